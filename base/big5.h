@@ -1,0 +1,16 @@
+// Big5 (code page 950) text helpers.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// A byte 0x81 to 0xFE starts a two-byte character.
+inline bool IsBig5Lead(uint8_t c) { return c >= 0x81 && c <= 0xFE; }
+
+// Length in bytes of the character at text[i] of a text of n bytes: 2 for a lead byte with its
+// trail byte inside the text, else 1 (a lone lead byte at the end counts as one byte).
+inline size_t Big5CharLength(const char* text, size_t i, size_t n) {
+    return (IsBig5Lead(uint8_t(text[i])) && i + 1 < n) ? 2 : 1;
+}
+
+// Copies src into a fixed field of cap bytes, NUL-terminated, never splitting a two-byte character.
+void CopyBig5Field(char* dst, size_t cap, const char* src);

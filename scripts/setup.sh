@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs every package both builds, the tests and the demo need. Idempotent: when everything is
+# present it only checks and returns.
+set -euo pipefail
+
+packages=(
+  # build tools
+  cmake ninja-build make pkg-config dpkg-dev locales
+  # win32 build
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev libgcrypt-mingw-w64-dev
+  # running win32 programs
+  wine wine32:i386 xvfb x11-utils
+  # native build
+  g++ clang libclang-rt-14-dev zlib1g-dev libminizip-dev libgcrypt20-dev googletest
+  # key store databases
+  unixodbc unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3 openssl
+  # benchmarks, fixtures and demo data
+  libsdl2-dev libssl-dev sox lame imagemagick fonts-arphic-uming libfreetype-dev python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+need_src=0
+grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ || grep -qs '^deb-src' /etc/apt/sources.list || need_src=1
+
+need_locale=0
+locale -a 2>/dev/null | grep -qi '^zh_TW.utf8$' || need_locale=1
+
+if [ ${#missing[@]} -eq 0 ] && [ $need_src -eq 0 ] && [ $need_locale -eq 0 ]; then
+  echo "setup: all packages present"
+  exit 0
+fi
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+fi
+
+if [ $need_src -eq 1 ]; then
+  # minizip for the win32 build comes from the operating system's zlib source package
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $SUDO tee /etc/apt/sources.list.d/velmora-src.sources >/dev/null
+  else
+    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      $SUDO tee /etc/apt/sources.list.d/velmora-src.list >/dev/null
+  fi
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+echo "setup: installing ${missing[*]:-source lists}"
+if [ ${#missing[@]} -gt 0 ]; then
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# Wine takes its ANSI code page (950) from this locale
+locale -a 2>/dev/null | grep -qi '^zh_TW.utf8$' || $SUDO localedef -i zh_TW -f UTF-8 zh_TW.UTF-8
+echo "setup: done"

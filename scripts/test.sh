@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Installs what is missing, configures and builds every configuration from nothing (or
+# incrementally), and runs every test: native (ASan and UBSan), win32 under Wine, and the fuzz
+# targets for a bounded time. Exits non-zero on any failure.
+#   scripts/test.sh [native|win32|fuzz ...]   (default: all three)
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+configs=("$@")
+[ ${#configs[@]} -gt 0 ] || configs=(native win32 fuzz)
+jobs=$(nproc)
+
+declare -a report
+phase_start=0
+phase() { phase_start=$(date +%s); echo "=== $1"; }
+phase_end() { report+=("$(printf '%-28s %5ds' "$1" $(( $(date +%s) - phase_start )))"); }
+
+phase "setup"
+bash scripts/setup.sh || exit 1
+phase_end "setup"
+
+configure() {
+  local name=$1; shift
+  local dir=build/$name
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 || { mkdir -p build; cat "$dir.configure.log"; return 1; }
+  fi
+  cmake --build "$dir" -j "$jobs" 2>&1 | tail -n 30
+  return "${PIPESTATUS[0]}"
+}
+
+mkdir -p build
+failed=0
+for c in "${configs[@]}"; do
+  phase "build $c"
+  case $c in
+    native) configure native -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ ;;
+    win32)  configure win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake ;;
+    fuzz)   configure fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON ;;
+    *) echo "unknown configuration $c"; exit 2 ;;
+  esac
+  rc=$?
+  phase_end "build $c"
+  [ $rc -eq 0 ] || { echo "build $c FAILED"; failed=1; }
+done
+[ $failed -eq 0 ] || { printf '%s\n' "${report[@]}"; exit 1; }
+
+# One Xvfb display at 16-bit depth for every Win32 test, and the services the tests need.
+xvfb_pid=""
+services_started=0
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ $services_started -eq 1 ] && [ -x scripts/services.sh ] && scripts/services.sh stop
+}
+trap cleanup EXIT
+if [[ " ${configs[*]} " == *" win32 "* ]] && [ -z "${DISPLAY:-}" ]; then
+  dfile=$(mktemp)
+  Xvfb -displayfd 1 -screen 0 1024x768x16 -nolisten tcp >"$dfile" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$dfile" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -n1 "$dfile")"
+  rm -f "$dfile"
+fi
+if [ -x scripts/services.sh ]; then
+  scripts/services.sh start || exit 1
+  services_started=1
+fi
+
+summaries=()
+for c in "${configs[@]}"; do
+  phase "test $c"
+  log=build/$c.ctest.log
+  (cd "build/$c" && ctest -j "$jobs" --output-on-failure --timeout 300) >"$log" 2>&1
+  rc=$?
+  grep -E -A200 "tests passed|tests failed" "$log" | grep -v '^$' | head -n 60
+  [ $rc -eq 0 ] || { failed=1; grep -E -B2 -A40 "\*\*\*Failed|\*\*\*Timeout|\*\*\*Exception|Failed  " "$log" | head -n 300; }
+  summaries+=("$c: $(grep -E 'tests passed|tests failed' "$log" | tail -n1)")
+  phase_end "test $c"
+done
+
+echo "=== times"
+printf '%s\n' "${report[@]}"
+echo "=== summary"
+printf '%s\n' "${summaries[@]}"
+exit $failed

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs one Win32 program under Wine, in a prefix of the build's own:
+#   wine-run.sh --prefix <folder> <program.exe> [args...]
+# ANSI code page 950 (LANG=zh_TW.UTF-8), no Wine debug output, no crash dialog, sound routed to a
+# capture file (VELMORA_SOUND_CAPTURE, default /dev/null), and an Xvfb display at 16-bit depth
+# started for this run when none is set. The program's exit code is returned.
+set -u
+prefix=""
+if [ "${1:-}" = "--prefix" ]; then prefix=$2; shift 2; fi
+[ -n "$prefix" ] || prefix=${VELMORA_WINEPREFIX:-$(pwd)/wineprefix}
+[ $# -ge 1 ] || { echo "usage: wine-run.sh [--prefix DIR] program.exe [args]" >&2; exit 2; }
+
+export WINEPREFIX=$prefix
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export LANG=zh_TW.UTF-8
+unset LC_ALL LC_CTYPE
+home=$prefix.home
+export HOME=$home
+
+mkdir -p "$(dirname "$prefix")" "$home"
+# ALSA's default device writes every played sample to a file, so sound works without a card.
+capture=${VELMORA_SOUND_CAPTURE:-/dev/null}
+cat > "$home/.asoundrc.new" <<ASOUND
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$capture"
+  format "raw"
+}
+ASOUND
+mv -f "$home/.asoundrc.new" "$home/.asoundrc"
+
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  Xvfb -displayfd 1 -screen 0 1024x768x16 -nolisten tcp > "$home/display.$$" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$home/display.$$" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -n1 "$home/display.$$")"
+  rm -f "$home/display.$$"
+fi
+
+# The prefix is made once and reused; parallel runs wait for whoever makes it.
+(
+  flock 9
+  if [ ! -f "$prefix/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    wineserver -w
+  fi
+) 9>"$prefix.lock"
+
+wine "$@"
+rc=$?
+exit $rc
