@@ -4,6 +4,8 @@
 // Every store export that touches the database takes an optional DB_CONN last (null selects
 // Orbdex's default connection); exports that hash or check signatures take the caller's crypto32
 // context first. Store exports return 0 or a negative QLK_E_* code; none lets a failure escape.
+// Win32 callers that include <windows.h> define NOCRYPT (or WIN32_LEAN_AND_MEAN) first: the
+// CryptoAPI header declares a CRL_INFO of its own.
 //
 // The store operations below the utilities are not carried by this release yet: each returns
 // QLK_E_NOT_BUILT and changes none of its outputs; Qlk_GetCrlEntryEnd, Qlk_GetKCertInfoByUsageEnd

@@ -70,9 +70,10 @@ start() {
     -c "SELECT 1 FROM pg_database WHERE datname='$database'" | grep -q 1 ||
     as_owner "$bin/createdb" -h "$sockets" -p "$port" -U postgres -E SQL_ASCII --locale=C -T template0 "$database" ||
     return 1
-  {
-    echo "QUARLOCK_TEST_POSTGRESQL=DRIVER=PostgreSQL ANSI;Servername=$sockets;Port=$port;Database=$database;UID=postgres;ByteaAsLongVarBinary=1"
-  } >"$envfile"
+  # The ANSI driver with the client encoding SQL_ASCII passes Big5 bytes through unchanged (under a
+  # UTF-8 locale it would ask for UTF8 and refuse them); bytea travels as long binary.
+  local settings="ConnSettings=SET client_encoding TO 'SQL_ASCII';ByteaAsLongVarBinary=1"
+  echo "QUARLOCK_TEST_POSTGRESQL=DRIVER=PostgreSQL ANSI;Servername=$sockets;Port=$port;Database=$database;UID=postgres;$settings" >"$envfile"
   echo "services: PostgreSQL on $sockets port $port, database $database"
 }
 
