@@ -63,6 +63,8 @@ start() {
       { cat "$dir/initdb.log"; return 1; }
   fi
   echo "$dir" >"$statefile"
+  # A server left running by an earlier run that was cut short.
+  [ -f "$data/postmaster.pid" ] && as_owner "$bin/pg_ctl" -D "$data" -m fast -w stop >/dev/null 2>&1
   as_owner "$bin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 \
     -o "-c listen_addresses='' -c unix_socket_directories='$sockets' -p $port -c fsync=off" start >/dev/null ||
     { cat "$dir/server.log"; return 1; }
