@@ -119,6 +119,7 @@ bool LoadMonsterTableText(const char* name, const uint8_t* data, size_t size) {
     in.skipLine();
     int count = 0;
     in.count(count, kMonsterCapacity, "monster count");
+    in.skipSpace();
     in.skipLine();
     for (int i = 0; i < count && ReadMonster(in, *draft, i); ++i) {
     }

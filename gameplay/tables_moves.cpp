@@ -49,6 +49,7 @@ bool ReadMoveRow(TableScanner& in, AttackMove& m) {
     in.number(m.minDamage, "最小損傷");
     in.number(m.maxDamage, "最大損傷");
     in.number(m.type, "魔法類別");
+    in.skipSpace();  // the next character's caption line follows the last row
     return in.ok();
 }
 
@@ -61,6 +62,7 @@ bool ReadCharacterMoves(TableScanner& in, MoveDraft& draft, int c) {
     in.number(normalStart, "一般開始");
     in.number(magicStart, "魔法開始");
     in.number(toolStart, "工具開始");
+    in.skipSpace();
     in.skipLine();
     for (int j = 0; j < count && in.ok(); ++j) {
         AttackMove dropped{};
@@ -94,6 +96,7 @@ bool LoadAttackTableText(const char* name, const uint8_t* data, size_t size) {
     in.skipLine();
     int count = 0;
     in.count(count, kCharacterCapacity, "character count");
+    in.skipSpace();
     for (int c = 0; c < count && ReadCharacterMoves(in, *draft, c); ++c) {
     }
     if (!in.ok()) return false;

@@ -43,6 +43,7 @@ bool TableScanner::number(int& out, const char* column) {
     out = 0;
     if (!ok_) return false;
     skipSpace();
+    if (pos_ >= size_) return fail("%s expected, end of file", column);
     size_t p = pos_;
     bool negative = false;
     if (p < size_ && (data_[p] == '+' || data_[p] == '-')) negative = data_[p++] == '-';

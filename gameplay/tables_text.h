@@ -27,6 +27,8 @@ public:
 
     // Skips the rest of the current line through its line feed (a caption line).
     void skipLine();
+    // Skips white space, line ends included: the "\n" that ends a format.
+    void skipSpace();
     // "%d": skips white space and reads a decimal int; fails unless one in int's range follows.
     bool number(int& out, const char* column);
     // "%s": skips white space and reads one blank-separated token.
@@ -48,7 +50,6 @@ public:
     void noteTrailing();
 
 private:
-    void skipSpace();
     void report(const char* format, va_list args);
 
     const char* file_;
