@@ -45,7 +45,9 @@ TEST(StepList, QueueHistories) {
     for (const QueueCase& c : kQueueCases) {
         SCOPED_TRACE(c.name);
         StepList list;
-        if (c.capacity > 0) ASSERT_TRUE(list.Reserve(c.capacity));
+        if (c.capacity > 0) {
+            ASSERT_TRUE(list.Reserve(c.capacity));
+        }
         int next = 1, refused = 0;
         auto push = [&](int n) {
             for (int i = 0; i < n; ++i)
