@@ -183,8 +183,6 @@ void Walker::WanderStep() {
 
 int Walker::GetStepPhase() const { return stepPhase_; }
 
-// Kind 0 steps only at its target while animating; kinds 1 and 5 whenever at the target; kind 2
-// as kind 0, wandering when nothing is queued; the other kinds never.
 bool Walker::NextStep(int& outDirection, int& outX, int& outY) {
     if (!AtTarget()) return false;
     switch (walkKind_) {

@@ -84,11 +84,12 @@ public:
     // GameRand, whether or not the step is possible).
     virtual void WanderStep();
     virtual int GetStepPhase() const;
-    // The next step for the world's movement logic, by walk kind (see walker.cpp). Returns true
-    // with direction (facing + 1: 1 down-left, 2 down-right, 3 up-right, 4 up-left) and the
-    // target pixel of that step; false when no step is due. A wanderer with an empty queue
-    // returns true with its own position as target and leaves direction as it was: its step
-    // comes out on the next call.
+    // The next step for the world's movement logic, taken only at the target: the oldest queued
+    // step for kinds 1 and 5, and for kinds 0 and 2 while animate is 1; kind 2 with an empty
+    // queue draws a wander step instead. Returns true with direction (facing + 1: 1 down-left,
+    // 2 down-right, 3 up-right, 4 up-left) and the target pixel of that step; false when no step
+    // is due. After a wander draw it returns true with the walker's own position and leaves
+    // direction as it was: the drawn step comes out on the next call.
     [[nodiscard]] virtual bool NextStep(int& outDirection, int& outX, int& outY);
     // Replaces the queue by every step of list, which ends empty. Returns false when the queue
     // could not take them all (the surplus is dropped).
