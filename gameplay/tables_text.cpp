@@ -77,8 +77,8 @@ bool TableScanner::text(char* field, size_t cap, const char* column) {
     std::memset(field, 0, cap);
     std::string_view t;
     if (!token(t, column)) return false;
-    if (t == "#") return true;
     std::string copy(t);  // a NUL inside the token ends the text, as it would in C
+    if (std::strcmp(copy.c_str(), "#") == 0) return true;
     CopyBig5Field(field, cap, copy.c_str());
     size_t kept = std::strlen(field);
     if (kept < t.size()) note("%s cut to %zu bytes", column, kept);
