@@ -81,7 +81,7 @@ bool TableScanner::text(char* field, size_t cap, const char* column) {
     if (std::strcmp(copy.c_str(), "#") == 0) return true;
     CopyBig5Field(field, cap, copy.c_str());
     size_t kept = std::strlen(field);
-    if (kept < t.size()) note("%s cut to %zu bytes", column, kept);
+    if (kept < t.size()) note("%s cut to %d bytes", column, int(kept));
     return true;
 }
 
