@@ -52,7 +52,10 @@ bool TableScanner::number(int& out, const char* column) {
     bool inRange = true;
     for (; p < size_ && data_[p] >= '0' && data_[p] <= '9'; ++p) {
         value = value * 10 + (data_[p] - '0');
-        if (value > kIntMax + 1) inRange = false, value = kIntMax + 1;
+        if (value > kIntMax + 1) {  // held there: long digit runs must not overflow the sum
+            inRange = false;
+            value = kIntMax + 1;
+        }
     }
     if (p == digits) return fail("number expected for %s", column);
     if (negative) value = -value;
