@@ -1,0 +1,67 @@
+// Stand-ins for portable functions of subsystems not built yet: each does nothing and reports
+// that nothing was read, found or opened.
+#include "world/pending_parts.h"
+
+bool ReadSettings() { return false; }
+bool ReadAttackTable(const char*) { return false; }
+bool ReadItemTable(const char*) { return false; }
+bool ReadWeaponTable(const char*) { return false; }
+bool ReadMonsterTable(const char*) { return false; }
+bool ReadPortraitTable(const char*) { return false; }
+
+void ResetGameData() {}
+void MaxOutParty() {}
+void AddMoneyUnclamped(int) {}
+void AddPartyExp(int) {}
+void RaisePartyStats() {}
+void ResetPartyGauge(int) {}
+char g_resultLines[15][80] = {};
+int g_resultLineCount = 0;
+int g_resultLineIndex = 0;
+
+void RetryPendingThings() {}
+bool AddWeapon(int) { return false; }
+int FindWeaponByName(const char*) { return -1; }
+
+int g_hpLossEnabled = 1;
+int g_encountersOn = 0;
+int g_snapWalkTarget = 0;
+
+void LoadStage(const char*, const char*, const char*) {}
+void SelectScript(int) {}
+void CloseScriptFiles() {}
+int RunScript(const ScriptInstruction*) { return 0; }
+
+int g_rgb565 = 0;
+int OpenFonts() { return 0; }
+void CloseFonts() {}
+int SetTextColourRamp(int, uint16_t) { return 0; }
+void ClearScreenImage() {}
+
+void VIDEO::Create(int, int) {}
+
+void MapWorld::OpenWalkSound() {}
+void MapWorld::CloseWalkSound() {}
+void MapWorld::Reset() {}
+void MapWorld::BindRenderImage(VIDEO*) {}
+int MapWorld::GetWorldMode() { return 0; }
+void MapWorld::SetWorldMode(int) {}
+void MapWorld::SetDirty() {}
+void MapWorld::ResetActors(int) {}
+void MapWorld::PaintFrame(IDirectDrawSurface4*, int) {}
+void MapWorld::SaveScreen(IDirectDrawSurface4*) {}
+void MapWorld::RestoreScreen(IDirectDrawSurface4*) {}
+void MapWorld::EndScroll() {}
+void MapWorld::EndTransition() {}
+void MapWorld::EndAnimWait() {}
+int MapWorld::AllNpcsDone() { return 1; }
+void MapWorld::StepPlayer(int) {}
+int MapWorld::WalkToPoint(int, int) { return 0; }
+int MapWorld::IsWalkDone(int) { return 1; }
+int MapWorld::RunInteraction() { return 0; }
+void MapWorld::OnActionKey(int) {}
+int MapWorld::HitTestObject(int, int, int*, int*) { return 0; }
+int MapWorld::SetPendingEvent(int, int) { return 1; }
+int MapWorld::HotSpotAtCursor() { return 0; }
+void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
+void MapWorld::ShowAllNpcs() {}

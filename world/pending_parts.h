@@ -1,0 +1,89 @@
+// Stand-ins for the portable functions and objects that the start-up and the game states call
+// in subsystems not built yet. Each does nothing (or reports nothing read) until its owner lands;
+// the owner's real declaration then replaces the line here.
+#pragma once
+#include <cstdint>
+
+// Tables and "velm.ini" (tables): each returns true when its file opened.
+bool ReadSettings();                        // tables: "velm.ini"
+bool ReadAttackTable(const char* path);     // tables
+bool ReadItemTable(const char* path);       // tables
+bool ReadWeaponTable(const char* path);     // tables
+bool ReadMonsterTable(const char* path);    // tables
+bool ReadPortraitTable(const char* path);   // tables
+
+// Party, money and result lines (game rules).
+void ResetGameData();                       // game rules: rereads the character table
+void MaxOutParty();                         // game rules
+void AddMoneyUnclamped(int amount);         // game rules
+void AddPartyExp(int amount);               // game rules
+void RaisePartyStats();                     // game rules
+void ResetPartyGauge(int slot);             // game rules: gauge of a party slot back to 0
+extern char g_resultLines[15][80];          // game rules
+extern int g_resultLineCount;               // game rules
+extern int g_resultLineIndex;               // game rules
+
+// Item bag, weapon grid and name lookups (game rules).
+void RetryPendingThings();                  // game rules
+bool AddWeapon(int weapon);                 // game rules
+int FindWeaponByName(const char* name);     // game rules: index, or -1
+
+// Switches other subsystems own.
+extern int g_hpLossEnabled;                 // battle rules: 1, the party takes damage
+extern int g_encountersOn;                  // world interaction: random encounters on
+extern int g_snapWalkTarget;                // editor: click-to-walk snaps a blocked target
+
+// Stages and scripts (stages, script files, interpreter).
+struct ScriptInstruction;
+void LoadStage(const char* varFile, const char* library, const char* messageFile);  // stages
+void SelectScript(int n);                   // script files
+void CloseScriptFiles();                    // script files
+int RunScript(const ScriptInstruction* record);  // interpreter: null runs the selected script
+
+// Display layout, fonts and the composition image (media).
+extern int g_rgb565;                        // media-video: 1 RGB565 display, 0 RGB555
+int OpenFonts();                            // fonts: 1 when every font file opened
+void CloseFonts();                          // fonts
+int SetTextColourRamp(int ramp, uint16_t colour);  // fonts
+void ClearScreenImage();                    // frame presentation
+
+// The image class (media-video): only what the start-up and the states use.
+class VIDEO {
+public:
+    void Create(int width, int height);     // media-video: allocate width x height pixels
+};
+
+// Tile banks and pattern tables (world-data).
+class CellSet {};                           // world-data
+class TileTable {};                         // world-data
+
+// The world map (world-data and the world Parts after it): the operations the states call.
+struct IDirectDrawSurface4;
+class MapWorld {
+public:
+    void OpenWalkSound();                   // world-data
+    void CloseWalkSound();                  // world-data
+    void Reset();                           // world-data
+    void BindRenderImage(VIDEO* image);     // world-data
+    int GetWorldMode();                     // world-data
+    void SetWorldMode(int mode);            // world-data
+    void SetDirty();                        // world-data
+    void ResetActors(int ignored);          // world actors
+    void PaintFrame(IDirectDrawSurface4* surface, int ignored);  // world rendering
+    void SaveScreen(IDirectDrawSurface4* surface);               // world rendering
+    void RestoreScreen(IDirectDrawSurface4* surface);            // world rendering
+    void EndScroll();                       // world rendering
+    void EndTransition();                   // world rendering
+    void EndAnimWait();                     // world actors
+    int AllNpcsDone();                      // world actors
+    void StepPlayer(int direction);         // path search
+    int WalkToPoint(int x, int y);          // path search
+    int IsWalkDone(int which);              // path search
+    int RunInteraction();                   // world interaction: script number or 0
+    void OnActionKey(int key);              // world interaction
+    int HitTestObject(int x, int y, int* kind, int* index);  // world interaction
+    int SetPendingEvent(int kind, int index);                // world interaction
+    int HotSpotAtCursor();                  // world interaction
+    void MakeThumbnail(IDirectDrawSurface4* surface, VIDEO* image);  // world save part
+    void ShowAllNpcs();                     // editor
+};

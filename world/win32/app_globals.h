@@ -1,0 +1,21 @@
+// The program's global objects, built before WinMain in the order of world/win32/app_globals.cpp
+// and destroyed after it returns in the reverse order.
+#pragma once
+#include "world/win32/pending_parts.h"
+
+extern VIDEO g_saveThumbnail;         // save thumbnail, 192 x 143 once made; the first image
+extern CellSet g_cellSets[5];         // tile banks
+extern VIDEO g_renderImage;           // 672 x 512 image the world and the battle render into
+extern VIDEO g_messageFrame1;         // frames of the three message boxes
+extern VIDEO g_messageFrame2;
+extern VIDEO g_messageFrame3;
+extern TileTable g_tileTables[4];     // pattern tables
+extern MapWorld g_mapWorld;           // the world map
+extern FightScene g_fightScene;       // the battle
+extern VIDEO g_screenImage;           // composition image of the windows and texts
+extern VIDEO g_editCharacterSheet;    // pictures of the editor's table dialogs
+extern VIDEO g_editMoveIcons;
+extern VIDEO g_editItemIcons;
+extern VIDEO g_editWeaponIcons;
+extern VIDEO g_portraitSheet;         // portrait sheet of the command window and status screen
+extern VIDEO g_loadingImage;          // loading picture of the stages
