@@ -38,6 +38,15 @@ void CloseFonts() {}
 int SetTextColourRamp(int, uint16_t) { return 0; }
 void ClearScreenImage() {}
 
+const char* SetSoundLibraryFolder(const char* folder) { return folder; }
+int StartSoundLibrary() { return 1; }
+void ShutDownSoundLibrary() {}
+int QuickStartSound(int, int, int, int, int) { return 1; }
+SoundStream OpenSoundStream(SoundDriver, const char*, int) { return 0; }
+void SetSoundStreamVolume(SoundStream, int) {}
+void StartSoundStream(SoundStream) {}
+SoundDriver OpenDigitalDriver() { return 0; }
+
 void VIDEO::Create(int, int) {}
 
 void MapWorld::OpenWalkSound() {}
@@ -65,3 +74,8 @@ int MapWorld::SetPendingEvent(int, int) { return 1; }
 int MapWorld::HotSpotAtCursor() { return 0; }
 void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
 void MapWorld::ShowAllNpcs() {}
+
+void FightScene::SetSurface(VIDEO*) {}
+void FightScene::StartBattle(int) {}
+void FightScene::RefreshMember() {}
+int FightScene::Update(IDirectDrawSurface4*, int) { return 0; }

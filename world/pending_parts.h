@@ -57,6 +57,18 @@ public:
 class CellSet {};                           // world-data
 class TileTable {};                         // world-data
 
+// Sound library and sound device (sound-anim).
+using SoundDriver = uint32_t;               // sound library: 0 none
+using SoundStream = uint32_t;               // sound library: 0 none
+const char* SetSoundLibraryFolder(const char* folder);  // sound library
+int StartSoundLibrary();                    // sound library
+void ShutDownSoundLibrary();                // sound library: runs at exit
+int QuickStartSound(int digital, int midi, int samplesPerSec, int bitsPerSample, int channels);  // sound library
+SoundStream OpenSoundStream(SoundDriver driver, const char* path, int bufferSize);  // sound library
+void SetSoundStreamVolume(SoundStream stream, int volume);  // sound library
+void StartSoundStream(SoundStream stream);  // sound library
+SoundDriver OpenDigitalDriver();            // sound device: 0 when there is no sound
+
 // The world map (world-data and the world Parts after it): the operations the states call.
 struct IDirectDrawSurface4;
 class MapWorld {
@@ -86,4 +98,16 @@ public:
     int HotSpotAtCursor();                  // world interaction
     void MakeThumbnail(IDirectDrawSurface4* surface, VIDEO* image);  // world save part
     void ShowAllNpcs();                     // editor
+};
+
+// The battle (its window procedures take the Win32 handle and message parameters).
+struct HWND__;
+class FightScene {
+public:
+    void SetSurface(VIDEO* image);          // battle
+    void StartBattle(int mode);             // battle: 0 random encounter, 1 scripted
+    void RefreshMember();                   // battle
+    int Update(IDirectDrawSurface4* surface, int ignored);  // battle frame
+    intptr_t OnMessage(HWND__* window, unsigned message, uintptr_t wParam, intptr_t lParam);      // battle
+    intptr_t OnTestMessage(HWND__* window, unsigned message, uintptr_t wParam, intptr_t lParam);  // battle
 };

@@ -5,11 +5,10 @@
 
 #include "resources/zonewright/resource_ids.h"
 #include "world/game_state.h"
-#include "world/win32/app_globals.h"
+#include "world/app_globals.h"
 #include "world/win32/data_start.h"
 #include "world/win32/main_window.h"
-
-HDIGDRIVER g_digitalDriver = nullptr;
+#include "world/win32/pending_parts.h"
 
 namespace {
 const char kMainClass[] = "VelmGameAppClass";
@@ -34,19 +33,19 @@ void StartDisplay(HWND window) {
 }
 
 void StartSound() {
-    AIL_set_redist_directory("win32");
-    std::atexit(AIL_shutdown);
-    AIL_startup();
+    SetSoundLibraryFolder("win32");
+    std::atexit(ShutDownSoundLibrary);
+    StartSoundLibrary();
     g_digitalDriver = OpenDigitalDriver();
 }
 
 // The opening music: played once and left to end by itself.
 void PlayOpeningStream() {
     if (!g_digitalDriver) return;
-    HSTREAM stream = AIL_open_stream(g_digitalDriver, "D:\\新聞插播.mp3", 0);
+    SoundStream stream = OpenSoundStream(g_digitalDriver, "D:\\新聞插播.mp3", 0);
     if (!stream) return;
-    AIL_set_stream_volume(stream, 100);
-    AIL_start_stream(stream);
+    SetSoundStreamVolume(stream, 100);
+    StartSoundStream(stream);
 }
 }  // namespace
 
@@ -78,7 +77,7 @@ int InitApplication(HINSTANCE instance, int showCommand) {
     ClearBackSurface();
     CreateScratchSurface();
     LoadSettingsAndTables(g_mainWnd);
-    AIL_quick_startup(1, 0, 44100, 16, 2);
+    QuickStartSound(1, 0, 44100, 16, 2);
     PlayOpeningStream();
     ShowCursor(TRUE);
     g_ticksEnabled = 1;

@@ -3,11 +3,6 @@
 #pragma once
 #include <windows.h>
 
-#include "world/win32/pending_parts.h"
-
-// The sound library's digital driver opened at start-up; null means no streamed sound.
-extern HDIGDRIVER g_digitalDriver;
-
 // Starts "title.exe" in the working folder with the one argument of four blanks and waits until
 // it ends. Returns false when it could not be started.
 bool RunIntroProgram();

@@ -7,7 +7,8 @@
 #include "world/app_tables.h"
 #include "world/game_state.h"
 #include "world/interval_clock.h"
-#include "world/win32/app_globals.h"
+#include "world/app_globals.h"
+#include "world/win32/pending_parts.h"
 
 namespace {
 const int kCursorIds[] = {IDC_MAP_DEFAULT, IDC_MAP_CHEST, IDC_MAP_EVENT, IDC_MAP_SPECIAL};

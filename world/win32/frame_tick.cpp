@@ -3,7 +3,8 @@
 
 #include "world/app_routing.h"
 #include "world/game_state.h"
-#include "world/win32/app_globals.h"
+#include "world/app_globals.h"
+#include "world/win32/pending_parts.h"
 
 namespace {
 void PaintWorld() { g_mapWorld.PaintFrame(g_backSurface, 0); }

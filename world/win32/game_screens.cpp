@@ -2,7 +2,8 @@
 #include "world/win32/game_screens.h"
 
 #include "world/game_state.h"
-#include "world/win32/app_globals.h"
+#include "world/app_globals.h"
+#include "world/win32/pending_parts.h"
 #include "world/win32/main_window.h"
 
 namespace {

@@ -7,7 +7,8 @@
 #include "world/app_settings.h"
 #include "world/app_tables.h"
 #include "world/game_state.h"
-#include "world/win32/app_globals.h"
+#include "world/app_globals.h"
+#include "world/win32/pending_parts.h"
 #include "world/win32/game_screens.h"
 
 static_assert(winmsg::kDestroy == WM_DESTROY && winmsg::kClose == WM_CLOSE &&

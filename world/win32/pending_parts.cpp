@@ -12,15 +12,6 @@ LPDIRECTDRAWSURFACE4 g_backSurface = nullptr;
 
 HRESULT PresentFrame(int) { return DD_OK; }
 
-void AIL_set_redist_directory(const char*) {}
-int AIL_startup() { return 1; }
-void __cdecl AIL_shutdown() {}
-int AIL_quick_startup(int, int, unsigned, int, int) { return 1; }
-HSTREAM AIL_open_stream(HDIGDRIVER, const char*, int) { return nullptr; }
-void AIL_set_stream_volume(HSTREAM, int) {}
-void AIL_start_stream(HSTREAM) {}
-HDIGDRIVER OpenDigitalDriver() { return nullptr; }
-
 void RegisterGrClasses(HINSTANCE, int) {}
 void RegisterGraphicMessage(HINSTANCE, int) {}
 void CreateFixedWindows(HINSTANCE, HWND) {}
@@ -34,12 +25,8 @@ HWND g_statusWnd = nullptr;
 HWND g_saveWnd = nullptr;
 HWND g_systemWnd = nullptr;
 
-void FightScene::SetSurface(VIDEO*) {}
-void FightScene::StartBattle(int) {}
-void FightScene::RefreshMember() {}
-int FightScene::Update(LPDIRECTDRAWSURFACE4, int) { return 0; }
-LRESULT FightScene::OnMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
-LRESULT FightScene::OnTestMessage(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+intptr_t FightScene::OnMessage(HWND w, unsigned m, uintptr_t wp, intptr_t lp) { return DefWindowProcA(w, m, wp, lp); }
+intptr_t FightScene::OnTestMessage(HWND w, unsigned m, uintptr_t wp, intptr_t lp) { return DefWindowProcA(w, m, wp, lp); }
 
 LRESULT CALLBACK EditorWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 void OpenMapObjectPanel(HINSTANCE, HWND) {}

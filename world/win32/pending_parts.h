@@ -19,18 +19,6 @@ extern LPDIRECTDRAWSURFACE4 g_backSurface;  // display layer
 // Frame presentation.
 HRESULT PresentFrame(int topAreaOnly);      // frame presentation
 
-// Sound library and sound device (sound-anim).
-typedef struct SoundDriver* HDIGDRIVER;     // sound library
-typedef struct SoundStream* HSTREAM;        // sound library
-void AIL_set_redist_directory(const char* folder);  // sound library
-int AIL_startup();                          // sound library
-void __cdecl AIL_shutdown();                // sound library: runs at exit
-int AIL_quick_startup(int digital, int midi, unsigned rate, int bits, int channels);  // sound library
-HSTREAM AIL_open_stream(HDIGDRIVER driver, const char* path, int bufferSize);  // sound library
-void AIL_set_stream_volume(HSTREAM stream, int volume);  // sound library
-void AIL_start_stream(HSTREAM stream);      // sound library
-HDIGDRIVER OpenDigitalDriver();             // sound device: 0 when there is no sound
-
 // Window toolkit, message box and the windows made at start-up.
 constexpr UINT GRN_CLOSED = 1029;           // window toolkit
 constexpr UINT WM_MSGBOX_SETTEXT = 1025;    // message box
@@ -49,17 +37,6 @@ extern HWND g_thingWnd;                     // game windows
 extern HWND g_statusWnd;                    // game windows
 extern HWND g_saveWnd;                      // game windows
 extern HWND g_systemWnd;                    // game windows
-
-// The battle.
-class FightScene {
-public:
-    void SetSurface(VIDEO* image);          // battle
-    void StartBattle(int mode);             // battle: 0 random encounter, 1 scripted
-    void RefreshMember();                   // battle
-    int Update(LPDIRECTDRAWSURFACE4 surface, int ignored);  // battle frame
-    LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);      // battle
-    LRESULT OnTestMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);  // battle
-};
 
 // The editor.
 LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);  // editor

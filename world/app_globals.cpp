@@ -2,7 +2,7 @@
 // builds the globals of one unit in the order they are defined and destroys them in reverse:
 // g_saveThumbnail must be the first image, since the first VIDEO built reads the display's
 // pixel layout and the full-screen switch.
-#include "world/win32/app_globals.h"
+#include "world/app_globals.h"
 
 VIDEO g_saveThumbnail;
 CellSet g_cellSets[5];
@@ -20,3 +20,5 @@ VIDEO g_editItemIcons;
 VIDEO g_editWeaponIcons;
 VIDEO g_portraitSheet;
 VIDEO g_loadingImage;
+
+SoundDriver g_digitalDriver = 0;

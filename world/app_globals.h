@@ -1,7 +1,7 @@
-// The program's global objects, built before WinMain in the order of world/win32/app_globals.cpp
+// The program's global objects, built before WinMain in the order of world/app_globals.cpp
 // and destroyed after it returns in the reverse order.
 #pragma once
-#include "world/win32/pending_parts.h"
+#include "world/pending_parts.h"
 
 extern VIDEO g_saveThumbnail;         // save thumbnail, 192 x 143 once made; the first image
 extern CellSet g_cellSets[5];         // tile banks
@@ -19,3 +19,7 @@ extern VIDEO g_editItemIcons;
 extern VIDEO g_editWeaponIcons;
 extern VIDEO g_portraitSheet;         // portrait sheet of the command window and status screen
 extern VIDEO g_loadingImage;          // loading picture of the stages
+
+// The sound library's digital driver opened at start-up; 0 means no streamed sound, and every
+// stream user then opens nothing.
+extern SoundDriver g_digitalDriver;
