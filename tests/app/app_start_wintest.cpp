@@ -106,6 +106,13 @@ std::string StateLine(int state, int editor) {
     return "state " + std::to_string(state) + " editor " + std::to_string(editor);
 }
 
+// The main window of game once it has reached the title state; null after kWaitMs.
+HWND WaitForTitleState(GameRun& game) {
+    HWND window = game.WaitForMainWindow();
+    if (!window || WaitForStateLine(StateLine(GS_MENU, 0)).empty()) return nullptr;
+    return window;
+}
+
 void CopyTitleStub() {
     ASSERT_TRUE(CopyFileA((ThisFolder() + "title_stub.exe").c_str(), "title.exe", FALSE));
 }
@@ -179,9 +186,8 @@ TEST(GameStart, ClosingTheMainWindowEndsTheProgramInEveryState) {
         SCOPED_TRACE(state);
         ScopedWorkDir dir;
         GameRun game(ProbeProgram());
-        HWND window = game.WaitForMainWindow();
+        HWND window = WaitForTitleState(game);
         ASSERT_NE(window, nullptr);
-        ASSERT_NE(WaitForStateLine(StateLine(GS_MENU, 0)), "");
         if (state != GS_MENU) {
             ASSERT_TRUE(PostMessageA(window, MWM_SETSTATE, WPARAM(state), 0));
             ASSERT_NE(WaitForStateLine(StateLine(state, 0)), "");
@@ -195,9 +201,8 @@ TEST(GameStart, ClosingTheMainWindowEndsTheProgramInEditorMode) {
     ScopedWorkDir dir;
     DebugSetting debug("1");
     GameRun game(ProbeProgram());
-    HWND window = game.WaitForMainWindow();
+    HWND window = WaitForTitleState(game);
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(WaitForStateLine(StateLine(GS_MENU, 0)), "");
     PostMessageA(window, MWM_SETSTATE, GS_WALK, 0);
     PostMessageA(window, WM_KEYDOWN, VK_F3, 0);
     ASSERT_NE(WaitForStateLine(StateLine(GS_WALK, 1)), "");
@@ -215,9 +220,8 @@ TEST(GameStart, DeveloperKeysActOnlyWithDebugSet) {
         ScopedWorkDir dir;
         DebugSetting debug(c.debug);
         GameRun game(ProbeProgram());
-        HWND window = game.WaitForMainWindow();
+        HWND window = WaitForTitleState(game);
         ASSERT_NE(window, nullptr);
-        ASSERT_NE(WaitForStateLine(StateLine(GS_MENU, 0)), "");
         // Posted messages arrive in order: walking, F3, then back to the menu state.
         PostMessageA(window, MWM_SETSTATE, GS_WALK, 0);
         PostMessageA(window, WM_KEYDOWN, VK_F3, 0);
