@@ -91,3 +91,13 @@ TEST(DebugSettings, StageCountsOnlyInDebugMode) {
     DeleteVelmoraSetting("Debug");
     DeleteVelmoraSetting("stage");
 }
+
+TEST(StartTextColour, RampsInBothLayouts) {
+    EXPECT_EQ(StartTextColour(0, true), 0xFFFF);
+    EXPECT_EQ(StartTextColour(0, false), 0x7FFF);
+    EXPECT_EQ(StartTextColour(1, true), 0xF800);
+    EXPECT_EQ(StartTextColour(1, false), 0x7C00);
+    EXPECT_EQ(StartTextColour(2, true), 0x001F);
+    EXPECT_EQ(StartTextColour(2, false), 0x001F);
+    EXPECT_EQ(StartTextColour(3, true), 0);
+}
