@@ -5,12 +5,12 @@
 #include "world/app_globals.h"
 
 VIDEO g_saveThumbnail;
-CellSet g_cellSets[5];
+CellSet g_cellSets[kTileBankCount];
 VIDEO g_renderImage;
 VIDEO g_messageFrame1;
 VIDEO g_messageFrame2;
 VIDEO g_messageFrame3;
-TileTable g_tileTables[4];
+TileTable g_tileTables[kTilePatternTableCount];
 MapWorld g_mapWorld;
 FightScene g_fightScene;
 VIDEO g_screenImage;

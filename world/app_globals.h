@@ -1,15 +1,19 @@
 // The program's global objects, built before WinMain in the order of world/app_globals.cpp
 // and destroyed after it returns in the reverse order.
 #pragma once
+#include "media/video.h"
+#include "platform/sound/sound_library.h"
 #include "world/pending_parts.h"
+#include "world/tile_set.h"
 
 extern VIDEO g_saveThumbnail;         // save thumbnail, 192 x 143 once made; the first image
-extern CellSet g_cellSets[5];         // tile banks
+// g_cellSets (the tile banks) and g_tileTables (the pattern tables) are declared in
+// world/tile_set.h and built here, between g_saveThumbnail and g_renderImage and between
+// g_messageFrame3 and g_mapWorld.
 extern VIDEO g_renderImage;           // 672 x 512 image the world and the battle render into
 extern VIDEO g_messageFrame1;         // frames of the three message boxes
 extern VIDEO g_messageFrame2;
 extern VIDEO g_messageFrame3;
-extern TileTable g_tileTables[4];     // pattern tables
 extern MapWorld g_mapWorld;           // the world map
 extern FightScene g_fightScene;       // the battle
 extern VIDEO g_screenImage;           // composition image of the windows and texts

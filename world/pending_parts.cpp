@@ -2,14 +2,6 @@
 // that nothing was read, found or opened.
 #include "world/pending_parts.h"
 
-bool ReadSettings() { return false; }
-bool ReadAttackTable(const char*) { return false; }
-bool ReadItemTable(const char*) { return false; }
-bool ReadWeaponTable(const char*) { return false; }
-bool ReadMonsterTable(const char*) { return false; }
-bool ReadPortraitTable(const char*) { return false; }
-
-void ResetGameData() {}
 void MaxOutParty() {}
 void AddMoneyUnclamped(int) {}
 void AddPartyExp(int) {}
@@ -32,22 +24,10 @@ void SelectScript(int) {}
 void CloseScriptFiles() {}
 int RunScript(const ScriptInstruction*) { return 0; }
 
-int g_rgb565 = 0;
 int OpenFonts() { return 0; }
 void CloseFonts() {}
 int SetTextColourRamp(int, uint16_t) { return 0; }
 void ClearScreenImage() {}
-
-const char* SetSoundLibraryFolder(const char* folder) { return folder; }
-int StartSoundLibrary() { return 1; }
-void ShutDownSoundLibrary() {}
-int QuickStartSound(int, int, int, int, int) { return 1; }
-SoundStream OpenSoundStream(SoundDriver, const char*, int) { return 0; }
-void SetSoundStreamVolume(SoundStream, int) {}
-void StartSoundStream(SoundStream) {}
-SoundDriver OpenDigitalDriver() { return 0; }
-
-void VIDEO::Create(int, int) {}
 
 void MapWorld::OpenWalkSound() {}
 void MapWorld::CloseWalkSound() {}

@@ -4,16 +4,9 @@
 #pragma once
 #include <cstdint>
 
-// Tables and "velm.ini" (tables): each returns true when its file opened.
-bool ReadSettings();                        // tables: "velm.ini"
-bool ReadAttackTable(const char* path);     // tables
-bool ReadItemTable(const char* path);       // tables
-bool ReadWeaponTable(const char* path);     // tables
-bool ReadMonsterTable(const char* path);    // tables
-bool ReadPortraitTable(const char* path);   // tables
+#include "media/video.h"
 
 // Party, money and result lines (game rules).
-void ResetGameData();                       // game rules: rereads the character table
 void MaxOutParty();                         // game rules
 void AddMoneyUnclamped(int amount);         // game rules
 void AddPartyExp(int amount);               // game rules
@@ -41,33 +34,10 @@ void CloseScriptFiles();                    // script files
 int RunScript(const ScriptInstruction* record);  // interpreter: null runs the selected script
 
 // Display layout, fonts and the composition image (media).
-extern int g_rgb565;                        // media-video: 1 RGB565 display, 0 RGB555
 int OpenFonts();                            // fonts: 1 when every font file opened
 void CloseFonts();                          // fonts
 int SetTextColourRamp(int ramp, uint16_t colour);  // fonts
 void ClearScreenImage();                    // frame presentation
-
-// The image class (media-video): only what the start-up and the states use.
-class VIDEO {
-public:
-    void Create(int width, int height);     // media-video: allocate width x height pixels
-};
-
-// Tile banks and pattern tables (world-data).
-class CellSet {};                           // world-data
-class TileTable {};                         // world-data
-
-// Sound library and sound device (sound-anim).
-using SoundDriver = uint32_t;               // sound library: 0 none
-using SoundStream = uint32_t;               // sound library: 0 none
-const char* SetSoundLibraryFolder(const char* folder);  // sound library
-int StartSoundLibrary();                    // sound library
-void ShutDownSoundLibrary();                // sound library: runs at exit
-int QuickStartSound(int digital, int midi, int samplesPerSec, int bitsPerSample, int channels);  // sound library
-SoundStream OpenSoundStream(SoundDriver driver, const char* path, int bufferSize);  // sound library
-void SetSoundStreamVolume(SoundStream stream, int volume);  // sound library
-void StartSoundStream(SoundStream stream);  // sound library
-SoundDriver OpenDigitalDriver();            // sound device: 0 when there is no sound
 
 // The world map (world-data and the world Parts after it): the operations the states call.
 struct IDirectDrawSurface4;

@@ -140,7 +140,7 @@ TEST(GameStart, WithoutIntroOrDataLogsWhatIsMissingAndReachesTheTitleState) {
     for (const char* missing : {"title.exe start error", "velm.ini file open error", "font file open error",
                                 "屬性\\攻擊.txt file open error", "屬性\\物品.txt file open error",
                                 "屬性\\武器.txt file open error", "屬性\\怪物.txt file open error",
-                                "屬性\\肖像對照.txt file open error"})
+                                "屬性\\肖像對照.txt file open error", "屬性\\人物.txt file open error"})
         EXPECT_NE(log.find(missing), std::string::npos) << missing;
 
     char name[64] = {0};

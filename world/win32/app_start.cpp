@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "media/sound_device.h"
+#include "platform/sound/sound_library.h"
 #include "resources/zonewright/resource_ids.h"
 #include "world/game_state.h"
 #include "world/app_globals.h"

@@ -1,7 +1,9 @@
 // LoadSettingsAndTables and the map cursors.
 #include "world/win32/data_start.h"
 
+#include "gameplay/game_data.h"
 #include "media/error_log.h"
+#include "media/video_display.h"
 #include "resources/zonewright/resource_ids.h"
 #include "world/app_settings.h"
 #include "world/app_tables.h"
@@ -17,7 +19,7 @@ HCURSOR g_mapCursors[4] = {};
 
 void LoadSettingsAndTables(HWND mainWindow) {
     ReadDebugSettings();
-    g_renderImage.Create(672, 512);
+    if (!g_renderImage.Create(672, 512)) LogError("render image 672 x 512 not created");
     g_mapWorld.BindRenderImage(&g_renderImage);
     g_fightScene.SetSurface(&g_renderImage);
     if (!OpenFonts()) LogError("font file open error");

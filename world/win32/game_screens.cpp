@@ -31,6 +31,11 @@ void CaptureWorldScreen() {
     g_mapWorld.SaveScreen(g_backSurface);
 }
 
+void MakeSaveThumbnail() {
+    g_saveThumbnail.Create(192, 143);
+    g_mapWorld.MakeThumbnail(g_backSurface, &g_saveThumbnail);
+}
+
 void ShowTitleScreen() {
     ShowAndInvalidate(g_titleWnd);
     g_gameState = GS_MENU;
@@ -38,8 +43,7 @@ void ShowTitleScreen() {
 
 void OpenGameMenu() {
     CaptureWorldScreen();
-    g_saveThumbnail.Create(192, 143);
-    g_mapWorld.MakeThumbnail(g_backSurface, &g_saveThumbnail);
+    MakeSaveThumbnail();
     ShowAndInvalidate(g_menuWnd);
     g_gameState = GS_MENU;
 }

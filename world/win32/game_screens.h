@@ -4,6 +4,8 @@
 
 // Saves the back surface into the world's saved screen when g_worldDirty is set, and clears it.
 void CaptureWorldScreen();
+// Sizes g_saveThumbnail to 192 x 143 and scales the back surface into it.
+void MakeSaveThumbnail();
 // Shows the title window; state GS_MENU.
 void ShowTitleScreen();
 // Captures the world, makes the save thumbnail and shows the menu window; state GS_MENU.

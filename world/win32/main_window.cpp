@@ -2,6 +2,7 @@
 // message to the procedure of the current state.
 #include "world/win32/main_window.h"
 
+#include "gameplay/game_data.h"
 #include "media/error_log.h"
 #include "world/app_routing.h"
 #include "world/app_settings.h"

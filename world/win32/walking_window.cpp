@@ -48,8 +48,7 @@ void OnKey(HWND window, unsigned vk, bool keyDown) {
         case WalkKey::DirectionPress: g_directionKeys[action.direction] = 1; break;
         case WalkKey::DirectionRelease: g_directionKeys[action.direction] = 0; break;
         case WalkKey::SaveDialog:
-            g_saveThumbnail.Create(192, 143);
-            g_mapWorld.MakeThumbnail(g_backSurface, &g_saveThumbnail);
+            MakeSaveThumbnail();
             OpenSaveDialog(g_instance, window);
             break;
         case WalkKey::ToggleEditorMapFiles: ToggleEditorMode(window, EnterEditorWithMapFiles); break;

@@ -1,6 +1,7 @@
 // WinMain of zonewright: the start order, then the main loop.
 #include <windows.h>
 
+#include "gameplay/settings_file.h"
 #include "media/error_log.h"
 #include "world/win32/app_start.h"
 #include "world/win32/frame_tick.h"
@@ -12,7 +13,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     bool introRan = RunIntroProgram();
     OpenErrorLog();
     if (!introRan) LogError("title.exe start error");
-    if (!ReadSettings()) LogError("velm.ini file open error");
+    ReadSettings();
     RegisterGrClasses(instance, 0);
     RegisterGraphicMessage(instance, 0);
     if (!InitApplication(instance, showCommand)) return 0;
