@@ -152,6 +152,7 @@ TEST(GameStart, WithoutIntroOrDataLogsWhatIsMissingAndReachesTheTitleState) {
     EXPECT_EQ(frame.right - frame.left, 640);
     EXPECT_EQ(frame.bottom - frame.top, 480);
     EXPECT_EQ(GetWindowLongA(window, GWL_STYLE) & WS_POPUP, LONG(WS_POPUP));
+    EXPECT_NE(GetClassLongPtrA(window, GCLP_HICON), 0u);
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitForExit(), 0);
 }
@@ -235,4 +236,23 @@ TEST(GameStart, DeveloperKeysActOnlyWithDebugSet) {
         PostMessageA(window, WM_CLOSE, 0, 0);
         EXPECT_EQ(game.WaitForExit(), 0);
     }
+}
+
+TEST(GameResources, IconAndMapCursorsAreInTheProgram) {
+    HMODULE game = LoadLibraryExA(GameProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(game, nullptr);
+    EXPECT_NE(LoadImageA(game, MAKEINTRESOURCEA(102), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE), nullptr);
+    for (int id : {106, 107, 108, 122}) {
+        HANDLE cursor = LoadImageA(game, MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE);
+        EXPECT_NE(cursor, nullptr) << id;
+        ICONINFO info{};
+        if (cursor && GetIconInfo(HICON(cursor), &info)) {
+            EXPECT_FALSE(info.fIcon) << id;
+            EXPECT_EQ(info.xHotspot, 0u) << id;
+            EXPECT_EQ(info.yHotspot, 0u) << id;
+            DeleteObject(info.hbmColor);
+            DeleteObject(info.hbmMask);
+        }
+    }
+    FreeLibrary(game);
 }
