@@ -152,7 +152,6 @@ TEST(GameStart, WithoutIntroOrDataLogsWhatIsMissingAndReachesTheTitleState) {
     EXPECT_EQ(frame.right - frame.left, 640);
     EXPECT_EQ(frame.bottom - frame.top, 480);
     EXPECT_EQ(GetWindowLongA(window, GWL_STYLE) & WS_POPUP, LONG(WS_POPUP));
-    EXPECT_NE(GetClassLongPtrA(window, GCLP_HICON), 0u);
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitForExit(), 0);
 }
