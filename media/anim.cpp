@@ -152,7 +152,7 @@ std::unique_ptr<uint16_t[]> SpriteAnim::LoadFrameCopy(int n) {
     const AnimFrameTable& t = header_->table;
     std::unique_ptr<uint16_t[]> copy;
     if (n >= 0 && n < t.frameCount && t.width[n] != 0 && t.height[n] != 0) {
-        int width = t.width[n] < 0 ? -t.width[n] : t.width[n];
+        int width = AnimFrameWidth(t, n);
         copy.reset(new (std::nothrow) uint16_t[size_t(width) * size_t(t.height[n])]);
         if (!copy) {
             LogError("membuf NULL");
@@ -189,7 +189,7 @@ void SpriteAnim::PreloadAction(int n) {
         int frame = loopStart_ + i;
         preloadedFrames_[i] = LoadFrameCopy(frame);
         if (preloadedFrames_[i]) {
-            int width = t.width[frame] < 0 ? -t.width[frame] : t.width[frame];
+            int width = AnimFrameWidth(t, frame);
             ConvertForDisplay(preloadedFrames_[i].get(), width, t.height[frame], width);
         }
     }
@@ -201,11 +201,11 @@ bool SpriteAnim::ShowCurrent() {
     const AnimFrameTable& t = header_->table;
     int index = current_ - preloadStart_;
     if (preloaded_ && index >= 0 && index < preloadCount_ && preloadedFrames_[index]) {
-        int width = t.width[current_] < 0 ? -t.width[current_] : t.width[current_];
+        int width = AnimFrameWidth(t, current_);
         return frame_.Attach(width, t.height[current_], preloadedFrames_[index].get());
     }
     if (!LoadFrame(current_)) return false;
-    int width = t.width[current_] < 0 ? -t.width[current_] : t.width[current_];
+    int width = AnimFrameWidth(t, current_);
     ConvertForDisplay(canvas_.GetBuffer(), width, t.height[current_], canvas_.GetWidth());
     return true;
 }
@@ -298,7 +298,7 @@ bool SpriteAnim::DecodeFrame(int n, uint16_t* destination, const uint16_t* words
     const AnimFrameTable& t = header_->table;
     if (n < 0 || n >= t.frameCount) return false;
     if (stride == 0 && heightHint == 0) stride = t.canvasWidth;
-    int width = t.width[n] < 0 ? -t.width[n] : t.width[n];
+    int width = AnimFrameWidth(t, n);
     int height = heightHint > 0 && heightHint < t.height[n] ? heightHint : t.height[n];
     return DecodeAnimRle(words, count, destination, stride, width, height);
 }

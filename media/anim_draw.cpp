@@ -13,7 +13,7 @@ AnimRect SpriteAnim::GetFrameRect(int x, int y) const {
     if (n >= 0) {
         r.left += t.x[n];
         r.top += t.y[n];
-        r.right = r.left + (t.width[n] < 0 ? -t.width[n] : t.width[n]);
+        r.right = r.left + AnimFrameWidth(t, n);
         r.bottom = r.top + t.height[n];
     } else {
         r.right = r.left;
@@ -60,5 +60,5 @@ void SpriteAnim::DrawIntoImage(VIDEO& target) const {
     int n = DrawnFrame();
     if (n < 0) return;
     const AnimFrameTable& t = header_->table;
-    target.PasteRect(t.x[n], t.y[n], frame_, 0, 0, t.width[n] < 0 ? -t.width[n] : t.width[n], t.height[n]);
+    target.PasteRect(t.x[n], t.y[n], frame_, 0, 0, AnimFrameWidth(t, n), t.height[n]);
 }

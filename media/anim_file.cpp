@@ -86,7 +86,7 @@ AnimFrameRead ReadAnimFrame(std::FILE* file, const AnimHeader& header, int n, ui
                             uint16_t* destination, int stride) {
     const AnimFrameTable& t = header.table;
     if (n < 0 || n >= t.frameCount || t.width[n] == 0 || t.height[n] == 0) return AnimFrameRead::Empty;
-    const int width = t.width[n] < 0 ? -t.width[n] : t.width[n];
+    const int width = AnimFrameWidth(t, n);
     const int height = t.height[n];
     const uint64_t start = uint32_t(t.offset[n]);
     const size_t bytes = t.width[n] > 0 ? 2 * size_t(width) * size_t(height)

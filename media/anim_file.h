@@ -41,6 +41,9 @@ struct AnimFrameTable {
 };
 static_assert(sizeof(AnimFrameTable) == kAnimTableBytes, "AnimFrameTable is the file's 41176-byte table");
 
+// The pixel width of frame n of t, whether raw or run-length encoded.
+inline int AnimFrameWidth(const AnimFrameTable& t, int n) { return t.width[n] < 0 ? -t.width[n] : t.width[n]; }
+
 // A file's header as read: the first 4216 bytes and the frame table (an old header widened into
 // it, the entries past 200 zero).
 struct AnimHeader {

@@ -32,7 +32,7 @@ size_t SpriteAnim::EncodeFrame(int n, const uint16_t* source, std::vector<uint16
     const AnimFrameTable& t = header_->table;
     output.clear();
     if (n < 0 || n >= t.frameCount) return 0;
-    int width = t.width[n] < 0 ? -t.width[n] : t.width[n];
+    int width = AnimFrameWidth(t, n);
     return EncodeAnimRle(source, t.canvasWidth, width, t.height[n], output);
 }
 

@@ -18,7 +18,7 @@ std::vector<std::vector<uint16_t>> AllFrames(const char* path) {
     std::vector<std::vector<uint16_t>> frames;
     for (int n = 0; n < t.frameCount; ++n) {
         std::unique_ptr<uint16_t[]> copy = anim.LoadFrameCopy(n);
-        size_t size = size_t(t.width[n] < 0 ? -t.width[n] : t.width[n]) * size_t(t.height[n]);
+        size_t size = size_t(AnimFrameWidth(t, n)) * size_t(t.height[n]);
         frames.push_back(copy ? std::vector<uint16_t>(copy.get(), copy.get() + size) : std::vector<uint16_t>());
     }
     return frames;
