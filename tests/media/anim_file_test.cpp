@@ -157,6 +157,33 @@ TEST(AnimFile, AFullTableEndsItsLastFrameAtTheEndOfTheFile) {
     EXPECT_EQ(std::vector<uint16_t>(last.get(), last.get() + 4), std::vector<uint16_t>(4, 0x0ABC));
 }
 
+TEST(AnimFile, FullScreenOpeningUsesA640By480Canvas) {
+    ScopedWorkDir dir;
+    UseLayout(1);
+    FixtureAnim a;
+    a.frames = {RawFrame(20, 2, 0x100)};
+    WriteTestFile("f.ma", AnimFileBytes(a));
+    SpriteAnim anim;
+    ASSERT_EQ(anim.OpenFullScreen("f.ma", 0, 0), 1);
+    AnimFrameTable t;
+    anim.GetFrameTable(&t);
+    EXPECT_EQ(t.canvasWidth, 640);
+    EXPECT_EQ(t.canvasHeight, 480);
+    EXPECT_EQ(anim.FrameImage().GetWidth(), 640);
+    anim.StepNow(0, nullptr);
+    EXPECT_EQ(anim.FrameImage().GetBuffer()[640 + 2], 0x100 + 20 + 2);  // rows 640 apart
+
+    // The frame codec through the table: rows a canvas width apart, or as asked.
+    std::vector<uint16_t> source(640 * 2, 0x0F0F), words;
+    ASSERT_GT(anim.EncodeFrame(0, source.data(), words), 0u);
+    std::vector<uint16_t> back(20 * 2, 0);
+    EXPECT_TRUE(anim.DecodeFrame(0, back.data(), words.data(), words.size(), 20, 0));
+    EXPECT_EQ(back, std::vector<uint16_t>(40, 0x0F0F));
+    std::vector<uint16_t> oneRow(20, 0);
+    EXPECT_TRUE(anim.DecodeFrame(0, oneRow.data(), words.data(), words.size(), 20, 1));  // rows capped at 1
+    EXPECT_EQ(oneRow, std::vector<uint16_t>(20, 0x0F0F));
+}
+
 TEST(AnimFile, RefusesMalformedFilesWithoutTouchingTheAnimation) {
     ScopedWorkDir dir;
     LogCapture log;
