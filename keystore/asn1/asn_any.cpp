@@ -99,7 +99,7 @@ int32_t ASN_ANY::Decode(ASN_CONTEXT& ctx, int32_t size) {
     }
     ctx.SkipInput(length);
     flags_ |= ASN_ST_PRESENT;
-    cachedLength_ = total;
+    cachedLength_ = -1;  // a re-encoding may differ in size (re-tagging, non-minimal input)
     return Leave(ctx, total);
 }
 

@@ -252,8 +252,8 @@ int32_t ASN_CHOICE::Decode(ASN_CONTEXT& ctx, int32_t size) {
         if (length < 0) consumed += ReadEndOfContents(ctx);
     }
     flags_ |= ASN_ST_PRESENT;
-    cachedLength_ = int32_t(headerOctets + consumed);
-    return Leave(ctx, cachedLength_);
+    cachedLength_ = -1;  // a re-encoding may differ in size (non-minimal input)
+    return Leave(ctx, int32_t(headerOctets + consumed));
 }
 
 int32_t ASN_CHOICE::DecodeContent(ASN_CONTEXT& ctx, int32_t length) {

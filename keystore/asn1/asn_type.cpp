@@ -263,8 +263,8 @@ int32_t ASN_TYPE::Decode(ASN_CONTEXT& ctx, int32_t size) {
         if (explicitLength < 0) inner += ReadEndOfContents(ctx);
     }
     int64_t result = explicitOctets + inner;
-    cachedLength_ = int32_t(result);
-    return Leave(ctx, cachedLength_);
+    cachedLength_ = -1;  // a re-encoding may differ in size (non-minimal input)
+    return Leave(ctx, int32_t(result));
 }
 
 int ASN_TYPE::DecodeTag(ASN_CONTEXT& ctx) {
