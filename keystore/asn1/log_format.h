@@ -3,9 +3,7 @@
 #pragma once
 #include <cstdint>
 
-// Appends one time-stamped entry to the log file at path (the store's log; provided beside the
-// exported functions).
-void WriteLog(const char* path, const char* format, ...);
+#include "keystore/log_file.h"  // WriteLog
 
 // Level > 0: "%s >> %s failed\n" (where, what).
 void LogFailure(int level, const char* what, const char* where, const char* path);
