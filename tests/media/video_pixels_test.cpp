@@ -47,4 +47,7 @@ TEST(PixelLayouts, HalvingShiftsEachChannelInItsLayout) {
         ASSERT_EQ(HalfPixel(uint16_t(p), 0), Half555(uint16_t(p)));
     }
     EXPECT_EQ(Half555(0x7FFF), Join555({15, 15, 15}));
+    // A word with bit 15 set keeps it as red bit 4: red is taken as bits 10-15.
+    for (unsigned p = 0x8000; p < 0x10000; ++p)
+        ASSERT_EQ(Half555(uint16_t(p)), ((p >> 10) >> 1) << 10 | (((p >> 5) & 31) >> 1) << 5 | ((p & 31) >> 1));
 }
