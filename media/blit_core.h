@@ -6,6 +6,7 @@
 // value and select, so the loops stay free of branches and vectorise.
 #pragma once
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -75,9 +76,23 @@ inline int32_t EntryLayer(int32_t e) { return e >> 24; }
 
 // --- Row loops ---
 
+// On x86-64 ELF builds with GCC each row loop is also compiled for AVX2 and the wider version is
+// chosen when the processor has it; elsewhere the loops are built for the target as it stands.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#define VELMORA_ROW_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define VELMORA_ROW_LOOP
+#endif
+
+// a where condition holds, b elsewhere, without a branch: the loops below then vectorise.
+inline uint16_t Select(bool condition, uint16_t a, uint16_t b) {
+    uint16_t mask = uint16_t(-uint16_t(condition));
+    return uint16_t((a & mask) | (b & ~mask));
+}
+
 // dst = rule(src, dst) over a width x height block.
 template <class Rule>
-inline void BlitRows(const uint16_t* src, ptrdiff_t srcStride, uint16_t* dst, ptrdiff_t dstStride, int width,
+VELMORA_ROW_LOOP void BlitRows(const uint16_t* src, ptrdiff_t srcStride, uint16_t* dst, ptrdiff_t dstStride, int width,
                      int height, const Rule& rule) {
     for (int y = 0; y < height; ++y) {
         const uint16_t* s = src + ptrdiff_t(y) * srcStride;
@@ -89,7 +104,7 @@ inline void BlitRows(const uint16_t* src, ptrdiff_t srcStride, uint16_t* dst, pt
 // dst = rule(src, dst, other) over a block, other being a third plane read at the destination's
 // position.
 template <class Rule>
-inline void BlitRowsWith(const uint16_t* src, ptrdiff_t srcStride, uint16_t* dst, ptrdiff_t dstStride,
+VELMORA_ROW_LOOP void BlitRowsWith(const uint16_t* src, ptrdiff_t srcStride, uint16_t* dst, ptrdiff_t dstStride,
                          const uint16_t* other, ptrdiff_t otherStride, int width, int height, const Rule& rule) {
     for (int y = 0; y < height; ++y) {
         const uint16_t* s = src + ptrdiff_t(y) * srcStride;
@@ -102,16 +117,21 @@ inline void BlitRowsWith(const uint16_t* src, ptrdiff_t srcStride, uint16_t* dst
 // dst = rule(src, dst) where the depth-map entry of the destination holds a depth of at least
 // threshold; elsewhere dst stays.
 template <class Rule>
-inline void BlitRowsDepth(const uint16_t* src, ptrdiff_t srcStride, uint16_t* dst, ptrdiff_t dstStride,
-                          const int32_t* map, ptrdiff_t mapStride, int width, int height, int32_t threshold,
-                          const Rule& rule) {
+VELMORA_ROW_LOOP void BlitRowsDepth(const uint16_t* src, ptrdiff_t srcStride, uint16_t* dst, ptrdiff_t dstStride,
+                                    const int32_t* map, ptrdiff_t mapStride, int width, int height, int32_t threshold,
+                                    const Rule& rule) {
+    // Depths are 24-bit: a threshold above every depth draws nothing, one below every depth
+    // draws everywhere, and in between the entry's depth bits moved to the top compare with
+    // the threshold scaled alike.
+    if (threshold > 0x7FFFFF) return;
+    const int32_t scaled = int32_t(uint32_t(std::max(threshold, -0x800000)) << 8);
     for (int y = 0; y < height; ++y) {
         const uint16_t* s = src + ptrdiff_t(y) * srcStride;
         uint16_t* d = dst + ptrdiff_t(y) * dstStride;
         const int32_t* m = map + ptrdiff_t(y) * mapStride;
         for (int x = 0; x < width; ++x) {
             uint16_t drawn = rule(s[x], d[x]);
-            d[x] = EntryDepth(m[x]) >= threshold ? drawn : d[x];
+            d[x] = Select(int32_t(uint32_t(m[x]) << 8) >= scaled, drawn, d[x]);
         }
     }
 }
@@ -126,7 +146,7 @@ struct CopyRule {
 // The key is skipped, everything else copied.
 struct KeyRule {
     uint16_t key;
-    uint16_t operator()(uint16_t s, uint16_t d) const { return s == key ? d : s; }
+    uint16_t operator()(uint16_t s, uint16_t d) const { return Select(s == key, d, s); }
 };
 
 // The shadow colour halves the destination (tested first), the key is skipped, others copied.
@@ -135,8 +155,7 @@ struct KeyShadowRule {
     uint16_t key;
     uint16_t shadow;
     uint16_t operator()(uint16_t s, uint16_t d) const {
-        uint16_t halved = Half<k565>(d);
-        return s == shadow ? halved : (s == key ? d : s);
+        return Select(s == shadow, Half<k565>(d), Select(s == key, d, s));
     }
 };
 
@@ -146,9 +165,7 @@ struct KeyShadowDarkRule {
     uint16_t key;
     uint16_t shadow;
     uint16_t operator()(uint16_t s, uint16_t d) const {
-        uint16_t halvedDst = Half<k565>(d);
-        uint16_t halvedSrc = Half<k565>(s);
-        return s == shadow ? halvedDst : (s == key ? d : halvedSrc);
+        return Select(s == shadow, Half<k565>(d), Select(s == key, d, Half<k565>(s)));
     }
 };
 
@@ -156,7 +173,7 @@ struct KeyShadowDarkRule {
 struct SkipTwoRule {
     uint16_t a;
     uint16_t b;
-    uint16_t operator()(uint16_t s, uint16_t d) const { return (s == a || s == b) ? d : s; }
+    uint16_t operator()(uint16_t s, uint16_t d) const { return Select(s == a || s == b, d, s); }
 };
 
 // --- Channel arithmetic in a layout ---

@@ -37,8 +37,7 @@ struct KeyShadow555Rule {
     uint16_t key;
     uint16_t shadow;
     uint16_t operator()(uint16_t s, uint16_t d) const {
-        uint16_t halved = Half555(d);
-        return (s == shadow || s == key) ? halved : s;
+        return Select(s == shadow || s == key, Half555(d), s);
     }
 };
 
@@ -47,7 +46,7 @@ template <bool k565>
 struct DarkCopyRule {
     uint16_t key;
     uint16_t shadow;
-    uint16_t operator()(uint16_t s, uint16_t d) const { return Half<k565>((s == shadow || s == key) ? d : s); }
+    uint16_t operator()(uint16_t s, uint16_t d) const { return Half<k565>(Select(s == shadow || s == key, d, s)); }
 };
 }  // namespace
 

@@ -26,10 +26,9 @@ struct DibRule {
     uint16_t shadow;
     uint16_t operator()(uint16_t s, uint16_t d) const {
         uint16_t source = convert ? Rgb565To555(s) : s;
-        uint16_t halved = Half555(d);
-        if (mode == DibMode::Plain) return s == shadow ? halved : (s == key ? d : source);
-        if (mode == DibMode::KeyHalves) return (s == shadow || s == key) ? halved : source;
-        return Half555((s == shadow || s == key) ? d : source);
+        if (mode == DibMode::Plain) return Select(s == shadow, Half555(d), Select(s == key, d, source));
+        if (mode == DibMode::KeyHalves) return Select(s == shadow || s == key, Half555(d), source);
+        return Half555(Select(s == shadow || s == key, d, source));
     }
 };
 

@@ -24,7 +24,7 @@ struct Argb4444Rule {
         int b = (s & 0xF) * 2;
         uint16_t blended = C::pack(MixAlpha16(C::red(d), r, alpha), MixAlpha16(C::green(d), g, alpha),
                                    MixAlpha16(C::blue(d), b, alpha));
-        return s == key ? d : blended;
+        return Select(s == key, d, blended);
     }
 };
 
@@ -37,7 +37,7 @@ struct TintRule {
         int w = s >> C::kRedShift;
         uint16_t tinted = C::pack(MoveToward(C::red(d), C::red(colour), w), MoveToward(C::green(d), C::green(colour), w),
                                   MoveToward(C::blue(d), C::blue(colour), w));
-        return s == key ? d : tinted;
+        return Select(s == key, d, tinted);
     }
 };
 
@@ -46,8 +46,7 @@ struct DarkenRule {
     uint16_t key;
     uint16_t green;
     uint16_t operator()(uint16_t s, uint16_t d) const {
-        uint16_t halved = Half<k565>(s);
-        return (s == key || s == green) ? d : halved;
+        return Select(s == key || s == green, d, Half<k565>(s));
     }
 };
 
@@ -57,8 +56,7 @@ struct OverlayRule {
     uint16_t shadow;
     uint16_t green;
     uint16_t operator()(uint16_t s, uint16_t d) const {
-        uint16_t halved = Half<k565>(d);
-        return s == transparent ? d : ((s == shadow || s == green) ? halved : s);
+        return Select(s == transparent, d, Select(s == shadow || s == green, Half<k565>(d), s));
     }
 };
 
