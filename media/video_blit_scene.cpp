@@ -43,20 +43,24 @@ struct TintRule {
 
 template <bool k565>
 struct DarkenRule {
+    static constexpr bool kVectorised = true;
     uint16_t key;
     uint16_t green;
-    uint16_t operator()(uint16_t s, uint16_t d) const {
-        return Select(s == key || s == green, d, Half<k565>(s));
+    template <class P>
+    VELMORA_PIXEL_INLINE P operator()(P s, P d) const {
+        return Select((s == key) | (s == green), d, Half<k565>(s));
     }
 };
 
 template <bool k565>
 struct OverlayRule {
+    static constexpr bool kVectorised = true;
     uint16_t transparent;
     uint16_t shadow;
     uint16_t green;
-    uint16_t operator()(uint16_t s, uint16_t d) const {
-        return Select(s == transparent, d, Select(s == shadow || s == green, Half<k565>(d), s));
+    template <class P>
+    VELMORA_PIXEL_INLINE P operator()(P s, P d) const {
+        return Select(s == transparent, d, Select((s == shadow) | (s == green), Half<k565>(d), s));
     }
 };
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "media/blit_core.h"
 #include "media/video.h"
 #include "media/video_display.h"
 
@@ -43,17 +44,28 @@ void MakeSprite(uint16_t* pixels) {
     pixels[0] = kKey;
 }
 
-// Median time in microseconds of one call of f over batches of repeats.
-double Median(const std::function<void()>& f, int repeats = 200, int batches = 9) {
+// One measured operation and its times per call, in microseconds.
+struct Candidate {
+    const char* name;
+    std::function<void()> run;
     std::vector<double> times;
-    for (int b = 0; b < batches; ++b) {
-        auto start = std::chrono::steady_clock::now();
-        for (int r = 0; r < repeats; ++r) f();
-        auto end = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::micro>(end - start).count() / repeats);
+    double median() const {
+        std::vector<double> t = times;
+        std::sort(t.begin(), t.end());
+        return t[t.size() / 2];
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+};
+
+// Times every candidate in turn, batch after batch, so that a busy moment of the machine falls
+// on all of them alike; each batch calls a candidate repeats times.
+void Measure(std::vector<Candidate>& candidates, int batches = 15, int repeats = 100) {
+    for (int b = 0; b < batches; ++b)
+        for (Candidate& c : candidates) {
+            auto start = std::chrono::steady_clock::now();
+            for (int r = 0; r < repeats; ++r) c.run();
+            auto end = std::chrono::steady_clock::now();
+            c.times.push_back(std::chrono::duration<double, std::micro>(end - start).count() / repeats);
+        }
 }
 
 uint32_t Checksum(const uint16_t* p, size_t n) {
@@ -98,32 +110,54 @@ int main() {
     uint32_t sink = 0;
     auto reset = [&] { std::memcpy(scene.data(), background.data(), pixelCount * 2); };
 
-    double memcpyTime = Median([&] { std::memcpy(copyTarget.data(), sprite.GetBuffer(), pixelCount * 2); });
-    double sdlTime = Median([&] {
-        SDL_Rect dst = whole;
-        SDL_BlitSurface(sdlSprite, &whole, sdlScene, &dst);
-    });
-    struct Row {
-        const char* name;
-        double time;
-    } rows[] = {
-        {"keyed (CopyKeyed into an image)",
-         Median([&] { sceneImage.CopyKeyed(0, 0, sprite, 0, 0, kW, kH, kKey); })},
-        {"shadowed (BlitToScreenBuffer)", Median([&] { sprite.BlitToScreenBuffer(scene.data(), 0, 0, 0, 0, kW, kH); })},
-        {"shadowed (BlitFrom, key 1)", Median([&] { sceneImage.BlitFrom(0, 0, sprite, 0, 0, kW, kH, 1); })},
-        {"depth-tested (BlitDepth)",
-         Median([&] { sprite.BlitDepth(scene.data(), 0, 0, 16, 16, 0, 0, kW, kH, 1, depth.data(), 0); })},
+    std::vector<Candidate> candidates = {
+        {"memcpy of the same bytes", [&] { std::memcpy(copyTarget.data(), sprite.GetBuffer(), pixelCount * 2); }, {}},
+        {"SDL2 colour-keyed SDL_BlitSurface",
+         [&] {
+             SDL_Rect dst = whole;
+             SDL_BlitSurface(sdlSprite, &whole, sdlScene, &dst);
+         },
+         {}},
     };
+    struct Blit {
+        const char* name;
+        std::function<void()> run;
+    } blits[] = {
+        {"keyed (CopyKeyed into an image)", [&] { sceneImage.CopyKeyed(0, 0, sprite, 0, 0, kW, kH, kKey); }},
+        {"shadowed (BlitToScreenBuffer)", [&] { sprite.BlitToScreenBuffer(scene.data(), 0, 0, 0, 0, kW, kH); }},
+        {"shadowed (BlitFrom, key 1)", [&] { sceneImage.BlitFrom(0, 0, sprite, 0, 0, kW, kH, 1); }},
+        {"depth-tested (BlitDepth)",
+         [&] { sprite.BlitDepth(scene.data(), 0, 0, 16, 16, 0, 0, kW, kH, 1, depth.data(), 0); }},
+    };
+    // Each blit with the loops this machine takes, and (where those are wider) with the baseline.
+    const LoopSet chosen = ChosenLoops();
+    const bool wide = chosen != LoopSet::Baseline;
+    for (const Blit& blit : blits) {
+        candidates.push_back({blit.name, blit.run, {}});
+        if (wide)
+            candidates.push_back({"  the same, baseline loops",
+                                  [run = blit.run] {
+                                      SetWideLoopsAllowed(false);
+                                      run();
+                                      SetWideLoopsAllowed(true);
+                                  },
+                                  {}});
+    }
+    Measure(candidates);
+    const double memcpyTime = candidates[0].median(), sdlTime = candidates[1].median();
     reset();
     sink += Checksum(scene.data(), pixelCount) + Checksum(sceneImage.GetBuffer(), pixelCount) +
             Checksum(copyTarget.data(), pixelCount) + Checksum(static_cast<uint16_t*>(sdlScene->pixels), pixelCount);
 
-    std::printf("640 x 480 RGB565 blits, median microseconds per blit (%zu pixels)\n", pixelCount);
-    std::printf("  %-36s %9.1f\n", "memcpy of the same bytes", memcpyTime);
-    std::printf("  %-36s %9.1f\n", "SDL2 colour-keyed SDL_BlitSurface", sdlTime);
+    std::printf("640 x 480 RGB565 blits, median microseconds per blit (%zu pixels; VIDEO rows with %s loops)\n",
+                pixelCount, chosen == LoopSet::Avx2 ? "AVX2" : chosen == LoopSet::Sse2 ? "SSE2" : "baseline");
+    std::printf("  %-36s %9.1f\n", candidates[0].name, memcpyTime);
+    std::printf("  %-36s %9.1f\n", candidates[1].name, sdlTime);
     std::printf("  %-36s %9s  %12s  %12s\n", "VIDEO", "us", "ours / SDL2", "ours / memcpy");
-    for (const Row& row : rows)
-        std::printf("  %-36s %9.1f  %12.2f  %12.2f\n", row.name, row.time, row.time / sdlTime, row.time / memcpyTime);
+    for (size_t i = 2; i < candidates.size(); ++i) {
+        double t = candidates[i].median();
+        std::printf("  %-36s %9.1f  %12.2f  %12.2f\n", candidates[i].name, t, t / sdlTime, t / memcpyTime);
+    }
     std::printf("(checksum %08x)\n", sink);
 
     SDL_FreeSurface(sdlSprite);

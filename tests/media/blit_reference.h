@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "media/blit_core.h"
 #include "media/video.h"
 #include "media/video_display.h"
 #include "tests/media/media_fixtures.h"
@@ -121,6 +122,20 @@ inline void ExpectSamePixels(const RefPicture& got, const RefPicture& want) {
     EXPECT_TRUE(got.pixels == want.pixels) << PictureDifferences(got, want);
 }
 
+// Runs body with each set of row loops this machine has: a wide copy where the processor runs
+// one, and the baseline loops.
+template <class F>
+void ForEachLoopSet(F body) {
+    for (bool wide : {true, false}) {
+        SetWideLoopsAllowed(wide);
+        if (wide && ChosenLoops() == LoopSet::Baseline) continue;
+        SCOPED_TRACE(wide ? "wide loops" : "baseline loops");
+        body();
+        if (::testing::Test::HasFailure()) break;
+    }
+    SetWideLoopsAllowed(true);
+}
+
 // --- Images for the blit tests ---
 
 inline void Fill(VIDEO& image, const RefPicture& picture) {
@@ -134,12 +149,17 @@ inline RefPicture Picture(const VIDEO& image) {
     return p;
 }
 
-// A 5 x 4 source holding the colours the rules care about: 0x1234 at the top-left (and elsewhere),
-// 0, 1, a key colour 0x0F0F, the shadow key and pure green of the current layout.
+// The source of the blit tests: kSourceWidth x kSourceHeight pixels, rows long enough for the
+// loops' 16-pixel vectors and a remainder, holding the colours the rules care about: 0x1234 at
+// the top-left (and elsewhere), 0, 1, a key colour 0x0F0F, the shadow key and pure green of the
+// current layout, ARGB4444 alphas from 0 to 15, and other colours between them.
+constexpr int kSourceWidth = 37, kSourceHeight = 4;
 inline RefPicture Source() {
-    RefPicture p(5, 4);
-    p.pixels = {0x1234, 0x0F0F, g_shadowKey, 0,           0x1234, g_pureGreen, 1,      0x7FFF, 0x0F0F, 0xF5A3,
-                0x1234, 0,      0x8A2A,      g_shadowKey, 0x0001, 0x7C1F,      0x0F0F, 0xFFFF, 0x1234, g_pureGreen};
+    const uint16_t special[] = {0x1234, 0x0F0F, g_shadowKey, 0,      0x1234, g_pureGreen, 1,      0x7FFF, 0x0F0F, 0xF5A3,
+                                0x1234, 0,      0x8A2A,      g_shadowKey, 0x0001, 0x7C1F, 0x0F0F, 0xFFFF, 0x1234, g_pureGreen};
+    RefPicture p(kSourceWidth, kSourceHeight);
+    for (size_t i = 0; i < p.pixels.size(); ++i)
+        p.pixels[i] = (i % 4 == 3) ? uint16_t(0x3C5A + i * 0x0935) : special[(i * 7) % 20];
     return p;
 }
 

@@ -11,31 +11,40 @@
 #include "tests/media/media_fixtures.h"
 
 namespace {
+// Destination images: wider than the source, so it can land whole.
+constexpr int kDstW = 45, kDstH = 6;
+
 using RefRule = std::function<uint16_t(uint16_t s, uint16_t d)>;
 using ImageBlit = std::function<void(VIDEO& dst, const VIDEO& src, const RefGeometry& g, int key)>;
 
 // Runs blit for every placement, key and layout and compares the destination with the model.
 // rule(key) gives the per-pixel rule once the key is resolved.
-void CheckAgainstModel(const ImageBlit& blit, const std::function<RefRule(uint16_t key, int rgb565)>& rule,
-                       std::vector<int> keys) {
+void CheckInBothLayouts(const ImageBlit& blit, const std::function<RefRule(uint16_t key, int rgb565)>& rule,
+                        const std::vector<int>& keys) {
     for (int rgb565 : {1, 0}) {
         UseLayout(rgb565);
         RefPicture source = Source();
-        for (const RefGeometry& g : RefGeometries(5, 4, 7, 6))
+        for (const RefGeometry& g : RefGeometries(kSourceWidth, kSourceHeight, kDstW, kDstH))
             for (int key : keys) {
                 SCOPED_TRACE(g.name + " key " + std::to_string(key) + (rgb565 ? " RGB565" : " RGB555"));
                 VIDEO src, dst;
                 Fill(src, source);
-                RefPicture expected = Destination(7, 6);
+                RefPicture expected = Destination(kDstW, kDstH);
                 Fill(dst, expected);
                 blit(dst, src, g, key);
                 RefRule perPixel = rule(RefKey(source, key, g.l, g.t), rgb565);
-                RefBlit(source, g.l, g.t, g.r, g.b, expected, {0, 0, 7, 6}, g.x, g.y,
+                RefBlit(source, g.l, g.t, g.r, g.b, expected, {0, 0, kDstW, kDstH}, g.x, g.y,
                         [&](uint16_t s, uint16_t d, int, int) { return perPixel(s, d); });
                 ExpectSamePixels(Picture(dst), expected);
                 if (::testing::Test::HasFailure()) return;
             }
     }
+}
+
+// CheckInBothLayouts with each set of row loops.
+void CheckAgainstModel(const ImageBlit& blit, const std::function<RefRule(uint16_t key, int rgb565)>& rule,
+                       const std::vector<int>& keys) {
+    ForEachLoopSet([&] { CheckInBothLayouts(blit, rule, keys); });
 }
 }  // namespace
 
@@ -114,14 +123,14 @@ TEST(ImageBlits, CopyDarkHalvesInTheImagesOwnLayout) {
 
 TEST(ImageBlits, SwapExchangesBlocksAndIsItsOwnInverse) {
     UseLayout(1);
-    for (const RefGeometry& g : RefGeometries(7, 6, 7, 6)) {
+    for (const RefGeometry& g : RefGeometries(kDstW, kDstH, kDstW, kDstH)) {
         SCOPED_TRACE(g.name);
-        RefPicture start = Destination(7, 6);
+        RefPicture start = Destination(kDstW, kDstH);
         VIDEO image;
         Fill(image, start);
         image.SwapRect(g.l, g.t, g.r, g.b, g.x, g.y, 0, 0);
         RefPicture expected = start;
-        RefBlit(start, g.l, g.t, g.r, g.b, expected, {0, 0, 7, 6}, g.x, g.y, [&](uint16_t, uint16_t d, int dx, int dy) {
+        RefBlit(start, g.l, g.t, g.r, g.b, expected, {0, 0, kDstW, kDstH}, g.x, g.y, [&](uint16_t, uint16_t d, int dx, int dy) {
             int64_t sx = int64_t(dx) - g.x + g.l, sy = int64_t(dy) - g.y + g.t;
             std::swap(expected.at(int(sx), int(sy)), d);  // the model swaps in the same row-major order
             return d;

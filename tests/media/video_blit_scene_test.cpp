@@ -57,15 +57,15 @@ struct SceneTarget {
     std::vector<int> rect;
 };
 
+using RuleFor = std::function<PixelRule(const RefPicture&, const RefGeometry&, int rgb565)>;
+
 // Runs blit for every placement and both layouts and compares the buffer with the model.
 // rule(source picture, geometry, layout) gives the per-pixel rule.
-void CheckSceneBlit(const SceneBlit& blit,
-                    const std::function<PixelRule(const RefPicture&, const RefGeometry&, int rgb565)>& rule,
-                    const SceneTarget& target = SceneTarget()) {
+void CheckInBothLayouts(const SceneBlit& blit, const RuleFor& rule, const SceneTarget& target) {
     for (int rgb565 : {1, 0}) {
         UseLayout(rgb565);
         RefPicture source = Source();
-        for (const RefGeometry& g : RefGeometries(5, 4, target.width, target.height)) {
+        for (const RefGeometry& g : RefGeometries(kSourceWidth, kSourceHeight, target.width, target.height)) {
             SCOPED_TRACE(g.name + (rgb565 ? " RGB565" : " RGB555"));
             VIDEO src;
             Fill(src, source);
@@ -88,6 +88,11 @@ void CheckSceneBlit(const SceneBlit& blit,
     }
 }
 
+// CheckInBothLayouts with each set of row loops.
+void CheckSceneBlit(const SceneBlit& blit, const RuleFor& rule, const SceneTarget& target = SceneTarget()) {
+    ForEachLoopSet([&] { CheckInBothLayouts(blit, rule, target); });
+}
+
 PixelRule KeyShadow(uint16_t key, uint16_t shadow, int rgb565) {
     return [=](uint16_t s, uint16_t d, int, int) { return s == shadow ? RefHalf(d, rgb565) : (s == key ? d : s); };
 }
@@ -107,12 +112,12 @@ TEST(SceneBlits, KeyedBlitsIntoBuffersAndTheScene) {
         SCOPED_TRACE("key " + std::to_string(key));
         CheckSceneBlit(
             [&](const VIDEO& s, uint16_t* buffer, const RefGeometry& g) {
-                s.BlitToBuffer(g.x, g.y, buffer, g.l, g.t, g.r, g.b, key, 9, 7);
+                s.BlitToBuffer(g.x, g.y, buffer, g.l, g.t, g.r, g.b, key, 41, 7);
             },
             [&](const RefPicture& src, const RefGeometry&, int rgb565) {
                 return KeyShadow(key == 1 ? src.at(0, 0) : uint16_t(key), g_shadowKey, rgb565);
             },
-            SceneTarget{9, 7, nullptr, {}});
+            SceneTarget{41, 7, nullptr, {}});
     }
     // The scene blit keys on pixel 0 and halves under pure green.
     CheckSceneBlit([](const VIDEO& s, uint16_t* buffer,
@@ -297,25 +302,25 @@ TEST(SceneBlits, DepthTestedSpritesAndCells) {
                 return depthRule(false, RefKey(src, 1, g.l, g.t), rgb565);
             },
             SceneTarget{kSceneWidth, kSceneHeight, bounds, {}});
-        // A sheet of 5 x 4 cells of 1 x 2 pixels (column 2, row 1 is pixels (2, 2) to (3, 4)).
+        // A sheet of cells of 18 x 2 pixels: column 1, row 1 is pixels (18, 2) to (36, 4).
         for (bool dark : {false, true}) {
             CheckSceneBlit(
                 [&](const VIDEO& s, uint16_t* buffer, const RefGeometry& g) {
                     VIDEO sheet;
                     Fill(sheet, Picture(s));
                     VdExtension ext{};
-                    ext.cellWidth = 1;
+                    ext.cellWidth = 18;
                     ext.cellHeight = 2;
                     sheet.SetExtHeader(ext);
                     if (dark)
-                        sheet.BlitCellDepthDark(buffer, g.x, g.y, o.mx, o.my, 2, 1, 0x0F0F, map.data(), 100);
+                        sheet.BlitCellDepthDark(buffer, g.x, g.y, o.mx, o.my, 1, 1, 0x0F0F, map.data(), 100);
                     else
-                        sheet.BlitCellDepth(buffer, g.x, g.y, o.mx, o.my, 2, 1, 0x0F0F, map.data(), 100);
+                        sheet.BlitCellDepth(buffer, g.x, g.y, o.mx, o.my, 1, 1, 0x0F0F, map.data(), 100);
                 },
                 [&](const RefPicture&, const RefGeometry&, int rgb565) {
                     return depthRule(dark, 0x0F0F, rgb565);
                 },
-                SceneTarget{kSceneWidth, kSceneHeight, bounds, {2, 2, 3, 4}});
+                SceneTarget{kSceneWidth, kSceneHeight, bounds, {18, 2, 36, 4}});
         }
     }
 }
@@ -327,17 +332,15 @@ RefPicture Flipped(const RefPicture& p) {
         for (int x = 0; x < p.width; ++x) out.at(x, p.height - 1 - y) = p.at(x, y);
     return out;
 }
-}  // namespace
 
-// The DIB is 9 x 7: an odd width, so its rows are padded to 10 pixels, stored bottom-up.
-TEST(DibBlits, BlitsToTheDibMatchTheModel) {
-    const int w = 9, h = 7, stride = 10;
+// Every DIB blit mode against the model, for both displays and both image layouts.
+void DibBlitsInEveryMode(int w, int h, int stride) {
     for (int rgb565 : {1, 0})
         for (int imageLayout : {1, 0})
             for (int mode = 0; mode < 3; ++mode) {
                 UseLayout(rgb565);
                 RefPicture source = Source();
-                for (const RefGeometry& g : RefGeometries(5, 4, w, h)) {
+                for (const RefGeometry& g : RefGeometries(kSourceWidth, kSourceHeight, w, h)) {
                     SCOPED_TRACE(g.name + " mode " + std::to_string(mode) + " display " + std::to_string(rgb565) +
                                  " image " + std::to_string(imageLayout));
                     VIDEO src;
@@ -363,9 +366,16 @@ TEST(DibBlits, BlitsToTheDibMatchTheModel) {
                             });
                     EXPECT_TRUE(dib.untouchedOutside());
                     ExpectSamePixels(Flipped(dib.picture()), expected);
-                    if (HasFailure()) return;
+                    if (::testing::Test::HasFailure()) return;
                 }
             }
+}
+}  // namespace
+
+// The DIB is 41 x 7: an odd width, so its rows are padded to 42 pixels, stored bottom-up.
+TEST(DibBlits, BlitsToTheDibMatchTheModel) {
+    const int w = 41, h = 7, stride = 42;
+    ForEachLoopSet([&] { DibBlitsInEveryMode(w, h, stride); });
 }
 
 TEST(DibBlits, TopPictureRowIsTheLastDibRow) {
@@ -381,11 +391,11 @@ TEST(DibBlits, TopPictureRowIsTheLastDibRow) {
 }
 
 TEST(DibBlits, CopyFromDibReadsBottomUpAndMarksRgb555) {
-    const int w = 9, h = 7;
+    const int w = 41, h = 7;
     UseLayout(1);
     RefPicture logical = Destination(w, h);
-    GuardedBuffer dib(Flipped(logical), 10);
-    for (const RefGeometry& g : RefGeometries(w, h, 5, 4)) {
+    GuardedBuffer dib(Flipped(logical), 42);
+    for (const RefGeometry& g : RefGeometries(w, h, kSourceWidth, kSourceHeight)) {
         SCOPED_TRACE(g.name);
         VIDEO image;
         RefPicture expected = Source();
@@ -396,7 +406,7 @@ TEST(DibBlits, CopyFromDibReadsBottomUpAndMarksRgb555) {
         if (r > INT_MAX || b > INT_MAX || r < INT_MIN || b < INT_MIN) continue;
         EXPECT_TRUE(image.CopyFromDib(dib.data(), g.l, g.t, g.x, g.y, int(r), int(b), w, h));
         EXPECT_EQ(image.GetLayout(), 0);
-        RefBlit(logical, g.l, g.t, g.r, g.b, expected, {0, 0, 5, 4}, g.x, g.y,
+        RefBlit(logical, g.l, g.t, g.r, g.b, expected, {0, 0, kSourceWidth, kSourceHeight}, g.x, g.y,
                 [](uint16_t s, uint16_t, int, int) { return s; });
         ExpectSamePixels(Picture(image), expected);
         EXPECT_TRUE(dib.untouchedOutside());

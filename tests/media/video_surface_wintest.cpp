@@ -87,10 +87,10 @@ using SurfaceBlit = std::function<void(const VIDEO& src, IDirectDrawSurface4* su
 using SurfaceRule = std::function<uint16_t(uint16_t s, uint16_t d)>;
 }  // namespace
 
-// 13 pixels of 16 bits do not fill a row of whole 32-bit words, so the surface's pitch is wider
+// 45 pixels of 16 bits do not fill a row of whole 32-bit words, so the surface's pitch is wider
 // than its width: every blit must walk rows by the pitch.
 TEST_F(DirectDrawTest, SurfaceBlitsMatchTheModelAtTheSurfacesPitch) {
-    const int w = 13, h = 9;
+    const int w = 45, h = 9;
     IDirectDrawSurface4* surface = MakeSurface(w, h);
     ASSERT_NE(surface, nullptr);
     EXPECT_GE(Pitch(surface), 2 * w);
@@ -134,7 +134,7 @@ TEST_F(DirectDrawTest, SurfaceBlitsMatchTheModelAtTheSurfacesPitch) {
         for (int rgb565 : {1, 0}) {
             UseLayout(rgb565);
             RefPicture source = Source();
-            for (const RefGeometry& g : RefGeometries(5, 4, w, h)) {
+            for (const RefGeometry& g : RefGeometries(kSourceWidth, kSourceHeight, w, h)) {
                 SCOPED_TRACE(std::string(family.name) + " " + g.name + (rgb565 ? " RGB565" : " RGB555"));
                 VIDEO src;
                 Fill(src, source);
@@ -152,18 +152,18 @@ TEST_F(DirectDrawTest, SurfaceBlitsMatchTheModelAtTheSurfacesPitch) {
 }
 
 TEST_F(DirectDrawTest, MaskBlendReadsTheSecondImageAtTheDestination) {
-    const int w = 13, h = 9;
+    const int w = 45, h = 9;
     IDirectDrawSurface4* surface = MakeSurface(w, h);
     ASSERT_NE(surface, nullptr);
     UseLayout(0);
     RefPicture source = Source();
     VIDEO src, second;
     Fill(src, source);
-    RefPicture other = Destination(8, 6);  // smaller than the surface: pixels beyond it stay
+    RefPicture other = Destination(30, 6);  // smaller than the surface: pixels beyond it stay
     for (uint16_t& p : other.pixels) p = uint16_t(~p & 0x7FFF);
     Fill(second, other);
     for (bool noShadow : {false, true}) {
-        for (const RefGeometry& g : RefGeometries(5, 4, w, h)) {
+        for (const RefGeometry& g : RefGeometries(kSourceWidth, kSourceHeight, w, h)) {
             SCOPED_TRACE(g.name + (noShadow ? " no shadow" : " keyed"));
             RefPicture expected = Destination(w, h);
             WriteSurface(surface, expected);
@@ -171,7 +171,7 @@ TEST_F(DirectDrawTest, MaskBlendReadsTheSecondImageAtTheDestination) {
                 src.MaskBlendToSurfaceNoShadow(surface, g.x, g.y, g.l, g.t, g.r, g.b, second);
             else
                 src.MaskBlendToSurface(surface, g.x, g.y, g.l, g.t, g.r, g.b, second);
-            RefBlit(source, g.l, g.t, g.r, g.b, expected, {0, 0, 8, 6}, g.x, g.y,
+            RefBlit(source, g.l, g.t, g.r, g.b, expected, {0, 0, 30, 6}, g.x, g.y,
                     [&](uint16_t s, uint16_t d, int dx, int dy) -> uint16_t {
                         bool skipped = noShadow ? (s == g_shadowKey || s == g_pureGreen) : s == source.at(0, 0);
                         if (skipped) return d;
@@ -189,19 +189,19 @@ TEST_F(DirectDrawTest, MaskBlendReadsTheSecondImageAtTheDestination) {
 }
 
 TEST_F(DirectDrawTest, GrabCopiesASurfaceRectangleIntoTheImage) {
-    const int w = 13, h = 9;
+    const int w = 45, h = 9;
     IDirectDrawSurface4* surface = MakeSurface(w, h);
     ASSERT_NE(surface, nullptr);
     UseLayout(1);
     RefPicture content = Destination(w, h);
     WriteSurface(surface, content);
-    for (const RefGeometry& g : RefGeometries(w, h, 5, 4)) {
+    for (const RefGeometry& g : RefGeometries(w, h, kSourceWidth, kSourceHeight)) {
         SCOPED_TRACE(g.name);
         VIDEO image;
         RefPicture expected = Source();
         Fill(image, expected);
         image.GrabFromSurface(surface, g.x, g.y, g.l, g.t, g.r, g.b);
-        RefBlit(content, g.l, g.t, g.r, g.b, expected, {0, 0, 5, 4}, g.x, g.y,
+        RefBlit(content, g.l, g.t, g.r, g.b, expected, {0, 0, kSourceWidth, kSourceHeight}, g.x, g.y,
                 [](uint16_t s, uint16_t, int, int) { return s; });
         ExpectSamePixels(Picture(image), expected);
     }
