@@ -6,6 +6,7 @@
 #include "media/blit_kernels.h"
 #include "media/video.h"
 #include "media/video_display.h"
+#include "media/video_pixels.h"
 
 namespace {
 constexpr int kCellSide = 16;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "media/blit_core.h"
+#include "media/blit_loops.h"
 #include "media/video.h"
 #include "media/video_display.h"
 #include "tests/media/media_fixtures.h"

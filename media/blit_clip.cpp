@@ -1,29 +1,7 @@
 // Rectangle clipping for VIDEO's blits.
-#include "media/blit_core.h"
+#include "media/blit_clip.h"
 
 #include <algorithm>
-
-namespace {
-bool g_wideLoopsAllowed = true;
-
-// The widest copy of the loops that this processor runs.
-LoopSet WidestLoops() {
-#if defined(VELMORA_AVX2_LOOPS)
-    if (__builtin_cpu_supports("avx2")) return LoopSet::Avx2;
-#endif
-#if defined(VELMORA_SSE2_LOOPS)
-    if (__builtin_cpu_supports("sse2")) return LoopSet::Sse2;
-#endif
-    return LoopSet::Baseline;
-}
-}  // namespace
-
-LoopSet ChosenLoops() {
-    static const LoopSet widest = WidestLoops();
-    return g_wideLoopsAllowed ? widest : LoopSet::Baseline;
-}
-
-void SetWideLoopsAllowed(bool allowed) { g_wideLoopsAllowed = allowed; }
 
 bool ClipBlit(int sourceWidth, int sourceHeight, int l, int t, int r, int b, int x, int y, const ClipBounds& bounds,
               BlitArea& out) {

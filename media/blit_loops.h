@@ -1,69 +1,11 @@
-// Clipping, pixel rules and row loops shared by VIDEO's blit operations.
-//
-// Every blit clips its source rectangle to the source image and its destination to the target
-// first; the row loops then run over the clipped block without any per-pixel test of position.
-// Pixel rules are small function objects inlined into the loops; they compute every candidate
-// value and select, so the loops stay free of branches and vectorise.
+// The row loops of VIDEO's blits: every blit clips first (media/blit_clip.h), then runs a pixel
+// rule (media/blit_rules.h) over the clipped block without any per-pixel test of position.
 #pragma once
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
-
-#include "media/video_pixels.h"
-
-// A block of 16-bit pixels: the first pixel, the size and the row stride in pixels.
-struct PixelPlane {
-    uint16_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    ptrdiff_t stride = 0;
-
-    bool empty() const { return !pixels || width <= 0 || height <= 0; }
-    uint16_t* at(int x, int y) const { return pixels + ptrdiff_t(y) * stride + x; }
-};
-
-// Destination bounds: left and top inclusive, right and bottom exclusive.
-struct ClipBounds {
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
-
-// The part of a blit that lies inside both its source and its destination.
-struct BlitArea {
-    int keyX, keyY;  // top-left of the source rectangle once clipped to the source (the key pixel)
-    int sx, sy;      // first source pixel drawn
-    int dx, dy;      // where it lands
-    int width, height;
-};
-
-// Clips source rectangle (l, t, r, b) to a sourceWidth x sourceHeight image (moving the destination
-// with it) and the destination at (x, y) to bounds. Returns false when nothing is left to draw.
-// Safe for any int arguments.
-[[nodiscard]] bool ClipBlit(int sourceWidth, int sourceHeight, int l, int t, int r, int b, int x, int y,
-                            const ClipBounds& bounds, BlitArea& out);
-
-// Bounds of a whole plane, and of a plane cut to at most width x height.
-inline ClipBounds PlaneBounds(const PixelPlane& p) { return {0, 0, p.width, p.height}; }
-inline ClipBounds PlaneBounds(const PixelPlane& p, int width, int height) {
-    return {0, 0, p.width < width ? p.width : width, p.height < height ? p.height : height};
-}
-
-// A colour key argument: 1 stands for the given first pixel, anything else is the key itself.
-inline uint16_t ResolveKey(int key, uint16_t firstPixel) { return key == 1 ? firstPixel : uint16_t(key); }
-
-// Calls f with std::true_type on an RGB565 layout and std::false_type on RGB555, so that one body
-// is compiled once per layout.
-template <class F>
-inline void ForLayout(int rgb565, F&& f) {
-    if (rgb565)
-        f(std::true_type{});
-    else
-        f(std::false_type{});
-}
 
 // --- Pixels one at a time and in vectors ---
 //
@@ -295,77 +237,3 @@ void BlitRowsDepth(const uint16_t* src, ptrdiff_t srcStride, uint16_t* dst, ptrd
     }
     DepthRowsBody<BaselineVectors>(src, srcStride, dst, dstStride, map, mapStride, width, height, scaled, rule);
 }
-
-// --- Pixel rules: (source, destination) -> new destination ---
-
-// Every pixel copied.
-struct CopyRule {
-    static constexpr bool kVectorised = true;
-    template <class P>
-    VELMORA_PIXEL_INLINE P operator()(P s, P) const {
-        return s;
-    }
-};
-
-// The key is skipped, everything else copied.
-struct KeyRule {
-    static constexpr bool kVectorised = true;
-    uint16_t key;
-    template <class P>
-    VELMORA_PIXEL_INLINE P operator()(P s, P d) const {
-        return Select(s == key, d, s);
-    }
-};
-
-// The shadow colour halves the destination (tested first), the key is skipped, others copied.
-template <bool k565>
-struct KeyShadowRule {
-    static constexpr bool kVectorised = true;
-    uint16_t key;
-    uint16_t shadow;
-    template <class P>
-    VELMORA_PIXEL_INLINE P operator()(P s, P d) const {
-        return Select(s == shadow, Half<k565>(d), Select(s == key, d, s));
-    }
-};
-
-// As KeyShadowRule, writing half(source) instead of the source.
-template <bool k565>
-struct KeyShadowDarkRule {
-    static constexpr bool kVectorised = true;
-    uint16_t key;
-    uint16_t shadow;
-    template <class P>
-    VELMORA_PIXEL_INLINE P operator()(P s, P d) const {
-        return Select(s == shadow, Half<k565>(d), Select(s == key, d, Half<k565>(s)));
-    }
-};
-
-// Two colours skipped, everything else copied.
-struct SkipTwoRule {
-    static constexpr bool kVectorised = true;
-    uint16_t a;
-    uint16_t b;
-    template <class P>
-    VELMORA_PIXEL_INLINE P operator()(P s, P d) const {
-        return Select((s == a) | (s == b), d, s);
-    }
-};
-
-// --- Channel arithmetic in a layout ---
-
-template <bool k565>
-struct Channels {
-    static constexpr int kRedShift = k565 ? 11 : 10;
-    static constexpr int kGreenMask = k565 ? 0x3F : 0x1F;
-    static int red(uint16_t p) { return (p >> kRedShift) & 0x1F; }
-    static int green(uint16_t p) { return (p >> 5) & kGreenMask; }
-    static int blue(uint16_t p) { return p & 0x1F; }
-    // Packs channels, each masked to its width.
-    static uint16_t pack(int r, int g, int b) {
-        return uint16_t(((r & 0x1F) << kRedShift) | ((g & kGreenMask) << 5) | (b & 0x1F));
-    }
-};
-
-// d + floor((target - d) * weight / 32), for the tint and mask blends.
-inline int MoveToward(int d, int target, int weight) { return d + (((target - d) * weight) >> 5); }
