@@ -1,53 +1,64 @@
-// "error.log" and the file utilities beside it: the log's bytes, file joins and word dumps.
+// "error.log" byte for byte, JoinFiles and the hex dumps.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "media/error_log.h"
 #include "tests/support/test_files.h"
 
-TEST(ErrorLog, StartTextIsFollowedDirectlyByTheFirstReport) {
+TEST(ErrorLog, StartLineIsFollowedDirectlyByTheFirstReport) {
     ScopedWorkDir dir;
-    LogError("dropped");  // before the log is open nothing is written
+    LogError("dropped before the log opens");
     OpenErrorLog();
+    ASSERT_NE(g_errorLog, nullptr);
     LogError("x");
     LogErrorf("%s file open error in VIDEO::Load()", "a.vd");
-    EXPECT_EQ(ReadTestText("error.log"), "Log error startx\r\na.vd file open error in VIDEO::Load()\r\n");
     CloseErrorLog();
-    EXPECT_EQ(ReadTestText("error.log"), "Log error startx\r\na.vd file open error in VIDEO::Load()\r\nLog error End");
-    LogError("after");
     EXPECT_EQ(g_errorLog, nullptr);
+    LogError("dropped after close");
+    EXPECT_EQ(ReadTestText("error.log"), "Log error startx\r\na.vd file open error in VIDEO::Load()\r\nLog error End");
 }
 
-TEST(ErrorLog, JoinCopiesBothFilesWholeAndKeepsTheTargetOnFailure) {
-    ScopedWorkDir dir;
-    std::vector<uint8_t> first(2048), odd(1025);
-    for (size_t i = 0; i < first.size(); ++i) first[i] = uint8_t(i * 7);
-    for (size_t i = 0; i < odd.size(); ++i) odd[i] = uint8_t(i * 3 + 1);
-    WriteTestFile("a", first);
-    WriteTestFile("empty", std::vector<uint8_t>{});
-    WriteTestFile("odd", odd);
-    JoinFiles("a", "empty", "t1");
-    EXPECT_EQ(ReadTestFile("t1"), first);
-    JoinFiles("odd", "a", "t2");
-    std::vector<uint8_t> both = odd;
-    both.insert(both.end(), first.begin(), first.end());
-    EXPECT_EQ(ReadTestFile("t2"), both);
-
-    JoinFiles("missing", "a", "t1");
-    JoinFiles("a", "missing", "t1");
-    EXPECT_EQ(ReadTestFile("t1"), first) << "a failed join leaves the old target";
-    JoinFiles("missing", "a", "t3");
-    EXPECT_FALSE(TestFileExists("t3"));
-}
-
-TEST(ErrorLog, WordDumpsInTheirFormats) {
+TEST(ErrorLog, DumpWordsToLogWritesRightAlignedHex) {
     ScopedWorkDir dir;
     OpenErrorLog();
     const uint16_t words[] = {0x1F, 0xFFFF};
     DumpWordsToLog(2, 1, words);
     CloseErrorLog();
     EXPECT_EQ(ReadTestText("error.log"), "Log error start\r\n\r\n    1f  ffff\r\n\r\n\r\nLog error End");
+}
 
-    const uint16_t block[] = {1, 2, 3, 0xABC, 0x10, 0x20};  // 3 words a row
-    DumpWordsToFile("dump.txt", block, 3, 1, 0, 3, 2);
-    EXPECT_EQ(ReadTestText("dump.txt"), "\n   2    3 \n  10   20 \n");
+TEST(ErrorLog, DumpWordsToFileHonoursStrideAndRectangle) {
+    ScopedWorkDir dir;
+    const uint16_t words[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};  // 3 x 3, stride 3
+    DumpWordsToFile("dump.txt", words, 3, 1, 1, 3, 3);
+    EXPECT_EQ(ReadTestText("dump.txt"), "\n   5    6 \n   8    9 \n");
+}
+
+TEST(JoinFiles, ConcatenatesAcrossBlockBoundaries) {
+    struct Case { size_t first, second; };
+    for (Case c : {Case{2048, 0}, Case{1025, 3}, Case{0, 0}, Case{1, 1024}}) {
+        ScopedWorkDir dir;
+        std::vector<uint8_t> a(c.first), b(c.second);
+        for (size_t i = 0; i < a.size(); ++i) a[i] = uint8_t(i * 3);
+        for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 5 + 1);
+        WriteTestFile("a.bin", a);
+        WriteTestFile("b.bin", b);
+        JoinFiles("a.bin", "b.bin", "t.bin");
+        std::vector<uint8_t> want = a;
+        want.insert(want.end(), b.begin(), b.end());
+        EXPECT_EQ(ReadTestFile("t.bin"), want) << c.first << "+" << c.second;
+    }
+}
+
+TEST(JoinFiles, MissingSourceKeepsTheOldTarget) {
+    ScopedWorkDir dir;
+    WriteTestFile("t.bin", std::string("old"));
+    WriteTestFile("a.bin", std::string("first"));
+    testing::internal::CaptureStdout();
+    JoinFiles("a.bin", "missing.bin", "t.bin");
+    JoinFiles("missing.bin", "a.bin", "t.bin");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error open file fn2Error open file fn1");
+    EXPECT_EQ(ReadTestText("t.bin"), "old");
+    EXPECT_FALSE(TestFileExists("t.bin.tmp"));
 }

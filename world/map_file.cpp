@@ -1,0 +1,170 @@
+// Readers of map files and object files: every count, tile, bank and event number is checked
+// against the world's capacities before anything is handed out.
+#include "world/map_file.h"
+
+#include <cstring>
+
+#include "base/byte_reader.h"
+#include "world/tile_set.h"
+
+namespace {
+
+constexpr int32_t kCurrentFormMarker = -1;
+constexpr int kMaxBaseTile = kBank5TileBase + kCellsPerBank - 1;
+
+bool CellIsValid(const MapCell& cell) {
+    if (cell.baseTile < 0 || cell.baseTile > kMaxBaseTile) return false;
+    for (int k = 0; k < cell.overlayCount; ++k)
+        if (cell.overlayTile[k] < 0 || cell.overlayTile[k] >= kCellsPerBank) return false;
+    return true;
+}
+
+MapFileError CheckCells(const MapFileView& view) {
+    for (int y = 0; y < view.height; ++y) {
+        for (int x = 0; x < view.width; ++x) {
+            MapCell cell = MapFileCellAt(view, x, y);
+            if (cell.overlayCount > kOverlayCount) return MapFileError::BadOverlayCount;
+            for (int k = 0; k < cell.overlayCount; ++k)
+                if (cell.overlayBank[k] >= kTileBankCount) return MapFileError::BadTileBank;
+            if (!CellIsValid(cell)) return MapFileError::BadTile;
+            if (CellEvent(MapFileAttributeAt(view, x, y)) > kScriptCount) return MapFileError::BadEvent;
+        }
+    }
+    return MapFileError::None;
+}
+
+MapFileError ReadParts(ByteReader& file, MapFileView& view) {
+    view.leadIn[0] = file.i32();
+    view.leadIn[1] = file.i32();
+    if (!file.ok()) return MapFileError::Truncated;
+
+    if (view.leadIn[0] == kCurrentFormMarker) {
+        view.form = MapFileForm::Current;
+        if (!file.bytes(&view.header, sizeof view.header)) return MapFileError::Truncated;
+        view.width = view.header.width;
+        view.height = view.header.height;
+        view.tileAnimCount = view.header.tileAnimCount;
+        view.boxCount = view.header.boxCount;
+        if (view.boxCount < 0 || view.boxCount > kMaxTreasureBoxes) return MapFileError::BadBoxCount;
+    } else {
+        view.form = MapFileForm::Old;
+        view.width = view.leadIn[0];
+        view.height = view.leadIn[1];
+    }
+    if (view.width < 1 || view.width > kMapMaxWidth || view.height < 1 || view.height > kMapMaxHeight)
+        return MapFileError::BadSize;
+    if (view.form == MapFileForm::Current && (view.tileAnimCount < 0 || view.tileAnimCount > kMaxTileAnims))
+        return MapFileError::BadTileAnimCount;
+
+    const size_t cellCount = size_t(view.width) * size_t(view.height);
+    ByteReader cells = file.child(cellCount * sizeof(MapCell));
+    ByteReader attributes = file.child(cellCount * sizeof(CellAttribute));
+    if (view.form == MapFileForm::Old) {
+        view.tileAnimCount = file.i32();
+        if (file.ok() && (view.tileAnimCount < 0 || view.tileAnimCount > kMaxTileAnims))
+            return MapFileError::BadTileAnimCount;
+    }
+    ByteReader tileAnims = file.child(size_t(view.tileAnimCount) * sizeof(TileAnim));
+    ByteReader boxes = file.child(size_t(view.boxCount) * sizeof(TreasureBox));
+    if (!file.ok()) return MapFileError::Truncated;
+    if (!file.atEnd()) return MapFileError::TrailingBytes;
+
+    view.cells = cells.current();
+    view.attributes = attributes.current();
+    view.tileAnims = tileAnims.current();
+    view.boxes = boxes.current();
+    return CheckCells(view);
+}
+
+// The first 20 bytes of every object record are its name; the picture path follows at 20.
+constexpr size_t kNameField = 20;
+constexpr size_t kImageField[kObjectKindCount] = {sizeof(ScriptObject::image), sizeof(PosObject::image),
+                                                  sizeof(RegionObject::image), sizeof(FreePosObject::image),
+                                                  sizeof(A16Object::file)};
+
+bool IsTerminated(const uint8_t* field, size_t size) { return std::memchr(field, 0, size) != nullptr; }
+
+ObjectFileError CheckRecord(int kind, const uint8_t* record) {
+    if (!IsTerminated(record, kNameField) || !IsTerminated(record + kNameField, kImageField[kind]))
+        return ObjectFileError::UnterminatedText;
+    if (kind == MAPOBJ_SCRIPT && record[offsetof(ScriptObject, pathCount)] > kPathPointCount)
+        return ObjectFileError::BadPathCount;
+    return ObjectFileError::None;
+}
+
+}  // namespace
+
+MapFileError ReadMapFile(const uint8_t* data, size_t size, MapFileView& out) {
+    out = MapFileView();
+    ByteReader file(data, size);
+    MapFileView view;
+    MapFileError error = ReadParts(file, view);
+    if (error == MapFileError::None) out = view;
+    return error;
+}
+
+MapCell MapFileCellAt(const MapFileView& view, int x, int y) {
+    MapCell cell;
+    std::memcpy(&cell, view.cells + (size_t(y) * size_t(view.width) + size_t(x)) * sizeof(MapCell), sizeof cell);
+    return cell;
+}
+
+CellAttribute MapFileAttributeAt(const MapFileView& view, int x, int y) {
+    CellAttribute a;
+    std::memcpy(&a, view.attributes + (size_t(y) * size_t(view.width) + size_t(x)) * sizeof a, sizeof a);
+    return a;
+}
+
+const char* MapFileErrorText(MapFileError error) {
+    switch (error) {
+    case MapFileError::None: return "no error";
+    case MapFileError::Truncated: return "file too short";
+    case MapFileError::BadSize: return "map size out of range";
+    case MapFileError::BadTileAnimCount: return "tile animation count out of range";
+    case MapFileError::BadBoxCount: return "treasure box count out of range";
+    case MapFileError::BadOverlayCount: return "overlay count out of range";
+    case MapFileError::BadTileBank: return "overlay bank out of range";
+    case MapFileError::BadTile: return "tile number out of range";
+    case MapFileError::BadEvent: return "event number out of range";
+    case MapFileError::TrailingBytes: return "bytes after the end of the map";
+    }
+    return "unknown error";
+}
+
+ObjectFileError ReadObjectFile(const uint8_t* data, size_t size, ObjectFileView& out) {
+    out = ObjectFileView();
+    ByteReader file(data, size);
+    ObjectFileView view;
+    for (int32_t& count : view.counts) count = file.i32();
+    if (!file.ok()) return ObjectFileError::Truncated;
+    for (int32_t count : view.counts)
+        if (count < 0 || count > kMaxObjectsPerKind) return ObjectFileError::BadCount;
+
+    for (int kind = 0; kind < kObjectKindCount; ++kind) {
+        ByteReader records = file.child(size_t(view.counts[kind]) * kObjectRecordSize[kind]);
+        if (!records.ok()) return ObjectFileError::Truncated;
+        view.records[kind] = records.current();
+    }
+    if (!file.atEnd()) return ObjectFileError::TrailingBytes;
+
+    for (int kind = 0; kind < kObjectKindCount; ++kind) {
+        for (int32_t i = 0; i < view.counts[kind]; ++i) {
+            ObjectFileError error = CheckRecord(kind, view.records[kind] + size_t(i) * kObjectRecordSize[kind]);
+            if (error != ObjectFileError::None) return error;
+        }
+    }
+    out = view;
+    return ObjectFileError::None;
+}
+
+const char* ObjectFileErrorText(ObjectFileError error) {
+    switch (error) {
+    case ObjectFileError::None: return "no error";
+    case ObjectFileError::Truncated: return "file too short";
+    case ObjectFileError::BadCount: return "object count out of range";
+    case ObjectFileError::UnterminatedText: return "name or picture path without its terminating zero";
+    case ObjectFileError::BadPathCount: return "path point count out of range";
+    case ObjectFileError::TrailingBytes: return "bytes after the last object";
+    }
+    return "unknown error";
+}
