@@ -16,13 +16,15 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LANG=zh_TW.UTF-8
 unset LC_ALL LC_CTYPE
-home=$prefix.home
+mkdir -p "$(dirname "$prefix")"
+# A home folder of this run's own: it holds the ALSA configuration naming this run's capture file,
+# so programs run side by side never share one.
+home=$(mktemp -d "$prefix.home.XXXXXX")
 export HOME=$home
 
-mkdir -p "$(dirname "$prefix")" "$home"
 # ALSA's default device writes every played sample to a file, so sound works without a card.
 capture=${VELMORA_SOUND_CAPTURE:-/dev/null}
-cat > "$home/.asoundrc.new" <<ASOUND
+cat > "$home/.asoundrc" <<ASOUND
 pcm.!default {
   type file
   slave.pcm "null"
@@ -30,23 +32,26 @@ pcm.!default {
   format "raw"
 }
 ASOUND
-mv -f "$home/.asoundrc.new" "$home/.asoundrc"
 
 xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; }
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$home"
+}
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  Xvfb -displayfd 1 -screen 0 1024x768x16 -nolisten tcp > "$home/display.$$" 2>/dev/null &
+  Xvfb -displayfd 1 -screen 0 1024x768x16 -nolisten tcp > "$home/display" 2>/dev/null &
   xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$home/display.$$" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n1 "$home/display.$$")"
-  rm -f "$home/display.$$"
+  for _ in $(seq 100); do [ -s "$home/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -n1 "$home/display")"
 fi
 
 # The prefix is made once and reused; parallel runs wait for whoever makes it.
 (
   flock 9
   if [ ! -f "$prefix/system.reg" ]; then
+    mkdir -p "$prefix.boothome"
+    export HOME=$prefix.boothome  # the prefix's user folders link here, not to the run's home
     wineboot -i >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     wineserver -w

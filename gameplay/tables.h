@@ -1,0 +1,78 @@
+// The game's data tables: the global tables with their counts, and their readers and writers.
+//
+// The tables are Big5 text files under "屬性". Readers scale values by the tunables (g_tuning,
+// gameplay/settings_file.h) as they load. A reader loads the whole table or nothing: a file that
+// cannot be read, or whose text breaks the format, is reported to "error.log" and leaves the
+// table as it was (the monster table is emptied first). Writers write through a temporary file,
+// so a failed write keeps the old file; they give back the file's own numbers for values that
+// are still as they loaded, so writing and reading a table changes nothing.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "gameplay/tables_records.h"
+
+inline constexpr char kCharacterTablePath[] = "屬性\\人物.txt";
+inline constexpr char kAttackTablePath[] = "屬性\\攻擊.txt";
+inline constexpr char kItemTablePath[] = "屬性\\物品.txt";
+inline constexpr char kWeaponTablePath[] = "屬性\\武器.txt";
+inline constexpr char kMonsterTablePath[] = "屬性\\怪物.txt";
+inline constexpr char kPortraitTablePath[] = "屬性\\肖像對照.txt";
+
+extern CharacterRecord g_characters[kCharacterCapacity];
+extern int g_characterCount;
+
+// Per character: its list of moves and the index numbers of the list's sections.
+extern AttackMove g_attackMoves[kCharacterCapacity][kMovesPerCharacter];
+extern int g_attackCharacterCount;
+extern int g_moveCount[kCharacterCapacity];
+extern int g_normalMoveStart[kCharacterCapacity];
+extern int g_magicMoveStart[kCharacterCapacity];  // 0 once read: learned moves count from it
+extern int g_toolMoveStart[kCharacterCapacity];
+
+extern ItemRecord g_items[kItemCapacity];
+extern int g_itemCount;
+
+extern WeaponRecord g_weapons[kWeaponCapacity];
+extern int g_weaponCount;
+
+extern MonsterRecord g_monsters[kMonsterCapacity];
+extern int g_monsterCount;
+
+extern PortraitEntry g_portraits[kPortraitCapacity];
+extern int g_portraitCount;
+
+// Readers: true when the table was loaded from the file at path. Rows beyond a table's capacity
+// are read and dropped (reported); an overlong text is cut to its field (reported).
+
+// Characters, with hp and hpCap scaled and the battle fields reset (action 1, damagePercent 100,
+// the rest 0).
+bool ReadCharacterTable(const char* path);
+// Moves, with damage scaled; every g_magicMoveStart becomes 0.
+bool ReadAttackTable(const char* path);
+// Items, with hpValue and mpValue scaled.
+bool ReadItemTable(const char* path);
+// Weapons, unscaled.
+bool ReadWeaponTable(const char* path);
+// Monsters, with hp, mp, rewardMoney and the move attacks scaled, id set to the index.
+bool ReadMonsterTable(const char* path);
+// Portraits.
+bool ReadPortraitTable(const char* path);
+
+// The same readers over a file's bytes already in memory; name is used in the messages.
+bool LoadCharacterTableText(const char* name, const uint8_t* data, size_t size);
+bool LoadAttackTableText(const char* name, const uint8_t* data, size_t size);
+bool LoadItemTableText(const char* name, const uint8_t* data, size_t size);
+bool LoadWeaponTableText(const char* name, const uint8_t* data, size_t size);
+bool LoadMonsterTableText(const char* name, const uint8_t* data, size_t size);
+bool LoadPortraitTableText(const char* name, const uint8_t* data, size_t size);
+
+// Writers: false, with the old file kept and the reason in "error.log", when the file cannot be
+// written or a record cannot be written so that it reads back (a text holding a blank, a count
+// outside its table). An empty text is written as "#", which reads back as empty.
+bool WriteCharacterTable(const char* path);
+// The file's magic-start column is written as 1; g_magicMoveStart in memory is left alone.
+bool WriteAttackTable(const char* path);
+bool WriteItemTable(const char* path);
+bool WriteWeaponTable(const char* path);
+bool WriteMonsterTable(const char* path);

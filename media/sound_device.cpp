@@ -1,0 +1,55 @@
+// OpenDigitalDriver: the rate, sample size and output path fallbacks.
+#include "media/sound_device.h"
+
+#include <cstdio>
+#include <cstring>
+
+int g_soundOn = 1;
+
+const DigitalDriverCalls kSoundLibraryCalls = {SetSoundPreference, GetSoundPreference, OpenSoundDriver,
+                                               DescribeSoundDriver, CloseSoundDriver};
+
+namespace {
+// The PCM format the driver is asked for.
+SoundPcmFormat RequestFormat(int rate, int bits, int channels) {
+    SoundPcmFormat f;
+    f.formatTag = 1;
+    f.channels = uint16_t(channels);
+    f.samplesPerSec = uint32_t(rate);
+    f.avgBytesPerSec = uint32_t(bits / 8 * rate * channels);
+    f.blockAlign = uint16_t(bits / 8 * channels);
+    f.bitsPerSample = uint16_t(bits);
+    return f;
+}
+}  // namespace
+
+SoundDriver OpenDigitalDriverWith(const DigitalDriverCalls& calls) {
+    int rate = 22050;
+    int bits = 16;
+    const int channels = 1;
+    calls.setPreference(SOUND_PREF_USE_WAVEOUT, 0);
+    while (rate >= 11025) {
+        SoundDriver driver = 0;
+        bool waveOut = calls.getPreference(SOUND_PREF_USE_WAVEOUT) != 0;
+        if (calls.openDriver(&driver, -1, RequestFormat(rate, bits, channels)) == SOUND_DRIVER_OK) {
+            SoundDriverInfo info;
+            calls.describeDriver(driver, &info);
+            char device[160];
+            std::snprintf(device, sizeof device, "Device: %s", info.name);
+            if (waveOut || !std::strstr(device, "Emulated")) return driver;
+            calls.closeDriver(driver);
+            calls.setPreference(SOUND_PREF_USE_WAVEOUT, 1);
+        } else if (!waveOut) {
+            calls.setPreference(SOUND_PREF_USE_WAVEOUT, 1);
+        } else {
+            rate /= 2;
+            if (rate < 11025 && bits == 16) {
+                rate = 22050;
+                bits = 8;
+            }
+        }
+    }
+    return 0;
+}
+
+SoundDriver OpenDigitalDriver() { return OpenDigitalDriverWith(kSoundLibraryCalls); }

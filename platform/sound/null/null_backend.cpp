@@ -1,0 +1,6 @@
+// The sound backend of builds without a sound platform: no decoder and no output device.
+#include "platform/sound/sound_backend.h"
+
+std::unique_ptr<Mp3Decoder> CreateMp3Decoder(const Mp3StreamInfo&) { return nullptr; }
+
+std::unique_ptr<PcmDevice> OpenPcmDevice(int, const SoundPcmFormat&, bool, PcmSource&) { return nullptr; }
