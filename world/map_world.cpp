@@ -49,6 +49,8 @@ MapWorld::MapWorld() {
     dirty_ = 1;
     lastStepEvent_ = 0;
     Reset();
+    markerImage_.LoadFile("編輯用\\標記.vd");
+    boxSheet_.LoadFile("介面\\rep001.vd");
 
     std::memset(&editScript_, 0, sizeof editScript_);
     std::memset(&editPos_, 0, sizeof editPos_);
@@ -175,6 +177,12 @@ void MapWorld::SetWorldMode(int mode) {
 }
 
 void MapWorld::SetDirty() { dirty_ = 1; }
+
+void MapWorld::BindRenderImage(VIDEO* image) {
+    renderImage_ = image;
+    renderPixels_ = image ? image->GetBuffer() : nullptr;
+    renderRowWidth_ = image ? image->GetWidth() : 0;
+}
 
 void MapWorld::SetPartyName(int n, const char* name, const char* image) {
     if (n < 0 || n >= kPartySize) return;

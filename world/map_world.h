@@ -7,11 +7,10 @@
 #pragma once
 #include <cstdint>
 
+#include "media/video.h"
 #include "world/map_records.h"
 #include "world/map_world_sound.h"
-
-class VIDEO;
-class Walker;
+#include "world/walker.h"
 
 // World modes: what the walking tick does (values 2, 3, 6 and 12 are not used).
 enum WorldMode : int32_t {
@@ -67,10 +66,14 @@ public:
     // 6, 7: the map's size in cells.
     virtual int GetWidth() const;
     virtual int GetHeight() const;
+    // 9: stops the player where it stands (nothing without a player).
+    virtual void HaltPlayer();
     // 10: 1 when cell (x, y) has its passable bit; 0 for a cell outside the map.
     virtual int IsPassable(int x, int y) const;
     // 15: nothing (called once at start-up with a spare image).
     virtual void BindAuxImage(VIDEO* image, int a, int b, int c, int d, int e, int f);
+    // 16: draws the view through image from now on (its pixel buffer and width are remembered).
+    virtual void BindRenderImage(VIDEO* image);
     // 18: fills party-name entry n (0 to 19; others are ignored); the party-name count grows to
     // n + 1 when needed.
     virtual void SetPartyName(int n, const char* name, const char* image);
@@ -82,6 +85,16 @@ public:
     virtual void CenterView(int x, int y);
     // 22: the view origin in cells.
     virtual void GetViewOrigin(int& x, int& y) const;
+    // 23: the player's cell (its pixel position shifted right by 4); (0, 0) without a player.
+    virtual void GetPlayerCell(int& x, int& y) const;
+    // 24: (player cell - view origin) * 16 in each axis.
+    virtual void GetPlayerScreenPos(int& x, int& y) const;
+    // 39: with skip 0, puts the player at pixel (x * 16, y * 16) with the facing and centres the
+    // view on (x, y); with skip nonzero, nothing. Without a player only the view is centred.
+    virtual void PlacePlayer(int skip, int x, int y, int facing);
+    // 40: centres the view on the player's cell (no centring without a player) and marks the
+    // world dirty.
+    virtual void RecenterOnPlayer();
     // 41, 42: nothing.
     virtual void EmptyHookC();
     virtual void PrepareScriptedMove();
@@ -89,6 +102,9 @@ public:
     virtual int GetWorldMode() const;
     // 46: nothing (tile animations are carried, not played).
     virtual void TickTileAnims();
+    // 50, 51: hides or shows the player and its followers.
+    virtual void HidePlayer();
+    virtual void ShowPlayer();
     // 52: sets the world mode; modes 7 and 11 also mark dirty with transition counter 0, mode 8
     // marks dirty with counter 4.
     virtual void SetWorldMode(int mode);
@@ -140,13 +156,19 @@ public:
     int GetRenderRowWidth() const { return renderRowWidth_; }
     WalkStream GetWalkStream() const { return walkStream_; }
     Walker* GetPlayer() const { return player_; }
+    Walker* GetActorWalker(int i) const { return actorWalkers_[i]; }  // i < actor count
+    int GetActorKind(int i) const { return actorKinds_[i]; }
+    int GetActorRecord(int i) const { return actorRecords_[i]; }
 
 private:
+    friend struct MapWorldTestAccess;  // lets tests arrange the party without the actor operations
+
     enum class MapLoad { Fresh, Restore };
     bool ReadMapAndObjects(const char* path, MapLoad load);
     bool ReadMapPart(const char* path);
     void ReadObjectPart(const char* mapPath, MapLoad load);
     void ApplyBorderRule();
+    void RebuildActorsFromParty();
     void* ObjectTable(int kind);
 
     // Fields in the order of the world's data model.
@@ -162,6 +184,8 @@ private:
     Walker* player_;                                   // the party leader; null when none
     Walker* watchedActor_;                             // the member set walking by SwitchActor
     Walker* chainTail_;                                // the last walker of the follower chain
+    Walker partyWalkers_[kPartySize];                  // one per party-name entry
+    Walker objectWalkers_[kWalkerKindCount][kMaxObjectsPerKind];  // one per object of kinds 0 to 3
     uint8_t partyActive_[kPartySize];                  // party walker n is placed
     uint8_t objectActive_[kWalkerKindCount][kMaxObjectsPerKind];
     uint8_t pathFlags_[kMaxObjectsPerKind];            // per SCRIPT object: 1 placed, 2 finished, 4 watched, 8 remove when finished
@@ -209,7 +233,9 @@ private:
     int32_t lastStepEvent_;                            // the last step trigger that fired
     int32_t lastTrackedActor_;                         // result of the last AddActorTracked
     int32_t registryEnabled_;                          // registry operations work only while 1
+    VIDEO boxSheet_;                                   // cell column 0 a closed box, column 1 an opened one
     WalkStream walkStream_;                            // the looping walking sound
+    VIDEO markerImage_;                                // the editor's cell marks
 
     // Editor state: the edit copies of the selected object or box and the brush.
     ScriptObject editScript_;

@@ -31,13 +31,17 @@ bool MapWorld::ReloadMap(const char* path) { return ReadMapAndObjects(path, MapL
 bool MapWorld::ReadMapAndObjects(const char* path, MapLoad load) {
     SelectBattleBackgrounds(path);
     CopyBig5Field(g_mapPath, sizeof g_mapPath, path);
-    if (load == MapLoad::Fresh) saveHeader_.otherCount = 0;
+    if (load == MapLoad::Fresh) {
+        RebuildActorsFromParty();
+        saveHeader_.otherCount = 0;
+    }
     ClearObjects();
     std::memset(fileLeadIn_, 0, sizeof fileLeadIn_);
     std::memset(&mapHeader_, 0, sizeof mapHeader_);
 
     bool mapRead = ReadMapPart(path);
     ApplyBorderRule();
+    PlacePlayer(0, mapHeader_.entryX, mapHeader_.entryY, mapHeader_.entryFacing);
     dirty_ = 1;
     ReadObjectPart(path, load);
     placedAnimCount_ = 0;

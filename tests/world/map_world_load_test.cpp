@@ -9,6 +9,8 @@
 
 #include "media/error_log.h"
 #include "tests/support/test_files.h"
+#include "tests/world/map_world_access.h"
+#include "tests/world/walker_sheet_fixture.h"
 #include "tests/world/map_fixtures.h"
 #include "world/map_file_backgrounds.h"
 #include "world/map_world.h"
@@ -35,8 +37,8 @@ protected:
         g_errorBoxes.clear();
         SetStoryFlagReader(FakeStoryFlag);
         SetMapFileErrorBox(FakeErrorBox);
+        world_ = std::make_unique<MapWorld>();  // before the log: its two pictures are not here
         OpenErrorLog();
-        world_ = std::make_unique<MapWorld>();
     }
     void TearDown() override {
         CloseErrorLog();
@@ -262,4 +264,77 @@ TEST_F(MapWorldLoadTest, ReloadKeepsTheObjectFileFlagAsItWas) {
     EXPECT_EQ(world_->ObjectFileLoaded(), 1);
     EXPECT_EQ(world_->ObjectCount(MAPOBJ_POS), 0);
     EXPECT_EQ(world_->GetWidth(), 4);
+}
+
+TEST_F(MapWorldLoadTest, LoadMapKeepsOnlyThePartyChainStartingWithThePlayer) {
+    using Access = MapWorldTestAccess;
+    WriteTestFile("p.vd", SheetFile({4, 4, 32, 64, 4}));
+    ASSERT_TRUE(Access::Party(*world_, 3).Setup(MakeSetup("p.vd", kWalkParty)));
+    Access::SetPlayer(*world_, 3);
+    Access::Link(*world_, 3, 0);
+    Access::Link(*world_, 0, 7);
+    Access::AppendActor(*world_, Access::ObjectWalker(*world_, MAPOBJ_POS, 2), MAPOBJ_POS, 2);
+    Access::AppendActor(*world_, &Access::Party(*world_, 7), MAPOBJ_PARTY, 7);
+    Access::SetOtherRegistryCount(*world_, 5);
+    Access::SetPartyRegistryCount(*world_, 3);
+    WriteTestFile("m.map", CurrentFormMapFile(ThreeBoxMap()));  // entry cell (2, 2), facing 3
+
+    ASSERT_TRUE(world_->LoadMap("m.map"));
+    ASSERT_EQ(world_->GetActorCount(), 3);
+    const int order[] = {3, 0, 7};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(world_->GetActorWalker(i), &Access::Party(*world_, order[i])) << i;
+        EXPECT_EQ(world_->GetActorKind(i), MAPOBJ_PARTY);
+        EXPECT_EQ(world_->GetActorRecord(i), order[i]);
+    }
+    EXPECT_EQ(Access::ChainTailIndex(*world_), 7);
+    EXPECT_EQ(Access::ChainTail(*world_), &Access::Party(*world_, 7));
+    EXPECT_EQ(world_->OtherRegistryCount(), 0);
+    EXPECT_EQ(world_->PartyRegistryCount(), 3);
+
+    int x, y;
+    Access::Party(*world_, 3).GetPosition(x, y);  // the player stands on the entry cell
+    EXPECT_EQ(x, 32);
+    EXPECT_EQ(y, 32);
+    EXPECT_EQ(Access::Party(*world_, 3).GetFacing(), 3);
+    world_->GetPlayerCell(x, y);
+    EXPECT_EQ(x, 2);
+    EXPECT_EQ(y, 2);
+}
+
+TEST_F(MapWorldLoadTest, AChainThatLoopsBackIsListedOnce) {
+    using Access = MapWorldTestAccess;
+    Access::SetPlayer(*world_, 0);
+    Access::Link(*world_, 0, 0);  // a member linked after itself
+    WriteTestFile("m.map", CurrentFormMapFile(FixtureMap(3, 3)));
+    ASSERT_TRUE(world_->LoadMap("m.map"));
+    EXPECT_EQ(world_->GetActorCount(), 1);
+}
+
+TEST_F(MapWorldLoadTest, WithoutAPartyPlayerTheActorListStaysEmpty) {
+    using Access = MapWorldTestAccess;
+    Access::AppendActor(*world_, &Access::Party(*world_, 1), MAPOBJ_PARTY, 1);
+    Walker stranger;
+    Access::SetPlayerWalker(*world_, &stranger);
+    WriteTestFile("m.map", CurrentFormMapFile(FixtureMap(3, 3)));
+    ASSERT_TRUE(world_->LoadMap("m.map"));
+    EXPECT_EQ(world_->GetActorCount(), 0);
+    Access::SetPlayer(*world_, -1);
+    ASSERT_TRUE(world_->LoadMap("m.map"));
+    EXPECT_EQ(world_->GetActorCount(), 0);
+}
+
+TEST_F(MapWorldLoadTest, ReloadKeepsTheActorListAndTheRegistry) {
+    using Access = MapWorldTestAccess;
+    Access::SetPlayer(*world_, 2);
+    Access::AppendActor(*world_, Access::ObjectWalker(*world_, MAPOBJ_REGION, 4), MAPOBJ_REGION, 4);
+    Access::SetOtherRegistryCount(*world_, 6);
+    WriteTestFile("m.map", CurrentFormMapFile(ThreeBoxMap()));
+    ASSERT_TRUE(world_->ReloadMap("m.map"));
+    ASSERT_EQ(world_->GetActorCount(), 1);
+    EXPECT_EQ(world_->GetActorKind(0), MAPOBJ_REGION);
+    EXPECT_EQ(world_->OtherRegistryCount(), 6);
+    int x, y;
+    world_->GetPlayerCell(x, y);
+    EXPECT_EQ(x, 2);  // the player is still put on the entry cell
 }

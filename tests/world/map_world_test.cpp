@@ -7,6 +7,7 @@
 
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
+#include "tests/world/map_world_access.h"
 #include "world/map_world.h"
 
 namespace {
@@ -135,6 +136,64 @@ TEST(MapWorld, ResetForgetsPartyNamesAndObjectsOfTheMap) {
     EXPECT_EQ(world->IsRegistryEnabled(), 1);
     world->SetPartyName(0, "昊元", "h.vd");
     EXPECT_EQ(world->FindNamedRecord(MAPOBJ_PARTY, "昊元"), 0);
+}
+
+TEST(MapWorld, PlayerOperationsFollowThePlayerAndAreSafeWithoutOne) {
+    ScopedWorkDir dir;
+    auto world = WorldWithMap(100, 80);
+    int x = -1, y = -1;
+    world->HaltPlayer();  // no player: nothing happens
+    world->HidePlayer();
+    world->ShowPlayer();
+    world->GetPlayerCell(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    world->PlacePlayer(0, 50, 40, 1);  // only the view follows
+    world->GetViewOrigin(x, y);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 25);
+
+    using Access = MapWorldTestAccess;
+    Access::SetPlayer(*world, 0);
+    Access::Party(*world, 0).SetFollower(&Access::Party(*world, 1));
+    world->PlacePlayer(1, 70, 70, 0);  // skip: nothing
+    world->GetPlayerCell(x, y);
+    EXPECT_EQ(x, 0);
+    world->PlacePlayer(0, 70, 60, 2);
+    world->GetPlayerCell(x, y);
+    EXPECT_EQ(x, 70);
+    EXPECT_EQ(y, 60);
+    world->GetViewOrigin(x, y);
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 45);
+    world->GetPlayerScreenPos(x, y);
+    EXPECT_EQ(x, 20 * 16);
+    EXPECT_EQ(y, 15 * 16);
+
+    Access::Party(*world, 0).SetPosition(10 * 16 + 7, 12 * 16 + 15);
+    world->RecenterOnPlayer();
+    world->GetViewOrigin(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(world->IsDirty(), 1);
+
+    world->HidePlayer();
+    EXPECT_TRUE(Access::Party(*world, 1).IsHidden());  // the followers go with the player
+    world->ShowPlayer();
+    EXPECT_FALSE(Access::Party(*world, 1).IsHidden());
+    Access::Party(*world, 0).SetTarget(0, 0);
+    world->HaltPlayer();
+    EXPECT_TRUE(Access::Party(*world, 0).IsIdle());
+}
+
+TEST(MapWorld, RenderImageIsBoundWithItsBufferAndWidth) {
+    auto world = std::make_unique<MapWorld>();
+    VIDEO image;
+    ASSERT_TRUE(image.Create(672, 512));
+    world->BindRenderImage(&image);
+    EXPECT_EQ(world->GetRenderImage(), &image);
+    EXPECT_EQ(world->GetRenderPixels(), image.GetBuffer());
+    EXPECT_EQ(world->GetRenderRowWidth(), 672);
 }
 
 namespace {
