@@ -1,11 +1,11 @@
-// MapWorld: construction, reset, the view and the small accessors; the world's globals.
+// MapWorld: construction, reset, the view and the small accessors; the world map's globals
+// (g_mapWorld itself is built with the program's other global objects, in their order).
 #include "world/map_world.h"
 
 #include <cstring>
 
 #include "base/big5.h"
 
-MapWorld g_mapWorld;
 char g_mapPath[kMapPathSize] = {};
 int g_tileAnimCount = 0;
 TileAnim g_tileAnims[kMaxTileAnims] = {};
@@ -39,7 +39,7 @@ MapWorld::MapWorld() {
     std::memset(chainNext_, 0, sizeof chainNext_);
     std::memset(objectCounts_, 0, sizeof objectCounts_);
     transitionCounter_ = 0;
-    walkStream_ = nullptr;
+    walkStream_ = 0;
 
     renderImage_ = nullptr;
     renderPixels_ = nullptr;

@@ -251,7 +251,7 @@ private:
     Walker* editWalker_;                               // the walker of the selected object
 };
 
-// The one world map.
+// The one world map, built with the program's other global objects in their fixed order.
 extern MapWorld g_mapWorld;
 
 constexpr int kMapPathSize = 80;

@@ -209,7 +209,7 @@ public:
     bool HasDriver() override { return driver; }
     WalkStream OpenStream(const char* path) override {
         calls.push_back(std::string("open ") + path);
-        return opens ? reinterpret_cast<WalkStream>(&token_) : nullptr;
+        return opens ? kToken : 0;
     }
     void SetVolume(WalkStream s, int v) override { calls.push_back(Name(s) + "volume " + std::to_string(v)); }
     void SetLoopCount(WalkStream s, int n) override { calls.push_back(Name(s) + "loops " + std::to_string(n)); }
@@ -219,8 +219,8 @@ public:
     void Close(WalkStream s) override { calls.push_back(Name(s) + "close"); }
 
 private:
-    std::string Name(WalkStream s) const { return s == &token_ ? "" : "BAD STREAM "; }
-    int token_ = 0;
+    static constexpr WalkStream kToken = 7;
+    static std::string Name(WalkStream s) { return s == kToken ? "" : "BAD STREAM "; }
 };
 
 struct SoundInstalled {
@@ -247,7 +247,7 @@ TEST(MapWorldSound, WalkingSoundLoopsAtTheEffectVolumeAndStartsOnlyWhenSilent) {
     sound.playing = false;
     world->StartWalkSound();
     world->CloseWalkSound();
-    EXPECT_EQ(world->GetWalkStream(), nullptr);
+    EXPECT_EQ(world->GetWalkStream(), 0u);
     world->StartWalkSound();
     world->PauseWalkSound();
     world->CloseWalkSound();
@@ -266,6 +266,14 @@ TEST(MapWorldSound, NothingIsOpenedStartedOrPausedWithoutADriver) {
         world->CloseWalkSound();
     }
     EXPECT_TRUE(sound.calls.empty());
+
+    SoundDriver none = 0;  // the sound library's output without a driver
+    SoundLibraryWalkOutput library(none);
+    {
+        SoundInstalled installed(&library);
+        world->OpenWalkSound();
+        EXPECT_EQ(world->GetWalkStream(), 0u);
+    }
 
     sound.driver = true;
     sound.opens = false;  // the file cannot be opened as a stream
