@@ -1,9 +1,10 @@
 // MapWorld, the world map: cells, attributes, map objects, treasure boxes, the party and object
 // walkers, the view and the world mode; and its one object g_mapWorld.
 //
-// The operations live in files by concern: map_world.cpp (construction, reset, small accessors),
-// map_world_load.cpp (map and object files), map_world_sound.cpp (the walking sound), and the
-// files of rendering, path search, interaction, actors, the saved-game part and the editor.
+// The operations live in files by concern: map_world.cpp (construction, reset, the view, small
+// accessors), map_world_player.cpp (the player's placement), map_world_load.cpp (map and object
+// files), map_world_sound.cpp (the walking sound), and the files of rendering, path search,
+// interaction, actors, the saved-game part and the editor.
 #pragma once
 #include <cstdint>
 

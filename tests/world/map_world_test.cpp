@@ -111,7 +111,7 @@ TEST(MapWorld, NamedRecordsMatchExactly) {
     EXPECT_EQ(std::string(world->GetPartyName(1).name), "a name longer than ");  // cut to 19
 }
 
-TEST(MapWorld, ResetForgetsPartyNamesAndObjectsOfTheMap) {
+TEST(MapWorld, ResetForgetsPartyNamesAndObjectsButKeepsTheRegistry) {
     ScopedWorkDir dir;
     std::vector<std::vector<uint8_t>> kinds[5];
     kinds[0] = {ScriptObjectRecord("walker", "a.vd", 0, 0, 0, 0, {})};
@@ -124,8 +124,14 @@ TEST(MapWorld, ResetForgetsPartyNamesAndObjectsOfTheMap) {
     ASSERT_TRUE(world->LoadMap("r.map"));
     world->SetPartyName(0, "昊元", "h.vd");
     world->SetWorldMode(WMODE_WALK);
+    MapWorldTestAccess::SetPartyRegistryCount(*world, 2);
+    MapWorldTestAccess::SetOtherRegistryCount(*world, 5);
+    MapWorldTestAccess::SetPlayer(*world, 0);
 
     world->Reset();
+    EXPECT_EQ(world->PartyRegistryCount(), 2);  // the placed-actor registry is kept
+    EXPECT_EQ(world->OtherRegistryCount(), 5);
+    EXPECT_EQ(world->GetPlayer(), nullptr);
     EXPECT_EQ(world->FindNamedRecord(MAPOBJ_PARTY, "昊元"), -1);
     EXPECT_EQ(world->ObjectCount(MAPOBJ_SCRIPT), 0);
     EXPECT_EQ(world->ObjectCount(MAPOBJ_POS), 1);  // kept until the next map load
