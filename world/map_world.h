@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "media/anim.h"
 #include "media/video.h"
 #include "world/map_records.h"
 #include "world/map_world_sound.h"
@@ -193,6 +194,9 @@ private:
     Walker* actorWalkers_[kMaxActors];                 // the actor list, in order of addition
     int32_t actorRecords_[kMaxActors];                 // index in the actor's kind table
     int32_t actorKinds_[kMaxActors];                   // 0 to 3 or 5
+    SpriteAnim placedAnims_[kPlacedAnimCount];         // players of the A16 objects placed by scripts
+    SpriteAnim onceAnim_;                              // the one-shot animation
+    SpriteAnim heldAnim_;                              // the held animation
     int8_t placedAnimObjects_[kPlacedAnimCount];       // A16 object shown by placed animation n
     int32_t onceAnimActive_;                           // A16 object index + 1, 0 when none
     int32_t heldAnimActive_;                           // A16 object index + 1, 0 when none
@@ -237,6 +241,7 @@ private:
     VIDEO boxSheet_;                                   // cell column 0 a closed box, column 1 an opened one
     WalkStream walkStream_;                            // the looping walking sound
     VIDEO markerImage_;                                // the editor's cell marks
+    SpriteAnim editCursorAnim_;                        // the selected A16 object under the edit cursor
 
     // Editor state: the edit copies of the selected object or box and the brush.
     ScriptObject editScript_;
