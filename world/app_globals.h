@@ -3,6 +3,7 @@
 #pragma once
 #include "media/video.h"
 #include "platform/sound/sound_library.h"
+#include "world/map_world.h"
 #include "world/pending_parts.h"
 #include "world/tile_set.h"
 
@@ -14,7 +15,8 @@ extern VIDEO g_renderImage;           // 672 x 512 image the world and the battl
 extern VIDEO g_messageFrame1;         // frames of the three message boxes
 extern VIDEO g_messageFrame2;
 extern VIDEO g_messageFrame3;
-extern MapWorld g_mapWorld;           // the world map
+// g_mapWorld (the world map) is declared in world/map_world.h and built here, after
+// g_tileTables.
 extern FightScene g_fightScene;       // the battle
 extern VIDEO g_screenImage;           // composition image of the windows and texts
 extern VIDEO g_editCharacterSheet;    // pictures of the editor's table dialogs

@@ -3,6 +3,7 @@
 
 #include "resources/zonewright/resource_ids.h"
 #include "world/game_state.h"
+#include "world/map_world.h"
 
 bool IsMainWindowMessage(unsigned message) {
     return (message >= MWM_SETSTATE && message <= MWM_LOADMENU) || message == MWM_NEWGAME ||

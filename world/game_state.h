@@ -1,5 +1,5 @@
-// The game state that steers zonewright, the world modes, the main-window messages and the
-// flags that the frame tick and the main window share.
+// The game state that steers zonewright, the main-window messages and the flags that the frame
+// tick and the main window share (the world modes are the world map's, world/map_world.h).
 #pragma once
 #include <cstdint>
 
@@ -10,20 +10,6 @@ enum GameState : int {
     GS_BATTLE = 2,      // battle
     GS_RESULT = 3,      // result lines after a battle or a treasure box
     GS_BATTLETEST = 4,  // battle tester; nothing enters it
-};
-
-// World modes, held by the world map; the walking tick acts on them.
-enum WorldMode : int {
-    WMODE_SCRIPT = 0,
-    WMODE_WALK = 1,
-    WMODE_ANIM = 4,
-    WMODE_SCROLL = 5,
-    WMODE_FADEIN = 7,
-    WMODE_FADEOUT = 8,
-    WMODE_WAITACTOR = 9,
-    WMODE_WAITNPCS = 10,
-    WMODE_BLENDIN = 11,
-    WMODE_WAITPLAYER = 13,
 };
 
 // Messages the other subsystems send to the main window (2032 is not one of them).

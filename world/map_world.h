@@ -115,6 +115,28 @@ public:
     // 82: 1 in world mode 10, else the passable bit of the cell holding pixel (x, y).
     virtual int CanWalk(int x, int y) const;
 
+    // Operations of the later parts that the game states already call (slot, part). They do
+    // nothing until those parts are built (stand-ins in world/pending_parts.cpp); each part then
+    // declares its own in slot order.
+    void PaintFrame(IDirectDrawSurface4* surface, int ignored);        // 11, rendering
+    void ResetActors(int ignored);                                     // 17, actors
+    void EndScroll();                                                  // 27, rendering
+    int WalkToPoint(int x, int y);                                     // 28, path search
+    void StepPlayer(int direction);                                    // 30, path search
+    int IsWalkDone(int which);                                         // 35, path search
+    void OnActionKey(int key);                                         // 44, interaction
+    void EndAnimWait();                                                // 53, actors
+    void EndTransition();                                              // 54, rendering
+    int SetPendingEvent(int kind, int index);                          // 65, interaction
+    int HitTestObject(int x, int y, int* kind, int* index);            // 68, interaction
+    int HotSpotAtCursor();                                             // 69, interaction
+    int RunInteraction();                                              // 81, interaction
+    int AllNpcsDone();                                                 // 83, actors
+    void MakeThumbnail(IDirectDrawSurface4* surface, VIDEO* image);    // 86, saved-game part
+    void SaveScreen(IDirectDrawSurface4* surface);                     // 91, rendering
+    void RestoreScreen(IDirectDrawSurface4* surface);                  // 92, rendering
+    void ShowAllNpcs();                                                // editor
+
     // The walkers' active flags, path flags and box count go back to 0.
     void ClearObjects();
     // Index of the first record of kind 0 to 5 whose name equals name exactly (case-sensitive,

@@ -29,30 +29,24 @@ void CloseFonts() {}
 int SetTextColourRamp(int, uint16_t) { return 0; }
 void ClearScreenImage() {}
 
-void MapWorld::OpenWalkSound() {}
-void MapWorld::CloseWalkSound() {}
-void MapWorld::Reset() {}
-void MapWorld::BindRenderImage(VIDEO*) {}
-int MapWorld::GetWorldMode() { return 0; }
-void MapWorld::SetWorldMode(int) {}
-void MapWorld::SetDirty() {}
-void MapWorld::ResetActors(int) {}
+// The world map's operations of its later parts.
 void MapWorld::PaintFrame(IDirectDrawSurface4*, int) {}
+void MapWorld::ResetActors(int) {}
+void MapWorld::EndScroll() {}
+int MapWorld::WalkToPoint(int, int) { return 0; }
+void MapWorld::StepPlayer(int) {}
+int MapWorld::IsWalkDone(int) { return 1; }
+void MapWorld::OnActionKey(int) {}
+void MapWorld::EndAnimWait() {}
+void MapWorld::EndTransition() {}
+int MapWorld::SetPendingEvent(int, int) { return 1; }
+int MapWorld::HitTestObject(int, int, int*, int*) { return 0; }
+int MapWorld::HotSpotAtCursor() { return 0; }
+int MapWorld::RunInteraction() { return 0; }
+int MapWorld::AllNpcsDone() { return 1; }
+void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
 void MapWorld::SaveScreen(IDirectDrawSurface4*) {}
 void MapWorld::RestoreScreen(IDirectDrawSurface4*) {}
-void MapWorld::EndScroll() {}
-void MapWorld::EndTransition() {}
-void MapWorld::EndAnimWait() {}
-int MapWorld::AllNpcsDone() { return 1; }
-void MapWorld::StepPlayer(int) {}
-int MapWorld::WalkToPoint(int, int) { return 0; }
-int MapWorld::IsWalkDone(int) { return 1; }
-int MapWorld::RunInteraction() { return 0; }
-void MapWorld::OnActionKey(int) {}
-int MapWorld::HitTestObject(int, int, int*, int*) { return 0; }
-int MapWorld::SetPendingEvent(int, int) { return 1; }
-int MapWorld::HotSpotAtCursor() { return 0; }
-void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
 void MapWorld::ShowAllNpcs() {}
 
 void FightScene::SetSurface(VIDEO*) {}

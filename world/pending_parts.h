@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "media/video.h"
+#include "world/map_world.h"
 
 // Party, money and result lines (game rules).
 void MaxOutParty();                         // game rules
@@ -38,37 +39,6 @@ int OpenFonts();                            // fonts: 1 when every font file ope
 void CloseFonts();                          // fonts
 int SetTextColourRamp(int ramp, uint16_t colour);  // fonts
 void ClearScreenImage();                    // frame presentation
-
-// The world map (world-data and the world Parts after it): the operations the states call.
-struct IDirectDrawSurface4;
-class MapWorld {
-public:
-    void OpenWalkSound();                   // world-data
-    void CloseWalkSound();                  // world-data
-    void Reset();                           // world-data
-    void BindRenderImage(VIDEO* image);     // world-data
-    int GetWorldMode();                     // world-data
-    void SetWorldMode(int mode);            // world-data
-    void SetDirty();                        // world-data
-    void ResetActors(int ignored);          // world actors
-    void PaintFrame(IDirectDrawSurface4* surface, int ignored);  // world rendering
-    void SaveScreen(IDirectDrawSurface4* surface);               // world rendering
-    void RestoreScreen(IDirectDrawSurface4* surface);            // world rendering
-    void EndScroll();                       // world rendering
-    void EndTransition();                   // world rendering
-    void EndAnimWait();                     // world actors
-    int AllNpcsDone();                      // world actors
-    void StepPlayer(int direction);         // path search
-    int WalkToPoint(int x, int y);          // path search
-    int IsWalkDone(int which);              // path search
-    int RunInteraction();                   // world interaction: script number or 0
-    void OnActionKey(int key);              // world interaction
-    int HitTestObject(int x, int y, int* kind, int* index);  // world interaction
-    int SetPendingEvent(int kind, int index);                // world interaction
-    int HotSpotAtCursor();                  // world interaction
-    void MakeThumbnail(IDirectDrawSurface4* surface, VIDEO* image);  // world save part
-    void ShowAllNpcs();                     // editor
-};
 
 // The battle (its window procedures take the Win32 handle and message parameters).
 struct HWND__;

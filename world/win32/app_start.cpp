@@ -5,6 +5,7 @@
 
 #include "media/sound_device.h"
 #include "platform/sound/sound_library.h"
+#include "world/map_world_sound.h"
 #include "resources/zonewright/resource_ids.h"
 #include "world/game_state.h"
 #include "world/app_globals.h"
@@ -34,11 +35,15 @@ void StartDisplay(HWND window) {
     MessageBoxA(window, "DDInit Failed", "Error", MB_OK);
 }
 
+// The world's walking sound plays on the digital driver that the start-up opens.
+SoundLibraryWalkOutput g_walkSoundOutput(g_digitalDriver);
+
 void StartSound() {
     SetSoundLibraryFolder("win32");
     std::atexit(ShutDownSoundLibrary);
     StartSoundLibrary();
     g_digitalDriver = OpenDigitalDriver();
+    SetWalkSoundOutput(&g_walkSoundOutput);
 }
 
 // The opening music: played once and left to end by itself.
