@@ -10,7 +10,9 @@
 
 #include "world/game_state.h"
 #include "world/interval_clock.h"
+#include "world/app_globals.h"
 #include "world/win32/app_start.h"
+#include "world/win32/frame_tick.h"
 #include "world/win32/main_window.h"
 #include "world/win32/pending_parts.h"
 
@@ -283,4 +285,31 @@ TEST(MainLoop, NoTickRunsWhileTicksAreDisabled) {
     SetTimer(nullptr, 0, 50, QuitFromTimer);
     EXPECT_EQ(RunMainLoop(nullptr, CountTick), 9);
     EXPECT_EQ(g_ticks, 0);
+}
+
+TEST_F(MainWindow, NewGameHandsTheWorldToTheScript) {
+    g_gameState = GS_WALK;
+    g_mapWorld.SetWorldMode(WMODE_WALK);
+    Send(MWM_NEWGAME);
+    EXPECT_EQ(g_mapWorld.GetWorldMode(), WMODE_SCRIPT);
+}
+
+TEST_F(MainWindow, FrameTickInEditorModeOnlyInvalidates) {
+    ShowWindow(window_, SW_SHOWNA);
+    g_editorMode = 1;
+    g_mapWorld.SetWorldMode(WMODE_WAITPLAYER);
+    ValidateRect(window_, nullptr);
+    FrameTick(window_);
+    RECT dirty{};
+    EXPECT_TRUE(GetUpdateRect(window_, &dirty, FALSE));
+    EXPECT_EQ(dirty.right - dirty.left, 640);
+    EXPECT_EQ(g_mapWorld.GetWorldMode(), WMODE_WAITPLAYER);  // the world did not run
+
+    g_editorMode = 0;
+    g_gameState = GS_BATTLETEST;
+    ValidateRect(window_, nullptr);
+    FrameTick(window_);
+    ASSERT_TRUE(GetUpdateRect(window_, &dirty, FALSE));
+    EXPECT_EQ(dirty.bottom, 360);
+    EXPECT_EQ(dirty.right, 640);
 }
