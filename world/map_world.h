@@ -115,9 +115,9 @@ public:
     // 82: 1 in world mode 10, else the passable bit of the cell holding pixel (x, y).
     virtual int CanWalk(int x, int y) const;
 
-    // Operations of the later parts that the game states already call (slot, part). They do
-    // nothing until those parts are built (stand-ins in world/pending_parts.cpp); each part then
-    // declares its own in slot order.
+    // Operations of the files not written yet that the game states already call (slot, and the
+    // file's concern). They do nothing until those files are written (stand-ins in
+    // world/pending_parts.cpp), which then declare them in slot order.
     void PaintFrame(IDirectDrawSurface4* surface, int ignored);        // 11, rendering
     void ResetActors(int ignored);                                     // 17, actors
     void EndScroll();                                                  // 27, rendering

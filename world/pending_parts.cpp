@@ -29,7 +29,8 @@ void CloseFonts() {}
 int SetTextColourRamp(int, uint16_t) { return 0; }
 void ClearScreenImage() {}
 
-// The world map's operations of its later parts.
+// The world map's operations that its rendering, path-search, interaction, actor, saved-game and
+// editor files will hold.
 void MapWorld::PaintFrame(IDirectDrawSurface4*, int) {}
 void MapWorld::ResetActors(int) {}
 void MapWorld::EndScroll() {}
