@@ -34,7 +34,7 @@ void SelectScript(int n);                   // script files
 void CloseScriptFiles();                    // script files
 int RunScript(const ScriptInstruction* record);  // interpreter: null runs the selected script
 
-// Display layout, fonts and the composition image (media).
+// Fonts and the composition image (media).
 int OpenFonts();                            // fonts: 1 when every font file opened
 void CloseFonts();                          // fonts
 int SetTextColourRamp(int ramp, uint16_t colour);  // fonts
