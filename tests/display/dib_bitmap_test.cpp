@@ -210,7 +210,7 @@ TEST(DibBitmap, CopiesRectanglesPalettesAndHeaders) {
     DibBitmap big;
     ASSERT_TRUE(big.Create(100, 100));
     target.CopyHeader(big);
-    EXPECT_FALSE(target.PixelsCoverHeader()) << "20 bytes of pixels cannot back 100 x 100";
+    EXPECT_FALSE(target.PixelsCoverHeader()) << "32 bytes of pixels cannot back 100 x 100";
     EXPECT_EQ(target.GetPixel(50, 50), 0);
     target.SetClip(1, 2, 3, 4);
     EXPECT_EQ(target.Clip().bottom, 4);

@@ -28,8 +28,9 @@ TEST(DisplayColour, ScaleAndBlendPerChannel) {
         {0, 0x0000, 0x7FFF, 1, 4, 0x0000, Rgb(0, 23, 23, 23)},
         {0, Rgb(0, 3, 5, 7), Rgb(0, 1, 1, 1), 4, 4, Rgb(0, 3, 5, 7), Rgb(0, 3, 5, 7)},
         {0, Rgb(0, 3, 5, 7), Rgb(0, 1, 1, 1), 0, 4, 0x0000, Rgb(0, 1, 1, 1)},
-        // Scaling up: green and blue are masked, red is shifted and cut to 16 bits.
-        {0, Rgb(0, 20, 20, 20), 0, 8, 4, uint16_t((40 << 10) & 0xFFFF | (40 & 0x1F) << 5 | (40 & 0x1F)), 0},
+        // Scaling up: green and blue are masked, red (40) is shifted and cut to 16 bits; blending
+        // masks every channel.
+        {0, Rgb(0, 20, 20, 20), 0, 8, 4, uint16_t(0xA000 | 8 << 5 | 8), Rgb(0, 8, 8, 8)},
         {1, 0x1234, 0x4321, 1, 0, 0x1234, 0x4321},  // denominator 0: unchanged
     };
     for (const Case& c : cases) {
@@ -37,7 +38,7 @@ TEST(DisplayColour, ScaleAndBlendPerChannel) {
                                         << std::dec << c.n << "/" << c.d);
         UseLayout(c.rgb565);
         EXPECT_EQ(ScaleColour(c.a, c.n, c.d), c.scaled);
-        if (c.n != 8) EXPECT_EQ(BlendColour(c.a, c.b, c.n, c.d), c.blended);
+        EXPECT_EQ(BlendColour(c.a, c.b, c.n, c.d), c.blended);
     }
 }
 

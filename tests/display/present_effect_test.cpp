@@ -179,7 +179,9 @@ TEST(Composition, TransparentShadowAndOpaquePixels) {
         EXPECT_EQ(scene.at(4, 7), 1);
         EXPECT_TRUE(scene.GuardsIntact());
         EXPECT_EQ(g_screenImage.GetBuffer()[1], g_shadowKey) << "the composition image is not changed";
-        if (!rgb565) EXPECT_EQ(HalfPixel(white, 0), Pack(15, 15, 15, 0));
+        if (!rgb565) {
+            EXPECT_EQ(HalfPixel(white, 0), Pack(15, 15, 15, 0));
+        }
     }
     // The effect runs on the composed frame.
     Scene scene;
