@@ -104,3 +104,33 @@ int SetSurfaceColourKey(LPDIRECTDRAWSURFACE4 surface, DWORD colour);
 // Creates a 256-entry DirectDraw palette from 256 colour quads (blue, green, red, 0). Returns the
 // DirectDraw result.
 HRESULT CreatePaletteFromColours(LPDIRECTDRAWPALETTE* palette, const RGBQUAD* colours);
+
+// Copies rectangle of source (the back buffer's 640-pixel rows) to (x, y) of destination: 0 is
+// skipped, 0x03E0 halves the destination pixel (RGB555 halving), any other value is written.
+// Clipped to both surfaces.
+void CopySurfaceShadowed(LPDIRECTDRAWSURFACE4 source, LPDIRECTDRAWSURFACE4 destination, int x, int y,
+                         const RECT& rectangle);
+// Walks the whole source from (x, y) of the destination; where a source pixel equals the source's
+// first pixel, the destination receives that key colour; elsewhere it keeps its own.
+void CopySurfaceKeyed(LPDIRECTDRAWSURFACE4 source, LPDIRECTDRAWSURFACE4 destination, int x, int y);
+// Copies a width x height block from (sx, sy) of source to (x, y) of destination, skipping pixels
+// equal to the block's first pixel. Clipped to both surfaces.
+void CopySurfaceRectKeyed(LPDIRECTDRAWSURFACE4 source, LPDIRECTDRAWSURFACE4 destination, int sx, int sy, int width,
+                          int height, int x, int y);
+
+class DibBitmap;
+// Draw a DIB bitmap into a surface through the surface's GDI device context (restored first when
+// lost): the rectangle of the bitmap at its own place, the rectangle at (x, y), or the whole bitmap
+// at (0, 0).
+void StretchDibToSurface(LPDIRECTDRAWSURFACE4 surface, const DibBitmap& dib, const RECT& rectangle);
+void StretchDibToSurfaceAt(LPDIRECTDRAWSURFACE4 surface, const DibBitmap& dib, int x, int y, const RECT& rectangle);
+void StretchDibToSurfaceOrigin(LPDIRECTDRAWSURFACE4 surface, const DibBitmap& dib);
+// Shows a .bmp file: loads it, sets a palette of its colours on the primary surface, draws it into
+// the back buffer and copies that to the primary surface. Returns 1, or 0 when the file cannot be
+// loaded or there is no display.
+int ShowBitmapFile(const char* path);
+// Sets the source colour key of surface to the pixel value the display uses for the GDI colour at
+// (x, y) of the surface: the colour is written through GDI into pixel (0, 0) of the primary surface,
+// read back locked (masked to the primary's depth) and the old corner pixel put back. Returns 1 on
+// success, else 0.
+int SetColourKeyFromPoint(LPDIRECTDRAWSURFACE4 surface, int x, int y);

@@ -7,16 +7,10 @@
 #include "media/present.h"
 #include "media/video_display.h"
 #include "media/win32/display.h"
-#include "media/win32/surface_lock.h"
+#include "media/win32/display_lock.h"
 
 namespace {
 ScenePixelConverter g_presentConverter;
-
-PixelPlane PlaneOf(const DDSURFACEDESC2& desc) {
-    if (!desc.lpSurface || desc.ddpfPixelFormat.dwRGBBitCount != 16 || desc.lPitch < LONG(2 * desc.dwWidth))
-        return {};
-    return {static_cast<uint16_t*>(desc.lpSurface), int(desc.dwWidth), int(desc.dwHeight), ptrdiff_t(desc.lPitch / 2)};
-}
 
 // Converts the locked back buffer into the present surface.
 void ConvertForDesktop(const PixelPlane& back) {
@@ -35,12 +29,9 @@ void ConvertForDesktop(const PixelPlane& back) {
 // is set, and the conversion for the desktop.
 void PrepareBackBuffer(bool compose) {
     if (!compose && !g_presentSurface) return;
-    DDSURFACEDESC2 desc;
-    if (!LockSurface(g_backSurface, &desc)) return;
-    const PixelPlane back = PlaneOf(desc);
-    if (compose) ComposeFrame(back);
-    ConvertForDesktop(back);
-    UnlockSurface(g_backSurface);
+    SurfacePlaneLock back(g_backSurface);
+    if (compose) ComposeFrame(back.plane());
+    ConvertForDesktop(back.plane());
 }
 
 // Step 5 of the presentation: the flip, or the blit to the client area.

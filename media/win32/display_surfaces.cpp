@@ -5,33 +5,7 @@
 #include "media/blit_core.h"
 #include "media/display_shapes.h"
 #include "media/win32/display.h"
-#include "media/win32/surface_lock.h"
-
-namespace {
-// The back buffer locked for one drawing operation; plane() is empty when it could not be locked
-// or does not hold 16-bit pixels.
-class LockedBackSurface {
-public:
-    LockedBackSurface() {
-        DDSURFACEDESC2 desc;
-        auto* pixels = static_cast<uint16_t*>(LockSurface(g_backSurface, &desc));
-        if (!pixels) return;
-        locked_ = g_backSurface;
-        if (desc.ddpfPixelFormat.dwRGBBitCount == 16 && desc.lPitch >= LONG(2 * desc.dwWidth))
-            plane_ = PixelPlane{pixels, int(desc.dwWidth), int(desc.dwHeight), ptrdiff_t(desc.lPitch / 2)};
-    }
-    ~LockedBackSurface() {
-        if (locked_) UnlockSurface(locked_);
-    }
-    LockedBackSurface(const LockedBackSurface&) = delete;
-    LockedBackSurface& operator=(const LockedBackSurface&) = delete;
-    const PixelPlane& plane() const { return plane_; }
-
-private:
-    LPDIRECTDRAWSURFACE4 locked_ = nullptr;
-    PixelPlane plane_;
-};
-}  // namespace
+#include "media/win32/display_lock.h"
 
 HRESULT ClearSurface(LPDIRECTDRAWSURFACE4 surface) {
     if (!surface) return DDERR_NOTINITIALIZED;
@@ -61,14 +35,14 @@ HRESULT RestoreSurfaces() {
 HRESULT RestoreAllSurfaces() { return RestoreSurfaces(); }
 
 void DrawPixelOnBackSurface(int x, int y, uint16_t colour) {
-    LockedBackSurface back;
+    SurfacePlaneLock back(g_backSurface);
     const PixelPlane& p = back.plane();
     if (!p.empty() && x >= 0 && y >= 0 && x < p.width && y < p.height) *p.at(x, y) = colour;
 }
 
 void DrawRectOnBackSurface(int left, int top, int right, int bottom, uint16_t colour) {
     if (left < 0 || top < 0 || right > 639 || bottom > 479) return;
-    LockedBackSurface back;  // one lock for the whole outline
+    SurfacePlaneLock back(g_backSurface);  // one lock for the whole outline
     DrawRectEdges(back.plane(), left, top, right, bottom, colour);
 }
 

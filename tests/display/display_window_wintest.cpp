@@ -266,6 +266,123 @@ TEST_F(WindowDisplay, OutlinesAndPixelsOnTheBackBuffer) {
     });
 }
 
+namespace {
+// Pixels of a small surface in the scene's format, row by row.
+std::vector<uint16_t> ReadSurface(LPDIRECTDRAWSURFACE4 surface) {
+    std::vector<uint16_t> out;
+    DDSURFACEDESC2 desc;
+    auto* base = static_cast<uint8_t*>(LockSurface(surface, &desc));
+    if (!base) return out;
+    for (DWORD y = 0; y < desc.dwHeight; ++y)
+        for (DWORD x = 0; x < desc.dwWidth; ++x) out.push_back(reinterpret_cast<uint16_t*>(base + y * desc.lPitch)[x]);
+    UnlockSurface(surface);
+    return out;
+}
+
+void WriteSurface(LPDIRECTDRAWSURFACE4 surface, const std::vector<uint16_t>& pixels) {
+    DDSURFACEDESC2 desc;
+    auto* base = static_cast<uint8_t*>(LockSurface(surface, &desc));
+    ASSERT_NE(base, nullptr);
+    for (DWORD y = 0; y < desc.dwHeight; ++y)
+        for (DWORD x = 0; x < desc.dwWidth; ++x)
+            reinterpret_cast<uint16_t*>(base + y * desc.lPitch)[x] = pixels[y * desc.dwWidth + x];
+    UnlockSurface(surface);
+}
+
+// A .bmp of 2 x 1 8-bit pixels: colour 1 pure red, colour 2 pure blue.
+std::vector<uint8_t> TwoPixelBmp() {
+    std::vector<uint8_t> b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 4, 0, 0};
+    const int32_t info[] = {40, 2, 1};
+    for (int32_t v : info) PutInt32(b, v);
+    b.insert(b.end(), {1, 0, 8, 0});
+    for (int i = 0; i < 6; ++i) PutInt32(b, 0);
+    for (int i = 0; i < 256; ++i) b.insert(b.end(), {uint8_t(i == 2 ? 255 : 0), 0, uint8_t(i == 1 ? 255 : 0), 0});
+    b.insert(b.end(), {1, 2, 0, 0});
+    return b;
+}
+}  // namespace
+
+TEST_F(WindowDisplay, SurfaceCopiesBetweenSurfaces) {
+    LPDIRECTDRAWSURFACE4 a = CreateOffscreenSurface(4, 2), b = CreateOffscreenSurface(4, 2);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const uint16_t grey = Rgb(10, 20, 10);
+    WriteSurface(a, {7, 0, 0x03E0, 9, 7, 7, 5, 6});
+    WriteSurface(b, std::vector<uint16_t>(8, grey));
+    CopySurfaceShadowed(a, b, 1, 0, RECT{0, 0, 4, 2});
+    EXPECT_EQ(ReadSurface(b), (std::vector<uint16_t>{grey, 7, grey, Half555(grey), grey, 7, 7, 5}));
+    WriteSurface(b, std::vector<uint16_t>(8, grey));
+    CopySurfaceKeyed(a, b, 0, 0);
+    EXPECT_EQ(ReadSurface(b), (std::vector<uint16_t>{7, grey, grey, grey, 7, 7, grey, grey}));
+    WriteSurface(b, std::vector<uint16_t>(8, grey));
+    CopySurfaceRectKeyed(a, b, 1, 1, 3, 1, 0, 0);  // block 7 5 6, key 7
+    EXPECT_EQ(ReadSurface(b), (std::vector<uint16_t>{grey, 5, 6, grey, grey, grey, grey, grey}));
+    EXPECT_EQ(SetSurfaceColourKey(a, 9), 1);
+    DDCOLORKEY key{};
+    ASSERT_EQ(a->GetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    EXPECT_EQ(key.dwColorSpaceLowValue, 9u);
+    a->Release();
+    b->Release();
+}
+
+TEST_F(WindowDisplay, ScratchSurfaceKeepsAPartOfTheBackBuffer) {
+    DrawScene();
+    RECT area = {10, 20, 14, 22};
+    ASSERT_EQ(SaveBackToScratch(100, 200, &area, 1), 1);
+    FillBack(0);
+    RECT saved = {100, 200, 104, 202};
+    ASSERT_EQ(RestoreBackFromScratch(50, 60, &saved, 1), 1);
+    WithBackBuffer([](const PixelPlane& p) {
+        EXPECT_EQ(*p.at(50, 60), ScenePixel(10, 20));
+        EXPECT_EQ(*p.at(53, 61), ScenePixel(13, 21));
+        EXPECT_EQ(*p.at(54, 61), 0);
+    });
+    EXPECT_EQ(BltFastRetry(nullptr, g_backSurface, 0, 0, &area, DDBLTFAST_WAIT), 0);
+}
+
+TEST_F(WindowDisplay, PalettePicturesAndColourKeysThroughGdi) {
+    ScopedWorkDir dir;
+    WriteTestFile("two.bmp", TwoPixelBmp());
+    EXPECT_EQ(ShowBitmapFile("missing.bmp"), 0);
+    FillBack(Rgb(0, kGreenMax, 0));
+    ASSERT_EQ(ShowBitmapFile("two.bmp"), 1);
+    WithBackBuffer([](const PixelPlane& p) {
+        EXPECT_EQ(*p.at(0, 0), Rgb(31, 0, 0));
+        EXPECT_EQ(*p.at(1, 0), Rgb(0, 0, 31));
+        EXPECT_EQ(*p.at(2, 0), Rgb(0, kGreenMax, 0));
+    });
+    LPDIRECTDRAWPALETTE palette = nullptr;
+    RGBQUAD colours[256] = {};
+    colours[3] = RGBQUAD{1, 2, 3, 0};
+    ASSERT_EQ(CreatePaletteFromColours(&palette, colours), DD_OK);
+    PALETTEENTRY entry{};
+    ASSERT_EQ(palette->GetEntries(0, 3, 1, &entry), DD_OK);
+    EXPECT_EQ(entry.peRed, 3);
+    EXPECT_EQ(entry.peBlue, 1);
+    palette->Release();
+
+    LPDIRECTDRAWSURFACE4 keyed = CreateOffscreenSurface(4, 4);
+    ASSERT_NE(keyed, nullptr);
+    WriteSurface(keyed, std::vector<uint16_t>(16, Rgb(31, 0, 0)));
+    ASSERT_EQ(SetColourKeyFromPoint(keyed, 1, 1), 1);
+    DDCOLORKEY key{};
+    ASSERT_EQ(keyed->GetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    EXPECT_EQ(key.dwColorSpaceLowValue, 0xF800u) << "pure red on the RGB565 desktop";
+    keyed->Release();
+}
+
+TEST_F(WindowDisplay, BackBufferPresentsWithoutTheComposition) {
+    FillBack(Rgb(0, 0, 31));
+    ClearScreenImage();
+    g_screenImage.FillRect(0, 0, 640, 480, Rgb(31, 0, 0));
+    ExpectPresented(PresentBackBuffer(0));
+    EXPECT_EQ(Reduce(ReadWindowPixels(g_window, 640, 480)[1000]), Rgb(0, 0, 31));
+    FillBack(Rgb(0, kGreenMax, 0));
+    PresentBackBufferNoGdi(0);
+    EXPECT_EQ(Reduce(ReadWindowPixels(g_window, 640, 480)[1000]), Rgb(0, kGreenMax, 0));
+    ClearScreenImage();
+}
+
 TEST(DirectDrawErrorText, DescriptionsOfTheResults) {
     EXPECT_STREQ(DirectDrawErrorText(DD_OK), "The request completed successfully.");
     EXPECT_STREQ(DirectDrawErrorText(DDERR_SURFACELOST),
