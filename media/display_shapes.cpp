@@ -7,15 +7,14 @@
 
 #include "media/blit_kernels.h"
 
-namespace {
-// The plane cut to the 640 x 480 scene.
-PixelPlane SceneCut(const PixelPlane& plane) {
+PixelPlane CutToScene(const PixelPlane& plane) {
     PixelPlane cut = plane;
     cut.width = std::min(cut.width, kSceneWidth);
     cut.height = std::min(cut.height, kSceneHeight);
     return cut;
 }
 
+namespace {
 void Put(const PixelPlane& p, int64_t x, int64_t y, uint16_t colour) {
     if (x >= 0 && y >= 0 && x < p.width && y < p.height) *p.at(int(x), int(y)) = colour;
 }
@@ -29,7 +28,7 @@ int64_t Interpolate(int64_t offset, int64_t span, int64_t length) {
 }  // namespace
 
 void DrawRectEdges(const PixelPlane& plane, int left, int top, int right, int bottom, uint16_t colour) {
-    PixelPlane p = SceneCut(plane);
+    PixelPlane p = CutToScene(plane);
     if (p.empty()) return;
     // Only the part of each run that can land inside the plane is walked.
     for (int64_t x = std::max<int64_t>(left, 0), end = std::min<int64_t>(right, p.width); x < end; ++x) {

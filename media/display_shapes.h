@@ -4,6 +4,9 @@
 
 #include "media/blit_core.h"
 
+// The plane cut to the 640 x 480 scene: the part of a back buffer that the scene's drawing uses.
+PixelPlane CutToScene(const PixelPlane& plane);
+
 // Draws the four edges of (left, top, right, bottom) into a plane cut to 640 x 480: for x from
 // left while x < right the pixels (x, top) and (x, bottom); for y from top while y < bottom the
 // pixels (left, y) and (right, y). The corner (right, bottom) stays undrawn; pixels outside the

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "media/display_shapes.h"
 #include "media/present_screen.h"
 #include "media/video_display.h"
 
@@ -12,13 +13,6 @@ int g_screenEffectSteps = 0;
 int g_screenEffectTotal = 0;
 
 namespace {
-PixelPlane SceneCut(const PixelPlane& plane) {
-    PixelPlane cut = plane;
-    cut.width = std::min(cut.width, kSceneWidth);
-    cut.height = std::min(cut.height, kSceneHeight);
-    return cut;
-}
-
 // A channel value mapped through one frame of a flash or fade, for each possible value.
 struct ChannelTable {
     uint8_t value[64];
@@ -79,7 +73,7 @@ void EndEffect() { g_screenEffectMode = kEffectNone; }
 }  // namespace
 
 void ApplyScreenEffect(const PixelPlane& scene) {
-    const PixelPlane p = SceneCut(scene);
+    const PixelPlane p = CutToScene(scene);
     const int s = g_screenEffectSteps, t = g_screenEffectTotal;
     switch (g_screenEffectMode) {
     case kEffectFlash:
@@ -107,7 +101,7 @@ void ApplyScreenEffect(const PixelPlane& scene) {
 }
 
 void ComposeFrame(const PixelPlane& scene) {
-    const PixelPlane p = SceneCut(scene);
+    const PixelPlane p = CutToScene(scene);
     if (p.empty()) return;
     // CopyOverlay takes rows of 640 pixels; one row at a time honours any pitch.
     for (int y = 0; y < p.height; ++y) g_screenImage.CopyOverlay(p.at(0, y), 0, 0, 0, y, kSceneWidth, y + 1, p.width, 1);

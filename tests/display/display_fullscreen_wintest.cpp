@@ -15,6 +15,7 @@
 #include "tests/media/media_fixtures.h"
 
 __attribute__((init_priority(101))) DisplaySettingsWriter g_settings("RGB565", "1");
+const auto* const g_cleanup = ::testing::AddGlobalTestEnvironment(new RemoveDisplaySettings);
 
 TEST(FullScreenStart, ModeThatCannotBeSetTakesTheFailurePath) {
     ASSERT_EQ(g_fullscreen, 1);
@@ -54,12 +55,3 @@ TEST(FullScreenStart, ModeThatCannotBeSetTakesTheFailurePath) {
     ReleaseDirectDraw();
     DestroyWindow(window);
 }
-
-class RemoveDisplaySettings : public ::testing::Environment {
-public:
-    void TearDown() override {
-        DeleteVelmoraSetting("vga");
-        DeleteVelmoraSetting("Fullscreen");
-    }
-};
-const auto* const g_cleanup = ::testing::AddGlobalTestEnvironment(new RemoveDisplaySettings);

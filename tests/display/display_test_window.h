@@ -2,6 +2,8 @@
 // built, a 640 x 480 popup like the game's main window, and the window's pixels read back through
 // GDI.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <cstdint>
@@ -16,6 +18,15 @@ struct DisplaySettingsWriter {
     DisplaySettingsWriter(const char* vga, const char* fullscreen) {
         WriteVelmoraSetting("vga", vga);
         WriteVelmoraSetting("Fullscreen", fullscreen);
+    }
+};
+
+// Leaves the display settings as the other test programs expect to find them: missing.
+class RemoveDisplaySettings : public ::testing::Environment {
+public:
+    void TearDown() override {
+        DeleteVelmoraSetting("vga");
+        DeleteVelmoraSetting("Fullscreen");
     }
 };
 

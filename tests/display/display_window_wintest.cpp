@@ -22,6 +22,7 @@
 #include "tests/media/media_fixtures.h"
 #include "tests/text/font_fixtures.h"
 
+const auto* const g_cleanup = ::testing::AddGlobalTestEnvironment(new RemoveDisplaySettings);
 #ifdef VELMORA_TEST_RGB555
 constexpr int kRgb565 = 0;
 __attribute__((init_priority(101))) DisplaySettingsWriter g_settings("RGB555", "0");
@@ -466,13 +467,3 @@ TEST_F(WindowDisplay, AfterTheErrorBoxNothingIsDrawnAndNothingCrashes) {
     ReleaseDirectDraw();
     EXPECT_EQ(g_shown.count, 1);
 }
-
-// Leaves the settings as the other programs expect to find them: missing.
-class RemoveDisplaySettings : public ::testing::Environment {
-public:
-    void TearDown() override {
-        DeleteVelmoraSetting("vga");
-        DeleteVelmoraSetting("Fullscreen");
-    }
-};
-const auto* const g_cleanup = ::testing::AddGlobalTestEnvironment(new RemoveDisplaySettings);
