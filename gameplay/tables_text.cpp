@@ -52,7 +52,10 @@ bool TableScanner::number(int& out, const char* column) {
     bool inRange = true;
     for (; p < size_ && data_[p] >= '0' && data_[p] <= '9'; ++p) {
         value = value * 10 + (data_[p] - '0');
-        if (value > kIntMax + 1) inRange = false, value = kIntMax + 1;
+        if (value > kIntMax + 1) {  // held there: long digit runs must not overflow the sum
+            inRange = false;
+            value = kIntMax + 1;
+        }
     }
     if (p == digits) return fail("number expected for %s", column);
     if (negative) value = -value;
@@ -77,11 +80,11 @@ bool TableScanner::text(char* field, size_t cap, const char* column) {
     std::memset(field, 0, cap);
     std::string_view t;
     if (!token(t, column)) return false;
-    if (t == "#") return true;
     std::string copy(t);  // a NUL inside the token ends the text, as it would in C
+    if (std::strcmp(copy.c_str(), "#") == 0) return true;
     CopyBig5Field(field, cap, copy.c_str());
     size_t kept = std::strlen(field);
-    if (kept < t.size()) note("%s cut to %zu bytes", column, kept);
+    if (kept < t.size()) note("%s cut to %d bytes", column, int(kept));
     return true;
 }
 

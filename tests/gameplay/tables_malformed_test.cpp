@@ -136,3 +136,18 @@ TEST_F(MalformedTableTest, BrokenMonsterTableLeavesNoMonsters) {
     EXPECT_FALSE(LoadText(LoadMonsterTableText, kMonsterHead + "2\r\n" + kMonsterRow));
     EXPECT_EQ(g_monsterCount, 0);
 }
+
+TEST_F(MalformedTableTest, NulInsideATokenEndsTheText) {
+    // Found by fuzzing: "#" followed by a NUL is the empty-text mark, as C would read it, so the
+    // table writes back as it read.
+    const char kRow[] = "1 藥\0x 0 10 0 5 2 0 0 #\0 \0\0g\r\n";
+    std::string row = kItemHead + "1\r\n" + std::string(kRow, sizeof kRow - 1);
+    ASSERT_TRUE(LoadText(LoadItemTableText, row));
+    EXPECT_STREQ(g_items[0].name, "藥");
+    EXPECT_STREQ(g_items[0].message, "");
+    EXPECT_STREQ(g_items[0].extra, "");
+    ASSERT_TRUE(WriteItemTable("items.txt"));
+    ItemRecord before = g_items[0];
+    ASSERT_TRUE(ReadItemTable("items.txt"));
+    EXPECT_EQ(std::memcmp(&before, &g_items[0], sizeof before), 0);
+}

@@ -1,0 +1,15 @@
+// Fuzz target: the character table reader, with a write and read-back of what it loads.
+#include "table_fuzz.h"
+
+namespace {
+std::string Snapshot() {
+    std::string s;
+    AppendBytes(s, g_characters);
+    AppendBytes(s, g_characterCount);
+    return s;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return FuzzTable({LoadCharacterTableText, WriteCharacterTable, Snapshot, "fuzz_characters.txt"}, data, size);
+}

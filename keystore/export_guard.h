@@ -1,0 +1,34 @@
+// The wrapper every export runs its body in, so that no failure (a C++ exception of any kind)
+// leaves the library: the failure is logged under the export's name and becomes a result code.
+#pragma once
+#include <new>
+
+#include "keystore/quarlock.h"
+
+// Logs "<label> >> <what> failed" at debug level 1 and above.
+void LogExportFailure(const char* label, const char* what) noexcept;
+
+// Runs body, which returns the export's result; a memory shortage gives QLK_E_MEMORY and any
+// other failure onFailure.
+template <typename Body>
+int RunExport(const char* label, int onFailure, Body&& body) noexcept {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        LogExportFailure(label, "memory allocation");
+        return QLK_E_MEMORY;
+    } catch (...) {
+        LogExportFailure(label, "an unexpected internal step");
+        return onFailure;
+    }
+}
+
+// The same for an export that returns nothing.
+template <typename Body>
+void RunVoidExport(const char* label, Body&& body) noexcept {
+    try {
+        body();
+    } catch (...) {
+        LogExportFailure(label, "an unexpected internal step");
+    }
+}

@@ -1,0 +1,59 @@
+// Quarlock's debug level, log path and log-file writer.
+#include "keystore/log_file.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "keystore/orbdex/orbdex.h"
+
+namespace {
+
+constexpr size_t kMaxMessage = 4095;
+
+int g_debugLevel = -1;
+char g_logPath[ORBDEX_PATH_SIZE] = "";
+
+}  // namespace
+
+void InitDebugLevel() {
+    if (g_debugLevel >= 0) return;
+    int level = -1;
+    char path[ORBDEX_PATH_SIZE] = "";
+    ORBDEX_GetDebug(&level, path);
+    path[ORBDEX_PATH_SIZE - 1] = 0;
+    std::memcpy(g_logPath, path, sizeof g_logPath);
+    g_debugLevel = level;
+}
+
+int DebugLevel() { return g_debugLevel; }
+
+const char* LogPath() { return g_logPath; }
+
+void ForgetDebugLevel() {
+    g_debugLevel = -1;
+    g_logPath[0] = 0;
+}
+
+void WriteLog(const char* path, const char* format, ...) {
+    if (!path || !*path || !format) return;
+    char message[kMaxMessage + 1];
+    va_list args;
+    va_start(args, format);
+    int length = std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    if (length < 0) message[0] = 0;
+
+    std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    char stamp[32] = "";
+    if (local)
+        std::snprintf(stamp, sizeof stamp, "%04d/%02d/%02d %02d:%02d:%02d", local->tm_year + 1900, local->tm_mon + 1,
+                      local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec);
+
+    FILE* file = std::fopen(path, "a");
+    if (!file) return;
+    std::fprintf(file, "%s at %s\n%s", "Quarlock", stamp, message);
+    std::fclose(file);
+}

@@ -1,0 +1,184 @@
+// Quarlock, the key and certificate store: its 47 exported names (46 functions; two names share
+// one), their result codes, usage flags and key statuses. Plain C for outside callers.
+//
+// Every store export that touches the database takes an optional DB_CONN last (null selects
+// Orbdex's default connection); exports that hash or check signatures take the caller's crypto32
+// context first. Store exports return 0 or a negative QLK_E_* code; none lets a failure escape.
+// Win32 callers that include <windows.h> define NOCRYPT (or WIN32_LEAN_AND_MEAN) first: the
+// CryptoAPI header declares a CRL_INFO of its own.
+//
+// The store operations below the utilities are not carried by this release yet: each returns
+// QLK_E_NOT_BUILT and changes none of its outputs; Qlk_GetCrlEntryEnd, Qlk_GetKCertInfoByUsageEnd
+// and Qlk_FreeCertList have nothing to release and do nothing.
+#ifndef QUARLOCK_QUARLOCK_H
+#define QUARLOCK_QUARLOCK_H
+
+#include "keystore/crypto32/crypto32.h"
+#include "keystore/orbdex/db_conn.h"
+#include "keystore/qlk_records.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Result codes of the store exports (0 is success).
+enum {
+    QLK_OK = 0,
+    QLK_E_EXISTS = -400,               // a KCERTMAP row of the key is already in the target status
+    QLK_E_INSERT = -401,               // inserting a KCERTMAP row failed
+    QLK_E_UPDATE = -402,               // updating or deleting KCERTMAP rows failed
+    QLK_E_NOT_FOUND = -403,            // no such row, stored certificate or list element
+    QLK_E_ROOT_UNKNOWN = -404,         // no stored certificate announces the chain root's key hash
+    QLK_E_DB = -405,                   // database failure; also the end of an iteration
+    QLK_E_ROOT_SIGNATURE = -406,       // a root announced by an older root has a bad self-signature
+    QLK_E_ISSUER_REVOKED = -407,       // a chain member or issuer is revoked
+    QLK_E_NO_ISSUER = -408,            // the issuer is neither stored nor in the issuer list
+    QLK_E_STORE_CERT = -409,           // storing a certificate in MYCERT failed
+    QLK_E_NO_KEY_ROW = -410,           // no KCERTMAP row in status '1' or '2' for the new certificate's key
+    QLK_E_TOO_FEW = -411,              // fewer valid rows than asked for
+    QLK_E_CERT_NOT_STORED = -412,      // a certificate thumb of the chain is not in MYCERT
+    QLK_E_STOP_DELETE = -413,          // deleting a key's status '0' and '1' rows failed
+    QLK_E_BUFFER = -414,               // the caller's buffer is smaller than count x 20 bytes
+    QLK_E_CERT_STREAM = -450,          // the certificate stream cannot be decoded
+    QLK_E_CERT_DECODE = -451,          // a certificate cannot be decoded
+    QLK_E_BASIC_CONSTRAINTS = -453,    // basic-constraints extension missing or unreadable
+    QLK_E_KEY_USAGE = -454,            // key-usage extension missing or unreadable
+    QLK_E_KEY_TOO_LONG = -455,         // modulus over 1024 bytes or exponent over 256 bytes
+    QLK_E_CERT_TYPE = -456,            // certificate type missing or unreadable
+    QLK_E_HASHED_ROOT_KEY = -457,      // hashed-root-key extension missing or unreadable on a root
+    QLK_E_ALT_NAME = -458,             // subject-alternative-name text missing or unreadable
+    QLK_E_CRL_DECODE = -460,           // the CRL or a part of it cannot be decoded or encoded
+    QLK_E_NO_CRL_ISSUER = -461,        // no non-revoked stored certificate has the CRL issuer as subject
+    QLK_E_CRL_SIGNATURE = -462,        // none of those certificates verifies the CRL
+    QLK_E_REVOKED = -463,              // the serial is listed as revoked
+    QLK_E_ENCODE_KEY = -466,           // encoding the RSAPublicKey failed
+    QLK_E_ENCODE_KEY_INFO = -467,      // encoding the SubjectPublicKeyInfo failed
+    QLK_E_HASH = -468,                 // CRYPTO_HashSha failed
+    QLK_E_MEMORY = -469,               // memory could not be allocated
+    QLK_E_BAD_LENGTH = -470,           // the stored certificate length is negative
+    QLK_E_NO_CURRENT_KEY = -471,       // the owner has no current key with a certificate
+    QLK_E_ROOT_NOT_TRUSTED = -472,     // the root element is marked not anchored
+    QLK_E_NOT_BUILT = -499,            // this release of the library does not carry the operation yet
+    QLK_E_ROOT_VERIFY = -5406,         // the self-signature of the chain's root is invalid
+    QLK_E_CHAIN_VERIFY = -6406         // a certificate's signature does not verify under its issuer's key
+};
+
+// Usage flags: each selects '1' or '0' in one KCERTMAP IS_FOR_* column.
+enum {
+    KEY_USE_DIG_SIG = 1,
+    KEY_USE_ENCRYPT = 2,
+    KEY_USE_CERT_SIGN = 4,
+    KEY_USE_CRL_SIGN = 8
+};
+
+// Key statuses (KCERTMAP STATUS) and the status-set bits that select them.
+enum {
+    KCERT_GENERATED = '0',
+    KCERT_REQUESTED = '1',
+    KCERT_IN_USE = '2',
+    KCERT_STOPPED = '3'
+};
+enum {
+    KCERT_SET_GENERATED = 1,
+    KCERT_SET_REQUESTED = 2,
+    KCERT_SET_IN_USE = 4,
+    KCERT_SET_STOPPED = 8
+};
+
+// --- Hexadecimal and time utilities ---
+
+// Writes 2 x count upper-case hexadecimal characters for count bytes, high nibble first, with no
+// terminating NUL.
+void BinaryToString(const unsigned char* bytes, char* text, int count);
+
+// Converts length hexadecimal characters (either case) into length / 2 bytes. Returns 1, or 0
+// with nothing written for an odd or negative length or a character that is not a hexadecimal
+// digit.
+int StringToBinary(const char* text, unsigned char* bytes, int length);
+
+// Widens a 12-character YYMMDDhhmmss time into out (15 bytes): "20" before years below "90",
+// "19" before the others, then the characters, then a NUL.
+void MapUtctimeToCCYY(const char* utcTime, char* out);
+
+// --- Keys and certificates ---
+
+int Qlk_CalPkThumb(CRYPTO_CONTEXT* ctx, const unsigned char* modulus, int modulusLength, const unsigned char* exponent,
+                   int exponentLength, unsigned char* thumb);
+int Qlk_GetPubKeyByIssuerAndSer(const DNAME* issuer, const char* serial, PUBLIC_KEY_INFO* key, DB_CONN* conn);
+int Qlk_GetCACertCount(const char* time, int* count, DB_CONN* conn);
+int Qlk_GetPCACertCount(const char* time, int* count, DB_CONN* conn);
+int Qlk_GetUCACertCount(const char* time, int* count, DB_CONN* conn);
+int Qlk_GetCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn);
+int Qlk_GetPCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn);
+int Qlk_GetUCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn);
+int Qlk_GetPCACertThumbAndCert(const char* time, CERT_LIST_ELEMENT** list, DB_CONN* conn);
+int Qlk_GetOneCert(const unsigned char* certThumb, int encodedLength, CERT_LIST_ELEMENT** element, DB_CONN* conn);
+
+// --- Revocation lists ---
+
+int Qlk_IsCertRevoked(const DNAME* issuer, const char* serial, DB_CONN* conn);
+int Qlk_GetCrlInfo(const DNAME* issuer, CRL_INFO* info, DB_CONN* conn);
+int Qlk_GetCrlEntryInit(const DNAME* issuer, int* count, DB_CONN* conn);
+int Qlk_GetCrlEntryNext(CRL_ENTRY_ELEMENT* entry, DB_CONN* conn);
+void Qlk_GetCrlEntryEnd(DB_CONN* conn);
+int Qlk_GetEncodedCrl(const DNAME* issuer, unsigned char* buffer, int bufferSize, DB_CONN* conn);
+int Qlk_GetCrlCount(int* count, DB_CONN* conn);
+int Qlk_GetCrlThumb(unsigned char* buffer, int bufferSize, DB_CONN* conn);
+
+// --- The owner's key-certificate map ---
+
+int Qlk_AddQlkrecMapForGenKey(const char* ownerId, int usage, const unsigned char* pkThumb, const char* keyName,
+                              DB_CONN* conn);
+int Qlk_UpdateKCertForGenCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
+                                 const char* periodEnd, DB_CONN* conn);
+int Qlk_AddKCertMapForExtCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
+                                 const char* periodEnd, DB_CONN* conn);
+// Also exported as Qlk_UpdateKCertForReGenCertReq: the same function under a second name.
+int Qlk_AddKCertMapForReExtCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
+                                   const char* periodEnd, DB_CONN* conn);
+int Qlk_UpdateKCertForReGenCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
+                                   const char* periodEnd, DB_CONN* conn);
+int Qlk_GetKCertInfoByUsageInit(const char* ownerId, int usage, int statusSet, int* count, DB_CONN* conn);
+int Qlk_GetKCertInfoByUsageNext(char* keyName, char* periodStart, char* periodEnd, unsigned char* statusBit,
+                                char* revocationTime, unsigned char* pkThumb, unsigned char* certThumb, char* serial,
+                                DB_CONN* conn);
+void Qlk_GetKCertInfoByUsageEnd(DB_CONN* conn);
+int Qlk_GetValidKCertCountByUsage(const char* ownerId, int usage, const char* time, int* count, DB_CONN* conn);
+int Qlk_GetValidKCertThumbAndKeyNameByUsage(const char* ownerId, int usage, const char* time, int n,
+                                            unsigned char* thumbs, char* keyNames, DB_CONN* conn);
+int Qlk_StopKeyUsingByKeyName(const char* ownerId, const char* keyName, const char* revocationTime, DB_CONN* conn);
+int Qlk_DeleteKCertByKeyNameAndStatus(const char* ownerId, const char* keyName, char status, DB_CONN* conn);
+int Qlk_UpdateNextKeyName(const char* ownerId, const char* keyName, const char* nextKeyName, DB_CONN* conn);
+int Qlk_GetNextKeyName(const char* ownerId, const char* keyName, char* nextKeyName, DB_CONN* conn);
+int Qlk_GetCurrentKeyCertInfo(const char* ownerId, int usage, const char* time, char* serial, char* keyName,
+                              unsigned char* certThumb, unsigned char* issuerCertThumb, char* validFrom,
+                              char* validTo, int* encodedLength, unsigned char** encoded, DB_CONN* conn);
+
+// Releases one buffer that an export allocated for the caller (the encoded certificate of
+// Qlk_GetCurrentKeyCertInfo). Null is ignored.
+void Qlk_FreeData(void* data);
+
+// --- Certificate lists, chains and their verification ---
+
+int Qlk_FormCertListFromCertificatesEncoding(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length,
+                                             CERT_LIST_ELEMENT** list);
+void Qlk_FreeCertList(CERT_LIST_ELEMENT* list);
+int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned char* certThumb, int wholeChain,
+                                         CERT_LIST_ELEMENT** first, CERT_LIST_ELEMENT** list, int skipRevocation,
+                                         DB_CONN* conn);
+int Qlk_VerifyAndAddCertChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list,
+                              CERT_LIST_ELEMENT* issuers, int storeChain, int trustRoots, DB_CONN* conn);
+int Qlk_VerifyAndAddIssuerCertChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list,
+                                    CERT_LIST_ELEMENT* issuers, int trustRoots, DB_CONN* conn);
+int Qlk_VerifyCertChain(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, CERT_LIST_ELEMENT* issuers, int trustRoots,
+                        DB_CONN* conn);
+int Qlk_VerifyAndAddRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, DB_CONN* conn);
+int Qlk_VerifyAndAddOnlyRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, int store, DB_CONN* conn);
+int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
+int Qlk_VerifyAndAddCRL(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int markKeys, DB_CONN* conn);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
