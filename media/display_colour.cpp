@@ -1,7 +1,7 @@
 // Colour scaling and blending in the display layout.
 #include "media/display_colour.h"
 
-#include "media/blit_core.h"
+#include "media/blit_rules.h"
 #include "media/video_display.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "media/blit_core.h"
+#include "media/blit_clip.h"
 
 // The plane cut to the 640 x 480 scene: the part of a back buffer that the scene's drawing uses.
 PixelPlane CutToScene(const PixelPlane& plane);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "media/blit_rules.h"
 #include "media/display_shapes.h"
 #include "media/present_screen.h"
 #include "media/video_display.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "media/blit_core.h"
+#include "media/blit_clip.h"
 
 // Values of g_screenEffectMode.
 enum ScreenEffect : int {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "media/blit_core.h"
+#include "media/blit_clip.h"
 
 // A packed RGB pixel format: 16, 24 or 32 bits with one contiguous mask per channel.
 struct RgbPixelFormat {

@@ -1,6 +1,6 @@
 // A surface locked for the length of one drawing operation, seen as a plane of 16-bit pixels.
 #pragma once
-#include "media/blit_core.h"
+#include "media/blit_clip.h"
 #include "media/win32/surface_lock.h"
 
 class SurfacePlaneLock {

@@ -2,7 +2,6 @@
 // the back buffer and the scratch surface, colour keys and palettes.
 #include <initializer_list>
 
-#include "media/blit_core.h"
 #include "media/display_shapes.h"
 #include "media/win32/display.h"
 #include "media/win32/display_lock.h"
