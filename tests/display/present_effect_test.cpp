@@ -114,17 +114,19 @@ TEST(ScreenEffect, ShakeMovesByStepsModFour) {
 
 TEST(ScreenEffect, RedShakeTakesTheRedOutEveryFourthStep) {
     for (int rgb565 : {1, 0}) {
-        UseLayout(rgb565);
-        Start(kEffectShakeRed, 16, 16);
-        for (int frame = 0; frame < 16; ++frame) {
-            const int s = g_screenEffectSteps;
-            Scene scene;
-            for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) scene.at(x, y) = rgb565 ? 0xFFFF : 0x7FFF;
-            ApplyScreenEffect(scene.plane());
-            const bool noRed = s == 13 || s == 9 || s == 5 || s == 1;
-            const uint16_t expected = !noRed ? (rgb565 ? 0xFFFF : 0x7FFF) : (rgb565 ? 0x07FF : 0x83FF);
-            EXPECT_EQ(scene.at(2, 4), expected) << (rgb565 ? "565" : "555") << " steps " << s;
+        for (int mode : {kEffectShakeRed, kEffectShakeRedToo}) {
+            UseLayout(rgb565);
+            Start(mode, 16, 16);
+            for (int frame = 0; frame < 16; ++frame) {
+                const int s = g_screenEffectSteps;
+                Scene scene;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) scene.at(x, y) = rgb565 ? 0xFFFF : 0x7FFF;
+                ApplyScreenEffect(scene.plane());
+                const bool noRed = s == 13 || s == 9 || s == 5 || s == 1;
+                const uint16_t expected = !noRed ? (rgb565 ? 0xFFFF : 0x7FFF) : (rgb565 ? 0x07FF : 0x83FF);
+                EXPECT_EQ(scene.at(2, 4), expected) << (rgb565 ? "565" : "555") << " mode " << mode << " steps " << s;
+            }
         }
     }
 }
