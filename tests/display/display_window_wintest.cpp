@@ -34,6 +34,21 @@ __attribute__((init_priority(101))) DisplaySettingsWriter g_settings("RGB565", "
 namespace {
 HWND g_window = nullptr;
 
+// The error box of this program: recorded, never shown, so no test waits for a click.
+struct ShownBox {
+    int count = 0;
+    std::string text, caption;
+    UINT type = 0;
+};
+ShownBox g_shown;
+int WINAPI RecordMessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
+    ++g_shown.count;
+    g_shown.text = text;
+    g_shown.caption = caption;
+    g_shown.type = type;
+    return IDOK;
+}
+
 uint16_t Rgb(int r, int g, int b) { return uint16_t(r << (kRgb565 ? 11 : 10) | g << 5 | b); }
 constexpr int kGreenMax = kRgb565 ? 63 : 31;
 
@@ -78,6 +93,7 @@ void ExpectPresented(HRESULT hr) {
 class WindowDisplay : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        g_displayMessageBox = RecordMessageBox;
         g_window = CreateTestPopup(30, 40, 640, 480);
         PumpMessages();
     }
@@ -407,26 +423,10 @@ TEST(DirectDrawErrorText, DescriptionsOfTheResults) {
         EXPECT_STREQ(DirectDrawErrorText(code), "\xA4\xA3\xA9\xFA\xAA\xBA\xBF\xF9\xBB\x7E") << std::hex << code;
 }
 
-namespace {
-struct ShownBox {
-    int count = 0;
-    std::string text, caption;
-    UINT type = 0;
-};
-ShownBox g_shown;
-int WINAPI RecordMessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
-    ++g_shown.count;
-    g_shown.text = text;
-    g_shown.caption = caption;
-    g_shown.type = type;
-    return IDOK;
-}
-}  // namespace
-
 // Runs last: the display is gone afterwards.
 TEST_F(WindowDisplay, AfterTheErrorBoxNothingIsDrawnAndNothingCrashes) {
     ASSERT_NE(g_backSurface, nullptr);
-    g_displayMessageBox = RecordMessageBox;
+    ASSERT_EQ(g_shown.count, 0) << "no error box before";
     EXPECT_EQ(ShowDirectDrawError("s1map\\map01.map file open error"), 0);
     EXPECT_EQ(g_shown.count, 1);
     EXPECT_EQ(g_shown.text, "s1map\\map01.map file open error");
