@@ -25,19 +25,20 @@ void MakePicture(VIDEO& picture, uint16_t key, uint16_t other) {
 }
 }  // namespace
 
-// In the layout g_screenImage was built with (RGB555 here: no settings), so that the dark mode's
-// halving follows the display; the RGB565 program under Wine covers the other layout.
+// In the layout g_screenImage was built with (from the settings the program found), so that the
+// dark mode's halving follows the display.
 TEST(ScreenImage, WindowBlitModes) {
-    UseLayout(0);
-    ASSERT_EQ(g_screenImage.GetLayout(), 0);
-    const uint16_t magenta = 0x7C1F, blue = 0x001F, under = 0x4210;
+    const int rgb565 = g_screenImage.GetLayout();
+    UseLayout(rgb565);
+    const uint16_t magenta = rgb565 ? 0xF81F : 0x7C1F, blue = 0x001F, under = rgb565 ? 0x8410 : 0x4210;
     VIDEO picture;
     MakePicture(picture, magenta, blue);
+    auto half = [&](uint16_t p) { return HalfPixel(p, rgb565); };
     struct Case {
         int mode;
         uint16_t expected[6];  // the 3 x 2 block at (100, 50) after the blit over `under`
     } cases[] = {
-        {kWindowBlitDark, {Half555(under), Half555(blue), Half555(under), 0, Half555(under), Half555(under)}},
+        {kWindowBlitDark, {half(under), half(blue), half(under), 0, half(under), half(under)}},
         {kWindowBlitKeyed, {under, blue, under, 0, g_shadowKey, under}},
         {kWindowBlitKeyedShadow, {Half555(under), blue, Half555(under), 0, Half555(under), Half555(under)}},
         {kWindowBlitOpaque, {magenta, blue, magenta, 1, g_shadowKey, magenta}},
