@@ -1,0 +1,124 @@
+// TBSCertificate and its accessors.
+#include "keystore/x509/x509_certificate.h"
+
+#include <cstring>
+
+Validity::Validity(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    AddComponent(&notBefore);
+    AddComponent(&notAfter);
+}
+
+TBSCertificate::TBSCertificate(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    version.SetInt(2);
+    AddComponent(&version);
+    AddComponent(&serialNumber);
+    AddComponent(&signature);
+    AddComponent(&issuer);
+    AddComponent(&validity);
+    AddComponent(&subject);
+    AddComponent(&subjectPublicKeyInfo);
+    AddComponent(&issuerUniqueID);
+    AddComponent(&subjectUniqueID);
+    AddComponent(&extensions);
+}
+
+int TBSCertificate::GetName(char* country, char* organisation, char* unit, char* common, int subjectName) const {
+    return (subjectName ? subject : issuer).ExtractDN(country, organisation, unit, common, nullptr);
+}
+
+namespace {
+// TimeText into a char[15] output, which keeps its text when the time does not convert.
+void CopyTimeText(const ASN_TIME& time, char* out) {
+    char text[15];
+    if (time.TimeText(text, sizeof text) == 0) std::memcpy(out, text, sizeof text);
+}
+}  // namespace
+
+void TBSCertificate::GetValidity(char* notBefore, char* notAfter) const {
+    CopyTimeText(validity.notBefore, notBefore);
+    CopyTimeText(validity.notAfter, notAfter);
+}
+
+void TBSCertificate::GetPublicKey(uint8_t* modulus, int32_t* modulusLength, uint8_t* exponent,
+                                  int32_t* exponentLength) const {
+    const ASN_BSTR& bits = subjectPublicKeyInfo.subjectPublicKey;
+    RSAPublicKey key(-1, 0);
+    ASN_CONTEXT ctx;
+    ctx.Rewind();
+    ctx.AttachInput(bits.ValueData(), bits.ValueLength());
+    key.Decode(ctx, bits.ValueLength());
+    int32_t m = key.modulus.MagnitudeLength();
+    int32_t e = key.publicExponent.MagnitudeLength();
+    std::memcpy(modulus, key.modulus.MagnitudeData(), size_t(m < MAX_MODULUS_LENGTH ? m : MAX_MODULUS_LENGTH));
+    std::memcpy(exponent, key.publicExponent.MagnitudeData(), size_t(e < MAX_EXPONENT_LENGTH ? e : MAX_EXPONENT_LENGTH));
+    *modulusLength = m;
+    *exponentLength = e;
+}
+
+int TBSCertificate::GetKeyUsage(int* critical, uint8_t* usage) const {
+    ASN_BSTR bits(-1, 0);
+    if (!extensions.FindExtension(kOidKeyUsage, critical, bits)) return 0;
+    *usage = bits.FirstOctet();
+    return 1;
+}
+
+int TBSCertificate::GetPrivateKeyUsagePeriod(int* critical, char* notBefore, char* notAfter) const {
+    PrivateKeyUsagePeriod period(-1, 0);
+    if (!extensions.FindExtension(kOidPrivateKeyUsagePeriod, critical, period)) return 0;
+    CopyTimeText(period.notBefore, notBefore);
+    CopyTimeText(period.notAfter, notAfter);
+    return 1;
+}
+
+int TBSCertificate::GetAuthorityKeyId(int* critical, char* country, char* organisation, char* unit, char* common,
+                                      int32_t* serial) const {
+    AuthorityKeyIdentifier aki(-1, 0);
+    if (!extensions.FindExtension(kOidAuthorityKeyId, critical, aki)) return 0;
+    if (!(aki.authorityCertSerialNumber.Flags() & ASN_ST_SET) || aki.authorityCertIssuer.ComponentCount() == 0)
+        return 0;
+    const GeneralName* first = aki.authorityCertIssuer.Element(0);
+    if (first->GetChosen() != 4) return 0;
+    (void)first->directoryName.ExtractDN(country, organisation, unit, common, nullptr);
+    *serial = aki.authorityCertSerialNumber.GetInt32();
+    return 1;
+}
+
+int TBSCertificate::GetBasicConstraints(int* critical, int* isCa, int* pathLength) const {
+    BasicConstraints constraints(-1, 0);
+    if (!extensions.FindExtension(kOidBasicConstraints, critical, constraints)) return 0;
+    *isCa = constraints.cA.GetBool();
+    *pathLength = (constraints.pathLenConstraint.Flags() & ASN_ST_SET) ? constraints.pathLenConstraint.GetInt16() : 0;
+    return 1;
+}
+
+bool TBSCertificate::FirstOtherName(int* critical, GeneralNames& names, const OtherName** other) const {
+    if (!extensions.FindExtension(kOidSubjectAltName, critical, names)) return false;
+    if (names.ComponentCount() == 0 || names.Element(0)->GetChosen() != 0) return false;
+    *other = &names.Element(0)->otherName;
+    return true;
+}
+
+int TBSCertificate::GetAltNameTexts(int* critical, char* text1, char* text2, char* text3) const {
+    GeneralNames names(-1, 0);
+    const OtherName* other = nullptr;
+    if (!FirstOtherName(critical, names, &other)) return 0;
+    (void)other->value.names.ReadAltNameTexts(text1, text2, text3);
+    return 1;
+}
+
+int TBSCertificate::GetCertType(int* critical, uint16_t* type) const {
+    GeneralNames names(-1, 0);
+    const OtherName* other = nullptr;
+    if (!FirstOtherName(critical, names, &other)) return 0;
+    *type = other->value.certificateType.FirstTwoOctets();
+    return 1;
+}
+
+int TBSCertificate::GetHashedRootKey(int* critical, uint8_t* out) const {
+    HashedRootKeyExt ext(-1, 0);
+    if (!extensions.FindExtension(kOidHashedRootKey, critical, ext)) return 0;
+    const ASN_OSTR& digest = ext.hashedRootKey.digest;
+    if (digest.ValueLength() != ROOT_KEY_HASH_LENGTH) return 0;
+    std::memcpy(out, digest.ValueData(), ROOT_KEY_HASH_LENGTH);
+    return 1;
+}

@@ -1,0 +1,37 @@
+// TBSCertList and its accessors.
+#include "keystore/x509/x509_crl.h"
+
+#include <cstring>
+
+RevokedCertificate::RevokedCertificate(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    AddComponent(&userCertificate);
+    AddComponent(&revocationDate);
+    AddComponent(&crlEntryExtensions);
+}
+
+TBSCertList::TBSCertList(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    version.SetInt(1);
+    AddComponent(&version);
+    AddComponent(&signature);
+    AddComponent(&issuer);
+    AddComponent(&thisUpdate);
+    AddComponent(&nextUpdate);
+    AddComponent(&revokedCertificates);
+    AddComponent(&crlExtensions);
+}
+
+int TBSCertList::GetRevoked(int32_t i, int32_t* serial, char* date) const {
+    if (i < 0 || uint32_t(i) >= revokedCertificates.ComponentCount()) return 0;
+    const RevokedCertificate* entry = revokedCertificates.Element(uint32_t(i));
+    *serial = entry->userCertificate.GetInt32();
+    char text[15];
+    if (entry->revocationDate.TimeText(text, sizeof text) == 0) std::memcpy(date, text, sizeof text);
+    return 1;
+}
+
+int TBSCertList::GetCrlNumber(int* critical, int32_t* number) const {
+    ASN_INT crlNumber(-1, 0);
+    if (!crlExtensions.FindExtension(kOidCrlNumber, critical, crlNumber)) return 0;
+    *number = crlNumber.GetInt32();
+    return 1;
+}

@@ -1,0 +1,114 @@
+// Extension lookup and the structures of the extension values.
+#include "keystore/x509/x509_extensions.h"
+
+#include <cstring>
+
+const char kOidKeyUsage[] = "2.5.29.15";
+const char kOidPrivateKeyUsagePeriod[] = "2.5.29.16";
+const char kOidSubjectAltName[] = "2.5.29.17";
+const char kOidBasicConstraints[] = "2.5.29.19";
+const char kOidCrlNumber[] = "2.5.29.20";
+const char kOidAuthorityKeyId[] = "2.5.29.35";
+const char kOidHashedRootKey[] = "2.16.886.3.1.1.7.0";
+
+Extension::Extension(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    AddComponent(&extnID);
+    AddComponent(&critical);
+    AddComponent(&extnValue);
+}
+
+int Extensions::FindExtension(const char* oid, int* critical, ASN_TYPE& target) const {
+    for (uint32_t i = 0; i < ComponentCount(); ++i) {
+        const Extension* e = Element(i);
+        if (!e || !e->extnID.Is(oid)) continue;
+        if (critical) *critical = e->critical.GetBool();
+        ASN_CONTEXT ctx;
+        ctx.Rewind();
+        ctx.AttachInput(e->extnValue.ValueData(), e->extnValue.ValueLength());
+        EXCEPTION_HANDLE failure;
+        return RunCodec([&] { target.Decode(ctx, e->extnValue.ValueLength()); }, failure) ? 1 : 0;
+    }
+    return 0;
+}
+
+AltNameStrings::AltNameStrings(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    AddComponent(&name1);
+    AddComponent(&name2);
+    AddComponent(&name3);
+}
+
+int AltNameStrings::ReadAltNameTexts(char* text1, char* text2, char* text3) const {
+    const ASN_BMPSTR* names[3] = {&name1, &name2, &name3};
+    char* outputs[3] = {text1, text2, text3};
+    for (int i = 0; i < 3; ++i) {
+        if (!(names[i]->Flags() & ASN_ST_SET)) {
+            outputs[i][0] = 0;
+            continue;
+        }
+        int32_t length = 0;
+        if (names[i]->ReadAsBig5(outputs[i], DN_FIELD_SIZE, &length) == -2) return 0;
+    }
+    return 1;
+}
+
+AltNameInfo::AltNameInfo(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    AddComponent(&names);
+    AddComponent(&certificateType);
+    AddComponent(&printables);
+}
+
+OtherName::OtherName(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    AddComponent(&typeId);
+    AddComponent(&value);
+}
+
+GeneralName::GeneralName(int32_t tag, uint8_t options) : ASN_CHOICE(tag, options) {
+    AddAlternative(&otherName);
+    AddAlternative(&rfc822Name);
+    AddAlternative(&directoryName);
+    AddAlternative(&uniformResourceIdentifier);
+}
+
+AuthorityKeyIdentifier::AuthorityKeyIdentifier(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    AddComponent(&keyIdentifier);
+    AddComponent(&authorityCertIssuer);
+    AddComponent(&authorityCertSerialNumber);
+}
+
+PrivateKeyUsagePeriod::PrivateKeyUsagePeriod(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    AddComponent(&notBefore);
+    AddComponent(&notAfter);
+}
+
+BasicConstraints::BasicConstraints(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    AddComponent(&cA);
+    AddComponent(&pathLenConstraint);
+}
+
+NoticeText::NoticeText(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    AddComponent(&digested);
+    AddComponent(&bmpText);
+    AddComponent(&visibleText0);
+    AddComponent(&visibleText1);
+}
+
+NoticeItem::NoticeItem(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    AddComponent(&id);
+    AddComponent(&text);
+    AddComponent(&flags);
+}
+
+PolicyQualifier::PolicyQualifier(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    AddComponent(&notice);
+    AddComponent(&items);
+}
+
+PolicyQualifierInfo::PolicyQualifierInfo(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    AddComponent(&policyQualifierId);
+    AddComponent(&qualifier);
+}
+
+PolicyInformation::PolicyInformation(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
+    AddComponent(&policyIdentifier);
+    AddComponent(&policyQualifiers);
+}
