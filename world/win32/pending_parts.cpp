@@ -12,8 +12,6 @@ LPDIRECTDRAWSURFACE4 g_backSurface = nullptr;
 
 HRESULT PresentFrame(int) { return DD_OK; }
 
-void RegisterGrClasses(HINSTANCE, int) {}
-void RegisterGraphicMessage(HINSTANCE, int) {}
 void CreateFixedWindows(HINSTANCE, HWND) {}
 void CreateUserWindows(HWND, HINSTANCE) {}
 HWND g_userWindows[8] = {};

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <ddraw.h>
 
+#include "common/win32/grcmctrl.h"
+#include "common/win32/mesgbox.h"
 #include "world/pending_parts.h"
 
 // DirectDraw display layer.
@@ -19,14 +21,9 @@ extern LPDIRECTDRAWSURFACE4 g_backSurface;  // display layer
 // Frame presentation.
 HRESULT PresentFrame(int topAreaOnly);      // frame presentation
 
-// Window toolkit, message box and the windows made at start-up.
-constexpr UINT GRN_CLOSED = 1029;           // window toolkit
-constexpr UINT WM_MSGBOX_SETTEXT = 1025;    // message box
-constexpr UINT WM_MSGBOX_SETPORTRAIT = 1026;  // message box
+// The windows made at start-up.
 constexpr UINT GSM_SAVEMODE = 1031;         // save window
 constexpr UINT GSM_LOADMODE = 1032;         // save window
-void RegisterGrClasses(HINSTANCE instance, int ignored);       // window toolkit
-void RegisterGraphicMessage(HINSTANCE instance, int ignored);  // message box
 void CreateFixedWindows(HINSTANCE instance, HWND parent);      // game windows
 void CreateUserWindows(HWND parent, HINSTANCE instance);       // game windows
 extern HWND g_userWindows[8];               // game windows: entries 1-7, 0 unused
