@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "media/text.h"
 #include "tests/support/test_files.h"
+#include "tests/text/font_fixtures.h"
 #include "tests/toolkit/toolkit_wintest_support.h"
 #include "world/interval_clock.h"
 
@@ -65,8 +67,8 @@ protected:
     }
 
     // A box at (50, 50) of 496 x 150: frame at (0, 54), text from (112, 70), portrait at (0, 0).
-    HWND CreateBox(int yesNo, int charsPerLine = 24) {
-        GraphicMessageCreateInfo info{0, 54, 112, 70, 0, 0, charsPerLine, yesNo, &frame};
+    HWND CreateBox(int yesNo, int charsPerLine = 24, const VIDEO* framePicture = nullptr) {
+        GraphicMessageCreateInfo info{0, 54, 112, 70, 0, 0, charsPerLine, yesNo, framePicture ? framePicture : &frame};
         HWND wnd = CreateWindowExA(0, kGraphicMessageClass, "", WS_CHILD, 50, 50, 496, 150, parent,
                                    reinterpret_cast<HMENU>(INT_PTR(3)), GetModuleHandleA(nullptr), &info);
         EXPECT_NE(wnd, nullptr);
@@ -366,4 +368,39 @@ TEST_F(GraphicMessageTest, TextsAndNamesThatDoNotFitAreCutAndTypedToTheirEnd) {
     // Other wParam values of SETTEXT do nothing.
     SendMessageA(box, WM_MSGBOX_SETTEXT, 2, reinterpret_cast<LPARAM>("zzz"));
     EXPECT_EQ(Typing().textLength, 0);
+}
+
+TEST_F(GraphicMessageTest, TypedCharactersLandAtTheCursorInTheCompositionImage) {
+    WriteFixtureFonts();
+    ASSERT_EQ(OpenFonts(), 1);
+    SetTextColourRamp(0, 0x1111);
+    SelectTextColour(0);
+    VIDEO noFrame;
+    DestroyWindow(box);
+    box = CreateBox(0, 24, &noFrame);
+    Fill("甲：一丁~N丙", "甲", "");
+    ASSERT_TRUE(PaintWindow(box));
+    g_screenImage.FillRect(0, 0, 640, 480, 0);
+    ASSERT_TRUE(TypeUntilStopped());
+    CloseFonts();
+
+    // The box's client origin is (50, 50) on the screen; the text starts at (112, 70) in it.
+    struct Probe {
+        int x, y;
+        unsigned glyph;
+        int font;
+    } probes[] = {
+        {112, 70, 269, kStandardFont},  // 甲 (A5D2)
+        {128, 70, 7, kSymbolFont},      // ： (A147)
+        {112, 86, 0, kStandardFont},    // 一 (A440): the speaker's line is broken before it
+        {128, 86, 2, kStandardFont},    // 丁 (A442)
+        {112, 102, 156, kStandardFont}, // 丙 (A4FE) after ~N
+    };
+    for (const Probe& p : probes) {
+        DrawnBig5Glyph drawn = ReadDrawnBig5(g_screenImage, 50 + p.x, 50 + p.y);
+        EXPECT_EQ(drawn.number, p.glyph) << p.x << "," << p.y;
+        EXPECT_EQ(drawn.fileMark, MarkOf(p.font)) << p.x << "," << p.y;
+    }
+    // Nothing was typed past the last character.
+    EXPECT_EQ(ReadDrawnBig5(g_screenImage, 50 + 128, 50 + 102).fileMark, 0u);
 }
