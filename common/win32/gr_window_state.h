@@ -42,6 +42,21 @@ void DestroyGrState(HWND wnd) {
     delete state;
 }
 
+// The part every toolkit window procedure shares. WM_CREATE runs create: 0 when it returns true,
+// -1 (the window is not made) otherwise. Later messages go to handle with the window's state
+// object, and after WM_DESTROY has been handled the object is freed. Without a state object
+// (before WM_CREATE, after WM_DESTROY, after a failed creation) messages go to DefWindowProcA.
+template <class T>
+LRESULT RunGrWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool (*create)(HWND, const CREATESTRUCTA&),
+                        LRESULT (*handle)(HWND, T&, UINT, WPARAM, LPARAM)) {
+    if (msg == WM_CREATE) return create(wnd, *reinterpret_cast<const CREATESTRUCTA*>(lParam)) ? 0 : -1;
+    T* state = GetGrState<T>(wnd);
+    if (!state) return DefWindowProcA(wnd, msg, wParam, lParam);
+    LRESULT result = handle(wnd, *state, msg, wParam, lParam);
+    if (msg == WM_DESTROY) DestroyGrState<T>(wnd);
+    return result;
+}
+
 // Registers a toolkit class: 4 extra window bytes for the state object, no class bytes, no icon,
 // background brush or menu, the standard arrow cursor. Returns false when the system refused it.
 bool RegisterGrClass(HINSTANCE instance, const char* name, UINT style, WNDPROC proc);

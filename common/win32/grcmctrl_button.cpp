@@ -94,23 +94,10 @@ void OnPaint(HWND wnd, const GrButtonData& button) {
     EndPaint(wnd, &ps);
 }
 
-}  // namespace
-
-bool RegisterGrButton(HINSTANCE instance, int) {
-    return RegisterGrClass(instance, kGrButtonClass, kGrButtonClassStyle, GrButtonWndProc);
-}
-
-void UnregisterGrButton(HINSTANCE instance) { UnregisterClassA(kGrButtonClass, instance); }
-
-LRESULT CALLBACK GrButtonWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_CREATE) return OnCreate(wnd, *reinterpret_cast<const CREATESTRUCTA*>(lParam)) ? 0 : -1;
-    GrButtonData* button = GetGrState<GrButtonData>(wnd);
-    if (!button) return DefWindowProcA(wnd, msg, wParam, lParam);
-
+LRESULT HandleMessage(HWND wnd, GrButtonData& button, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_DESTROY:
-        KillTimer(wnd, button->timer);
-        DestroyGrState<GrButtonData>(wnd);
+        KillTimer(wnd, button.timer);
         return 0;
     case WM_SETFOCUS:
         InvalidateRect(wnd, nullptr, FALSE);
@@ -120,43 +107,55 @@ LRESULT CALLBACK GrButtonWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPara
         InvalidateRect(wnd, nullptr, FALSE);
         return 0;
     case WM_PAINT:
-        OnPaint(wnd, *button);
+        OnPaint(wnd, button);
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_RETURN || wParam == VK_SPACE) Notify(wnd, button->id, GBN_RELEASED);
+        if (wParam == VK_RETURN || wParam == VK_SPACE) Notify(wnd, button.id, GBN_RELEASED);
         return 0;
     case WM_TIMER:
-        if (button->visualFrame == kGrButtonPressed) Notify(wnd, button->id, GBN_PRESSED);
+        if (button.visualFrame == kGrButtonPressed) Notify(wnd, button.id, GBN_PRESSED);
         return 0;
     case WM_MOUSEMOVE:
-        OnMouseMove(wnd, *button, wParam, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        OnMouseMove(wnd, button, wParam, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
     case WM_LBUTTONDOWN:
         if (!HoldsCapture(wnd)) return 0;  // the pointer has not come over the button yet
-        if (SetVisualFrame(wnd, *button, kGrButtonPressed)) SetFocus(wnd);
-        Notify(wnd, button->id, GBN_PRESSED);
+        if (SetVisualFrame(wnd, button, kGrButtonPressed)) SetFocus(wnd);
+        Notify(wnd, button.id, GBN_PRESSED);
         return 0;
     case WM_LBUTTONUP: {
         if (!HoldsCapture(wnd)) return 0;
-        int id = button->id;
+        int id = button.id;
         bool inside = IsInside(wnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         ReleaseCapture();  // WM_CAPTURECHANGED shows the normal frame before the notification
         Notify(wnd, id, inside ? GBN_CLICKED : GBN_RELEASED);
         return 0;
     }
     case WM_CAPTURECHANGED:
-        SetVisualFrame(wnd, *button, kGrButtonNormal);
+        SetVisualFrame(wnd, button, kGrButtonNormal);
         return 0;
     case WM_BUTTON_GETMOUSE:
         // The last position is written whether or not the capture is still held: a drag that
         // just left the button reports where it left.
         if (lParam) {
             auto* out = reinterpret_cast<int32_t*>(lParam);
-            out[0] = button->lastMouseX;
-            out[1] = button->lastMouseY;
+            out[0] = button.lastMouseX;
+            out[1] = button.lastMouseY;
         }
         return 1;
     default:
         return DefWindowProcA(wnd, msg, wParam, lParam);
     }
+}
+
+}  // namespace
+
+bool RegisterGrButton(HINSTANCE instance, int) {
+    return RegisterGrClass(instance, kGrButtonClass, kGrButtonClassStyle, GrButtonWndProc);
+}
+
+void UnregisterGrButton(HINSTANCE instance) { UnregisterClassA(kGrButtonClass, instance); }
+
+LRESULT CALLBACK GrButtonWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return RunGrWindowProc<GrButtonData>(wnd, msg, wParam, lParam, OnCreate, HandleMessage);
 }

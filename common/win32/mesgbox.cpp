@@ -139,25 +139,12 @@ void OnAnswer(HWND wnd, GraphicMessageData& box, HWND from) {
     g_yesNoAnswer = answer;
 }
 
-}  // namespace
-
-bool RegisterGraphicMessage(HINSTANCE instance, int) {
-    return RegisterGrClass(instance, kGraphicMessageClass, kGraphicMessageClassStyle, GraphicMessageWndProc);
-}
-
-void UnregisterGraphicMessage(HINSTANCE instance) { UnregisterClassA(kGraphicMessageClass, instance); }
-
-LRESULT CALLBACK GraphicMessageWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_CREATE) return OnCreate(wnd, *reinterpret_cast<const CREATESTRUCTA*>(lParam)) ? 0 : -1;
-    GraphicMessageData* box = GetGrState<GraphicMessageData>(wnd);
-    if (!box) return DefWindowProcA(wnd, msg, wParam, lParam);
-
+LRESULT HandleMessage(HWND wnd, GraphicMessageData& box, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_DESTROY:
-        DestroyGrState<GraphicMessageData>(wnd);
         return 0;
     case WM_PAINT:
-        OnPaint(wnd, *box);
+        OnPaint(wnd, box);
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -173,40 +160,52 @@ LRESULT CALLBACK GraphicMessageWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM
     case WM_MSGBOX_SETTEXT: {
         const char* text = reinterpret_cast<const char*>(lParam);
         if (wParam == 0) {
-            box->typing.SetText(text, ProcessClockMs());
+            box.typing.SetText(text, ProcessClockMs());
         } else if (wParam == 1) {
-            box->typing.SetSpeaker(text);
+            box.typing.SetSpeaker(text);
         }
         break;
     }
     case WM_MSGBOX_SETPORTRAIT: {
         const char* path = reinterpret_cast<const char*>(lParam);
-        box->portrait.LoadFile(path ? path : "");
+        box.portrait.LoadFile(path ? path : "");
         break;
     }
     case WM_MSGBOX_ASK:
-        OnAsk(*box);
+        OnAsk(box);
         break;
     case WM_MSGBOX_ENDASK:
-        OnEndAsk(*box);
+        OnEndAsk(box);
         break;
     case WM_KEYDOWN:
-        OnAdvance(wnd, *box);
+        OnAdvance(wnd, box);
         break;
     case WM_LBUTTONUP:
-        OnAdvance(wnd, *box);
+        OnAdvance(wnd, box);
         return 0;
     case WM_LBUTTONDOWN:
-        box->typing.HoldButton();
+        box.typing.HoldButton();
         return 0;
     case WM_COMMAND: {
         HWND from = reinterpret_cast<HWND>(lParam);
-        bool fromAnswer = HasAnswerButtons(*box) && (from == box->yesButton || from == box->noButton);
-        if (fromAnswer && HIWORD(wParam) == GBN_CLICKED) OnAnswer(wnd, *box, from);
+        bool fromAnswer = HasAnswerButtons(box) && (from == box.yesButton || from == box.noButton);
+        if (fromAnswer && HIWORD(wParam) == GBN_CLICKED) OnAnswer(wnd, box, from);
         return 0;
     }
     default:
         break;
     }
     return DefWindowProcA(wnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+bool RegisterGraphicMessage(HINSTANCE instance, int) {
+    return RegisterGrClass(instance, kGraphicMessageClass, kGraphicMessageClassStyle, GraphicMessageWndProc);
+}
+
+void UnregisterGraphicMessage(HINSTANCE instance) { UnregisterClassA(kGraphicMessageClass, instance); }
+
+LRESULT CALLBACK GraphicMessageWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return RunGrWindowProc<GraphicMessageData>(wnd, msg, wParam, lParam, OnCreate, HandleMessage);
 }
