@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <windowsx.h>
 
-#include <cstring>
 
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
