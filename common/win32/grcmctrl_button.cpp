@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <windowsx.h>
 
-
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
 #include "media/win32/display_present.h"
