@@ -115,7 +115,7 @@ def main():
     write(out / "map_default.cur", arrow_with(None), 2)
     write(out / "map_event.cur", arrow_with(event_badge), 2)
     write(out / "map_chest.cur", arrow_with(chest_badge), 2)
-    write(out / "map_special.cur", arrow_with(special_badge), 2)
+    write(out / "map_hot_spot.cur", arrow_with(special_badge), 2)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 #include "media/blit_kernels.h"
 #include "media/video_pixels.h"
 #include "media/win32/display.h"
-#include "media/win32/display_lock.h"
+#include "media/win32/surface_lock.h"
 
 namespace {
 // 0 skipped, the RGB555 shadow colour halves the destination, anything else written.

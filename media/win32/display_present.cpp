@@ -7,7 +7,7 @@
 #include "media/present.h"
 #include "media/video_display.h"
 #include "media/win32/display.h"
-#include "media/win32/display_lock.h"
+#include "media/win32/surface_lock.h"
 
 namespace {
 ScenePixelConverter g_presentConverter;

@@ -4,7 +4,7 @@
 
 #include "media/display_shapes.h"
 #include "media/win32/display.h"
-#include "media/win32/display_lock.h"
+#include "media/win32/surface_lock.h"
 
 HRESULT ClearSurface(LPDIRECTDRAWSURFACE4 surface) {
     if (!surface) return DDERR_NOTINITIALIZED;

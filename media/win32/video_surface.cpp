@@ -11,32 +11,6 @@
 #include "media/win32/surface_lock.h"
 
 namespace {
-// A 16-bit surface locked for the lifetime of the object; plane() is empty when the surface could
-// not be locked or does not hold 16-bit pixels.
-class LockedSurface {
-public:
-    explicit LockedSurface(IDirectDrawSurface4* surface) : surface_(surface) {
-        DDSURFACEDESC2 desc;
-        auto* pixels = static_cast<uint16_t*>(LockSurface(surface, &desc));
-        if (!pixels) return;
-        locked_ = true;
-        if (desc.ddpfPixelFormat.dwRGBBitCount != 16 || desc.lPitch < LONG(2 * desc.dwWidth)) return;
-        plane_ = PixelPlane{pixels, int(desc.dwWidth), int(desc.dwHeight), ptrdiff_t(desc.lPitch / 2)};
-    }
-    ~LockedSurface() {
-        if (locked_) UnlockSurface(surface_);
-    }
-    LockedSurface(const LockedSurface&) = delete;
-    LockedSurface& operator=(const LockedSurface&) = delete;
-
-    const PixelPlane& plane() const { return plane_; }
-
-private:
-    IDirectDrawSurface4* surface_;
-    bool locked_ = false;
-    PixelPlane plane_;
-};
-
 // The surface cut to the 640 x 480 scene, for the blits that clip to it.
 ClipBounds SceneBounds(const PixelPlane& surface) { return PlaneBounds(surface, kSceneWidth, kSceneHeight); }
 
@@ -48,7 +22,7 @@ ClipBounds SharedBounds(const PixelPlane& surface, const PixelPlane& second) {
 
 void VIDEO::GrabFromSurface(IDirectDrawSurface4* surface, int x, int y, int l, int t, int r, int b) {
     if (!pixels_) return;
-    LockedSurface locked(surface);
+    SurfacePlaneLock locked(surface);
     PixelPlane to = ImagePlane(*this);
     BlitArea a;
     if (ClipPlanes(locked.plane(), l, t, r, b, to, x, y, PlaneBounds(to), a)) DrawCopy(locked.plane(), to, a);
@@ -56,7 +30,7 @@ void VIDEO::GrabFromSurface(IDirectDrawSurface4* surface, int x, int y, int l, i
 
 void VIDEO::PutToSurface(IDirectDrawSurface4* surface, int x, int y, int l, int t, int r, int b) const {
     if (!pixels_) return;
-    LockedSurface locked(surface);
+    SurfacePlaneLock locked(surface);
     PixelPlane from = ImagePlane(*this);
     BlitArea a;
     if (ClipPlanes(from, l, t, r, b, locked.plane(), x, y, PlaneBounds(locked.plane()), a))
@@ -65,7 +39,7 @@ void VIDEO::PutToSurface(IDirectDrawSurface4* surface, int x, int y, int l, int 
 
 void VIDEO::BlitToSurface(IDirectDrawSurface4* surface, int x, int y, int l, int t, int r, int b) const {
     if (!pixels_) return;
-    LockedSurface locked(surface);
+    SurfacePlaneLock locked(surface);
     PixelPlane from = ImagePlane(*this);
     BlitArea a;
     if (ClipPlanes(from, l, t, r, b, locked.plane(), x, y, SceneBounds(locked.plane()), a))
@@ -74,7 +48,7 @@ void VIDEO::BlitToSurface(IDirectDrawSurface4* surface, int x, int y, int l, int
 
 void VIDEO::MultiplyToSurface(IDirectDrawSurface4* surface, int x, int y, int l, int t, int r, int b) const {
     if (!pixels_) return;
-    LockedSurface locked(surface);
+    SurfacePlaneLock locked(surface);
     PixelPlane from = ImagePlane(*this);
     BlitArea a;
     if (ClipPlanes(from, l, t, r, b, locked.plane(), x, y, PlaneBounds(locked.plane()), a))
@@ -84,7 +58,7 @@ void VIDEO::MultiplyToSurface(IDirectDrawSurface4* surface, int x, int y, int l,
 void VIDEO::MaskBlendToSurface(IDirectDrawSurface4* surface, int x, int y, int l, int t, int r, int b,
                                const VIDEO& second) const {
     if (!pixels_ || !second.GetBuffer()) return;
-    LockedSurface locked(surface);
+    SurfacePlaneLock locked(surface);
     PixelPlane from = ImagePlane(*this), other = ImagePlane(second);
     BlitArea a;
     if (ClipPlanes(from, l, t, r, b, locked.plane(), x, y, SharedBounds(locked.plane(), other), a))
@@ -93,7 +67,7 @@ void VIDEO::MaskBlendToSurface(IDirectDrawSurface4* surface, int x, int y, int l
 
 void VIDEO::BlitToSurfaceNoShadow(IDirectDrawSurface4* surface, int x, int y, int l, int t, int r, int b) const {
     if (!pixels_) return;
-    LockedSurface locked(surface);
+    SurfacePlaneLock locked(surface);
     PixelPlane from = ImagePlane(*this);
     BlitArea a;
     if (ClipPlanes(from, l, t, r, b, locked.plane(), x, y, SceneBounds(locked.plane()), a))
@@ -103,7 +77,7 @@ void VIDEO::BlitToSurfaceNoShadow(IDirectDrawSurface4* surface, int x, int y, in
 void VIDEO::BlitToSurfaceNoShadowUnclipped(IDirectDrawSurface4* surface, int x, int y, int l, int t, int r,
                                            int b) const {
     if (!pixels_) return;
-    LockedSurface locked(surface);
+    SurfacePlaneLock locked(surface);
     PixelPlane from = ImagePlane(*this);
     BlitArea a;
     if (ClipPlanes(from, l, t, r, b, locked.plane(), x, y, PlaneBounds(locked.plane()), a))
@@ -113,7 +87,7 @@ void VIDEO::BlitToSurfaceNoShadowUnclipped(IDirectDrawSurface4* surface, int x, 
 void VIDEO::MaskBlendToSurfaceNoShadow(IDirectDrawSurface4* surface, int x, int y, int l, int t, int r, int b,
                                        const VIDEO& second) const {
     if (!pixels_ || !second.GetBuffer()) return;
-    LockedSurface locked(surface);
+    SurfacePlaneLock locked(surface);
     PixelPlane from = ImagePlane(*this), other = ImagePlane(second);
     BlitArea a;
     if (ClipPlanes(from, l, t, r, b, locked.plane(), x, y, SharedBounds(locked.plane(), other), a))
