@@ -47,6 +47,11 @@ bool ASN_PRIMITIVE::TakesPart(ASN_CONTEXT& ctx) {
     return true;
 }
 
+int32_t ASN_PRIMITIVE::LeftOut() {
+    flags_ &= ~ASN_ST_PRESENT;
+    return 0;
+}
+
 int32_t ASN_PRIMITIVE::ContentLength(ASN_CONTEXT& ctx) {
     if (!TakesPart(ctx)) return 0;
     flags_ |= ASN_ST_PRESENT;
@@ -109,7 +114,7 @@ void ASN_BOOL::SetBool(int flag) {
 void ASN_BOOL::SetDefault() { SetBool(default_); }
 
 int32_t ASN_BOOL::ContentLength(ASN_CONTEXT& ctx) {
-    if (HasDefault() && (flags_ & ASN_ST_SET) && (GetBool() != 0) == (default_ != 0)) return 0;
+    if (HasDefault() && (flags_ & ASN_ST_SET) && (GetBool() != 0) == (default_ != 0)) return LeftOut();
     if (!TakesPart(ctx)) return 0;
     flags_ |= ASN_ST_PRESENT;
     return ValueLength();
@@ -156,7 +161,7 @@ void ASN_INT_BASE::SetInt(uint32_t value) {
 void ASN_INT_BASE::SetDefault() { SetValueBytes(default_.BufferData(), default_.BufferLength()); }
 
 int32_t ASN_INT_BASE::ContentLength(ASN_CONTEXT& ctx) {
-    if (HasDefault() && (flags_ & ASN_ST_SET) && value_.BuffersEqual(default_)) return 0;
+    if (HasDefault() && (flags_ & ASN_ST_SET) && value_.BuffersEqual(default_)) return LeftOut();
     if (!TakesPart(ctx)) return 0;
     flags_ |= ASN_ST_PRESENT;
     return ValueLength() + ((ValueLength() > 0 && (ValueData()[0] & 0x80)) ? 1 : 0);

@@ -32,6 +32,9 @@ protected:
     // defaulted, or deferred inside an optional structure); throws -207 for a missing mandatory
     // value and -218 for a value outside the constraint.
     bool TakesPart(ASN_CONTEXT& ctx);
+    // A value equal to the default is left out: it takes no part in the encoding even when it was
+    // decoded (or encoded before) and so marked present. Returns the content length 0.
+    int32_t LeftOut();
     // 1 when the value length meets the size constraint.
     int LengthInRange() const;
     // Stores content octets read by DecodeContent and checks them.

@@ -24,7 +24,8 @@ enum : uint8_t {
 enum : uint32_t {
     ASN_ST_ELEMENT = 0x02,    // a SEQUENCE OF element being tried; its absence ends the list
     ASN_ST_SET = 0x04,        // a value has been set
-    ASN_ST_PRESENT = 0x100,   // the object takes part in the encoding, or was decoded
+    ASN_ST_PRESENT = 0x100,   // the object takes part in the encoding, or was decoded (cleared
+                              // again for a value equal to its default, which is left out)
     ASN_ST_DEFERRED = 0x200,  // a missing mandatory value is not yet an error
     ASN_ST_MISSING = 0x400,   // a mandatory value inside is missing; its path is saved
     ASN_ST_LIST = 0x1000,     // a SEQUENCE OF, whose element count is checked

@@ -566,3 +566,39 @@ TEST(AsnRegressions, ReEncodingADecodedValueRecomputesItsLength) {
     EXPECT_EQ(r.consumed, int32_t(out.size()));
     EXPECT_EQ(ToHex(out), "30 03 02 01 05");
 }
+
+TEST(AsnRegressions, DecodedDefaultValueIsLeftOutOfTheEncoding) {
+    // Found by fuzzing: a BOOLEAN DEFAULT FALSE written out as 01 01 00 decoded as present, so its
+    // encoded length counted a header while the value octet was still written after it.
+    Triple t(-1, 0);
+    ASSERT_TRUE(DecodeInto(t, Hex("30 06 02 01 05 01 01 00")).ok);
+    EXPECT_EQ(t.c.GetBool(), 0);
+    Bytes out;
+    CodecResult r = EncodeFrom(t, out);
+    ASSERT_TRUE(r.ok) << r.failure.Message();
+    EXPECT_EQ(r.consumed, int32_t(out.size()));
+    EXPECT_EQ(ToHex(out), "30 03 02 01 05");
+    Triple back(-1, 0);
+    ASSERT_TRUE(DecodeInto(back, out).ok);
+    EXPECT_EQ(back.c.IsPresent(), 1);
+    EXPECT_EQ(back.c.GetBool(), 0);
+
+    // The same for an INTEGER whose decoded octets are those of its default.
+    ASN_INT version(-1, ASN_OPT_DEFAULT, 1);
+    ASSERT_TRUE(DecodeInto(version, Hex("02 01 01")).ok);
+    r = EncodeFrom(version, out);
+    ASSERT_TRUE(r.ok) << r.failure.Message();
+    EXPECT_EQ(r.consumed, 0);
+    EXPECT_TRUE(out.empty());
+
+    // And for a value set back to the default after an encode (Reset between the encodes).
+    ASN_BOOL flag(-1, ASN_OPT_DEFAULT, 0);
+    flag.SetBool(1);
+    EXPECT_EQ(ToHex(Encoded(flag)), "01 01 FF");
+    flag.Reset();
+    flag.SetBool(0);
+    r = EncodeFrom(flag, out);
+    ASSERT_TRUE(r.ok) << r.failure.Message();
+    EXPECT_EQ(r.consumed, 0);
+    EXPECT_TRUE(out.empty());
+}
