@@ -58,6 +58,13 @@ fi
   fi
 ) 9>"$prefix.lock"
 
-wine "$@"
+# The program writes to files that are copied out as they grow: Wine's helper processes (services,
+# the desktop window) keep the descriptors of the program that started them for as long as the
+# server lives, and a caller reading our output through a pipe (ctest) would wait for them.
+: >"$home/stdout"
+: >"$home/stderr"
+tail -n +1 -s 0.1 -f --pid=$$ "$home/stdout" &
+tail -n +1 -s 0.1 -f --pid=$$ "$home/stderr" >&2 &
+wine "$@" >"$home/stdout" 2>"$home/stderr"
 rc=$?
 exit $rc
