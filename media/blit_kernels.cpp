@@ -16,7 +16,7 @@ struct MultiplyRule {
         int g = (C::green(d) * C::green(s)) >> (k565 ? 6 : 5);
         int b = (C::blue(d) * C::blue(s)) >> 5;
         uint16_t product = C::pack(r, g, b);
-        return s == key ? d : product;
+        return Select(s == key, d, product);
     }
 };
 
@@ -28,7 +28,7 @@ struct MaskBlend555Rule {
         int w = s >> 10;
         uint16_t blended = C::pack(MoveToward(C::red(d), C::red(d2), w), MoveToward(C::green(d), C::green(d2), w),
                                    MoveToward(C::blue(d), C::blue(d2), w));
-        return (s == skipA || s == skipB) ? d : blended;
+        return Select(s == skipA || s == skipB, d, blended);
     }
 };
 

@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "media/blit_core.h"
+#include "media/blit_clip.h"
+#include "media/blit_rules.h"
 #include "media/video.h"
 
 // The pixels of an image as a plane (empty for an empty image).

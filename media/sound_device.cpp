@@ -9,20 +9,6 @@ int g_soundOn = 1;
 const DigitalDriverCalls kSoundLibraryCalls = {SetSoundPreference, GetSoundPreference, OpenSoundDriver,
                                                DescribeSoundDriver, CloseSoundDriver};
 
-namespace {
-// The PCM format the driver is asked for.
-SoundPcmFormat RequestFormat(int rate, int bits, int channels) {
-    SoundPcmFormat f;
-    f.formatTag = 1;
-    f.channels = uint16_t(channels);
-    f.samplesPerSec = uint32_t(rate);
-    f.avgBytesPerSec = uint32_t(bits / 8 * rate * channels);
-    f.blockAlign = uint16_t(bits / 8 * channels);
-    f.bitsPerSample = uint16_t(bits);
-    return f;
-}
-}  // namespace
-
 SoundDriver OpenDigitalDriverWith(const DigitalDriverCalls& calls) {
     int rate = 22050;
     int bits = 16;
@@ -31,7 +17,7 @@ SoundDriver OpenDigitalDriverWith(const DigitalDriverCalls& calls) {
     while (rate >= 11025) {
         SoundDriver driver = 0;
         bool waveOut = calls.getPreference(SOUND_PREF_USE_WAVEOUT) != 0;
-        if (calls.openDriver(&driver, -1, RequestFormat(rate, bits, channels)) == SOUND_DRIVER_OK) {
+        if (calls.openDriver(&driver, -1, MakePcmFormat(uint32_t(rate), uint16_t(bits), uint16_t(channels))) == SOUND_DRIVER_OK) {
             SoundDriverInfo info;
             calls.describeDriver(driver, &info);
             char device[160];

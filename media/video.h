@@ -79,7 +79,7 @@ public:
     // image or a failed write.
     [[nodiscard]] bool SaveFile(const char* path, int tileWidth, int tileHeight, int mode);
 
-    // --- Pictures and management (slots 0 to 12) ---
+    // --- Pictures and management (the virtual operations, in the order of their table) ---
 
     // Loads frame 1 of a .vd file: frees owned pixels, stores path (at most 79 characters; a longer
     // path is refused), reads the header (and the extension in the extension form) and the first
@@ -115,7 +115,7 @@ public:
     // Stores one pixel; a position outside the image is ignored.
     virtual void PutPixel(int x, int y, uint16_t colour);
 
-    // --- Blits between images, cells and fills (slots 13 to 24) ---
+    // --- Blits between images, cells and fills ---
 
     // Copies rectangle (l, t, r, b) of src to (x, y) of this image, every pixel, no key.
     virtual void PasteRect(int x, int y, const VIDEO& src, int l, int t, int r, int b);
@@ -156,7 +156,7 @@ public:
     virtual int GetWidth() const { return width_; }
     virtual int GetHeight() const { return height_; }
 
-    // --- Scene buffers, blends and the screen DIB (slots 29 to 49, less the surface targets) ---
+    // --- Scene buffers, blends, the screen DIB and the window copies ---
 
     // Draws a rectangle into a scene buffer: this image's pixel 0 is the key, g_pureGreen halves.
     virtual void BlitToScreenBuffer(uint16_t* buffer, int x, int y, int l, int t, int r, int b) const;
@@ -218,9 +218,11 @@ public:
     // g_pureGreen halve the scene pixel, anything else replaces it.
     virtual void CopyOverlay(uint16_t* buffer, int x, int y, int l, int t, int r, int b, int width, int height) const;
 
-    // --- DirectDraw surface targets (Win32 build only, media/win32/video_surface.cpp) ---
-    // Each locks the surface for the call and draws nothing when it cannot be locked. The surface's
-    // row pitch is honoured and every rectangle is clipped to the surface.
+    // --- DirectDraw surface targets ---
+    // Defined in the Win32 shell (media/win32/video_surface.cpp) and so not virtual: the portable
+    // build has no DirectDraw, and a call there fails to link rather than draw nothing. Each locks
+    // the surface for the call and draws nothing when it cannot be locked (or is not 16-bit). The
+    // surface's row pitch is honoured and every rectangle is clipped to the surface.
 
     // Copies surface rectangle (l, t, r, b) into this image at (x, y).
     void GrabFromSurface(IDirectDrawSurface4* surface, int x, int y, int l, int t, int r, int b);

@@ -6,6 +6,7 @@
 #include "media/blit_kernels.h"
 #include "media/video.h"
 #include "media/video_display.h"
+#include "media/video_pixels.h"
 
 namespace {
 constexpr int kCellSide = 16;
@@ -29,25 +30,34 @@ void FillArea(const PixelPlane& image, const BlitArea& a, uint16_t colour) {
 
 // Opaque window copy: 0 becomes 1 so that no transparent hole is left.
 struct OpaqueRule {
-    uint16_t operator()(uint16_t s, uint16_t) const { return uint16_t(s | (s == 0)); }
+    static constexpr bool kVectorised = true;
+    template <class P>
+    VELMORA_PIXEL_INLINE P operator()(P s, P) const {
+        return Select(s == 0, Splat<P>(1), s);
+    }
 };
 
 // Key and shadow halve the destination in RGB555 fashion; others are copied.
 struct KeyShadow555Rule {
+    static constexpr bool kVectorised = true;
     uint16_t key;
     uint16_t shadow;
-    uint16_t operator()(uint16_t s, uint16_t d) const {
-        uint16_t halved = Half555(d);
-        return (s == shadow || s == key) ? halved : s;
+    template <class P>
+    VELMORA_PIXEL_INLINE P operator()(P s, P d) const {
+        return Select((s == shadow) | (s == key), Half<false>(d), s);
     }
 };
 
 // The half of the source, or of the destination where the source is the key or the shadow.
 template <bool k565>
 struct DarkCopyRule {
+    static constexpr bool kVectorised = true;
     uint16_t key;
     uint16_t shadow;
-    uint16_t operator()(uint16_t s, uint16_t d) const { return Half<k565>((s == shadow || s == key) ? d : s); }
+    template <class P>
+    VELMORA_PIXEL_INLINE P operator()(P s, P d) const {
+        return Half<k565>(Select((s == shadow) | (s == key), d, s));
+    }
 };
 }  // namespace
 

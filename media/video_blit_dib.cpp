@@ -22,14 +22,16 @@ enum class DibMode { Plain, KeyHalves, Dark };
 
 template <DibMode mode, bool convert>
 struct DibRule {
+    static constexpr bool kVectorised = true;
     uint16_t key;
     uint16_t shadow;
-    uint16_t operator()(uint16_t s, uint16_t d) const {
-        uint16_t source = convert ? Rgb565To555(s) : s;
-        uint16_t halved = Half555(d);
-        if (mode == DibMode::Plain) return s == shadow ? halved : (s == key ? d : source);
-        if (mode == DibMode::KeyHalves) return (s == shadow || s == key) ? halved : source;
-        return Half555((s == shadow || s == key) ? d : source);
+    template <class P>
+    VELMORA_PIXEL_INLINE P operator()(P s, P d) const {
+        // RGB565 to RGB555: (p >> 6) << 5 | (p & 0x1F).
+        P source = convert ? P((((s >> 6) << 5) & 0x7FFF) | (s & 0x1F)) : s;
+        if (mode == DibMode::Plain) return Select(s == shadow, Half<false>(d), Select(s == key, d, source));
+        if (mode == DibMode::KeyHalves) return Select((s == shadow) | (s == key), Half<false>(d), source);
+        return Half<false>(Select((s == shadow) | (s == key), d, source));
     }
 };
 

@@ -24,7 +24,7 @@ struct Argb4444Rule {
         int b = (s & 0xF) * 2;
         uint16_t blended = C::pack(MixAlpha16(C::red(d), r, alpha), MixAlpha16(C::green(d), g, alpha),
                                    MixAlpha16(C::blue(d), b, alpha));
-        return s == key ? d : blended;
+        return Select(s == key, d, blended);
     }
 };
 
@@ -37,28 +37,30 @@ struct TintRule {
         int w = s >> C::kRedShift;
         uint16_t tinted = C::pack(MoveToward(C::red(d), C::red(colour), w), MoveToward(C::green(d), C::green(colour), w),
                                   MoveToward(C::blue(d), C::blue(colour), w));
-        return s == key ? d : tinted;
+        return Select(s == key, d, tinted);
     }
 };
 
 template <bool k565>
 struct DarkenRule {
+    static constexpr bool kVectorised = true;
     uint16_t key;
     uint16_t green;
-    uint16_t operator()(uint16_t s, uint16_t d) const {
-        uint16_t halved = Half<k565>(s);
-        return (s == key || s == green) ? d : halved;
+    template <class P>
+    VELMORA_PIXEL_INLINE P operator()(P s, P d) const {
+        return Select((s == key) | (s == green), d, Half<k565>(s));
     }
 };
 
 template <bool k565>
 struct OverlayRule {
+    static constexpr bool kVectorised = true;
     uint16_t transparent;
     uint16_t shadow;
     uint16_t green;
-    uint16_t operator()(uint16_t s, uint16_t d) const {
-        uint16_t halved = Half<k565>(d);
-        return s == transparent ? d : ((s == shadow || s == green) ? halved : s);
+    template <class P>
+    VELMORA_PIXEL_INLINE P operator()(P s, P d) const {
+        return Select(s == transparent, d, Select((s == shadow) | (s == green), Half<k565>(d), s));
     }
 };
 

@@ -14,17 +14,15 @@ inline uint16_t Rgb565To555(uint16_t c) { return uint16_t(((unsigned(c) >> 6) <<
 // Rgb565To555(Rgb555To565(c)) == c for every RGB555 pixel c.
 inline uint16_t Rgb555To565(uint16_t c) { return uint16_t(((unsigned(c) & 0x7FE0) << 1) | (c & 0x1F)); }
 
-// Each channel shifted right by one, in the RGB565 layout.
-inline uint16_t Half565(uint16_t p) {
-    unsigned v = p;
-    return uint16_t(((v >> 12) << 11) | (((v >> 6) & 0x1F) << 5) | ((v >> 1) & 0x0F));
-}
+// Each channel shifted right by one, in the RGB565 layout:
+// ((p >> 12) << 11) | (((p >> 6) & 0x1F) << 5) | ((p >> 1) & 0x0F), computed as one shift of the
+// word with the bits that cross into the channel below masked off.
+inline uint16_t Half565(uint16_t p) { return uint16_t((p >> 1) & 0x7BEF); }
 
-// Each channel shifted right by one, in the RGB555 layout.
-inline uint16_t Half555(uint16_t p) {
-    unsigned v = p;
-    return uint16_t(((v >> 11) << 10) | (((v >> 6) & 0x0F) << 5) | ((v >> 1) & 0x0F));
-}
+// Each channel shifted right by one, in the RGB555 layout:
+// ((p >> 11) << 10) | (((p >> 6) & 0x0F) << 5) | ((p >> 1) & 0x0F), so bit 15 of a word becomes
+// red bit 4.
+inline uint16_t Half555(uint16_t p) { return uint16_t((p >> 1) & 0x7DEF); }
 
 // Halving in the given layout (1 = RGB565).
 inline uint16_t HalfPixel(uint16_t p, int rgb565) { return rgb565 ? Half565(p) : Half555(p); }

@@ -1,13 +1,13 @@
-// The global tile banks and pattern tables, and the loader that fills them from the map folder.
+// The tile banks' and pattern tables' published pointers, and the loader that fills the banks and
+// tables from the map folder (g_cellSets and g_tileTables are built with the program's other
+// global objects, in world/app_globals.cpp).
 #include "world/tile_set.h"
 
 #include <string>
 
 #include "world/map_folder.h"
 
-CellSet g_cellSets[kTileBankCount];
 uint16_t* g_tileBanks[kTileBankCount] = {};
-TileTable g_tileTables[kTilePatternTableCount];
 int g_tilePatternCounts[kTilePatternTableCount] = {};
 const TilePattern* g_tilePatternEntries[kTilePatternTableCount] = {};
 

@@ -51,6 +51,17 @@ bool IsPlayableFormat(int samplesPerSec, int bitsPerSample, int channels) {
 
 }  // namespace
 
+SoundPcmFormat MakePcmFormat(uint32_t samplesPerSec, uint16_t bitsPerSample, uint16_t channels) {
+    SoundPcmFormat f;
+    f.formatTag = 1;
+    f.channels = channels;
+    f.samplesPerSec = samplesPerSec;
+    f.bitsPerSample = bitsPerSample;
+    f.blockAlign = uint16_t(bitsPerSample / 8 * channels);
+    f.avgBytesPerSec = samplesPerSec * f.blockAlign;
+    return f;
+}
+
 const char* SetSoundLibraryFolder(const char* folder) {
     std::snprintf(Library().folder, sizeof Library().folder, "%s", folder ? folder : "");
     return Library().folder;
@@ -74,12 +85,7 @@ void ShutDownSoundLibrary() {
 int QuickStartSound(int digital, int midi, int samplesPerSec, int bitsPerSample, int channels) {
     if (digital && !IsPlayableFormat(samplesPerSec, bitsPerSample, channels)) return 0;
     StartSoundLibrary();
-    SoundPcmFormat& f = Library().quickFormat;
-    f.samplesPerSec = uint32_t(samplesPerSec);
-    f.bitsPerSample = uint16_t(bitsPerSample);
-    f.channels = uint16_t(channels);
-    f.blockAlign = uint16_t(bitsPerSample / 8 * channels);
-    f.avgBytesPerSec = f.samplesPerSec * f.blockAlign;
+    Library().quickFormat = MakePcmFormat(uint32_t(samplesPerSec), uint16_t(bitsPerSample), uint16_t(channels));
     return 1;
 }
 
@@ -101,9 +107,7 @@ int OpenSoundDriver(SoundDriver* out, int device, const SoundPcmFormat& format) 
     if (!lib.started) return SOUND_DRIVER_NOT_STARTED;
     if (format.formatTag != 1 || !IsPlayableFormat(int(format.samplesPerSec), format.bitsPerSample, format.channels))
         return SOUND_DRIVER_BAD_FORMAT;
-    SoundPcmFormat f = format;
-    f.blockAlign = uint16_t(f.bitsPerSample / 8 * f.channels);
-    f.avgBytesPerSec = f.samplesPerSec * f.blockAlign;
+    SoundPcmFormat f = MakePcmFormat(format.samplesPerSec, format.bitsPerSample, format.channels);
 
     auto record = std::make_unique<DriverRecord>(f);
     record->device = OpenPcmDevice(device, f, lib.preferences[SOUND_PREF_USE_WAVEOUT] != 0, record->mixer);

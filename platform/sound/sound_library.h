@@ -21,6 +21,9 @@ struct SoundPcmFormat {
     uint16_t bitsPerSample = 16;
 };
 
+// The PCM format of samplesPerSec, bitsPerSample and channels, with its block size and byte rate.
+SoundPcmFormat MakePcmFormat(uint32_t samplesPerSec, uint16_t bitsPerSample, uint16_t channels);
+
 // What a driver plays on and in which format.
 struct SoundDriverInfo {
     uint32_t samplesPerSec = 0;

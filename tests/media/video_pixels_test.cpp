@@ -39,6 +39,9 @@ TEST(PixelLayouts, HalvingShiftsEachChannelInItsLayout) {
     for (unsigned p = 0; p < 0x10000; ++p) {
         Rgb c = Split565(p);
         ASSERT_EQ(Half565(uint16_t(p)), Join565({c.r >> 1, c.g >> 1, c.b >> 1})) << std::hex << p;
+        // The halving formulas as written.
+        ASSERT_EQ(Half565(uint16_t(p)), ((p >> 12) << 11) | (((p >> 6) & 0x1F) << 5) | ((p >> 1) & 0x0F));
+        ASSERT_EQ(Half555(uint16_t(p)), ((p >> 11) << 10) | (((p >> 6) & 0x0F) << 5) | ((p >> 1) & 0x0F));
         ASSERT_EQ(HalfPixel(uint16_t(p), 1), Half565(uint16_t(p)));
     }
     for (unsigned p = 0; p < 0x8000; ++p) {
@@ -47,4 +50,7 @@ TEST(PixelLayouts, HalvingShiftsEachChannelInItsLayout) {
         ASSERT_EQ(HalfPixel(uint16_t(p), 0), Half555(uint16_t(p)));
     }
     EXPECT_EQ(Half555(0x7FFF), Join555({15, 15, 15}));
+    // A word with bit 15 set keeps it as red bit 4: red is taken as bits 10-15.
+    for (unsigned p = 0x8000; p < 0x10000; ++p)
+        ASSERT_EQ(Half555(uint16_t(p)), ((p >> 10) >> 1) << 10 | (((p >> 5) & 31) >> 1) << 5 | ((p & 31) >> 1));
 }

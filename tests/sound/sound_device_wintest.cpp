@@ -148,13 +148,8 @@ TEST_F(SoundDevice, StreamsPlayPauseAndLoopIntoTheCapture) {
 
 TEST_F(SoundDevice, AWaveOutDriverOpensAndPlaysEightBitSound) {
     int previous = SetSoundPreference(SOUND_PREF_USE_WAVEOUT, 1);
-    SoundPcmFormat f;
-    f.samplesPerSec = 11025;
-    f.bitsPerSample = 8;
-    f.blockAlign = 1;
-    f.avgBytesPerSec = 11025;
     SoundDriver waveOut = 0;
-    ASSERT_EQ(OpenSoundDriver(&waveOut, -1, f), SOUND_DRIVER_OK);
+    ASSERT_EQ(OpenSoundDriver(&waveOut, -1, MakePcmFormat(11025, 8, 1)), SOUND_DRIVER_OK);
     SoundDriverInfo info;
     ASSERT_TRUE(DescribeSoundDriver(waveOut, &info));
     EXPECT_EQ(std::strncmp(info.name, "waveOut ", 8), 0) << info.name;

@@ -46,16 +46,6 @@ private:
     long t_ = 0;
 };
 
-SoundPcmFormat Format(int rate, int bits, int channels) {
-    SoundPcmFormat f;
-    f.samplesPerSec = uint32_t(rate);
-    f.bitsPerSample = uint16_t(bits);
-    f.channels = uint16_t(channels);
-    f.blockAlign = uint16_t(bits / 8 * channels);
-    f.avgBytesPerSec = f.samplesPerSec * f.blockAlign;
-    return f;
-}
-
 // An MPEG-1 stream of n frames at 44.1 kHz, 128 kbit/s, mono or stereo.
 struct TestStream {
     std::vector<uint8_t> file;
@@ -114,7 +104,7 @@ int Peak(const std::vector<int16_t>& pcm) {
 }
 
 TEST(SoundMixer, APassPlaysEveryFrameOnceAndTheLoopCountRepeatsIt) {
-    const SoundPcmFormat f = Format(44100, 16, 1);
+    const SoundPcmFormat f = MakePcmFormat(44100, 16, 1);
     struct Case {
         int loops;
         size_t passes;
@@ -136,7 +126,7 @@ TEST(SoundMixer, APassPlaysEveryFrameOnceAndTheLoopCountRepeatsIt) {
 }
 
 TEST(SoundMixer, LoopCountZeroNeverEnds) {
-    const SoundPcmFormat f = Format(22050, 16, 1);
+    const SoundPcmFormat f = MakePcmFormat(22050, 16, 1);
     SoundMixer mixer(f);
     mixer.Add(1, NewStream(MakeStream(2, 1), f));
     mixer.SetLoopCount(1, 0);
@@ -147,7 +137,7 @@ TEST(SoundMixer, LoopCountZeroNeverEnds) {
 }
 
 TEST(SoundMixer, TrimsTheEncoderDelayAndPadding) {
-    const SoundPcmFormat f = Format(44100, 16, 1);
+    const SoundPcmFormat f = MakePcmFormat(44100, 16, 1);
     TestStream s = MakeStream(10, 1);
     s.info.leadingSkip = 1000;
     s.info.playableSamples = 5000;
@@ -165,7 +155,7 @@ TEST(SoundMixer, TrimsTheEncoderDelayAndPadding) {
 }
 
 TEST(SoundMixer, PauseHoldsThePositionAndStartGoesOn) {
-    const SoundPcmFormat f = Format(44100, 16, 1);
+    const SoundPcmFormat f = MakePcmFormat(44100, 16, 1);
     SoundMixer mixer(f);
     mixer.Add(1, NewStream(MakeStream(4, 1), f));
     mixer.Start(1);
@@ -193,7 +183,7 @@ TEST(SoundMixer, PauseHoldsThePositionAndStartGoesOn) {
 }
 
 TEST(SoundMixer, VolumeScalesAndStreamsAddUpWithClipping) {
-    const SoundPcmFormat f = Format(44100, 16, 1);
+    const SoundPcmFormat f = MakePcmFormat(44100, 16, 1);
     struct Case {
         int volume;
         int peak;
@@ -224,7 +214,7 @@ TEST(SoundMixer, ConvertsRateAndChannelsKeepingThePitch) {
         int outRate, outBits, outChannels, inChannels;
     } cases[] = {{22050, 16, 1, 1}, {11025, 8, 1, 2}, {44100, 16, 2, 1}, {22050, 8, 2, 2}, {48000, 16, 1, 1}};
     for (const Case& c : cases) {
-        const SoundPcmFormat f = Format(c.outRate, c.outBits, c.outChannels);
+        const SoundPcmFormat f = MakePcmFormat(c.outRate, c.outBits, c.outChannels);
         SoundMixer mixer(f);
         mixer.Add(1, NewStream(MakeStream(40, c.inChannels), f));  // 46080 samples at 44.1 kHz
         mixer.Start(1);

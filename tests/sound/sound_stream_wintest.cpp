@@ -12,16 +12,6 @@ namespace {
 
 std::string Fixture(const char* name) { return std::string(VELMORA_SOUND_FIXTURES) + "/" + name; }
 
-SoundPcmFormat Format(int rate, int bits, int channels) {
-    SoundPcmFormat f;
-    f.samplesPerSec = uint32_t(rate);
-    f.bitsPerSample = uint16_t(bits);
-    f.channels = uint16_t(channels);
-    f.blockAlign = uint16_t(bits / 8 * channels);
-    f.avgBytesPerSec = f.samplesPerSec * f.blockAlign;
-    return f;
-}
-
 // Plays a stream offline to its end: the first channel as 16-bit values.
 std::vector<int> PlayToEnd(const char* file, const SoundPcmFormat& f, int loops) {
     SoundMixer mixer(f);
@@ -66,7 +56,7 @@ TEST(Mp3Stream, DecodesToTheEncodedLengthAndPitchInEveryDriverFormat) {
         {"sine1000_stereo22k.mp3", 44100, 16, 2, 0.5, 1000},
     };
     for (const Case& c : cases) {
-        std::vector<int> pcm = PlayToEnd(c.file, Format(c.rate, c.bits, c.channels), 1);
+        std::vector<int> pcm = PlayToEnd(c.file, MakePcmFormat(c.rate, c.bits, c.channels), 1);
         EXPECT_NEAR(double(pcm.size()), c.seconds * c.rate, 4) << c.file << " at " << c.rate;
         EXPECT_NEAR(ZeroCrossings(pcm), c.crossings, 4) << c.file << " at " << c.rate;
         // sox wrote the sine at half of full scale; the codec keeps its level.
@@ -77,7 +67,7 @@ TEST(Mp3Stream, DecodesToTheEncodedLengthAndPitchInEveryDriverFormat) {
 }
 
 TEST(Mp3Stream, LoopsWithoutAGap) {
-    const SoundPcmFormat f = Format(22050, 16, 1);
+    const SoundPcmFormat f = MakePcmFormat(22050, 16, 1);
     std::vector<int> thrice = PlayToEnd("sine440.mp3", f, 3);
     EXPECT_NEAR(double(thrice.size()), 3 * 22050, 4);
     EXPECT_NEAR(ZeroCrossings(thrice), 3 * 880, 8);
@@ -91,7 +81,7 @@ TEST(Mp3Stream, LoopsWithoutAGap) {
 }
 
 TEST(Mp3Stream, RefusesFilesWithoutFrames) {
-    const SoundPcmFormat f = Format(22050, 16, 1);
+    const SoundPcmFormat f = MakePcmFormat(22050, 16, 1);
     EXPECT_FALSE(OpenMp3Stream("missing.mp3", f));
     EXPECT_FALSE(OpenMp3Stream(Fixture("sine440.wav").c_str(), f));
 }

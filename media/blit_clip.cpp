@@ -1,5 +1,5 @@
 // Rectangle clipping for VIDEO's blits.
-#include "media/blit_core.h"
+#include "media/blit_clip.h"
 
 #include <algorithm>
 

@@ -1,0 +1,304 @@
+// SpriteAnim's life cycle: opening, stepping, playing ranges, preloading and reading frames.
+#include "media/anim.h"
+
+#include <cstring>
+#include <new>
+
+#include "media/anim_rle.h"
+#include "media/error_log.h"
+#include "media/video_display.h"
+#include "media/video_pixels.h"
+#include "world/interval_clock.h"
+
+namespace {
+// Reads the whole header of an open file (as much of the new layout as the file holds).
+int ReadHeaderInto(std::FILE* file, AnimHeader& out) {
+    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[kAnimNewHeaderBytes]);
+    if (!bytes || std::fseek(file, 0, SEEK_SET) != 0) return 0;
+    size_t got = std::fread(bytes.get(), 1, kAnimNewHeaderBytes, file);
+    return ParseAnimHeader(bytes.get(), got, out);
+}
+}  // namespace
+
+SpriteAnim::SpriteAnim() : header_(std::make_unique<AnimHeader>()) {
+    std::memset(header_.get(), 0, sizeof *header_);
+    lastClock_ = ProcessClockMs();
+}
+
+SpriteAnim::~SpriteAnim() { FreePreloaded(); }
+
+bool SpriteAnim::IsA16() const {
+    size_t n = std::strlen(path_);
+    return n > 0 && path_[n - 1] == '6';
+}
+
+void SpriteAnim::ConvertForDisplay(uint16_t* pixels, int width, int height, int stride) const {
+    if (g_rgb565 || !IsA16()) return;
+    for (int y = 0; y < height; ++y) {
+        uint16_t* row = pixels + ptrdiff_t(stride) * y;
+        for (int x = 0; x < width; ++x) row[x] = Rgb565To555(row[x]);
+    }
+}
+
+void SpriteAnim::AttachCanvas() {
+    if (canvas_.GetBuffer()) frame_.Attach(canvas_.GetWidth(), canvas_.GetHeight(), canvas_.GetBuffer());
+    else frame_.Attach(0, 0, nullptr);  // leaves the frame image empty
+}
+
+void SpriteAnim::FreePreloaded() {
+    AttachCanvas();
+    for (auto& frame : preloadedFrames_) frame.reset();
+    preloadCount_ = 0;
+}
+
+bool SpriteAnim::FileSize(std::FILE* file, uint64_t& size) const {
+    if (std::fseek(file, 0, SEEK_END) != 0) return false;
+    long end = std::ftell(file);
+    if (end < 0) return false;
+    size = uint64_t(end);
+    return true;
+}
+
+int SpriteAnim::LoadHeader(std::FILE* file, bool fullScreen) {
+    auto header = std::make_unique<AnimHeader>();
+    uint64_t size = 0;
+    if (!FileSize(file, size) || !ReadHeaderInto(file, *header)) return 0;
+    if (fullScreen) {
+        header->table.canvasWidth = kSceneWidth;
+        header->table.canvasHeight = kSceneHeight;
+    }
+    if (!CheckAnimFrames(*header, size)) return 0;
+    header_ = std::move(header);
+    fileSize_ = size;
+    return header_->headerBytes;
+}
+
+int SpriteAnim::ReadHeader(std::FILE* file) { return LoadHeader(file, false); }
+
+int SpriteAnim::OpenWith(const char* path, int preload, int delay, bool fullScreen) {
+    // A file that cannot be opened (or is malformed) empties the path and changes nothing else:
+    // later loads fail quietly and the frame image keeps its last picture.
+    if (!path || std::strlen(path) >= sizeof path_) {
+        path_[0] = 0;
+        return 0;
+    }
+    std::strcpy(path_, path);
+    std::FILE* file = std::fopen(path_, "rb");
+    if (!file) {
+        path_[0] = 0;
+        return 0;
+    }
+    int headerBytes = LoadHeader(file, fullScreen);
+    std::fclose(file);
+    if (!headerBytes) {
+        LogErrorf("%s file format error in SpriteAnim::Open()", path_);
+        path_[0] = 0;
+        return 0;
+    }
+    preloaded_ = preload ? 1 : 0;
+    const AnimFrameTable& t = header_->table;
+    if (canvas_.GetWidth() != t.canvasWidth || canvas_.GetHeight() != t.canvasHeight || !canvas_.GetBuffer())
+        canvas_.Create(t.canvasWidth, t.canvasHeight);
+    AttachCanvas();  // never left on a canvas buffer that was just replaced
+    delay_ = delay;
+    drawOffsetX_ = drawOffsetY_ = 0;
+    if (!frame_.GetBuffer()) {
+        LogError("membuf NULL");
+        showing_ = false;
+        return 0;
+    }
+    showing_ = true;
+    if (preloaded_) {
+        PreloadAction(0);
+        current_ = end_;
+    } else {
+        loopStart_ = 0;
+        end_ = current_ = t.frameCount;
+    }
+    lastClock_ = ProcessClockMs();
+    return 1;
+}
+
+int SpriteAnim::Open(const char* path, int preload, int delay) { return OpenWith(path, preload, delay, false); }
+
+int SpriteAnim::OpenFullScreen(const char* path, int preload, int delay) { return OpenWith(path, preload, delay, true); }
+
+bool SpriteAnim::LoadFrame(int n) {
+    if (!path_[0]) return false;
+    std::FILE* file = std::fopen(path_, "rb");
+    if (!file) {
+        path_[0] = 0;
+        return false;
+    }
+    AttachCanvas();
+    if (!canvas_.GetBuffer()) {
+        LogError("membuf NULL");
+        std::fclose(file);
+        return false;
+    }
+    AnimFrameRead read = ReadAnimFrame(file, *header_, n, fileSize_, canvas_.GetBuffer(), canvas_.GetWidth());
+    std::fclose(file);
+    if (read == AnimFrameRead::NoTempBuffer) LogError("zipbuf NULL");
+    return read == AnimFrameRead::Loaded;
+}
+
+std::unique_ptr<uint16_t[]> SpriteAnim::LoadFrameCopy(int n) {
+    if (!path_[0]) return nullptr;
+    std::FILE* file = std::fopen(path_, "rb");
+    if (!file) {
+        path_[0] = 0;
+        return nullptr;
+    }
+    const AnimFrameTable& t = header_->table;
+    std::unique_ptr<uint16_t[]> copy;
+    if (n >= 0 && n < t.frameCount && t.width[n] != 0 && t.height[n] != 0) {
+        int width = AnimFrameWidth(t, n);
+        copy.reset(new (std::nothrow) uint16_t[size_t(width) * size_t(t.height[n])]);
+        if (!copy) {
+            LogError("membuf NULL");
+        } else {
+            AnimFrameRead read = ReadAnimFrame(file, *header_, n, fileSize_, copy.get(), width);
+            if (read == AnimFrameRead::NoTempBuffer) LogError("zipbuf NULL");
+            if (read != AnimFrameRead::Loaded) copy.reset();
+        }
+    }
+    std::fclose(file);
+    return copy;
+}
+
+void SpriteAnim::PreloadAction(int n) {
+    if (n == -1) return;
+    const AnimFrameTable& t = header_->table;
+    preloaded_ = 1;
+    FreePreloaded();
+    bool valid = n >= 0 && n < kAnimActions && t.boundaries[n] >= 0 && t.boundaries[n] <= t.boundaries[n + 1] &&
+                 t.boundaries[n + 1] <= t.frameCount;
+    showing_ = valid;
+    if (!valid) {
+        loopStart_ = current_ = end_ = preloadStart_ = 0;
+        return;
+    }
+    loopStart_ = current_ = preloadStart_ = t.boundaries[n];
+    end_ = t.boundaries[n + 1];
+    int count = end_ - loopStart_;
+    if (count > kAnimMaxPreloaded) count = kAnimMaxPreloaded;
+    std::FILE* file = path_[0] ? std::fopen(path_, "rb") : nullptr;
+    if (!file) return;  // nothing preloaded; the count stays 0
+    std::fclose(file);
+    for (int i = 0; i < count; ++i) {
+        int frame = loopStart_ + i;
+        preloadedFrames_[i] = LoadFrameCopy(frame);
+        if (preloadedFrames_[i]) {
+            int width = AnimFrameWidth(t, frame);
+            ConvertForDisplay(preloadedFrames_[i].get(), width, t.height[frame], width);
+        }
+    }
+    preloadCount_ = count;
+    ShowCurrent();
+}
+
+bool SpriteAnim::ShowCurrent() {
+    const AnimFrameTable& t = header_->table;
+    int index = current_ - preloadStart_;
+    if (preloaded_ && index >= 0 && index < preloadCount_ && preloadedFrames_[index]) {
+        int width = AnimFrameWidth(t, current_);
+        return frame_.Attach(width, t.height[current_], preloadedFrames_[index].get());
+    }
+    if (!LoadFrame(current_)) return false;
+    int width = AnimFrameWidth(t, current_);
+    ConvertForDisplay(canvas_.GetBuffer(), width, t.height[current_], canvas_.GetWidth());
+    return true;
+}
+
+AnimStepResult SpriteAnim::Advance(int mode, SpriteAnim* observer) {
+    ++current_;
+    if (observer && trigger_ <= current_ && current_ <= end_) observer->SetBob();
+    int done = 0;
+    if (current_ == end_) {
+        done = 1;
+        current_ = mode == 0 ? loopStart_ : end_ - 1;
+    } else if (current_ > end_) {
+        current_ = loopStart_;
+    }
+    if (showing_) {
+        ShowCurrent();
+        if (!frame_.GetBuffer()) {
+            LogError("membuf NULL");
+            return {0, current_, end_};
+        }
+    }
+    return {done, current_, end_};
+}
+
+AnimStepResult SpriteAnim::Step(int mode, SpriteAnim* observer) {
+    if (mode == 1 && current_ == end_ - 1) return {1, current_, end_};
+    bool due = IntervalElapsed(lastClock_, uint32_t(delay_)) != 0;
+    if (!due && current_ != end_) return {0, current_, end_};
+    AnimStepResult result = Advance(mode, observer);
+    if (!frame_.GetBuffer()) return result;
+    if (showing_) frame_.PutPixel(0, 0, 0);
+    return result;
+}
+
+AnimStepResult SpriteAnim::StepNow(int mode, SpriteAnim* observer) { return Advance(mode, observer); }
+
+AnimStepResult SpriteAnim::StepBack(int mode, SpriteAnim* observer) {
+    --current_;
+    if (observer && trigger_ <= current_ && current_ <= end_) observer->SetBob();
+    if (current_ < loopStart_) current_ = end_;
+    if (showing_) ShowCurrent();
+    return {0, current_, end_};
+}
+
+void SpriteAnim::PlayPreloaded() {
+    const AnimFrameTable& t = header_->table;
+    preloaded_ = 1;
+    loopStart_ = t.boundaries[0];
+    end_ = t.boundaries[1];
+    current_ = end_ - 1;
+    showing_ = path_[0] != 0 && loopStart_ >= 0 && loopStart_ <= end_ && end_ <= t.frameCount;
+}
+
+void SpriteAnim::PlayRange(int first, int end) {
+    lastClock_ = ProcessClockMs();
+    loopStart_ = first;
+    end_ = end;
+    current_ = end;
+    showing_ = path_[0] != 0;
+}
+
+void SpriteAnim::PlayAll() {
+    lastClock_ = ProcessClockMs();
+    preloaded_ = 0;
+    AttachCanvas();
+    loopStart_ = 0;
+    end_ = current_ = header_->table.frameCount;
+    showing_ = path_[0] != 0;
+}
+
+void SpriteAnim::GetFrameTable(AnimFrameTable* destination) const { std::memcpy(destination, &header_->table, sizeof *destination); }
+
+void SpriteAnim::SetDrawOffset(int x, int y) {
+    drawOffsetX_ = x;
+    drawOffsetY_ = y;
+}
+
+void SpriteAnim::SetTrigger(int flag) {
+    bob_ = 0;
+    trigger_ = flag ? end_ - 4 : kAnimNoTrigger;
+}
+
+int SpriteAnim::SetDelay(int ticks) {
+    delay_ = ticks;
+    return 1;
+}
+
+bool SpriteAnim::DecodeFrame(int n, uint16_t* destination, const uint16_t* words, size_t count, int stride,
+                             int heightHint) const {
+    const AnimFrameTable& t = header_->table;
+    if (n < 0 || n >= t.frameCount) return false;
+    if (stride == 0 && heightHint == 0) stride = t.canvasWidth;
+    int width = AnimFrameWidth(t, n);
+    int height = heightHint > 0 && heightHint < t.height[n] ? heightHint : t.height[n];
+    return DecodeAnimRle(words, count, destination, stride, width, height);
+}

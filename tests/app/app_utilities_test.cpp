@@ -1,0 +1,103 @@
+// The interval clocks, the facing of a vector and the Debug and stage settings.
+#include <gtest/gtest.h>
+
+#include "base/settings.h"
+#include "world/app_routing.h"
+#include "world/app_settings.h"
+#include "world/game_state.h"
+#include "world/interval_clock.h"
+
+namespace {
+uint32_t g_fakeNow = 0;
+uint32_t FakeClock() { return g_fakeNow; }
+
+struct FakeClockScope {
+    FakeClockScope() { SetProcessClockForTest(FakeClock); }
+    ~FakeClockScope() { SetProcessClockForTest(nullptr); }
+};
+}  // namespace
+
+TEST(IntervalElapsed, CountsFromTheLastElapsedTime) {
+    FakeClockScope clock;
+    uint32_t last = 0;
+    struct Step {
+        uint32_t now;
+        int result;
+        uint32_t lastAfter;
+    } steps[] = {{0, 0, 0}, {50, 0, 0}, {120, 1, 120}, {200, 0, 120}, {219, 0, 120}, {220, 1, 220}};
+    for (const Step& s : steps) {
+        g_fakeNow = s.now;
+        EXPECT_EQ(IntervalElapsed(last, 100), s.result) << s.now;
+        EXPECT_EQ(last, s.lastAfter) << s.now;
+    }
+}
+
+TEST(FrameIntervalElapsed, CountsAcrossTheWrapOfTheTickCounter) {
+    struct Case {
+        int last;
+        int now;
+        int interval;
+        int result;
+    } cases[] = {
+        {100, 104, 5, 0}, {100, 105, 5, 1}, {9998, 2, 5, 0}, {9998, 3, 5, 1}, {9999, 0, 1, 1}, {0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        int last = c.last;
+        g_tickCount = c.now;
+        EXPECT_EQ(FrameIntervalElapsed(last, c.interval), c.result) << c.last << "->" << c.now;
+        EXPECT_EQ(last, c.result ? c.now : c.last);
+    }
+    g_tickCount = 0;
+}
+
+TEST(FacingOfVector, EveryBranchAndItsBoundary) {
+    struct Case {
+        int x2, y2, facing;
+    } cases[] = {
+        {0, 10, 0},    // straight down
+        {0, -10, 2},   // straight up
+        {0, 0, 2},     // no vector: up >= 0
+        {10, 0, 1},    // right, level
+        {10, -1, 2},   // right and up
+        {10, 5, 1},    // right and down
+        {-10, -10, 3}, // left and up
+        {-10, 0, 3},   // left, level
+        {-10, 1, 0},   // left and down
+    };
+    for (const Case& c : cases) EXPECT_EQ(FacingOfVector(0, 0, c.x2, c.y2), c.facing) << c.x2 << "," << c.y2;
+    EXPECT_EQ(FacingOfVector(100, 100, 100, 110), 0);
+}
+
+TEST(DebugSettings, StageCountsOnlyInDebugMode) {
+    struct Case {
+        const char* debug;  // null: missing
+        const char* stage;
+        int mode;
+        int stageValue;
+        int newGameScript;
+    } cases[] = {
+        {nullptr, "7", 0, 0, 241}, {"1", "3", 1, 3, 244}, {"1", "5", 1, 5, 246},
+        {"0", "5", 0, 0, 241},     {"1", nullptr, 1, 0, 241}, {"x", "4", 0, 0, 241},
+        {"2junk", "12abc", 2, 12, 253},
+    };
+    for (const Case& c : cases) {
+        if (c.debug) ASSERT_TRUE(WriteVelmoraSetting("Debug", c.debug)); else DeleteVelmoraSetting("Debug");
+        if (c.stage) ASSERT_TRUE(WriteVelmoraSetting("stage", c.stage)); else DeleteVelmoraSetting("stage");
+        ReadDebugSettings();
+        EXPECT_EQ(g_debugMode, c.mode) << (c.debug ? c.debug : "-") << " " << (c.stage ? c.stage : "-");
+        EXPECT_EQ(g_debugStage, c.stageValue);
+        EXPECT_EQ(NewGameScript(g_debugMode, g_debugStage), c.newGameScript);
+    }
+    DeleteVelmoraSetting("Debug");
+    DeleteVelmoraSetting("stage");
+}
+
+TEST(StartTextColour, RampsInBothLayouts) {
+    EXPECT_EQ(StartTextColour(0, true), 0xFFFF);
+    EXPECT_EQ(StartTextColour(0, false), 0x7FFF);
+    EXPECT_EQ(StartTextColour(1, true), 0xF800);
+    EXPECT_EQ(StartTextColour(1, false), 0x7C00);
+    EXPECT_EQ(StartTextColour(2, true), 0x001F);
+    EXPECT_EQ(StartTextColour(2, false), 0x001F);
+    EXPECT_EQ(StartTextColour(3, true), 0);
+}

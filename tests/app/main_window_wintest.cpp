@@ -1,0 +1,315 @@
+// The main window's procedures on a real window: result lines through real message-box
+// windows, the menu state's keys, the walking state's timer, keys and commands, the developer
+// keys, and the main loop's ticks.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "world/game_state.h"
+#include "world/interval_clock.h"
+#include "world/app_globals.h"
+#include "world/win32/app_start.h"
+#include "world/win32/frame_tick.h"
+#include "world/win32/main_window.h"
+#include "world/win32/pending_parts.h"
+
+namespace {
+// What a stand-in message box received.
+struct BoxLog {
+    std::vector<std::string> texts;     // WM_MSGBOX_SETTEXT 0
+    std::vector<std::string> portraits; // WM_MSGBOX_SETPORTRAIT
+    std::vector<WPARAM> keys;           // WM_KEYDOWN
+};
+BoxLog g_boxLogs[8];
+
+LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    int n = int(GetWindowLongPtrA(window, GWLP_ID));
+    if (n >= 1 && n <= 7) {
+        if (message == WM_MSGBOX_SETTEXT && wParam == 0) g_boxLogs[n].texts.push_back(reinterpret_cast<const char*>(lParam));
+        if (message == WM_MSGBOX_SETPORTRAIT) g_boxLogs[n].portraits.push_back(reinterpret_cast<const char*>(lParam));
+        if (message == WM_KEYDOWN) g_boxLogs[n].keys.push_back(wParam);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void SetResultLines(std::initializer_list<const char*> lines) {
+    g_resultLineCount = 0;
+    g_resultLineIndex = 0;
+    for (const char* line : lines) lstrcpynA(g_resultLines[g_resultLineCount++], line, 80);
+}
+
+bool QuitPosted() {
+    MSG msg;
+    return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+}
+
+class MainWindow : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = MainWndProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "MainWindowTest";
+        RegisterClassA(&wc);
+        WNDCLASSA box{};
+        box.lpfnWndProc = BoxProc;
+        box.hInstance = wc.hInstance;
+        box.lpszClassName = "MessageBoxStandIn";
+        RegisterClassA(&box);
+    }
+
+    void SetUp() override {
+        window_ = CreateWindowA("MainWindowTest", "t", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(window_, nullptr);
+        g_mainWnd = window_;
+        for (int n = 1; n <= 7; ++n) {
+            g_boxLogs[n] = BoxLog();
+            g_userWindows[n] = CreateWindowA("MessageBoxStandIn", "", WS_CHILD, 100, 150, 168, 96, window_,
+                                             HMENU(INT_PTR(n)), GetModuleHandleA(nullptr), nullptr);
+        }
+        g_gameState = GS_WALK;
+        g_editorMode = 0;
+        g_debugMode = 0;
+        g_activeMessageWindow = 0;
+        g_clearScreenPending = 0;
+        g_ticksEnabled = 0;
+        ClearDirectionKeys();
+        SetResultLines({});
+    }
+
+    void TearDown() override {
+        for (int n = 1; n <= 7; ++n) {
+            DestroyWindow(g_userWindows[n]);
+            g_userWindows[n] = nullptr;
+        }
+        // Destroying the main window ends the program in every state: take its WM_QUIT away.
+        DestroyWindow(window_);
+        QuitPosted();
+    }
+
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return SendMessageA(window_, message, wParam, lParam);
+    }
+
+    HWND window_ = nullptr;
+};
+}  // namespace
+
+TEST_F(MainWindow, BattleResultLinesShowOneByOneThenReturnToWalking) {
+    SetResultLines({"獲得經驗100", "獲得金錢50", "升級"});
+    Send(MWM_BATTLETEXT);
+    EXPECT_EQ(g_gameState, GS_RESULT);
+    EXPECT_EQ(g_activeMessageWindow, 1);
+    EXPECT_TRUE(IsWindowVisible(g_userWindows[1]) || GetWindowLongA(g_userWindows[1], GWL_STYLE) & WS_VISIBLE);
+    ASSERT_EQ(g_boxLogs[1].texts, std::vector<std::string>{"獲得經驗100"});
+    EXPECT_EQ(g_boxLogs[1].portraits, std::vector<std::string>{""});
+
+    Send(GRN_CLOSED);
+    Send(GRN_CLOSED);
+    EXPECT_EQ(g_gameState, GS_RESULT);
+    EXPECT_EQ(g_boxLogs[1].texts, (std::vector<std::string>{"獲得經驗100", "獲得金錢50", "升級"}));
+    Send(GRN_CLOSED);
+    EXPECT_EQ(g_gameState, GS_WALK);
+    EXPECT_EQ(g_boxLogs[1].texts.size(), 3u);
+}
+
+TEST_F(MainWindow, ChestResultLinesGoToMessageBoxThree) {
+    SetResultLines({"獲得物品"});
+    Send(MWM_CHESTTEXT);
+    EXPECT_EQ(g_gameState, GS_RESULT);
+    EXPECT_EQ(g_activeMessageWindow, 3);
+    EXPECT_EQ(g_boxLogs[3].texts, std::vector<std::string>{"獲得物品"});
+    EXPECT_TRUE(g_boxLogs[1].texts.empty());
+    Send(GRN_CLOSED);
+    EXPECT_EQ(g_gameState, GS_WALK);
+}
+
+TEST_F(MainWindow, NoResultLinesReturnToWalkingAtOnce) {
+    for (UINT message : {UINT(MWM_BATTLETEXT), UINT(MWM_CHESTTEXT)}) {
+        g_gameState = GS_BATTLE;
+        g_activeMessageWindow = 2;
+        Send(message);
+        EXPECT_EQ(g_gameState, GS_WALK) << message;
+        EXPECT_EQ(g_activeMessageWindow, 0) << message;
+    }
+    for (int n = 1; n <= 7; ++n) EXPECT_TRUE(g_boxLogs[n].texts.empty());
+}
+
+TEST_F(MainWindow, ResultCountBeyondTheTableIsCappedAtFifteenLines) {
+    SetResultLines({"a"});
+    g_resultLineCount = 1000;
+    for (int i = 1; i < 15; ++i) lstrcpyA(g_resultLines[i], "x");
+    Send(MWM_BATTLETEXT);
+    for (int i = 0; i < 30 && g_gameState == GS_RESULT; ++i) Send(GRN_CLOSED);
+    EXPECT_EQ(g_gameState, GS_WALK);
+    EXPECT_EQ(g_boxLogs[1].texts.size(), 15u);
+}
+
+TEST_F(MainWindow, SetStateTakesKnownStatesAndClearsHeldKeys) {
+    g_directionKeys[1] = 1;
+    Send(MWM_SETSTATE, GS_MENU);
+    EXPECT_EQ(g_gameState, GS_MENU);
+    EXPECT_EQ(g_directionKeys[1], 0);
+    for (int bad : {5, 9, -1}) {
+        Send(MWM_SETSTATE, WPARAM(bad));
+        EXPECT_EQ(g_gameState, GS_MENU) << bad;
+    }
+    Send(MWM_SETSTATE, GS_BATTLE, 1);
+    EXPECT_EQ(g_gameState, GS_BATTLE);
+}
+
+TEST_F(MainWindow, MenuStateSendsKeysToTheActiveMessageWindowOnly) {
+    g_gameState = GS_MENU;
+    g_activeMessageWindow = 2;
+    Send(WM_KEYDOWN, VK_SPACE);
+    EXPECT_EQ(g_boxLogs[2].keys, std::vector<WPARAM>{VK_SPACE});
+    for (int outside : {0, 8, -3, 1000}) {
+        g_activeMessageWindow = outside;
+        Send(WM_KEYDOWN, VK_RETURN);
+    }
+    for (int n = 1; n <= 7; ++n) EXPECT_EQ(g_boxLogs[n].keys.size(), n == 2 ? 1u : 0u) << n;
+
+    g_activeMessageWindow = 2;
+    g_clearScreenPending = 1;
+    Send(GRN_CLOSED);
+    EXPECT_EQ(g_gameState, GS_WALK);
+    EXPECT_EQ(g_activeMessageWindow, 0);
+    EXPECT_EQ(g_clearScreenPending, 0);
+}
+
+TEST_F(MainWindow, TimerCountsOnlyInTheWalkingStateAndWrapsAt10000) {
+    g_tickCount = 9998;
+    Send(WM_TIMER, 1);
+    Send(WM_TIMER, 1);
+    EXPECT_EQ(g_tickCount, 0);
+    Send(WM_TIMER, 1);
+    EXPECT_EQ(g_tickCount, 1);
+    g_gameState = GS_MENU;
+    Send(WM_TIMER, 1);
+    EXPECT_EQ(g_tickCount, 1);
+}
+
+TEST_F(MainWindow, ArrowKeysHoldDirectionsInWalkingButNotInEditorMode) {
+    Send(WM_KEYDOWN, VK_LEFT);
+    Send(WM_KEYDOWN, VK_UP);
+    EXPECT_EQ(g_directionKeys[0], 1);
+    EXPECT_EQ(g_directionKeys[3], 1);
+    Send(WM_KEYUP, VK_LEFT);
+    EXPECT_EQ(g_directionKeys[0], 0);
+    EXPECT_EQ(g_directionKeys[3], 1);
+    ClearDirectionKeys();
+    g_editorMode = 1;
+    Send(WM_KEYDOWN, VK_RIGHT);
+    EXPECT_EQ(g_directionKeys[2], 0);
+}
+
+TEST_F(MainWindow, DeveloperSwitchesToggleOnlyInDebugMode) {
+    struct Switch {
+        WPARAM key;
+        int* flag;
+    } switches[] = {{VK_F6, &g_hpLossEnabled}, {VK_F11, &g_snapWalkTarget}, {VK_F12, &g_encountersOn}};
+    for (const Switch& s : switches) {
+        int before = *s.flag;
+        g_debugMode = 0;
+        Send(WM_KEYDOWN, s.key);
+        EXPECT_EQ(*s.flag, before) << s.key;
+        g_debugMode = 1;
+        Send(WM_KEYDOWN, s.key);
+        EXPECT_EQ(*s.flag, !before) << s.key;
+        Send(WM_KEYDOWN, s.key);
+        EXPECT_EQ(*s.flag, before) << s.key;
+    }
+    g_debugMode = 1;
+    Send(WM_KEYDOWN, VK_F5);
+    EXPECT_EQ(g_editorMode, 1);
+}
+
+TEST_F(MainWindow, UnknownMenuCommandEndsTheProgram) {
+    Send(WM_COMMAND, MAKEWPARAM(1002, 0));
+    EXPECT_EQ(g_gameState, GS_MENU);  // the status screen opened
+    EXPECT_FALSE(QuitPosted());
+    g_gameState = GS_WALK;
+    Send(WM_COMMAND, MAKEWPARAM(4711, 0));
+    EXPECT_TRUE(QuitPosted());
+}
+
+TEST_F(MainWindow, EraseBackgroundIsAnsweredInEveryState) {
+    for (int state = 0; state <= 4; ++state) {
+        g_gameState = state;
+        EXPECT_EQ(Send(WM_ERASEBKGND, 0), 1) << state;
+    }
+}
+
+namespace {
+int g_ticks = 0;
+int g_quitAfterTicks = 0;
+void CountTick(HWND) {
+    if (++g_ticks == g_quitAfterTicks) PostQuitMessage(5);
+}
+}  // namespace
+
+TEST(MainLoop, ReturnsTheQuitCodeAtOnceWithoutATick) {
+    g_ticks = 0;
+    g_quitAfterTicks = 0;
+    g_ticksEnabled = 1;
+    PostQuitMessage(7);
+    EXPECT_EQ(RunMainLoop(nullptr, CountTick), 7);
+    EXPECT_EQ(g_ticks, 0);
+    g_ticksEnabled = 0;
+}
+
+TEST(MainLoop, TicksWhenTheQueueIsEmptyAndTicksAreEnabled) {
+    g_ticks = 0;
+    g_quitAfterTicks = 3;
+    g_ticksEnabled = 1;
+    EXPECT_EQ(RunMainLoop(nullptr, CountTick), 5);
+    EXPECT_EQ(g_ticks, 3);
+    g_ticksEnabled = 0;
+}
+
+namespace {
+void CALLBACK QuitFromTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    PostQuitMessage(9);
+}
+}  // namespace
+
+TEST(MainLoop, NoTickRunsWhileTicksAreDisabled) {
+    g_ticks = 0;
+    g_quitAfterTicks = 1;
+    g_ticksEnabled = 0;
+    SetTimer(nullptr, 0, 50, QuitFromTimer);
+    EXPECT_EQ(RunMainLoop(nullptr, CountTick), 9);
+    EXPECT_EQ(g_ticks, 0);
+}
+
+TEST_F(MainWindow, NewGameHandsTheWorldToTheScript) {
+    g_gameState = GS_WALK;
+    g_mapWorld.SetWorldMode(WMODE_WALK);
+    Send(MWM_NEWGAME);
+    EXPECT_EQ(g_mapWorld.GetWorldMode(), WMODE_SCRIPT);
+}
+
+TEST_F(MainWindow, FrameTickInEditorModeOnlyInvalidates) {
+    ShowWindow(window_, SW_SHOWNA);
+    g_editorMode = 1;
+    g_mapWorld.SetWorldMode(WMODE_WAITPLAYER);
+    ValidateRect(window_, nullptr);
+    FrameTick(window_);
+    RECT dirty{};
+    EXPECT_TRUE(GetUpdateRect(window_, &dirty, FALSE));
+    EXPECT_EQ(dirty.right - dirty.left, 640);
+    EXPECT_EQ(g_mapWorld.GetWorldMode(), WMODE_WAITPLAYER);  // the world did not run
+
+    g_editorMode = 0;
+    g_gameState = GS_BATTLETEST;
+    ValidateRect(window_, nullptr);
+    FrameTick(window_);
+    ASSERT_TRUE(GetUpdateRect(window_, &dirty, FALSE));
+    EXPECT_EQ(dirty.bottom, 360);
+    EXPECT_EQ(dirty.right, 640);
+}

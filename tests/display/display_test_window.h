@@ -1,0 +1,83 @@
+// Helpers of the display tests under Wine: the display settings written before the first image is
+// built, a 640 x 480 popup like the game's main window, and the window's pixels read back through
+// GDI.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "base/settings.h"
+
+// Writes the settings `vga` and `Fullscreen` when constructed. A test program defines one with
+// init_priority(101), so it runs before any global image is built and the first VIDEO reads it.
+struct DisplaySettingsWriter {
+    DisplaySettingsWriter(const char* vga, const char* fullscreen) {
+        WriteVelmoraSetting("vga", vga);
+        WriteVelmoraSetting("Fullscreen", fullscreen);
+    }
+};
+
+// Leaves the display settings as the other test programs expect to find them: missing.
+class RemoveDisplaySettings : public ::testing::Environment {
+public:
+    void TearDown() override {
+        DeleteVelmoraSetting("vga");
+        DeleteVelmoraSetting("Fullscreen");
+    }
+};
+
+inline LRESULT CALLBACK TestWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+
+// A shown popup window of the given size at (x, y), like the game's main window.
+inline HWND CreateTestPopup(int x, int y, int width, int height) {
+    static bool registered = false;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!registered) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = TestWindowProc;
+        wc.hInstance = instance;
+        wc.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
+        wc.lpszClassName = "VelmoraDisplayTest";
+        RegisterClassA(&wc);
+        registered = true;
+    }
+    HWND window = CreateWindowExA(0, "VelmoraDisplayTest", "Velmora", WS_POPUP, x, y, width, height, nullptr, nullptr,
+                                  instance, nullptr);
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    return window;
+}
+
+// Handles the messages that wait, so the window system has caught up.
+inline void PumpMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+// The client area of a window as 0x00RRGGBB pixels, rows top-down.
+inline std::vector<uint32_t> ReadWindowPixels(HWND window, int width, int height) {
+    std::vector<uint32_t> out(size_t(width) * height, 0);
+    HDC dc = GetDC(window);
+    HDC memory = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, section);
+    BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::memcpy(out.data(), bits, out.size() * 4);
+    SelectObject(memory, old);
+    DeleteObject(section);
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+    return out;
+}

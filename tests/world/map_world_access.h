@@ -1,0 +1,25 @@
+// Test access to MapWorld's party and actor list, which the actor operations arrange in the game.
+#pragma once
+#include "world/map_world.h"
+
+struct MapWorldTestAccess {
+    static Walker& Party(MapWorld& w, int j) { return w.partyWalkers_[j]; }
+    static void SetPlayer(MapWorld& w, int j) { w.player_ = j < 0 ? nullptr : &w.partyWalkers_[j]; }
+    static void SetPlayerWalker(MapWorld& w, Walker* walker) { w.player_ = walker; }
+    // Member follower follows member leader in the chain.
+    static void Link(MapWorld& w, int leader, int follower) {
+        w.chainNext_[leader] = follower;
+        w.chainPrev_[follower] = leader;
+    }
+    static void AppendActor(MapWorld& w, Walker* walker, int kind, int record) {
+        w.actorWalkers_[w.actorCount_] = walker;
+        w.actorKinds_[w.actorCount_] = kind;
+        w.actorRecords_[w.actorCount_] = record;
+        ++w.actorCount_;
+    }
+    static Walker* ObjectWalker(MapWorld& w, int kind, int i) { return &w.objectWalkers_[kind][i]; }
+    static int ChainTailIndex(const MapWorld& w) { return w.chainTailIndex_; }
+    static Walker* ChainTail(const MapWorld& w) { return w.chainTail_; }
+    static void SetOtherRegistryCount(MapWorld& w, int n) { w.saveHeader_.otherCount = n; }
+    static void SetPartyRegistryCount(MapWorld& w, int n) { w.saveHeader_.partyCount = n; }
+};

@@ -1,0 +1,295 @@
+// MapWorld, the world map: cells, attributes, map objects, treasure boxes, the party and object
+// walkers, the view and the world mode; and its one object g_mapWorld.
+//
+// The operations live in files by concern: map_world.cpp (construction, reset, the view, small
+// accessors), map_world_player.cpp (the player's placement), map_world_load.cpp (map and object
+// files), map_world_sound.cpp (the walking sound), and the files of rendering, path search,
+// interaction, actors, the saved-game part and the editor.
+#pragma once
+#include <cstdint>
+
+#include "media/anim.h"
+#include "media/video.h"
+#include "world/map_records.h"
+#include "world/map_world_sound.h"
+#include "world/walker.h"
+
+// World modes: what the walking tick does (values 2, 3, 6 and 12 are not used).
+enum WorldMode : int32_t {
+    WMODE_SCRIPT = 0,      // the script interpreter runs
+    WMODE_WALK = 1,        // the player walks
+    WMODE_ANIM = 4,        // waiting for the one-shot animation
+    WMODE_SCROLL = 5,      // smooth scroll of the view
+    WMODE_FADEIN = 7,
+    WMODE_FADEOUT = 8,
+    WMODE_WAITACTOR = 9,   // waiting for the watched actor
+    WMODE_WAITNPCS = 10,   // waiting for the watched path objects; every cell is walkable
+    WMODE_BLENDIN = 11,
+    WMODE_WAITPLAYER = 13, // waiting for the player's walk
+};
+
+// The pending event of a treasure box, and the hovered marker of box n (kHoveredBoxBase + n).
+constexpr int32_t kBoxEvent = 10000;
+constexpr int32_t kHoveredBoxBase = 10000;
+constexpr int32_t kNoHoveredMarker = -1;
+// "Empty" depth: the byte 0x6F in each of the four bytes of an entry.
+constexpr int32_t kEmptyDepth = 0x6F6F6F6F;
+
+class MapWorld {
+public:
+    // Builds the world with no map, dirty set, and runs Reset. Everything the world holds is
+    // allocated here: loading a map or placing an actor allocates nothing in the world itself.
+    MapWorld();
+    virtual ~MapWorld();
+    MapWorld(const MapWorld&) = delete;
+    MapWorld& operator=(const MapWorld&) = delete;
+
+    // The operations, in slot order. Slots not declared here belong to the files of rendering
+    // (11-14, 20, 25-27, 54, 59, 60, 70, 91, 92), path search (28-35, 37, 49, 61), interaction
+    // (8, 43, 44, 65-69, 81), actors (17, 36, 47, 48, 53, 55-57, 62-64, 83, 84, 88-90), the
+    // saved-game part (85-87) and the editor (71-80).
+
+    // 0: opens the looping walking sound "soundmp3\walk.mp3" when there is a digital driver, at
+    // g_effectVolume and 5000 loops, without starting it.
+    virtual void OpenWalkSound();
+    // 1: forgets the map's actors, objects and state (not the placed-actor registry).
+    virtual void Reset();
+    // 2: pauses and closes the walking sound.
+    virtual void CloseWalkSound();
+    // 3: reads the map file at path and the object file beside it, keeping the party. A map file
+    // that cannot be read (missing, or not a well-formed map) is logged and shown with the map-file
+    // error box, and the world then holds an empty map of 0 by 0 cells. Returns true when the map
+    // file was read.
+    virtual bool LoadMap(const char* path);
+    // 4: the same for a restored saved game: keeps the actor list and the placed-actor registry.
+    virtual bool ReloadMap(const char* path);
+    // 5: nothing.
+    virtual void EmptyHookA();
+    // 6, 7: the map's size in cells.
+    virtual int GetWidth() const;
+    virtual int GetHeight() const;
+    // 9: stops the player where it stands (nothing without a player).
+    virtual void HaltPlayer();
+    // 10: 1 when cell (x, y) has its passable bit; 0 for a cell outside the map.
+    virtual int IsPassable(int x, int y) const;
+    // 15: nothing (called once at start-up with a spare image).
+    virtual void BindAuxImage(VIDEO* image, int a, int b, int c, int d, int e, int f);
+    // 16: draws the view through image from now on (its pixel buffer and width are remembered).
+    virtual void BindRenderImage(VIDEO* image);
+    // 18: fills party-name entry n (0 to 19; others are ignored); the party-name count grows to
+    // n + 1 when needed.
+    virtual void SetPartyName(int n, const char* name, const char* image);
+    // 19: nothing.
+    virtual void EmptyHookB(int a, int b);
+    // 21: remembers the origin as the previous origin, then centres the view on cell (x, y):
+    // origin (x - 20, y - 15), x limited to width - 39 and then to 0 or more, y to height - 29 and
+    // then to 0 or more.
+    virtual void CenterView(int x, int y);
+    // 22: the view origin in cells.
+    virtual void GetViewOrigin(int& x, int& y) const;
+    // 23: the player's cell (its pixel position shifted right by 4); (0, 0) without a player.
+    virtual void GetPlayerCell(int& x, int& y) const;
+    // 24: (player cell - view origin) * 16 in each axis.
+    virtual void GetPlayerScreenPos(int& x, int& y) const;
+    // 39: with skip 0, puts the player at pixel (x * 16, y * 16) with the facing and centres the
+    // view on (x, y); with skip nonzero, nothing. Without a player only the view is centred.
+    virtual void PlacePlayer(int skip, int x, int y, int facing);
+    // 40: centres the view on the player's cell (no centring without a player) and marks the
+    // world dirty.
+    virtual void RecenterOnPlayer();
+    // 41, 42: nothing.
+    virtual void EmptyHookC();
+    virtual void PrepareScriptedMove();
+    // 45: the world mode.
+    virtual int GetWorldMode() const;
+    // 46: nothing (tile animations are carried, not played).
+    virtual void TickTileAnims();
+    // 50, 51: hides or shows the player and its followers.
+    virtual void HidePlayer();
+    virtual void ShowPlayer();
+    // 52: sets the world mode; modes 7 and 11 also mark dirty with transition counter 0, mode 8
+    // marks dirty with counter 4.
+    virtual void SetWorldMode(int mode);
+    // 58: the render image is redrawn whole on the next paint.
+    virtual void SetDirty();
+    // 82: 1 in world mode 10, else the passable bit of the cell holding pixel (x, y).
+    virtual int CanWalk(int x, int y) const;
+
+    // Operations of the files not written yet that the game states already call (slot, and the
+    // file's concern). They do nothing until those files are written (stand-ins in
+    // world/pending_parts.cpp), which then declare them in slot order.
+    void PaintFrame(IDirectDrawSurface4* surface, int ignored);        // 11, rendering
+    void ResetActors(int ignored);                                     // 17, actors
+    void EndScroll();                                                  // 27, rendering
+    int WalkToPoint(int x, int y);                                     // 28, path search
+    void StepPlayer(int direction);                                    // 30, path search
+    int IsWalkDone(int which);                                         // 35, path search
+    void OnActionKey(int key);                                         // 44, interaction
+    void EndAnimWait();                                                // 53, actors
+    void EndTransition();                                              // 54, rendering
+    int SetPendingEvent(int kind, int index);                          // 65, interaction
+    int HitTestObject(int x, int y, int* kind, int* index);            // 68, interaction
+    int HotSpotAtCursor();                                             // 69, interaction
+    int RunInteraction();                                              // 81, interaction
+    int AllNpcsDone();                                                 // 83, actors
+    void MakeThumbnail(IDirectDrawSurface4* surface, VIDEO* image);    // 86, saved-game part
+    void SaveScreen(IDirectDrawSurface4* surface);                     // 91, rendering
+    void RestoreScreen(IDirectDrawSurface4* surface);                  // 92, rendering
+    void ShowAllNpcs();                                                // editor
+
+    // The walkers' active flags, path flags and box count go back to 0.
+    void ClearObjects();
+    // Index of the first record of kind 0 to 5 whose name equals name exactly (case-sensitive,
+    // within the 20-byte name field); kind 5 searches the party names up to the party-name count.
+    // -1 when none matches or for any other kind.
+    int FindNamedRecord(int kind, const char* name) const;
+
+    // Starts the walking sound when it is not playing, or pauses it; nothing without a stream.
+    void StartWalkSound();
+    void PauseWalkSound();
+
+    // Read access for the world's other parts and for tests.
+    const MapCell& CellAt(int x, int y) const { return cells_[y][x]; }  // x < 240, y < 180
+    // The attribute of cell (x, y), 0 (no event, not passable) outside the map.
+    CellAttribute AttributeAt(int x, int y) const;
+    const MapHeader& GetMapHeader() const { return mapHeader_; }
+    const int32_t* FileLeadIn() const { return fileLeadIn_; }
+    int ObjectFileLoaded() const { return objectFileLoaded_; }
+    int ObjectCount(int kind) const { return objectCounts_[kind]; }  // kind 0 to 4
+    const ScriptObject& GetScriptObject(int i) const { return scriptObjects_[i]; }
+    const PosObject& GetPosObject(int i) const { return posObjects_[i]; }
+    const RegionObject& GetRegionObject(int i) const { return regionObjects_[i]; }
+    const FreePosObject& GetFreePosObject(int i) const { return freePosObjects_[i]; }
+    const A16Object& GetA16Object(int i) const { return a16Objects_[i]; }
+    int BoxCount() const { return boxCount_; }
+    const TreasureBox& GetTreasureBox(int i) const { return boxes_[i]; }
+    int PartyNameCount() const { return partyNameCount_; }
+    const PartyNameEntry& GetPartyName(int i) const { return partyNames_[i]; }
+    int IsDirty() const { return dirty_; }
+    int GetTransitionCounter() const { return transitionCounter_; }
+    int GetPendingEvent() const { return pendingEvent_; }
+    int GetLastStepEvent() const { return lastStepEvent_; }
+    int GetLastTrackedActor() const { return lastTrackedActor_; }
+    int GetActorCount() const { return actorCount_; }
+    int GetHoveredMarker() const { return hoveredMarker_; }
+    int PartyRegistryCount() const { return saveHeader_.partyCount; }
+    int OtherRegistryCount() const { return saveHeader_.otherCount; }
+    int IsRegistryEnabled() const { return registryEnabled_; }
+    VIDEO* GetRenderImage() const { return renderImage_; }
+    uint16_t* GetRenderPixels() const { return renderPixels_; }
+    int GetRenderRowWidth() const { return renderRowWidth_; }
+    WalkStream GetWalkStream() const { return walkStream_; }
+    Walker* GetPlayer() const { return player_; }
+    Walker* GetActorWalker(int i) const { return actorWalkers_[i]; }  // i < actor count
+    int GetActorKind(int i) const { return actorKinds_[i]; }
+    int GetActorRecord(int i) const { return actorRecords_[i]; }
+
+private:
+    friend struct MapWorldTestAccess;  // lets tests arrange the party without the actor operations
+
+    enum class MapLoad { Fresh, Restore };
+    bool ReadMapAndObjects(const char* path, MapLoad load);
+    bool ReadMapPart(const char* path);
+    void ReadObjectPart(const char* mapPath, MapLoad load);
+    void ApplyBorderRule();
+    void RebuildActorsFromParty();
+    void* ObjectTable(int kind);
+
+    // Fields in the order of the world's data model.
+    MapSaveHeader saveHeader_;                         // map part of a saved game; its counts are the registry counts
+    PlacedActor partyRegistry_[kPartySize];            // placements of party members
+    PlacedActor otherRegistry_[kMaxOtherPlacements];   // placements of every other kind
+    int32_t fileLeadIn_[2];                            // the first 8 bytes of the map file
+    MapHeader mapHeader_;                              // as read; the editor edits the entry point
+    int32_t objectFileLoaded_;                         // 1 when the object file was read
+    MapCell cells_[kMapMaxHeight][kMapMaxWidth];
+    CellAttribute attributes_[kMapMaxHeight][kMapMaxWidth];
+    int32_t depth_[kRenderHeight][kRenderWidth];       // one entry per render-image pixel
+    Walker* player_;                                   // the party leader; null when none
+    Walker* watchedActor_;                             // the member set walking by SwitchActor
+    Walker* chainTail_;                                // the last walker of the follower chain
+    Walker partyWalkers_[kPartySize];                  // one per party-name entry
+    Walker objectWalkers_[kWalkerKindCount][kMaxObjectsPerKind];  // one per object of kinds 0 to 3
+    uint8_t partyActive_[kPartySize];                  // party walker n is placed
+    uint8_t objectActive_[kWalkerKindCount][kMaxObjectsPerKind];
+    uint8_t pathFlags_[kMaxObjectsPerKind];            // per SCRIPT object: 1 placed, 2 finished, 4 watched, 8 remove when finished
+    Walker* actorWalkers_[kMaxActors];                 // the actor list, in order of addition
+    int32_t actorRecords_[kMaxActors];                 // index in the actor's kind table
+    int32_t actorKinds_[kMaxActors];                   // 0 to 3 or 5
+    SpriteAnim placedAnims_[kPlacedAnimCount];         // players of the A16 objects placed by scripts
+    SpriteAnim onceAnim_;                              // the one-shot animation
+    SpriteAnim heldAnim_;                              // the held animation
+    int8_t placedAnimObjects_[kPlacedAnimCount];       // A16 object shown by placed animation n
+    int32_t onceAnimActive_;                           // A16 object index + 1, 0 when none
+    int32_t heldAnimActive_;                           // A16 object index + 1, 0 when none
+    int32_t hoveredMarker_;                            // -1, an actor index, or 10000 + box
+    int32_t selectedIndex_;                            // the box to open next, or the nearest actor
+    PartyNameEntry partyNames_[kPartySize];
+    ScriptObject scriptObjects_[kMaxObjectsPerKind];
+    ScriptObject switchedPath_;                        // the path the watched actor walks
+    PosObject posObjects_[kMaxObjectsPerKind];
+    RegionObject regionObjects_[kMaxObjectsPerKind];
+    FreePosObject freePosObjects_[kMaxObjectsPerKind];
+    A16Object a16Objects_[kMaxObjectsPerKind];
+    TreasureBox boxes_[kMaxTreasureBoxes];
+    int32_t boxCount_;
+    int32_t chainPrev_[kPartySize];                    // the member each one follows, -1 none
+    int32_t chainNext_[kPartySize];                    // the member that follows it, -1 none
+    int32_t chainTailIndex_;
+    int32_t partyNameCount_;                           // highest filled party-name entry + 1
+    int32_t objectCounts_[kObjectKindCount];
+    int32_t placedAnimCount_;
+    int32_t actorCount_;
+    int32_t dirty_;                                    // redraw the render image whole
+    int32_t worldMode_;
+    int32_t transitionCounter_;                        // step of a fade or blend, 0 to 4
+    int32_t pendingEvent_;                             // event for the next walking tick, 10000 a box, 0 none
+    VIDEO* renderImage_;
+    uint16_t* renderPixels_;
+    int32_t renderRowWidth_;
+    int32_t width_;                                    // map size in cells
+    int32_t height_;
+    int32_t scrollCounterX_;                           // remaining smooth-scroll steps, quarter cells
+    int32_t scrollCounterY_;
+    int32_t scrollOffsetX_;                            // the scroll's distance in pixels
+    int32_t scrollOffsetY_;
+    int32_t viewX_;                                    // cell at the view's top-left
+    int32_t viewY_;
+    int32_t prevViewX_;                                // origin before the last centring
+    int32_t prevViewY_;
+    int32_t lastStepEvent_;                            // the last step trigger that fired
+    int32_t lastTrackedActor_;                         // result of the last AddActorTracked
+    int32_t registryEnabled_;                          // registry operations work only while 1
+    VIDEO boxSheet_;                                   // cell column 0 a closed box, column 1 an opened one
+    WalkStream walkStream_;                            // the looping walking sound
+    VIDEO markerImage_;                                // the editor's cell marks
+    SpriteAnim editCursorAnim_;                        // the selected A16 object under the edit cursor
+
+    // Editor state: the edit copies of the selected object or box and the brush.
+    ScriptObject editScript_;
+    PosObject editPos_;
+    RegionObject editRegion_;
+    FreePosObject editFreePos_;
+    A16Object editA16_;
+    TreasureBox editBox_;
+    int32_t editSelectedKind_;                         // -1 none, 0-4 an object kind, 100 a box
+    int32_t editSelectedIndex_;
+    int32_t editSavedActive_;                          // the object's active byte when selected
+    int32_t brushMask_[16];                            // 4 by 4 brush, row-major
+    Walker* editWalker_;                               // the walker of the selected object
+};
+
+// The one world map, built with the program's other global objects in their fixed order.
+extern MapWorld g_mapWorld;
+
+constexpr int kMapPathSize = 80;
+// The path of the current map file as given to LoadMap; also the name under which opened treasure
+// boxes are remembered.
+extern char g_mapPath[kMapPathSize];
+
+// The current map's tile animation records.
+extern int g_tileAnimCount;
+extern TileAnim g_tileAnims[kMaxTileAnims];
+
+// The picture that the menu and result states show behind their windows.
+extern uint16_t g_savedScreen[640 * 480];

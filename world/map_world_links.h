@@ -1,0 +1,18 @@
+// What the world map asks of modules that are linked in by the program: the story flags of the
+// game's rules and the display layer's error box. Each is installed at start-up; until then the
+// world goes on without it (no remembered treasure boxes, no error box).
+#pragma once
+
+// The value of story flag (name, key), the flag being added with value 0 when it is absent
+// (the rules' GetStoryFlag).
+using StoryFlagReader = int (*)(const char* name, int key);
+void SetStoryFlagReader(StoryFlagReader reader);
+// The installed reader's answer, or 0 when none is installed.
+int ReadStoryFlag(const char* name, int key);
+
+// Shows a map file that cannot be read: a message box whose text is the path and whose caption is
+// "DirectDraw Error". The display must survive it: the frames that follow are drawn as usual.
+using MapFileErrorBox = void (*)(const char* path);
+void SetMapFileErrorBox(MapFileErrorBox box);
+// Shows the installed box, if any.
+void ShowMapFileError(const char* path);

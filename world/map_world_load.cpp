@@ -1,0 +1,141 @@
+// MapWorld: loading a map file and the object file beside it.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/big5.h"
+#include "base/file_io.h"
+#include "media/error_log.h"
+#include "world/map_file.h"
+#include "world/map_file_backgrounds.h"
+#include "world/map_world.h"
+#include "world/map_world_links.h"
+
+namespace {
+
+// Larger than any well-formed map or object file; a larger file is not read at all.
+constexpr size_t kMaxMapFileBytes = 4u << 20;
+
+// The object file beside a map file: the map path with its last four characters replaced.
+std::string ObjectFilePath(const char* mapPath) {
+    size_t length = std::strlen(mapPath);
+    return std::string(mapPath, length > 4 ? length - 4 : 0) + ".npc";
+}
+
+}  // namespace
+
+bool MapWorld::LoadMap(const char* path) { return ReadMapAndObjects(path, MapLoad::Fresh); }
+
+bool MapWorld::ReloadMap(const char* path) { return ReadMapAndObjects(path, MapLoad::Restore); }
+
+bool MapWorld::ReadMapAndObjects(const char* path, MapLoad load) {
+    SelectBattleBackgrounds(path);
+    CopyBig5Field(g_mapPath, sizeof g_mapPath, path);
+    if (load == MapLoad::Fresh) {
+        RebuildActorsFromParty();
+        saveHeader_.otherCount = 0;
+    }
+    ClearObjects();
+    std::memset(fileLeadIn_, 0, sizeof fileLeadIn_);
+    std::memset(&mapHeader_, 0, sizeof mapHeader_);
+
+    bool mapRead = ReadMapPart(path);
+    ApplyBorderRule();
+    PlacePlayer(0, mapHeader_.entryX, mapHeader_.entryY, mapHeader_.entryFacing);
+    dirty_ = 1;
+    ReadObjectPart(path, load);
+    placedAnimCount_ = 0;
+    lastStepEvent_ = 0;
+    scrollOffsetX_ = scrollOffsetY_ = 0;
+    return mapRead;
+}
+
+// Reads the map file into the grids, the tile animations and the boxes. A file that cannot be
+// read leaves an empty map of 0 by 0 cells without boxes (the tile animations stay as they were).
+bool MapWorld::ReadMapPart(const char* path) {
+    width_ = height_ = 0;
+    boxCount_ = 0;
+
+    std::vector<uint8_t> bytes;
+    MapFileView view;
+    if (std::strlen(path) >= sizeof g_mapPath || !ReadWholeFile(path, bytes, kMaxMapFileBytes)) {
+        LogError((std::string(path) + "    open error").c_str());
+        ShowMapFileError(path);
+        return false;
+    }
+    MapFileError error = ReadMapFile(bytes.data(), bytes.size(), view);
+    if (error != MapFileError::None) {
+        LogErrorf("%s    format error: %s", path, MapFileErrorText(error));
+        ShowMapFileError(path);
+        return false;
+    }
+
+    std::memcpy(fileLeadIn_, view.leadIn, sizeof fileLeadIn_);
+    if (view.form == MapFileForm::Current) mapHeader_ = view.header;
+    width_ = view.width;
+    height_ = view.height;
+    std::memset(cells_, 0, sizeof cells_);
+    std::memset(attributes_, 0, sizeof attributes_);
+    for (int y = 0; y < height_; ++y) {
+        std::memcpy(cells_[y], view.cells + size_t(y) * size_t(width_) * sizeof(MapCell), size_t(width_) * sizeof(MapCell));
+        std::memcpy(attributes_[y], view.attributes + size_t(y) * size_t(width_) * sizeof(CellAttribute),
+                    size_t(width_) * sizeof(CellAttribute));
+    }
+    g_tileAnimCount = view.tileAnimCount;
+    std::memcpy(g_tileAnims, view.tileAnims, size_t(view.tileAnimCount) * sizeof(TileAnim));
+    boxCount_ = view.boxCount;
+    std::memcpy(boxes_, view.boxes, size_t(view.boxCount) * sizeof(TreasureBox));
+    for (int i = 0; i < boxCount_; ++i) boxes_[i].opened = ReadStoryFlag(g_mapPath, i) != 0 ? 1 : 0;
+    return true;
+}
+
+// Cells of the first and last row and column without an event are never passable.
+void MapWorld::ApplyBorderRule() {
+    if (width_ <= 0 || height_ <= 0) return;
+    auto block = [this](int x, int y) {
+        if (CellEvent(attributes_[y][x]) == 0) attributes_[y][x] &= ~kCellPassable;
+    };
+    for (int x = 0; x < width_; ++x) {
+        block(x, 0);
+        block(x, height_ - 1);
+    }
+    for (int y = 0; y < height_; ++y) {
+        block(0, y);
+        block(width_ - 1, y);
+    }
+}
+
+void* MapWorld::ObjectTable(int kind) {
+    switch (kind) {
+    case MAPOBJ_SCRIPT: return scriptObjects_;
+    case MAPOBJ_POS: return posObjects_;
+    case MAPOBJ_REGION: return regionObjects_;
+    case MAPOBJ_FREEPOS: return freePosObjects_;
+    default: return a16Objects_;
+    }
+}
+
+// Reads the object file beside the map into the five object tables. A file that cannot be read
+// is logged and leaves the map without objects.
+void MapWorld::ReadObjectPart(const char* mapPath, MapLoad load) {
+    const std::string path = ObjectFilePath(mapPath);
+    std::memset(objectCounts_, 0, sizeof objectCounts_);
+    if (load == MapLoad::Fresh) objectFileLoaded_ = 0;
+
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path.c_str(), bytes, kMaxMapFileBytes)) {
+        LogError((path + "    open error").c_str());
+        return;
+    }
+    ObjectFileView view;
+    ObjectFileError error = ReadObjectFile(bytes.data(), bytes.size(), view);
+    if (error != ObjectFileError::None) {
+        LogErrorf("%s    format error: %s", path.c_str(), ObjectFileErrorText(error));
+        return;
+    }
+    if (load == MapLoad::Fresh) objectFileLoaded_ = 1;
+    for (int kind = 0; kind < kObjectKindCount; ++kind) {
+        objectCounts_[kind] = view.counts[kind];
+        std::memcpy(ObjectTable(kind), view.records[kind], size_t(view.counts[kind]) * kObjectRecordSize[kind]);
+    }
+}

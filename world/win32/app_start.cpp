@@ -1,0 +1,110 @@
+// Program start-up: the intro program, InitApplication and the main loop.
+#include "world/win32/app_start.h"
+
+#include <cstdlib>
+
+#include "media/sound_device.h"
+#include "platform/sound/sound_library.h"
+#include "world/map_world_sound.h"
+#include "resources/zonewright/resource_ids.h"
+#include "world/game_state.h"
+#include "world/app_globals.h"
+#include "world/win32/data_start.h"
+#include "world/win32/main_window.h"
+#include "world/win32/pending_parts.h"
+
+namespace {
+const char kMainClass[] = "VelmGameAppClass";
+
+bool RegisterMainWindowClass(HINSTANCE instance) {
+    WNDCLASSA wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = MainWndProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_VELMORA));
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
+    wc.lpszMenuName = kMainClass;
+    wc.lpszClassName = kMainClass;
+    return RegisterClassA(&wc) != 0;
+}
+
+void StartDisplay(HWND window) {
+    if (InitDirectDraw(window)) return;
+    ReleaseDirectDraw();
+    MessageBoxA(window, "DDInit Failed", "Error", MB_OK);
+}
+
+// The world's walking sound plays on the digital driver that the start-up opens.
+SoundLibraryWalkOutput g_walkSoundOutput(g_digitalDriver);
+
+void StartSound() {
+    SetSoundLibraryFolder("win32");
+    std::atexit(ShutDownSoundLibrary);
+    StartSoundLibrary();
+    g_digitalDriver = OpenDigitalDriver();
+    SetWalkSoundOutput(&g_walkSoundOutput);
+}
+
+// The opening music: played once and left to end by itself.
+void PlayOpeningStream() {
+    if (!g_digitalDriver) return;
+    SoundStream stream = OpenSoundStream(g_digitalDriver, "D:\\新聞插播.mp3", 0);
+    if (!stream) return;
+    SetSoundStreamVolume(stream, 100);
+    StartSoundStream(stream);
+}
+}  // namespace
+
+bool RunIntroProgram() {
+    char commandLine[] = "title.exe \"    \"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA("title.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+int InitApplication(HINSTANCE instance, int showCommand) {
+    RegisterMainWindowClass(instance);
+    g_mainWnd = CreateWindowExA(0, kMainClass, "Velmora", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, instance, nullptr);
+    if (!g_mainWnd) return 0;
+    ShowCursor(FALSE);
+    StartDisplay(g_mainWnd);
+    LoadCursors(instance);
+    CreateFixedWindows(instance, g_mainWnd);
+    CreateSurfaces(g_mainWnd);
+    StartSound();
+    g_mapWorld.OpenWalkSound();
+    ClearPrimarySurface();
+    ClearBackSurface();
+    CreateScratchSurface();
+    LoadSettingsAndTables(g_mainWnd);
+    QuickStartSound(1, 0, 44100, 16, 2);
+    PlayOpeningStream();
+    ShowCursor(TRUE);
+    g_ticksEnabled = 1;
+    return 1;
+}
+
+int RunMainLoop(HWND window, void (*tick)(HWND)) {
+    MSG msg;
+    for (;;) {
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+            if (got == 0) return int(msg.wParam);
+            if (got == -1) continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        } else if (g_ticksEnabled) {
+            tick(window);
+        } else {
+            // No tick can run until a message changes that: sleep until one comes.
+            WaitMessage();
+        }
+    }
+}

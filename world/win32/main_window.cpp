@@ -1,0 +1,168 @@
+// MainWndProc: the main-window messages that steer the game, and the routing of every other
+// message to the procedure of the current state.
+#include "world/win32/main_window.h"
+
+#include "gameplay/game_data.h"
+#include "media/error_log.h"
+#include "world/app_routing.h"
+#include "world/app_settings.h"
+#include "world/app_tables.h"
+#include "world/game_state.h"
+#include "world/app_globals.h"
+#include "world/win32/pending_parts.h"
+#include "world/win32/game_screens.h"
+
+static_assert(winmsg::kDestroy == WM_DESTROY && winmsg::kClose == WM_CLOSE &&
+                  winmsg::kEraseBackground == WM_ERASEBKGND && winmsg::kKeyDown == WM_KEYDOWN &&
+                  winmsg::kKeyUp == WM_KEYUP && winmsg::kTimer == WM_TIMER,
+              "message numbers of the routing");
+
+HWND g_mainWnd = nullptr;
+HINSTANCE g_instance = nullptr;
+
+namespace {
+// Paints the world into the back surface after marking it for a full redraw.
+void RepaintWorld() {
+    g_mapWorld.SetDirty();
+    g_mapWorld.PaintFrame(g_backSurface, 0);
+}
+
+// Goes back to walking when a result state has no line to show, so that it cannot wait for a
+// GRN_CLOSED that never comes.
+void ShowFirstResultLine(int window) {
+    if (ShowNextResultLine(window)) return;
+    g_gameState = GS_WALK;
+    g_activeMessageWindow = 0;
+}
+
+void SetState(WPARAM wParam, LPARAM lParam) {
+    int state = int(wParam);
+    if (!IsKnownGameState(state)) {
+        LogErrorf("MWM_SETSTATE: unknown game state %d", state);
+        return;
+    }
+    g_gameState = state;
+    if (state == GS_BATTLE) {
+        CaptureWorldScreen();
+        g_fightScene.StartBattle(int(lParam));
+        return;
+    }
+    ClearDirectionKeys();
+    ClearScreenImage();
+    CaptureWorldScreen();
+}
+
+void ShowBattleResults(HWND window) {
+    HideBattleWindows();
+    g_gameState = GS_RESULT;
+    RepaintWorld();
+    PresentFrame(1);
+    SetFocus(window);
+    g_presentPending = 1;
+    ShowFirstResultLine(1);
+    SetFocus(window);
+    ClearDirectionKeys();
+    ClearScreenImage();
+}
+
+void ShowBattleCommands() {
+    g_fightScene.RefreshMember();
+    ShowWindow(g_fightWnd, SW_SHOW);
+    ShowWindow(g_userWindows[4], SW_SHOW);
+    ShowWindow(g_userWindows[5], SW_SHOW);
+    InvalidateRect(g_fightWnd, nullptr, FALSE);
+    ResetPartyGauge(0);
+}
+
+void LeaveBattle(HWND window) {
+    HideBattleWindows();
+    g_gameState = GS_WALK;
+    RepaintWorld();
+    InvalidateRect(window, nullptr, FALSE);
+    g_presentPending = 1;
+    ClearDirectionKeys();
+}
+
+void ShowChestResults() {
+    ClearScreenImage();
+    CaptureWorldScreen();
+    g_gameState = GS_RESULT;
+    ShowFirstResultLine(3);
+    ClearDirectionKeys();
+}
+
+void ReturnToTitle(HWND window) {
+    HideBattleWindows();
+    SetFocus(window);
+    ClearScreenImage();
+    ShowTitleScreen();
+}
+
+void StartNewGame() {
+    ReadGameTables(false);
+    g_mapWorld.Reset();
+    ResetGameData();
+    g_mapWorld.ResetActors(0);
+    LoadStage("var.cod", "s1cod.lib", "stage1.msg");
+    SelectScript(NewGameScript(g_debugMode, g_debugStage));
+    g_mapWorld.SetWorldMode(WMODE_SCRIPT);
+}
+
+void EndBattleByRoundLimit(HWND window) {
+    HideBattleWindows();
+    RepaintWorld();
+    PresentFrame(1);
+    SetFocus(window);
+    g_gameState = GS_WALK;
+    g_activeMessageWindow = 0;
+    ClearScreenImage();
+}
+
+void HandleMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case MWM_SETSTATE: SetState(wParam, lParam); break;
+        case MWM_BATTLETEXT: ShowBattleResults(window); break;
+        case MWM_SHOWCOMMANDS: ShowBattleCommands(); break;
+        case MWM_LEAVEBATTLE: LeaveBattle(window); break;
+        case MWM_CHESTTEXT: ShowChestResults(); break;
+        case MWM_TITLE: ReturnToTitle(window); break;
+        case MWM_LOADMENU: OpenSaveWindow(1); break;
+        case MWM_NEWGAME: StartNewGame(); break;
+        case MWM_BATTLELIMIT: EndBattleByRoundLimit(window); break;
+        default: break;
+    }
+}
+
+LRESULT CallTarget(MessageTarget target, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (target) {
+        case MessageTarget::MenuState: return MenuStateWndProc(window, message, wParam, lParam);
+        case MessageTarget::Battle: return g_fightScene.OnMessage(window, message, wParam, lParam);
+        case MessageTarget::ResultState: return ResultStateWndProc(window, message, wParam, lParam);
+        case MessageTarget::BattleTest: return g_fightScene.OnTestMessage(window, message, wParam, lParam);
+        case MessageTarget::Editor: return EditorWndProc(window, message, wParam, lParam);
+        case MessageTarget::Walking: break;
+    }
+    return GameWndProc(window, message, wParam, lParam);
+}
+}  // namespace
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MainRoute route = RouteMainMessage(g_gameState, message, g_editorMode != 0);
+    if (route.answerErase) return 1;
+    if (route.closeWindow) {
+        DestroyWindow(window);
+        return 0;
+    }
+    if (route.mainMessage) HandleMainWindowMessage(window, message, wParam, lParam);
+    LRESULT result = CallTarget(route.target, window, message, wParam, lParam);
+    if (route.endProgram) CloseDownGame(window);
+    return result;
+}
+
+void CloseDownGame(HWND window) {
+    g_mapWorld.CloseWalkSound();
+    KillTimer(window, 1);
+    CloseFonts();
+    CloseScriptFiles();
+    PostQuitMessage(0);
+}

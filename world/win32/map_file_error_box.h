@@ -1,0 +1,6 @@
+// The map-file error box of the game: the display layer's "DirectDraw Error" box.
+#pragma once
+
+// Makes the world map report a map file it cannot read with ShowDirectDrawError (the path as the
+// text). Called once at start-up, after the display layer exists.
+void InstallMapFileErrorBox();

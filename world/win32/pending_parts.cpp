@@ -1,0 +1,37 @@
+// Stand-ins for Win32 functions of subsystems not built yet: each does nothing; start-up steps
+// report success so that nothing is shown, window procedures leave messages to the default.
+#include "world/win32/pending_parts.h"
+
+int InitDirectDraw(HWND) { return 1; }
+void ReleaseDirectDraw() {}
+int CreateSurfaces(HWND) { return 1; }
+int CreateScratchSurface() { return 1; }
+HRESULT ClearPrimarySurface() { return DD_OK; }
+HRESULT ClearBackSurface() { return DD_OK; }
+LPDIRECTDRAWSURFACE4 g_backSurface = nullptr;
+
+HRESULT PresentFrame(int) { return DD_OK; }
+
+void RegisterGrClasses(HINSTANCE, int) {}
+void RegisterGraphicMessage(HINSTANCE, int) {}
+void CreateFixedWindows(HINSTANCE, HWND) {}
+void CreateUserWindows(HWND, HINSTANCE) {}
+HWND g_userWindows[8] = {};
+HWND g_titleWnd = nullptr;
+HWND g_menuWnd = nullptr;
+HWND g_fightWnd = nullptr;
+HWND g_thingWnd = nullptr;
+HWND g_statusWnd = nullptr;
+HWND g_saveWnd = nullptr;
+HWND g_systemWnd = nullptr;
+
+intptr_t FightScene::OnMessage(HWND w, unsigned m, uintptr_t wp, intptr_t lp) { return DefWindowProcA(w, m, wp, lp); }
+intptr_t FightScene::OnTestMessage(HWND w, unsigned m, uintptr_t wp, intptr_t lp) { return DefWindowProcA(w, m, wp, lp); }
+
+LRESULT CALLBACK EditorWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+void OpenMapObjectPanel(HINSTANCE, HWND) {}
+void OpenMapFileDialog(HINSTANCE, HWND) {}
+void OpenSaveDialog(HINSTANCE, HWND) {}
+void OpenFightTestDialog(HINSTANCE, HWND) {}
+void OpenWeaponDialog(HINSTANCE, HWND) {}
+void OpenCharacterDialog(HINSTANCE, HWND) {}

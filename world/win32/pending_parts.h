@@ -1,0 +1,48 @@
+// Stand-ins for the Win32 functions, windows and objects that the start-up and the game states
+// call in subsystems not built yet. Each does nothing (or reports failure or nothing handled)
+// until its owner lands; the owner's real declaration then replaces the line here.
+#pragma once
+#include <windows.h>
+#include <ddraw.h>
+
+#include "world/pending_parts.h"
+
+// DirectDraw display layer.
+int InitDirectDraw(HWND window);            // display layer: 1 or 0
+void ReleaseDirectDraw();                   // display layer
+int CreateSurfaces(HWND window);            // display layer: 1 or 0
+int CreateScratchSurface();                 // display layer: 1 or 0
+HRESULT ClearPrimarySurface();              // display layer
+HRESULT ClearBackSurface();                 // display layer
+extern LPDIRECTDRAWSURFACE4 g_backSurface;  // display layer
+
+// Frame presentation.
+HRESULT PresentFrame(int topAreaOnly);      // frame presentation
+
+// Window toolkit, message box and the windows made at start-up.
+constexpr UINT GRN_CLOSED = 1029;           // window toolkit
+constexpr UINT WM_MSGBOX_SETTEXT = 1025;    // message box
+constexpr UINT WM_MSGBOX_SETPORTRAIT = 1026;  // message box
+constexpr UINT GSM_SAVEMODE = 1031;         // save window
+constexpr UINT GSM_LOADMODE = 1032;         // save window
+void RegisterGrClasses(HINSTANCE instance, int ignored);       // window toolkit
+void RegisterGraphicMessage(HINSTANCE instance, int ignored);  // message box
+void CreateFixedWindows(HINSTANCE instance, HWND parent);      // game windows
+void CreateUserWindows(HWND parent, HINSTANCE instance);       // game windows
+extern HWND g_userWindows[8];               // game windows: entries 1-7, 0 unused
+extern HWND g_titleWnd;                     // game windows
+extern HWND g_menuWnd;                      // game windows
+extern HWND g_fightWnd;                     // game windows
+extern HWND g_thingWnd;                     // game windows
+extern HWND g_statusWnd;                    // game windows
+extern HWND g_saveWnd;                      // game windows
+extern HWND g_systemWnd;                    // game windows
+
+// The editor.
+LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);  // editor
+void OpenMapObjectPanel(HINSTANCE instance, HWND owner);    // editor
+void OpenMapFileDialog(HINSTANCE instance, HWND owner);     // editor
+void OpenSaveDialog(HINSTANCE instance, HWND owner);        // editor
+void OpenFightTestDialog(HINSTANCE instance, HWND owner);   // editor
+void OpenWeaponDialog(HINSTANCE instance, HWND owner);      // editor
+void OpenCharacterDialog(HINSTANCE instance, HWND owner);   // editor
