@@ -59,7 +59,7 @@ fi
   # A server that outlives each program by a minute. Debian's wineserver otherwise quits the
   # moment its last program ends, and a program of a parallel test run that connects just then
   # fails ("cannot connect to it", "recvmsg: connection reset"). Exits 2 if one is running.
-  wineserver -p 60 </dev/null >/dev/null 2>&1 9>&-  # not holding the lock
+  wineserver -p60 </dev/null >/dev/null 2>&1 9>&-  # not holding the lock
 ) 9>"$prefix.lock"
 
 # The program writes to files that are copied out as they grow: Wine's helper processes (services,
