@@ -24,11 +24,6 @@ void SelectScript(int) {}
 void CloseScriptFiles() {}
 int RunScript(const ScriptInstruction*) { return 0; }
 
-int OpenFonts() { return 0; }
-void CloseFonts() {}
-int SetTextColourRamp(int, uint16_t) { return 0; }
-void ClearScreenImage() {}
-
 // The world map's operations that its rendering, path-search, interaction, actor, saved-game and
 // editor files will hold.
 void MapWorld::PaintFrame(IDirectDrawSurface4*, int) {}

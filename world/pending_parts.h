@@ -34,11 +34,8 @@ void SelectScript(int n);                   // script files
 void CloseScriptFiles();                    // script files
 int RunScript(const ScriptInstruction* record);  // interpreter: null runs the selected script
 
-// Fonts and the composition image (media).
-int OpenFonts();                            // fonts: 1 when every font file opened
-void CloseFonts();                          // fonts
-int SetTextColourRamp(int ramp, uint16_t colour);  // fonts
-void ClearScreenImage();                    // frame presentation
+#include "media/present_screen.h"
+#include "media/text.h"
 
 // The battle (its window procedures take the Win32 handle and message parameters).
 struct HWND__;

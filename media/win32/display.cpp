@@ -182,3 +182,18 @@ LPDIRECTDRAWSURFACE4 CreateOffscreenSurface(int width, int height) {
     ShowDirectDrawError("CreateSurface Error");
     return nullptr;
 }
+
+int ReopenDirectDraw(HWND window) {
+    ReleaseDirectDraw();
+    if (!InitDirectDraw(window) || !CreateSurfaces(window)) {
+        ReleaseDirectDraw();
+        return 0;
+    }
+    ClearPrimarySurface();
+    ClearBackSurface();
+    if (!CreateScratchSurface()) {
+        ReleaseDirectDraw();
+        return 0;
+    }
+    return 1;
+}

@@ -72,6 +72,11 @@ HRESULT RestoreAllSurfaces();
 // on the active window. Returns 0.
 int ShowDirectDrawError(const char* text);
 
+// Builds the display again on window after it was released (a file error reported through
+// ShowDirectDrawError during play is not a display failure): DirectDraw, the primary surface and
+// back buffer, cleared, and the scratch surface. Returns 1, or 0 (everything released again).
+int ReopenDirectDraw(HWND window);
+
 // The English description of a DirectDraw result (DD_OK and every DDERR_ code of IDirectDraw4),
 // each but the one of DD_OK ending in a blank; "不明的錯誤" for any other code.
 const char* DirectDrawErrorText(HRESULT code);

@@ -21,6 +21,9 @@
 #include "tests/display/display_test_window.h"
 #include "tests/media/media_fixtures.h"
 #include "tests/text/font_fixtures.h"
+#include "world/map_world_links.h"
+#include "world/win32/main_window.h"
+#include "world/win32/map_file_error_box.h"
 
 const auto* const g_cleanup = ::testing::AddGlobalTestEnvironment(new RemoveDisplaySettings);
 #ifdef VELMORA_TEST_RGB555
@@ -466,4 +469,27 @@ TEST_F(WindowDisplay, AfterTheErrorBoxNothingIsDrawnAndNothingCrashes) {
     EXPECT_EQ(log.Reports(), std::string("Offscreen Initial Error\r\n") + DirectDrawErrorText(DDERR_NOTINITIALIZED) + "\r\n");
     ReleaseDirectDraw();
     EXPECT_EQ(g_shown.count, 1);
+}
+
+// After the test above: a map file that cannot be read is reported through the world's box, and
+// the display is built again for the frames that follow.
+TEST_F(WindowDisplay, AMapFileErrorDuringPlayLeavesAWorkingDisplay) {
+    g_mainWnd = g_window;
+    InstallMapFileErrorBox();
+    const int shownBefore = g_shown.count;
+    ShowMapFileError("s1map\\missing.map");
+    EXPECT_EQ(g_shown.count, shownBefore + 1);
+    EXPECT_EQ(g_shown.text, "s1map\\missing.map");
+    EXPECT_EQ(g_shown.caption, "DirectDraw Error");
+    ASSERT_NE(g_backSurface, nullptr);
+    ASSERT_NE(g_scratchSurface, nullptr);
+
+    ClearScreenImage();
+    FillBack(Rgb(31, 0, 0));
+    ExpectPresented(PresentFrame(0));
+    PumpMessages();
+    const std::vector<uint32_t> shown = ReadWindowPixels(g_window, 640, 480);
+    EXPECT_EQ(Reduce(shown[size_t(240) * 640 + 320]), Rgb(31, 0, 0));
+    EXPECT_EQ(Reduce(shown[0]), Rgb(31, 0, 0));
+    ReleaseDirectDraw();
 }

@@ -2,5 +2,5 @@
 #pragma once
 
 // Makes the world map report a map file it cannot read with ShowDirectDrawError (the path as the
-// text). Called once at start-up, after the display layer exists.
+// text), after which the display is built again. Called once at start-up.
 void InstallMapFileErrorBox();

@@ -2,16 +2,6 @@
 // report success so that nothing is shown, window procedures leave messages to the default.
 #include "world/win32/pending_parts.h"
 
-int InitDirectDraw(HWND) { return 1; }
-void ReleaseDirectDraw() {}
-int CreateSurfaces(HWND) { return 1; }
-int CreateScratchSurface() { return 1; }
-HRESULT ClearPrimarySurface() { return DD_OK; }
-HRESULT ClearBackSurface() { return DD_OK; }
-LPDIRECTDRAWSURFACE4 g_backSurface = nullptr;
-
-HRESULT PresentFrame(int) { return DD_OK; }
-
 void RegisterGrClasses(HINSTANCE, int) {}
 void RegisterGraphicMessage(HINSTANCE, int) {}
 void CreateFixedWindows(HINSTANCE, HWND) {}

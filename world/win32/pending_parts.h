@@ -7,17 +7,8 @@
 
 #include "world/pending_parts.h"
 
-// DirectDraw display layer.
-int InitDirectDraw(HWND window);            // display layer: 1 or 0
-void ReleaseDirectDraw();                   // display layer
-int CreateSurfaces(HWND window);            // display layer: 1 or 0
-int CreateScratchSurface();                 // display layer: 1 or 0
-HRESULT ClearPrimarySurface();              // display layer
-HRESULT ClearBackSurface();                 // display layer
-extern LPDIRECTDRAWSURFACE4 g_backSurface;  // display layer
-
-// Frame presentation.
-HRESULT PresentFrame(int topAreaOnly);      // frame presentation
+#include "media/win32/display.h"
+#include "media/win32/display_present.h"
 
 // Window toolkit, message box and the windows made at start-up.
 constexpr UINT GRN_CLOSED = 1029;           // window toolkit
