@@ -50,6 +50,8 @@ xvfb_pid=""
 services_started=0
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  # the Wine server that scripts/wine-run.sh keeps for the build's prefix
+  [[ " ${configs[*]} " == *" win32 "* ]] && WINEPREFIX=$root/build/win32/wineprefix wineserver -k >/dev/null 2>&1
   [ $services_started -eq 1 ] && [ -x scripts/services.sh ] && scripts/services.sh stop
 }
 trap cleanup EXIT

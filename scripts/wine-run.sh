@@ -56,8 +56,19 @@ fi
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     wineserver -w
   fi
+  # A server that outlives each program by a minute. Debian's wineserver otherwise quits the
+  # moment its last program ends, and a program of a parallel test run that connects just then
+  # fails ("cannot connect to it", "recvmsg: connection reset"). Exits 2 if one is running.
+  wineserver -p60 </dev/null >/dev/null 2>&1 9>&-  # not holding the lock
 ) 9>"$prefix.lock"
 
-wine "$@"
+# The program writes to files that are copied out as they grow: Wine's helper processes (services,
+# the desktop window) keep the descriptors of the program that started them for as long as the
+# server lives, and a caller reading our output through a pipe (ctest) would wait for them.
+: >"$home/stdout"
+: >"$home/stderr"
+tail -n +1 -s 0.1 -f --pid=$$ "$home/stdout" &
+tail -n +1 -s 0.1 -f --pid=$$ "$home/stderr" >&2 &
+wine "$@" >"$home/stdout" 2>"$home/stderr"
 rc=$?
 exit $rc
