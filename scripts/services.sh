@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
 envfile=$build/services.env
 statefile=$build/services.state
-port=55432
+port=${VELMORA_PG_PORT:-55432}
 database=quarlock_test
 
 pg_bin() {

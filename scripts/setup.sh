@@ -8,8 +8,12 @@ packages=(
   cmake ninja-build make pkg-config dpkg-dev locales
   # win32 build
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev libgcrypt-mingw-w64-dev
-  # running win32 programs
-  wine wine32:i386 xvfb x11-utils
+  # win64 build: the same Win32 sources for machines that cannot execute 32-bit programs
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  # running win32 programs (wine32 where 32-bit code executes, wine64 everywhere)
+  wine wine32:i386 wine64 xvfb x11-utils
+  # compiler cache outside the clone
+  ccache
   # native build
   g++ clang libclang-rt-14-dev zlib1g-dev libminizip-dev libgcrypt20-dev googletest
   # key store databases

@@ -8,7 +8,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 configs=("$@")
 [ ${#configs[@]} -gt 0 ] || configs=(native win32 fuzz)
-jobs=$(nproc)
+jobs=${VELMORA_JOBS:-$(nproc)}
+# A compiler cache outside the clone makes a rebuild on a machine that built before quick.
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/velmora-ccache}
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 declare -a report
 phase_start=0
@@ -23,7 +27,7 @@ configure() {
   local name=$1; shift
   local dir=build/$name
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 || { mkdir -p build; cat "$dir.configure.log"; return 1; }
+    cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >"$dir.configure.log" 2>&1 || { mkdir -p build; cat "$dir.configure.log"; return 1; }
   fi
   cmake --build "$dir" -j "$jobs" 2>&1 | tail -n 30
   return "${PIPESTATUS[0]}"
