@@ -1,5 +1,5 @@
-// The window toolkit's shared vocabulary (notification codes, toolkit messages) and GrButton's
-// creation record and frame layout.
+// The window toolkit's shared vocabulary (notification codes, toolkit messages), GrButton's
+// creation record and frame layout, and the hot-spot groups' regions.
 #pragma once
 #include <cstdint>
 
@@ -19,8 +19,13 @@ constexpr unsigned WM_BUTTON_GETMOUSE = 1025;
 // message box), lParam 0 or that button's window.
 constexpr unsigned GRN_CLOSED = 1029;
 
-// Extra window bytes of every toolkit class: window long 0 holds the state object.
-constexpr int kGrWindowExtraBytes = 4;
+// To the parent of a GrGrpButton: a region was clicked. wParam: region index << 16 | the group's
+// id; lParam: the group's window.
+constexpr unsigned WM_REGIONCLICK = 2024;
+
+// Extra window bytes of every toolkit class: window long 0 holds the state object (4 bytes in
+// the 32-bit game; a 64-bit build needs room for its wider pointers).
+constexpr int kGrWindowExtraBytes = int(sizeof(void*));
 
 // GrButton's repeat timer: its id and period.
 constexpr unsigned kGrButtonTimerId = 101;
@@ -59,3 +64,19 @@ struct GrFrameRect {
     int left, top, right, bottom;
 };
 GrFrameRect GrButtonFrameRect(const GrButtonLayout& layout, int visualFrame);
+
+// A rectangle in client coordinates with both edges inside: left <= x <= right, top <= y <= bottom.
+struct GrRect {
+    int32_t left, top, right, bottom;
+};
+
+constexpr int kGrGrpButtonMaxRegions = 10;
+
+// The creation record of a GrGrpButton: count rectangles (at most 10 are kept).
+struct GrGrpButtonCreateInfo {
+    int32_t count;
+    const GrRect* regions;
+};
+
+// The index of the first of count regions that contains (x, y), or -1.
+int FindGrRegion(const GrRect* regions, int count, int x, int y);

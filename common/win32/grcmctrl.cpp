@@ -1,6 +1,8 @@
 // Registration of the toolkit's Gr classes, in their fixed order.
 #include "common/win32/grcmctrl.h"
 
+#include "world/win32/pending_parts.h"
+
 namespace {
 struct GrClassEntry {
     bool (*registerClass)(HINSTANCE, int);
@@ -9,6 +11,18 @@ struct GrClassEntry {
 // The classes in the order they are registered.
 constexpr GrClassEntry kGrClasses[] = {
     {RegisterGrButton, UnregisterGrButton},
+    {RegisterGrScrollBar, UnregisterGrScrollBar},
+    {RegisterGrWindow, UnregisterGrWindow},
+    {RegisterGrGrpButton, UnregisterGrGrpButton},
+    {RegisterGrFightWindow, UnregisterGrFightWindow},
+    {RegisterGrThingWindow, UnregisterGrThingWindow},
+    {RegisterGrStatusWindow, UnregisterGrStatusWindow},
+    {RegisterGrUserListView, UnregisterGrUserListView},
+    {RegisterGrUserBuyView, UnregisterGrUserBuyView},
+    {RegisterGrUserSellView, UnregisterGrUserSellView},
+    {RegisterGrSaveWindow, UnregisterGrSaveWindow},
+    {RegisterGrSystemWindow, UnregisterGrSystemWindow},
+    {RegisterGrGAMEENDWindow, UnregisterGrGAMEENDWindow},
 };
 }  // namespace
 

@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/settings.h"
 #include "tests/support/test_files.h"
@@ -152,6 +154,20 @@ TEST(GameStart, WithoutIntroOrDataLogsWhatIsMissingAndReachesTheTitleState) {
     EXPECT_EQ(frame.right - frame.left, 640);
     EXPECT_EQ(frame.bottom - frame.top, 480);
     EXPECT_EQ(GetWindowLongA(window, GWL_STYLE) & WS_POPUP, LONG(WS_POPUP));
+
+    // The game's windows, made hidden at start-up; the title screen is the one shown.
+    std::vector<std::string> hidden, shown;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[64] = {0};
+        GetClassNameA(child, cls, sizeof cls);
+        (IsWindowVisible(child) ? shown : hidden).push_back(cls);
+    }
+    std::sort(hidden.begin(), hidden.end());
+    EXPECT_EQ(hidden, (std::vector<std::string>{"GrFightWindow", "GrGrpButton", "GrGrpButton", "GrSaveWindow",
+                                                "GrStatusWindow", "GrSystemWindow", "GrThingWindow", "GrUserBuyView",
+                                                "GrUserSellView", "GrWindow", "GraphicMessage", "GraphicMessage",
+                                                "GraphicMessage"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"GrGAMEENDWindow"}));
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitForExit(), 0);
 }

@@ -178,17 +178,29 @@ TEST_F(GrButtonTest, GetMouseReportsTheLastCapturedPosition) {
 }
 
 TEST_F(GrButtonTest, ClassesAreRegisteredWithTheirStyleAndExtraBytes) {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), kGrButtonClass, &wc));
-    EXPECT_EQ(wc.style, 0x0400u);
-    EXPECT_EQ(wc.cbWndExtra, 4);
-    EXPECT_EQ(wc.cbClsExtra, 0);
-    EXPECT_EQ(wc.hbrBackground, nullptr);
-    EXPECT_EQ(wc.hCursor, LoadCursorA(nullptr, IDC_ARROW));
-    ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), kGraphicMessageClass, &wc));
-    EXPECT_EQ(wc.style, 0x0400u);
-    EXPECT_EQ(wc.cbWndExtra, 4);
+    const UINT redraw = CS_HREDRAW | CS_VREDRAW;
+    const struct {
+        const char* name;
+        UINT style;
+    } classes[] = {
+        {"GrButton", 0x0400},       {"GrScrollBar", 0x0400},     {"GrWindow", redraw},
+        {"GrGrpButton", 0x0400},    {"GrFightWindow", redraw},   {"GrThingWindow", redraw},
+        {"GrStatusWindow", redraw}, {"GrUserListView", 0x0400},  {"GrUserBuyView", 0x0400},
+        {"GrUserSellView", 0x0400}, {"GrSaveWindow", redraw},    {"GrSystemWindow", redraw},
+        {"GrGAMEENDWindow", redraw}, {"GraphicMessage", 0x0400},
+    };
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.name);
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), c.name, &wc));
+        EXPECT_EQ(wc.style, c.style);
+        EXPECT_EQ(wc.cbWndExtra, int(sizeof(LONG_PTR)));  // 4 in the 32-bit game
+        EXPECT_EQ(wc.cbClsExtra, 0);
+        EXPECT_EQ(wc.hbrBackground, nullptr);
+        EXPECT_EQ(wc.hIcon, nullptr);
+        EXPECT_EQ(wc.hCursor, LoadCursorA(nullptr, IDC_ARROW));
+    }
 }
 
 namespace {

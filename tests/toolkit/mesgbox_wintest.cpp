@@ -14,11 +14,6 @@
 
 namespace {
 
-// The process clock for the box: every read moves it on by g_clockStep ms.
-uint32_t g_clockNow = 5000;
-uint32_t g_clockStep = 0;
-uint32_t SteppingClock() { return g_clockNow += g_clockStep; }
-
 constexpr uint16_t kKey = 0xF81F;
 constexpr uint16_t kFrameColour = 0x4208;
 constexpr uint16_t kPortraitColours[3] = {0xF800, 0x07E0, 0x001F};

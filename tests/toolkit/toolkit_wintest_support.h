@@ -15,11 +15,17 @@
 #include "media/win32/display_present.h"
 #include "tests/media/media_fixtures.h"
 
+// A process clock for the message boxes' typing: every read moves it on by g_clockStep ms.
+inline uint32_t g_clockNow = 5000;
+inline uint32_t g_clockStep = 0;
+inline uint32_t SteppingClock() { return g_clockNow += g_clockStep; }
+
 // One message the recording parent received from a child.
 struct ParentRecord {
     UINT msg;
-    int id;        // WM_COMMAND: low word of wParam; GRN_CLOSED: wParam
-    int code;      // WM_COMMAND: high word of wParam
+    int id;        // WM_COMMAND, WM_REGIONCLICK, WM_VSCROLL, WM_HSCROLL: low word of wParam;
+                   // GRN_CLOSED: wParam
+    int code;      // the high word of wParam (for the scroll messages the position)
     HWND from;     // lParam
     int frame;     // the sending button's visual frame when the message arrived (-1: not a button)
     bool capture;  // the sender held the mouse capture when the message arrived
@@ -60,6 +66,12 @@ inline LRESULT CALLBACK RecordingParentProc(HWND wnd, UINT msg, WPARAM wParam, L
             {msg, LOWORD(wParam), HIWORD(wParam), from, frame, GetCapture() == from});
         return 0;
     }
+    case WM_REGIONCLICK:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        g_parentLog.records.push_back(
+            {msg, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam), -1, false});
+        return 0;
     case GRN_CLOSED:
         g_parentLog.records.push_back({msg, int(wParam), 0, reinterpret_cast<HWND>(lParam), -1, false});
         if (g_parentLog.onClosed) g_parentLog.onClosed();

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "gameplay/win32/game_windows.h"
 #include "media/sound_device.h"
 #include "platform/sound/sound_library.h"
 #include "world/map_world_sound.h"

@@ -2,16 +2,24 @@
 // report success so that nothing is shown, window procedures leave messages to the default.
 #include "world/win32/pending_parts.h"
 
-void CreateFixedWindows(HINSTANCE, HWND) {}
-void CreateUserWindows(HWND, HINSTANCE) {}
-HWND g_userWindows[8] = {};
-HWND g_titleWnd = nullptr;
-HWND g_menuWnd = nullptr;
-HWND g_fightWnd = nullptr;
-HWND g_thingWnd = nullptr;
-HWND g_statusWnd = nullptr;
-HWND g_saveWnd = nullptr;
-HWND g_systemWnd = nullptr;
+bool RegisterGrFightWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrFightWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
+void UnregisterGrFightWindow(HINSTANCE i) { UnregisterClassA("GrFightWindow", i); }
+bool RegisterGrThingWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrThingWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
+void UnregisterGrThingWindow(HINSTANCE i) { UnregisterClassA("GrThingWindow", i); }
+bool RegisterGrStatusWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrStatusWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
+void UnregisterGrStatusWindow(HINSTANCE i) { UnregisterClassA("GrStatusWindow", i); }
+bool RegisterGrUserListView(HINSTANCE i, int) { return RegisterGrClass(i, "GrUserListView", 0x0400, DefWindowProcA); }
+void UnregisterGrUserListView(HINSTANCE i) { UnregisterClassA("GrUserListView", i); }
+bool RegisterGrUserBuyView(HINSTANCE i, int) { return RegisterGrClass(i, "GrUserBuyView", 0x0400, DefWindowProcA); }
+void UnregisterGrUserBuyView(HINSTANCE i) { UnregisterClassA("GrUserBuyView", i); }
+bool RegisterGrUserSellView(HINSTANCE i, int) { return RegisterGrClass(i, "GrUserSellView", 0x0400, DefWindowProcA); }
+void UnregisterGrUserSellView(HINSTANCE i) { UnregisterClassA("GrUserSellView", i); }
+bool RegisterGrSaveWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrSaveWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
+void UnregisterGrSaveWindow(HINSTANCE i) { UnregisterClassA("GrSaveWindow", i); }
+bool RegisterGrSystemWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrSystemWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
+void UnregisterGrSystemWindow(HINSTANCE i) { UnregisterClassA("GrSystemWindow", i); }
+bool RegisterGrGAMEENDWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrGAMEENDWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
+void UnregisterGrGAMEENDWindow(HINSTANCE i) { UnregisterClassA("GrGAMEENDWindow", i); }
 
 intptr_t FightScene::OnMessage(HWND w, unsigned m, uintptr_t wp, intptr_t lp) { return DefWindowProcA(w, m, wp, lp); }
 intptr_t FightScene::OnTestMessage(HWND w, unsigned m, uintptr_t wp, intptr_t lp) { return DefWindowProcA(w, m, wp, lp); }

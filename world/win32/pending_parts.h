@@ -5,25 +5,35 @@
 #include <windows.h>
 #include <ddraw.h>
 
+#include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
 #include "common/win32/mesgbox.h"
 #include "media/win32/display.h"
 #include "media/win32/display_present.h"
 #include "world/pending_parts.h"
 
-// The windows made at start-up.
+// The game screens' window classes: each stand-in registers its class name with the default
+// window procedure, so that the start-up creates its window, which shows nothing.
 constexpr UINT GSM_SAVEMODE = 1031;         // save window
 constexpr UINT GSM_LOADMODE = 1032;         // save window
-void CreateFixedWindows(HINSTANCE instance, HWND parent);      // game windows
-void CreateUserWindows(HWND parent, HINSTANCE instance);       // game windows
-extern HWND g_userWindows[8];               // game windows: entries 1-7, 0 unused
-extern HWND g_titleWnd;                     // game windows
-extern HWND g_menuWnd;                      // game windows
-extern HWND g_fightWnd;                     // game windows
-extern HWND g_thingWnd;                     // game windows
-extern HWND g_statusWnd;                    // game windows
-extern HWND g_saveWnd;                      // game windows
-extern HWND g_systemWnd;                    // game windows
+bool RegisterGrFightWindow(HINSTANCE instance, int reserved);    // battle command window
+void UnregisterGrFightWindow(HINSTANCE instance);                // battle command window
+bool RegisterGrThingWindow(HINSTANCE instance, int reserved);    // item screen
+void UnregisterGrThingWindow(HINSTANCE instance);                // item screen
+bool RegisterGrStatusWindow(HINSTANCE instance, int reserved);   // status screen
+void UnregisterGrStatusWindow(HINSTANCE instance);               // status screen
+bool RegisterGrUserListView(HINSTANCE instance, int reserved);   // icon list
+void UnregisterGrUserListView(HINSTANCE instance);               // icon list
+bool RegisterGrUserBuyView(HINSTANCE instance, int reserved);    // shop views
+void UnregisterGrUserBuyView(HINSTANCE instance);                // shop views
+bool RegisterGrUserSellView(HINSTANCE instance, int reserved);   // shop views
+void UnregisterGrUserSellView(HINSTANCE instance);               // shop views
+bool RegisterGrSaveWindow(HINSTANCE instance, int reserved);     // save window
+void UnregisterGrSaveWindow(HINSTANCE instance);                 // save window
+bool RegisterGrSystemWindow(HINSTANCE instance, int reserved);   // system window
+void UnregisterGrSystemWindow(HINSTANCE instance);               // system window
+bool RegisterGrGAMEENDWindow(HINSTANCE instance, int reserved);  // title screen
+void UnregisterGrGAMEENDWindow(HINSTANCE instance);              // title screen
 
 // The editor.
 LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);  // editor

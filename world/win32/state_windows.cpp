@@ -1,4 +1,5 @@
 // The procedures of the menu state and the result state.
+#include "gameplay/win32/game_windows.h"
 #include "world/game_state.h"
 #include "world/win32/frame_tick.h"
 #include "world/win32/game_screens.h"

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "gameplay/settings_file.h"
+#include "gameplay/win32/game_windows.h"
 #include "media/error_log.h"
 #include "world/win32/app_start.h"
 #include "world/win32/frame_tick.h"
