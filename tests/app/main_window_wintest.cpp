@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/rewards.h"
 #include "gameplay/win32/game_windows.h"
 #include "world/game_state.h"
 #include "world/interval_clock.h"
