@@ -3,6 +3,7 @@
 
 #include "gameplay/battle_rules.h"
 #include "gameplay/inventory.h"
+#include "gameplay/learned_moves.h"
 #include "gameplay/party.h"
 #include "gameplay/rewards.h"
 #include "gameplay/story_flags.h"
@@ -15,6 +16,7 @@ void ResetGameData() {
     if (ReadCharacterTable(kCharacterTablePath))
         for (int i = 0; i < g_characterCount && i < kCharacterCapacity; ++i) g_partyRecords[i] = g_characters[i];
     ClearParty();
+    ClearLearnedMoves();
     g_encounterCount = 0;
     ClearItemBag();
     ClearWeaponBag();

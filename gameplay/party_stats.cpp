@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gameplay/inventory.h"
+#include "gameplay/learned_moves.h"
 #include "gameplay/party.h"
 #include "gameplay/rewards.h"
 #include "gameplay/tables.h"

@@ -2,7 +2,6 @@
 // that nothing was read, found or opened.
 #include "world/pending_parts.h"
 
-void LearnMoveByName(int, const char*) {}
 int g_encounterCount = 0;
 
 int g_hpLossEnabled = 1;

@@ -7,8 +7,7 @@
 #include "media/video.h"
 #include "world/map_world.h"
 
-// Learned moves and encounters (game rules).
-void LearnMoveByName(int character, const char* name);  // learned moves
+// Encounters (game rules).
 extern int g_encounterCount;                // encounters: monsters in the encounter list
 
 // Switches other subsystems own.

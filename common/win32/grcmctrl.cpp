@@ -1,6 +1,7 @@
 // Registration of the toolkit's Gr classes, in their fixed order.
 #include "common/win32/grcmctrl.h"
 
+#include "gameplay/win32/status_window.h"
 #include "world/win32/pending_parts.h"
 
 namespace {

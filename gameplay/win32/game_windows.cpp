@@ -5,6 +5,7 @@
 #include "common/win32/grcmctrl.h"
 #include "common/win32/mesgbox.h"
 #include "gameplay/gruser.h"
+#include "gameplay/win32/status_window.h"
 #include "media/error_log.h"
 #include "world/app_globals.h"
 
@@ -123,7 +124,7 @@ void CreateScreenWindows(HINSTANCE instance, HWND parent) {
     const ScreenSpec screens[] = {
         {&g_fightWnd, "GrFightWindow", "介面\\作戰選單背景.vd", {0, 360, 640, 120, kScreenId}},
         {&g_thingWnd, "GrThingWindow", nullptr, {130, 0, 502, 480, kScreenId}},
-        {&g_statusWnd, "GrStatusWindow", nullptr, {0, 0, 160, 480, kScreenId}},
+        {&g_statusWnd, kGrStatusWindowClass, nullptr, {0, 0, 160, 480, kScreenId}},
         {&g_saveWnd, "GrSaveWindow", nullptr, {120, 115, 400, 250, kScreenId}},
         {&g_systemWnd, "GrSystemWindow", nullptr, {120, 115, 108, 103, kScreenId}},
     };

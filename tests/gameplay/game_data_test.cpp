@@ -1,5 +1,6 @@
 // The reset of the game data at start and for a new game.
 #include "gameplay/game_data.h"
+#include "gameplay/learned_moves.h"
 #include "rules_test_support.h"
 #include "world/pending_parts.h"
 
@@ -22,6 +23,9 @@ TEST_F(GameDataTest, ResetCopiesTheCharactersIntoThePartyRecordsAndEmptiesTheRes
     GetStoryFlag("map", 1);
     g_money = 500, g_battleMoney = 20, g_manDeadMode = MANDEAD_ROUND_LIMIT, g_encounterCount = 6;
     g_pendingItems[0] = 0, g_pendingItemCount = 1;
+    g_moveCount[0] = 1;
+    ASSERT_TRUE(LearnMove(0, 0));
+    g_learnedMoveCounts[0].top = 3;
 
     ResetGameData();
     ASSERT_EQ(g_characterCount, 2);
@@ -37,6 +41,8 @@ TEST_F(GameDataTest, ResetCopiesTheCharactersIntoThePartyRecordsAndEmptiesTheRes
     EXPECT_EQ(g_money, 0);
     EXPECT_EQ(g_battleMoney, 0);
     EXPECT_EQ(g_manDeadMode, MANDEAD_NORMAL);
+    EXPECT_EQ(LearnedMoveTotal(0), 0);
+    EXPECT_EQ(g_learnedMoveCounts[0].top, 0);
     EXPECT_EQ(g_pendingItemCount, 1);  // the waiting things are kept
 }
 

@@ -6,8 +6,6 @@ bool RegisterGrFightWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrFigh
 void UnregisterGrFightWindow(HINSTANCE i) { UnregisterClassA("GrFightWindow", i); }
 bool RegisterGrThingWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrThingWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
 void UnregisterGrThingWindow(HINSTANCE i) { UnregisterClassA("GrThingWindow", i); }
-bool RegisterGrStatusWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrStatusWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
-void UnregisterGrStatusWindow(HINSTANCE i) { UnregisterClassA("GrStatusWindow", i); }
 bool RegisterGrUserListView(HINSTANCE i, int) { return RegisterGrClass(i, "GrUserListView", 0x0400, DefWindowProcA); }
 void UnregisterGrUserListView(HINSTANCE i) { UnregisterClassA("GrUserListView", i); }
 bool RegisterGrUserBuyView(HINSTANCE i, int) { return RegisterGrClass(i, "GrUserBuyView", 0x0400, DefWindowProcA); }

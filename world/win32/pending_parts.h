@@ -20,8 +20,6 @@ bool RegisterGrFightWindow(HINSTANCE instance, int reserved);    // battle comma
 void UnregisterGrFightWindow(HINSTANCE instance);                // battle command window
 bool RegisterGrThingWindow(HINSTANCE instance, int reserved);    // item screen
 void UnregisterGrThingWindow(HINSTANCE instance);                // item screen
-bool RegisterGrStatusWindow(HINSTANCE instance, int reserved);   // status screen
-void UnregisterGrStatusWindow(HINSTANCE instance);               // status screen
 bool RegisterGrUserListView(HINSTANCE instance, int reserved);   // icon list
 void UnregisterGrUserListView(HINSTANCE instance);               // icon list
 bool RegisterGrUserBuyView(HINSTANCE instance, int reserved);    // shop views

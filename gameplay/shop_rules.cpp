@@ -1,0 +1,78 @@
+// The shops' own-goods list, prices, buying, selling and list geometry.
+#include "gameplay/shop_rules.h"
+
+#include "gameplay/inventory.h"
+#include "gameplay/rewards.h"
+#include "gameplay/tables.h"
+
+namespace {
+constexpr int kSpecialKind = 5;
+constexpr int kLinesPerList = 8;
+constexpr int kLineHeight = 16;
+constexpr int kMaxGridWeapon = 254;  // the grid keeps a weapon index + 1 in a byte
+
+bool IsItem(int i) { return i >= 0 && i < kItemCapacity; }
+bool IsWeapon(int w) { return w >= 0 && w < kWeaponCapacity; }
+}  // namespace
+
+int BuildOwnGoods(bool weapons, bool withSpecials, OwnGoodsEntry (&out)[kOwnGoodsCapacity]) {
+    int n = 0;
+    if (weapons) {
+        for (int cell = 0; cell < kWeaponGridCells && n < kOwnGoodsCapacity; ++cell) {
+            int held = g_weaponBag[cell] & 0xFF, part = (g_weaponBag[cell] >> 8) & 0xFF;
+            if (held == 0 || part != 0) continue;
+            out[n] = {n, held - 1, 1, cell};
+            ++n;
+        }
+        return n;
+    }
+    for (int slot = 0; slot < kItemBagSlots && n < kOwnGoodsCapacity; ++slot) {
+        int item = BagItem(slot), count = BagCount(slot);
+        if (count <= 0) continue;
+        if (!withSpecials && IsItem(item) && g_items[item].kind == kSpecialKind) continue;
+        out[n] = {n, item, count, slot};
+        ++n;
+    }
+    return n;
+}
+
+int KeepSelectionInList(int selected, int count) { return selected >= count ? count - 1 : selected; }
+
+int BuyPrice(int thing, bool weapon) {
+    if (weapon) return IsWeapon(thing) ? g_weapons[thing].buyPrice : 0;
+    return IsItem(thing) ? g_items[thing].buyPrice : 0;
+}
+
+int SellPrice(int thing, bool weapon) {
+    if (weapon) return IsWeapon(thing) ? g_weapons[thing].sellPrice : 0;
+    return IsItem(thing) ? g_items[thing].sellPrice : 0;
+}
+
+bool BuyThing(int thing, bool weapon) {
+    if (weapon ? !IsWeapon(thing) : !IsItem(thing)) return false;
+    int price = BuyPrice(thing, weapon);
+    if (int64_t(g_money) - price < 0) return false;
+    if (weapon) {
+        if (thing > kMaxGridWeapon) return false;  // the grid cannot hold it: nothing is paid
+        AddWeapon(thing);  // a full grid keeps it waiting
+    } else if (!AddItem(thing, 0)) {
+        return false;  // neither the bag nor the waiting list took it: nothing is paid
+    }
+    g_money -= price;
+    return true;
+}
+
+bool SellThing(int thing, bool weapon) {
+    bool removed = weapon ? RemoveWeapon(thing) : RemoveItem(thing);
+    if (!removed) return false;
+    int64_t money = int64_t(g_money) + SellPrice(thing, weapon);
+    g_money = money > INT32_MAX ? INT32_MAX : int32_t(money);
+    return true;
+}
+
+int ShopListLine(int y, int firstY) {
+    int line = (y - firstY) / kLineHeight;  // rounded toward zero: just above the first line is 0
+    return line >= 0 && line < kLinesPerList ? line : -1;
+}
+
+bool HasNextShopPage(int page, int perPage, int count) { return (int64_t(page) + 1) * perPage + 1 < count; }

@@ -1,0 +1,95 @@
+// The shops' rules: the own-goods list from the bag and the grid, prices the right way round,
+// buying with exactly enough money, selling, the list lines and the paging.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "gameplay/shop_rules.h"
+#include "rules_test_support.h"
+
+namespace {
+using ShopRulesTest = RulesTest;
+}  // namespace
+
+TEST_F(ShopRulesTest, OwnGoodsListsItemsByBagSlotAndEachWeaponOnce) {
+    AddItemRecord("藥", 0);
+    AddItemRecord("令", 5);  // special
+    AddItemRecord("丹", 4);
+    for (int item : {0, 1, 2, 0}) ASSERT_EQ(AddItem(item, 0), 1);
+    AddWeaponRecord("劍", 0, 0);
+    AddWeaponRecord("甲", 1, 2);  // four cells
+    ASSERT_TRUE(AddWeapon(1));
+    ASSERT_TRUE(AddWeapon(0));
+
+    OwnGoodsEntry list[kOwnGoodsCapacity];
+    ASSERT_EQ(BuildOwnGoods(false, false, list), 2) << "the buy view leaves out the special";
+    EXPECT_EQ(list[0].thing, 0);
+    EXPECT_EQ(list[0].number, 2);
+    EXPECT_EQ(list[1].thing, 2);
+    EXPECT_EQ(list[1].position, 1);
+    EXPECT_EQ(list[1].origin, 2);
+    EXPECT_EQ(BuildOwnGoods(false, true, list), 3);
+
+    ASSERT_EQ(BuildOwnGoods(true, false, list), 2) << "a four-cell weapon once";
+    EXPECT_EQ(list[0].thing, 1);
+    EXPECT_EQ(list[0].origin, 0);
+    EXPECT_EQ(list[1].thing, 0);
+    EXPECT_EQ(list[1].origin, 2) << "right of the armour's two columns";
+
+    EXPECT_EQ(KeepSelectionInList(1, 1), 0) << "after selling the last entry";
+    EXPECT_EQ(KeepSelectionInList(0, 0), -1);
+    EXPECT_EQ(KeepSelectionInList(0, 3), 0);
+}
+
+TEST_F(ShopRulesTest, BuyingAndSellingMoveMoneyAndThings) {
+    ItemRecord& potion = AddItemRecord("藥", 0);
+    potion.buyPrice = 30, potion.sellPrice = 12;
+    WeaponRecord& sword = AddWeaponRecord("劍", 0);
+    sword.buyPrice = 60, sword.sellPrice = 100;  // the table's 賣 and 買 columns
+
+    g_money = 30;
+    EXPECT_TRUE(BuyThing(0, false)) << "exactly enough";
+    EXPECT_EQ(g_money, 0);
+    EXPECT_TRUE(HasItem(0));
+    EXPECT_FALSE(BuyThing(0, false));
+    EXPECT_EQ(g_money, 0);
+
+    g_money = 59;
+    EXPECT_FALSE(BuyThing(0, true));
+    g_money = 60;
+    EXPECT_TRUE(BuyThing(0, true));
+    EXPECT_EQ(g_money, 0);
+    EXPECT_TRUE(HasWeapon(0));
+    EXPECT_TRUE(SellThing(0, true));
+    EXPECT_EQ(g_money, 100) << "a weapon sells for its other column";
+    EXPECT_FALSE(SellThing(0, true)) << "none left";
+    EXPECT_EQ(g_money, 100);
+    EXPECT_TRUE(SellThing(0, false));
+    EXPECT_EQ(g_money, 112);
+
+    EXPECT_FALSE(BuyThing(-1, false));
+    EXPECT_FALSE(BuyThing(kWeaponCapacity, true));
+    g_weapons[300].buyPrice = 1;
+    EXPECT_FALSE(BuyThing(300, true)) << "the grid cannot hold weapon 300";
+    EXPECT_EQ(g_money, 112);
+    EXPECT_EQ(BuyPrice(-5, false), 0);
+
+    g_money = INT_MAX;
+    ASSERT_TRUE(BuyThing(0, false));
+    g_money = INT_MAX;
+    EXPECT_TRUE(SellThing(0, false));
+    EXPECT_EQ(g_money, INT_MAX);
+}
+
+TEST_F(ShopRulesTest, ListLinesAndPages) {
+    struct Case {
+        int y, firstY, line;
+    } cases[] = {{46, 46, 0}, {61, 46, 0}, {62, 46, 1}, {164, 46, 7}, {82, 84, 0}, {83, 84, 0},
+                 {84, 84, 0}, {200, 84, 7}, {24, 39, 0}, {54, 39, 0}, {55, 39, 1}, {23, 39, -1}, {167, 39, -1}};
+    for (const Case& c : cases) EXPECT_EQ(ShopListLine(c.y, c.firstY), c.line) << c.y << " from " << c.firstY;
+
+    EXPECT_TRUE(HasNextShopPage(0, 7, 9)) << "page 1 shows goods 7 and 8";
+    EXPECT_FALSE(HasNextShopPage(1, 7, 9));
+    EXPECT_FALSE(HasNextShopPage(0, 7, 8));
+    EXPECT_FALSE(HasNextShopPage(INT_MAX, 7, INT_MAX));
+}
