@@ -8,7 +8,7 @@
 #include "media/error_log.h"
 #include "media/video_display.h"
 #include "media/video_pixels.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 
 namespace {
 // Reads the whole header of an open file (as much of the new layout as the file holds).

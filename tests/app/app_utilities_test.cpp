@@ -5,7 +5,7 @@
 #include "world/app_routing.h"
 #include "world/app_settings.h"
 #include "world/game_state.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 
 namespace {
 uint32_t g_fakeNow = 0;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "world/game_state.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 #include "world/app_globals.h"
 #include "world/win32/app_start.h"
 #include "world/win32/frame_tick.h"

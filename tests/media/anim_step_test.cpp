@@ -7,7 +7,7 @@
 #include "media/anim.h"
 #include "media/video_pixels.h"
 #include "tests/media/anim_fixtures.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 
 namespace {
 
