@@ -68,6 +68,8 @@ bool CheckAnimFrames(const AnimHeader& header, uint64_t fileSize) {
         return false;
     for (int n = 0; n < t.frameCount; ++n) {
         int32_t width = t.width[n], height = t.height[n];
+        if (t.x[n] < -kMaxImageSide || t.x[n] > kMaxImageSide || t.y[n] < -kMaxImageSide || t.y[n] > kMaxImageSide)
+            return false;
         if (width < -t.canvasWidth || width > t.canvasWidth || height < 0 || height > t.canvasHeight) return false;
         if (width == 0 || height == 0) continue;
         int64_t start = t.offset[n];

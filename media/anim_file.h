@@ -59,8 +59,8 @@ int ParseAnimHeader(const uint8_t* data, size_t size, AnimHeader& out);
 
 // Checks a parsed header against a file of fileSize bytes: a frame count within the layout's
 // capacity, a canvas of positive size within what an image can hold, and every frame inside the
-// canvas (width and height at most the canvas's, height not negative) with its pixels inside the
-// file after the header. A frame whose width or height is 0 holds nothing and passes.
+// canvas (width and height at most the canvas's, height not negative, x and y offsets within
+// kMaxImageSide either way) with its pixels inside the file after the header. A frame whose width or height is 0 holds nothing and passes.
 [[nodiscard]] bool CheckAnimFrames(const AnimHeader& header, uint64_t fileSize);
 
 // The end of frame n's bytes: the next table entry, or the end of the file for a frame whose table
