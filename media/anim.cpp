@@ -95,6 +95,7 @@ int SpriteAnim::OpenWith(const char* path, int preload, int delay, bool fullScre
         path_[0] = 0;
         return 0;
     }
+    FreePreloaded();  // the frames held belong to the file opened before
     preloaded_ = preload ? 1 : 0;
     const AnimFrameTable& t = header_->table;
     if (canvas_.GetWidth() != t.canvasWidth || canvas_.GetHeight() != t.canvasHeight || !canvas_.GetBuffer())

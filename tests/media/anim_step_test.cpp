@@ -219,6 +219,27 @@ TEST_F(AnimStep, FreeingPreloadedFramesLeavesNothingPointingAtThem) {
     EXPECT_EQ(anim.GetPreloadCount(), 3);
 }
 
+TEST_F(AnimStep, OpeningAnotherFileLetsGoOfThePreloadedFrames) {
+    WriteFrames("small.ma", 2, {0, 2});
+    FixtureAnim big;
+    big.canvasWidth = big.canvasHeight = 8;
+    big.boundaries = {0, 2};
+    for (int i = 0; i < 2; ++i) big.frames.push_back(RawFrame(8, 8, uint16_t(0x7000 + 0x100 * i)));
+    WriteTestFile("big.ma", AnimFileBytes(big));
+    SpriteAnim anim;
+    ASSERT_EQ(anim.Open("small.ma", 1, 0), 1);
+    ASSERT_EQ(anim.GetPreloadCount(), 2);
+    ASSERT_EQ(anim.Open("big.ma", 0, 0), 1);
+    EXPECT_EQ(anim.GetPreloadCount(), 0) << "the 2 x 2 frames of small.ma are gone";
+    anim.PlayPreloaded();  // nothing held: frames come from big.ma
+    anim.StepNow(0, nullptr);
+    ASSERT_EQ(anim.FrameImage().GetWidth(), 8);
+    EXPECT_EQ(anim.FrameImage().GetBuffer()[63], 0x7000 + 63);
+    std::vector<uint16_t> scene(640 * 480, 0);
+    anim.DrawToBuffer(0, 0, scene.data(), 0);
+    EXPECT_EQ(scene[7 * 640 + 7], 0x7000 + 63);
+}
+
 TEST_F(AnimStep, AnActionOutOfRangeShowsNothing) {
     WriteFrames("p.ma", 4, {0, 2, 1, 9});  // action 1 runs backwards, action 2 past the frames
     for (int action : {49, 50, -2, 1, 2, 3}) {
