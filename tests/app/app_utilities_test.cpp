@@ -78,7 +78,9 @@ TEST(DebugSettings, StageCountsOnlyInDebugMode) {
     } cases[] = {
         {nullptr, "7", 0, 0, 241}, {"1", "3", 1, 3, 244}, {"1", "5", 1, 5, 246},
         {"0", "5", 0, 0, 241},     {"1", nullptr, 1, 0, 241}, {"x", "4", 0, 0, 241},
-        {"2junk", "12abc", 2, 12, 253},
+        {"2junk", "12abc", 2, 12, 253}, {"1", "15", 1, 15, 256}, {"1", "16", 1, 16, 241},
+        {"1", "-241", 1, -241, 241}, {"1", "-1", 1, -1, 241}, {"1", "2147483647", 1, 2147483647, 241},
+        {"1", "99999999999", 1, 2147483647, 241},
     };
     for (const Case& c : cases) {
         if (c.debug) ASSERT_TRUE(WriteVelmoraSetting("Debug", c.debug)); else DeleteVelmoraSetting("Debug");
