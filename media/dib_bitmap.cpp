@@ -123,8 +123,9 @@ bool DibBitmap::LoadBmpBytes(const uint8_t* data, size_t size) {
     }
     // The colour table follows the info header, whatever its size; the copy kept is 40 bytes.
     const int colours = ColourCount(header);
-    ByteReader table = file.at(kFileHeaderBytes + header.size, size_t(std::max(colours, 0)) * 4);
-    if (colours > 256 || !table.ok()) {
+    const uint64_t tableOffset = uint64_t(kFileHeaderBytes) + header.size;  // never wraps, on 32 bits either
+    ByteReader table = tableOffset <= size ? file.at(size_t(tableOffset), size_t(std::max(colours, 0)) * 4) : ByteReader();
+    if (colours > 256 || tableOffset > size || !table.ok()) {
         error_ = kDibNoColourTable;
         return false;
     }

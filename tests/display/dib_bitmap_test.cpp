@@ -147,6 +147,13 @@ TEST(DibBitmap, RefusedFilesKeepTheBitmapAndSetTheError) {
         {"info size 12", with([](BmpSpec& s) { s.infoSize = 12; }), kDibNoInfoHeader},
         {"1000 colours", with([](BmpSpec& s) { s.coloursUsed = 1000; }), kDibNoColourTable},
         {"short table", std::vector<uint8_t>(good.begin(), good.begin() + 54 + 1023), kDibNoColourTable},
+        {"info size wrapping the table offset to 0", [&] {
+             std::vector<uint8_t> b = good;
+             b[14] = 0xF2;  // 14 + 0xFFFFFFF2 is 2^32
+             b[15] = b[16] = b[17] = 0xFF;
+             return b;
+         }(),
+         kDibNoColourTable},
         {"offset past the end", [&] {
              std::vector<uint8_t> b = good;
              b[12] = 0x10;  // pixel offset 0x100000 + the true one, in a file of a few bytes
