@@ -69,15 +69,20 @@ bool DibBitmap::Create(int width, int height) {
         error_ = kDibNoMemoryForPixels;
         return false;
     }
-    info_ = std::move(info);
+    TakeInfo(std::move(info));
     bits_ = std::move(bits);
     bitsSize_ = size;
     clip_ = {0, 0, width, height};
     return true;
 }
 
+void DibBitmap::TakeInfo(std::unique_ptr<DibInfo> info) {
+    info_ = std::move(info);
+    paletteCursor_ = info_ ? info_->colours : nullptr;
+}
+
 void DibBitmap::Free() {
-    info_.reset();
+    TakeInfo(nullptr);
     bits_.reset();
     bitsSize_ = 0;
 }
@@ -155,7 +160,7 @@ bool DibBitmap::LoadBmpBytes(const uint8_t* data, size_t size) {
         return false;
     }
     std::memcpy(bits.get(), data + pixelOffset, pixelBytes);
-    info_ = std::move(info);
+    TakeInfo(std::move(info));
     bits_ = std::move(bits);
     bitsSize_ = pixelBytes;
     clip_ = {0, 0, header.width, header.height};
@@ -239,5 +244,5 @@ void DibBitmap::CopyHeader(const DibBitmap& other) {
         error_ = kDibNoMemoryForHeader;
         return;
     }
-    info_ = std::move(info);
+    TakeInfo(std::move(info));
 }
