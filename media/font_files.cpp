@@ -91,6 +91,7 @@ bool FindBig5Glyph(uint8_t lead, uint8_t trail, Big5Glyph& out) {
 
 bool OpenFontFiles() {
     CloseFontFiles();
+    g_singleByteLoaded = false;
     if (!LoadSingleByteFont()) return false;
     for (Big5File& font : g_big5Files)
         if (!OpenBig5File(font)) return false;
@@ -103,7 +104,6 @@ void CloseFontFiles() {
         font.file = nullptr;
         font.glyphCount = 0;
     }
-    g_singleByteLoaded = false;
 }
 
 const uint8_t* SingleByteGlyph(uint8_t c) {

@@ -42,7 +42,7 @@ struct Big5Glyph {
 // missing file is not reported.
 [[nodiscard]] bool OpenFontFiles();
 
-// Closes the Big5 files that are open and forgets "JAN8.FON". Safe to call more than once.
+// Closes the Big5 files that are open; "JAN8.FON" stays in memory. Safe to call more than once.
 void CloseFontFiles();
 
 // The 16 rows of single-byte glyph c, or null when "JAN8.FON" is not loaded.

@@ -79,7 +79,7 @@ TEST(FontFiles, ExactFilesOpenAndGlyphsReadWhole) {
     EXPECT_FALSE(ReadBig5Glyph(3, 0, glyph));
     CloseFontFiles();
     CloseFontFiles();
-    EXPECT_EQ(Usable(), "----");
+    EXPECT_EQ(Usable(), "J---") << "JAN8.FON stays in memory";
 }
 
 TEST(FontFiles, MissingFileStopsTheOpeningSilently) {

@@ -169,6 +169,15 @@ TEST_F(TextDraw, StepOperationsReportWhatTheyUsed) {
     EXPECT_EQ(RowBits(image, 636, 15, 4), 0xFu) << "no start test; cut at the image edge";
 }
 
+TEST_F(TextDraw, ClosingTheFontsKeepsTheSingleByteFont) {
+    CloseFonts();
+    CloseFonts();
+    DrawTextAt(image, 0, 0, "A一", true);
+    EXPECT_EQ(RowBits(image, 0, 0, 8), 'A') << "JAN8.FON stays in memory";
+    EXPECT_EQ(RowBits(image, 8, 1, 16), 0u) << "the Big5 files are closed";
+    ASSERT_EQ(OpenFonts(), 1);
+}
+
 TEST_F(TextDraw, BoldThickensThinRowsOfBig5GlyphsOnly) {
     CloseFonts();
     PatchBig5Glyph(kStandardFont, 0, {0xF000, 0xF800, 0x8001});
