@@ -211,12 +211,19 @@ TEST_F(AnimStep, FreeingPreloadedFramesLeavesNothingPointingAtThem) {
     EXPECT_EQ(anim.FrameImage().GetWidth(), 2);  // attached to a held frame
     anim.FreePreloaded();
     EXPECT_EQ(anim.FrameImage().GetWidth(), 4);  // back on the canvas
-    std::vector<uint16_t> scene(640 * 480, 0);
-    anim.DrawToBuffer(10, 10, scene.data(), 0);  // reads only live buffers (ASan watches)
+    EXPECT_EQ(anim.FrameImage().GetHeight(), 4);
+    // Drawing shows the canvas (still empty: every frame so far came from memory), not the
+    // freed frame.
+    std::vector<uint16_t> scene(640 * 480, 0x5555);
+    anim.DrawToBuffer(10, 10, scene.data(), 0);
+    EXPECT_EQ(scene[10 * 640 + 11], 0x5555) << "the canvas's zero pixels are the key";
     anim.PreloadAction(0);
     anim.PreloadAction(0);  // the second frees the first's frames while one is shown
-    anim.DrawToBuffer(10, 10, scene.data(), 0);
     EXPECT_EQ(anim.GetPreloadCount(), 3);
+    EXPECT_EQ(anim.FrameImage().GetWidth(), 2) << "on a frame of the second preload";
+    anim.DrawToBuffer(10, 10, scene.data(), 0);
+    EXPECT_EQ(scene[10 * 640 + 11], 0x100 + 1) << "frame 0 of the second preload";
+    EXPECT_EQ(scene[11 * 640 + 11], 0x100 + 3);
 }
 
 TEST_F(AnimStep, OpeningAnotherFileLetsGoOfThePreloadedFrames) {
