@@ -94,7 +94,11 @@ int CellSet::Save(const char* path) const {
 int CellSet::ConvertOld(const char* path) {
     std::vector<uint8_t> bytes;
     if (!ReadTileFile(path, bytes, kMaxCellFileBytes)) return 0;
-    ByteReader file(bytes.data(), bytes.size());
+    return ConvertOldBytes(path, bytes.data(), bytes.size());
+}
+
+int CellSet::ConvertOldBytes(const char* path, const uint8_t* data, size_t size) {
+    ByteReader file(data, size);
     int32_t oldCount = file.i32();
     if (!file.ok() || oldCount < 0) {
         std::printf("Error read file %s\n", path);

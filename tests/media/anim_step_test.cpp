@@ -247,6 +247,29 @@ TEST_F(AnimStep, OpeningAnotherFileLetsGoOfThePreloadedFrames) {
     EXPECT_EQ(scene[7 * 640 + 7], 0x7000 + 63);
 }
 
+TEST_F(AnimStep, AFileImageInMemoryPlaysAsTheFileDoes) {
+    WriteFrames("m.A16", 3, {0, 3});
+    std::vector<uint8_t> bytes = ReadTestFile("m.A16");
+    std::remove("m.A16");
+    UseLayout(0);  // .A16 frames are converted: the name still counts
+    SpriteAnim anim;
+    ASSERT_EQ(anim.OpenImage("m.A16", bytes.data(), bytes.size(), 0, 0), 1);
+    EXPECT_STREQ(anim.GetPath(), "m.A16");
+    anim.StepNow(0, nullptr);
+    EXPECT_EQ(anim.FrameImage().GetBuffer()[1], Rgb565To555(0x100 + 1));
+    anim.StepNow(0, nullptr);
+    anim.StepNow(0, nullptr);
+    EXPECT_EQ(anim.FrameImage().GetBuffer()[1], Rgb565To555(0x300 + 1));
+    anim.PreloadAction(0);
+    EXPECT_EQ(anim.GetPreloadCount(), 3);
+    EXPECT_FALSE(anim.Recompress()) << "there is no file to rewrite";
+    bytes[0] = 0xC9;  // 201 frames: refused, as a file would be
+    SpriteAnim bad;
+    EXPECT_EQ(bad.OpenImage("m.A16", bytes.data(), bytes.size(), 0, 0), 0);
+    EXPECT_STREQ(bad.GetPath(), "");
+    EXPECT_EQ(bad.OpenImage("m.A16", nullptr, 0, 0, 0), 0);
+}
+
 TEST_F(AnimStep, AnActionOutOfRangeShowsNothing) {
     WriteFrames("p.ma", 4, {0, 2, 1, 9});  // action 1 runs backwards, action 2 past the frames
     for (int action : {49, 50, -2, 1, 2, 3}) {
