@@ -37,14 +37,14 @@ void StartDisplay(HWND window) {
 }
 
 // The world's walking sound plays on the digital driver that the start-up opens.
-SoundLibraryWalkOutput g_walkSoundOutput(g_digitalDriver);
+SoundLibraryWalkOutput g_soundLibraryWalkOutput(g_digitalDriver);
 
 void StartSound() {
     SetSoundLibraryFolder("win32");
     std::atexit(ShutDownSoundLibrary);
     StartSoundLibrary();
     g_digitalDriver = OpenDigitalDriver();
-    SetWalkSoundOutput(&g_walkSoundOutput);
+    SetWalkSoundOutput(&g_soundLibraryWalkOutput);
 }
 
 // The opening music: played once and left to end by itself.

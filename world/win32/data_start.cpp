@@ -8,7 +8,7 @@
 #include "world/app_settings.h"
 #include "world/app_tables.h"
 #include "world/game_state.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 #include "world/app_globals.h"
 #include "world/win32/pending_parts.h"
 

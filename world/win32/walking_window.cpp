@@ -3,7 +3,7 @@
 #include "resources/zonewright/resource_ids.h"
 #include "world/app_routing.h"
 #include "world/game_state.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 #include "world/app_globals.h"
 #include "world/win32/pending_parts.h"
 #include "world/win32/data_start.h"
