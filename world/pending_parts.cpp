@@ -2,18 +2,8 @@
 // that nothing was read, found or opened.
 #include "world/pending_parts.h"
 
-void MaxOutParty() {}
-void AddMoneyUnclamped(int) {}
-void AddPartyExp(int) {}
-void RaisePartyStats() {}
-void ResetPartyGauge(int) {}
-char g_resultLines[15][80] = {};
-int g_resultLineCount = 0;
-int g_resultLineIndex = 0;
-
-void RetryPendingThings() {}
-bool AddWeapon(int) { return false; }
-int FindWeaponByName(const char*) { return -1; }
+void LearnMoveByName(int, const char*) {}
+int g_encounterCount = 0;
 
 int g_hpLossEnabled = 1;
 int g_encountersOn = 0;

@@ -7,20 +7,9 @@
 #include "media/video.h"
 #include "world/map_world.h"
 
-// Party, money and result lines (game rules).
-void MaxOutParty();                         // game rules
-void AddMoneyUnclamped(int amount);         // game rules
-void AddPartyExp(int amount);               // game rules
-void RaisePartyStats();                     // game rules
-void ResetPartyGauge(int slot);             // game rules: gauge of a party slot back to 0
-extern char g_resultLines[15][80];          // game rules
-extern int g_resultLineCount;               // game rules
-extern int g_resultLineIndex;               // game rules
-
-// Item bag, weapon grid and name lookups (game rules).
-void RetryPendingThings();                  // game rules
-bool AddWeapon(int weapon);                 // game rules
-int FindWeaponByName(const char* name);     // game rules: index, or -1
+// Learned moves and encounters (game rules).
+void LearnMoveByName(int character, const char* name);  // learned moves
+extern int g_encounterCount;                // encounters: monsters in the encounter list
 
 // Switches other subsystems own.
 extern int g_hpLossEnabled;                 // battle rules: 1, the party takes damage

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/rewards.h"
 #include "world/game_state.h"
 #include "world/interval_clock.h"
 #include "world/app_globals.h"

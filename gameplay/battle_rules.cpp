@@ -1,0 +1,4 @@
+// Switches that change the battle's rules.
+#include "gameplay/battle_rules.h"
+
+int g_manDeadMode = MANDEAD_NORMAL;
