@@ -4,8 +4,15 @@
 
 void LearnMoveByName(int, const char*) {}
 int g_encounterCount = 0;
+int HasLearnedMove(int, int) { return 0; }
+void RollEncounter() {}
+MonsterRecord g_battleMonsters[4] = {};
+int g_battleMonsterCount = 0;
+int g_battleBgOverride = 0;
+char g_battleBgOverrideName[20] = {};
+void PauseMusic() {}
+void ResumeMusic() {}
 
-int g_hpLossEnabled = 1;
 int g_encountersOn = 0;
 int g_snapWalkTarget = 0;
 
@@ -34,8 +41,3 @@ void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
 void MapWorld::SaveScreen(IDirectDrawSurface4*) {}
 void MapWorld::RestoreScreen(IDirectDrawSurface4*) {}
 void MapWorld::ShowAllNpcs() {}
-
-void FightScene::SetSurface(VIDEO*) {}
-void FightScene::StartBattle(int) {}
-void FightScene::RefreshMember() {}
-int FightScene::Update(IDirectDrawSurface4*, int) { return 0; }

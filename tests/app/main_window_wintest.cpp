@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/battle_rules.h"
 #include "gameplay/rewards.h"
 #include "world/game_state.h"
 #include "world/interval_clock.h"
