@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/battle_rules.h"
+#include "gameplay/rewards.h"
 #include "world/game_state.h"
 #include "base/interval_clock.h"
 #include "world/app_globals.h"

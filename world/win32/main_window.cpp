@@ -3,6 +3,7 @@
 #include "world/win32/main_window.h"
 
 #include "gameplay/game_data.h"
+#include "gameplay/party.h"
 #include "media/error_log.h"
 #include "world/app_routing.h"
 #include "world/app_settings.h"

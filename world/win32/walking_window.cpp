@@ -1,5 +1,10 @@
 // GameWndProc, the walking state's procedure: the player's keys, the mouse on the map, the menu
 // buttons and the developer keys of Debug mode.
+#include "gameplay/battle_rules.h"
+#include "gameplay/inventory.h"
+#include "gameplay/name_lookups.h"
+#include "gameplay/party_stats.h"
+#include "gameplay/rewards.h"
 #include "resources/zonewright/resource_ids.h"
 #include "world/app_routing.h"
 #include "world/game_state.h"
