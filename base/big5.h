@@ -14,3 +14,7 @@ inline size_t Big5CharLength(const char* text, size_t i, size_t n) {
 
 // Copies src into a fixed field of cap bytes, NUL-terminated, never splitting a two-byte character.
 void CopyBig5Field(char* dst, size_t cap, const char* src);
+
+// True when a and b are equal ignoring the case of ASCII letters; the bytes of two-byte
+// characters are compared exactly.
+[[nodiscard]] bool Big5EqualsIgnoringCase(const char* a, const char* b);

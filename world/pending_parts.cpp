@@ -19,7 +19,7 @@ int g_hpLossEnabled = 1;
 int g_encountersOn = 0;
 int g_snapWalkTarget = 0;
 
-void LoadStage(const char*, const char*, const char*) {}
+void OpenStageScriptFiles(const char*, const char*, const char*) {}
 void SelectScript(int) {}
 void CloseScriptFiles() {}
 int RunScript(const ScriptInstruction*) { return 0; }
