@@ -16,7 +16,7 @@ void ResumeMusic() {}
 int g_encountersOn = 0;
 int g_snapWalkTarget = 0;
 
-void LoadStage(const char*, const char*, const char*) {}
+void OpenStageScriptFiles(const char*, const char*, const char*) {}
 void SelectScript(int) {}
 void CloseScriptFiles() {}
 int RunScript(const ScriptInstruction*) { return 0; }

@@ -24,9 +24,9 @@ void ResumeMusic();                         // stages: resume the stage music
 extern int g_encountersOn;                  // world interaction: random encounters on
 extern int g_snapWalkTarget;                // editor: click-to-walk snaps a blocked target
 
-// Stages and scripts (stages, script files, interpreter).
+// Scripts (script files, interpreter).
 struct ScriptInstruction;
-void LoadStage(const char* varFile, const char* library, const char* messageFile);  // stages
+void OpenStageScriptFiles(const char* varFile, const char* library, const char* messageFile);  // script files: from "%s\cod\%s"
 void SelectScript(int n);                   // script files
 void CloseScriptFiles();                    // script files
 int RunScript(const ScriptInstruction* record);  // interpreter: null runs the selected script

@@ -8,7 +8,7 @@
 
 #include "base/byte_writer.h"
 #include "tests/support/test_files.h"
-#include "world/map_folder.h"
+#include "world/stage.h"
 #include "world/tile_set.h"
 
 namespace {
