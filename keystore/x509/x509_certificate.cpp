@@ -71,7 +71,7 @@ int TBSCertificate::GetPrivateKeyUsagePeriod(int* critical, char* notBefore, cha
 }
 
 int TBSCertificate::GetAuthorityKeyId(int* critical, char* country, char* organisation, char* unit, char* common,
-                                      int32_t* serial) const {
+                                      ASN_INT& serial) const {
     AuthorityKeyIdentifier aki(-1, 0);
     if (!extensions.FindExtension(kOidAuthorityKeyId, critical, aki)) return 0;
     if (!(aki.authorityCertSerialNumber.Flags() & ASN_ST_SET) || aki.authorityCertIssuer.ComponentCount() == 0)
@@ -79,7 +79,7 @@ int TBSCertificate::GetAuthorityKeyId(int* critical, char* country, char* organi
     const GeneralName* first = aki.authorityCertIssuer.Element(0);
     if (first->GetChosen() != 4) return 0;
     (void)first->directoryName.ExtractDN(country, organisation, unit, common, nullptr);
-    *serial = aki.authorityCertSerialNumber.GetInt32();
+    serial.CopyValueFrom(aki.authorityCertSerialNumber);
     return 1;
 }
 

@@ -180,7 +180,7 @@ TEST(X509Crl, RequiredFieldsAndCrlNumber) {
     EXPECT_EQ(n, 7);
     list.RevokedCount(&count);
     EXPECT_EQ(count, 0);
-    int32_t serial = 0;
+    const ASN_INT* serial = nullptr;
     char date[15];
     EXPECT_EQ(list.GetRevoked(0, &serial, date), 0);
 
