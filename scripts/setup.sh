@@ -19,7 +19,7 @@ packages=(
   # key store databases
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3 openssl
   # benchmarks, fixtures and demo data
-  libsdl2-dev libssl-dev sox lame imagemagick fonts-arphic-uming libfreetype-dev python3
+  libsdl2-dev libssl-dev libgnutls28-dev sox lame imagemagick fonts-arphic-uming libfreetype-dev python3
 )
 
 missing=()

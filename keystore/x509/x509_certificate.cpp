@@ -92,6 +92,7 @@ int TBSCertificate::GetBasicConstraints(int* critical, int* isCa, int* pathLengt
 }
 
 bool TBSCertificate::FirstOtherName(int* critical, GeneralNames& names, const OtherName** other) const {
+    names.DecodeOnlyFirst(1);
     if (!extensions.FindExtension(kOidSubjectAltName, critical, names)) return false;
     if (names.ComponentCount() == 0 || names.Element(0)->GetChosen() != 0) return false;
     *other = &names.Element(0)->otherName;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "keystore/caller_data.h"
+#include "keystore/export_guard.h"
 #include "keystore/log_file.h"
 #include "keystore/orbdex/orbdex.h"
 #include "keystore/quarlock.h"
@@ -138,13 +139,50 @@ TEST_F(QuarlockExports, TheRenewalExportHasTwoNamesForOneFunction) {
 }
 
 TEST_F(QuarlockExports, CallerBuffersAreReleasedByFreeData) {
+    long before = OutstandingCallerData();
     unsigned char* data = AllocateCallerData(100);
     ASSERT_NE(data, nullptr);
     data[99] = 1;
-    Qlk_FreeData(data);
     unsigned char* empty = AllocateCallerData(0);
     ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(OutstandingCallerData(), before + 2);
+    Qlk_FreeData(data);
+    EXPECT_EQ(OutstandingCallerData(), before + 1);
     Qlk_FreeData(empty);
+    Qlk_FreeData(nullptr);  // nothing to release
+    EXPECT_EQ(OutstandingCallerData(), before);
+}
+
+// A codec failure thrown as an allocated object through an export's guard is logged with its
+// message and object and released (LeakSanitizer fails the run otherwise); one thrown as a value
+// is logged the same way.
+TEST_F(QuarlockExports, TheExportGuardLogsAndReleasesCodecFailures) {
+    ForgetDebugLevel();
+    ASSERT_TRUE(ORBDEX_SetDebug(1, "guard.log"));
+    InitDebugLevel();
+    int result = RunExport("Qlk_Allocated", QLK_E_CERT_DECODE, []() -> int {
+        ThrowNewException("Decode error : Length field incorrect", ASN_E_LENGTH_FIELD);
+    });
+    EXPECT_EQ(result, QLK_E_CERT_DECODE);
+    result = RunExport("Qlk_Value", QLK_E_CRL_DECODE, []() -> int {
+        EXCEPTION_HANDLE failure("Value Range incorrect", ASN_E_RANGE);
+        failure.SetObject("seq1.int2");
+        throw failure;
+    });
+    EXPECT_EQ(result, QLK_E_CRL_DECODE);
+    RunVoidExport("Qlk_Void", [] { ThrowNewException("Memory allocation error", ASN_E_MEMORY); });
+    std::string log = ReadTestText("guard.log");
+    EXPECT_NE(log.find("Qlk_Allocated >> a decoding or encoding step failed, Error Message is Decode error : "
+                       "Length field incorrect\nObject is \n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Qlk_Value >> a decoding or encoding step failed, Error Message is Value Range incorrect\n"
+                       "Object is seq1.int2\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Qlk_Void >> a decoding or encoding step failed, Error Message is Memory allocation error"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(QuarlockExports, UtilitiesNeedNoDatabaseNoSettingsAndNoLevel) {
