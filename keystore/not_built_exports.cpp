@@ -22,10 +22,6 @@ int NotBuilt(const char* label, bool fetchesDebugLevel) {
 
 extern "C" {
 
-int Qlk_CalPkThumb(CRYPTO_CONTEXT* ctx, const unsigned char* modulus, int modulusLength, const unsigned char* exponent,
-                   int exponentLength, unsigned char* thumb) {
-    return NotBuilt("Qlk_CalPkThumb", kFetchesDebugLevel);
-}
 
 int Qlk_GetPubKeyByIssuerAndSer(const DNAME* issuer, const char* serial, PUBLIC_KEY_INFO* key, DB_CONN* conn) {
     return NotBuilt("Qlk_GetPubKeyByIssuerAndSer", kFetchesDebugLevel);
@@ -161,12 +157,7 @@ int Qlk_GetCurrentKeyCertInfo(const char* ownerId, int usage, const char* time, 
     return NotBuilt("Qlk_GetCurrentKeyCertInfo", kFetchesDebugLevel);
 }
 
-int Qlk_FormCertListFromCertificatesEncoding(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length,
-                                             CERT_LIST_ELEMENT** list) {
-    return NotBuilt("Qlk_FormCertListFromCertificatesEncoding", kFetchesDebugLevel);
-}
 
-void Qlk_FreeCertList(CERT_LIST_ELEMENT* list) {}
 
 int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned char* certThumb, int wholeChain,
                                          CERT_LIST_ELEMENT** first, CERT_LIST_ELEMENT** list, int skipRevocation,

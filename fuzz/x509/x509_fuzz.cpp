@@ -46,7 +46,8 @@ void ReadCertificate(const TBSCertificate& tbs) {
     (void)RunCodec([&] { tbs.GetPublicKey(modulus.data(), &ml, exponent.data(), &el); }, failure);
     (void)tbs.GetKeyUsage(&critical, &usage);
     (void)tbs.GetPrivateKeyUsagePeriod(&critical, from, to);
-    (void)tbs.GetAuthorityKeyId(&critical, country, org, unit, common, akiSerial);
+    Name akiIssuer(-1, 0);
+    if (tbs.GetAuthorityKeyId(&critical, akiIssuer, akiSerial)) (void)akiIssuer.ExtractDN(country, org, unit, common, nullptr);
     (void)tbs.GetBasicConstraints(&critical, &isCa, &pathLength);
     (void)tbs.GetAltNameTexts(&critical, t1, t2, t3);
     (void)tbs.GetCertType(&critical, &type);

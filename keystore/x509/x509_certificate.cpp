@@ -70,15 +70,14 @@ int TBSCertificate::GetPrivateKeyUsagePeriod(int* critical, char* notBefore, cha
     return 1;
 }
 
-int TBSCertificate::GetAuthorityKeyId(int* critical, char* country, char* organisation, char* unit, char* common,
-                                      ASN_INT& serial) const {
+int TBSCertificate::GetAuthorityKeyId(int* critical, Name& issuer, ASN_INT& serial) const {
     AuthorityKeyIdentifier aki(-1, 0);
     if (!extensions.FindExtension(kOidAuthorityKeyId, critical, aki)) return 0;
     if (!(aki.authorityCertSerialNumber.Flags() & ASN_ST_SET) || aki.authorityCertIssuer.ComponentCount() == 0)
         return 0;
     const GeneralName* first = aki.authorityCertIssuer.Element(0);
     if (first->GetChosen() != 4) return 0;
-    (void)first->directoryName.ExtractDN(country, organisation, unit, common, nullptr);
+    issuer.CopyList(first->directoryName);
     serial.CopyValueFrom(aki.authorityCertSerialNumber);
     return 1;
 }

@@ -25,7 +25,6 @@ struct PendingExport {
 
 std::vector<PendingExport> PendingExports() {
     return {
-        {"Qlk_CalPkThumb", true, [] { return Qlk_CalPkThumb(nullptr, nullptr, 0, nullptr, 0, nullptr); }},
         {"Qlk_GetPubKeyByIssuerAndSer", true, [] { return Qlk_GetPubKeyByIssuerAndSer(nullptr, nullptr, nullptr, nullptr); }},
         {"Qlk_IsCertRevoked", true, [] { return Qlk_IsCertRevoked(nullptr, nullptr, nullptr); }},
         {"Qlk_GetCrlInfo", true, [] { return Qlk_GetCrlInfo(nullptr, nullptr, nullptr); }},
@@ -71,8 +70,6 @@ std::vector<PendingExport> PendingExports() {
              return Qlk_GetCurrentKeyCertInfo(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                               nullptr, nullptr, nullptr);
          }},
-        {"Qlk_FormCertListFromCertificatesEncoding", true,
-         [] { return Qlk_FormCertListFromCertificatesEncoding(nullptr, nullptr, 0, nullptr); }},
         {"Qlk_GetMyCertificateChainByCertThumb", true,
          [] { return Qlk_GetMyCertificateChainByCertThumb(nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr); }},
         {"Qlk_VerifyAndAddCertChain", true,
@@ -106,7 +103,7 @@ protected:
 
 TEST_F(QuarlockExports, PendingOperationsReportNotBuiltAndFetchTheLevelWhereTheyWill) {
     std::vector<PendingExport> pending = PendingExports();
-    EXPECT_EQ(pending.size(), 40u);  // with the three utilities, Qlk_FreeData and three that return nothing: 47
+    EXPECT_EQ(pending.size(), 38u);  // with the three utilities, Qlk_FreeData, two that return nothing and three built: 47
     for (const PendingExport& e : pending) {
         SCOPED_TRACE(e.name);
         ForgetDebugLevel();

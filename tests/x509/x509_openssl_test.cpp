@@ -206,7 +206,9 @@ TEST_F(TestPki, ExtensionAccessors) {
 
     char country[4], org[65], unit[65], common[65];
     ASN_INT serial(-1, 0);
-    EXPECT_EQ(user.tbs.GetAuthorityKeyId(&critical, country, org, unit, common, serial), 1);
+    Name akiIssuer(-1, 0);
+    EXPECT_EQ(user.tbs.GetAuthorityKeyId(&critical, akiIssuer, serial), 1);
+    EXPECT_EQ(akiIssuer.ExtractDN(country, org, unit, common, nullptr), 1);
     EXPECT_STREQ(common, "Root CA");
     EXPECT_EQ(serial.GetInt32(), 1);
     EXPECT_EQ(user.tbs.serialNumber.GetInt32(), 0x01020304);
