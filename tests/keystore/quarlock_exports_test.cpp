@@ -25,7 +25,6 @@ struct PendingExport {
 
 std::vector<PendingExport> PendingExports() {
     return {
-        {"Qlk_GetPubKeyByIssuerAndSer", true, [] { return Qlk_GetPubKeyByIssuerAndSer(nullptr, nullptr, nullptr, nullptr); }},
         {"Qlk_IsCertRevoked", true, [] { return Qlk_IsCertRevoked(nullptr, nullptr, nullptr); }},
         {"Qlk_GetCrlInfo", true, [] { return Qlk_GetCrlInfo(nullptr, nullptr, nullptr); }},
         {"Qlk_GetCrlEntryInit", true, [] { return Qlk_GetCrlEntryInit(nullptr, nullptr, nullptr); }},
@@ -33,14 +32,6 @@ std::vector<PendingExport> PendingExports() {
         {"Qlk_GetEncodedCrl", true, [] { return Qlk_GetEncodedCrl(nullptr, nullptr, 0, nullptr); }},
         {"Qlk_GetCrlCount", true, [] { return Qlk_GetCrlCount(nullptr, nullptr); }},
         {"Qlk_GetCrlThumb", true, [] { return Qlk_GetCrlThumb(nullptr, 0, nullptr); }},
-        {"Qlk_GetCACertCount", true, [] { return Qlk_GetCACertCount(nullptr, nullptr, nullptr); }},
-        {"Qlk_GetPCACertCount", true, [] { return Qlk_GetPCACertCount(nullptr, nullptr, nullptr); }},
-        {"Qlk_GetUCACertCount", true, [] { return Qlk_GetUCACertCount(nullptr, nullptr, nullptr); }},
-        {"Qlk_GetCACertThumb", true, [] { return Qlk_GetCACertThumb(nullptr, nullptr, 0, nullptr); }},
-        {"Qlk_GetPCACertThumb", true, [] { return Qlk_GetPCACertThumb(nullptr, nullptr, 0, nullptr); }},
-        {"Qlk_GetUCACertThumb", true, [] { return Qlk_GetUCACertThumb(nullptr, nullptr, 0, nullptr); }},
-        {"Qlk_GetPCACertThumbAndCert", true, [] { return Qlk_GetPCACertThumbAndCert(nullptr, nullptr, nullptr); }},
-        {"Qlk_GetOneCert", true, [] { return Qlk_GetOneCert(nullptr, 0, nullptr, nullptr); }},
         {"Qlk_AddQlkrecMapForGenKey", true, [] { return Qlk_AddQlkrecMapForGenKey(nullptr, 0, nullptr, nullptr, nullptr); }},
         {"Qlk_UpdateKCertForGenCertReq", true,
          [] { return Qlk_UpdateKCertForGenCertReq(nullptr, nullptr, nullptr, nullptr, nullptr); }},
@@ -70,8 +61,6 @@ std::vector<PendingExport> PendingExports() {
              return Qlk_GetCurrentKeyCertInfo(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                               nullptr, nullptr, nullptr);
          }},
-        {"Qlk_GetMyCertificateChainByCertThumb", true,
-         [] { return Qlk_GetMyCertificateChainByCertThumb(nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr); }},
         {"Qlk_VerifyAndAddCertChain", true,
          [] { return Qlk_VerifyAndAddCertChain(nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr); }},
         {"Qlk_VerifyAndAddIssuerCertChain", true,
@@ -103,7 +92,7 @@ protected:
 
 TEST_F(QuarlockExports, PendingOperationsReportNotBuiltAndFetchTheLevelWhereTheyWill) {
     std::vector<PendingExport> pending = PendingExports();
-    EXPECT_EQ(pending.size(), 38u);  // with the three utilities, Qlk_FreeData, two that return nothing and three built: 47
+    EXPECT_EQ(pending.size(), 28u);  // with the three utilities, Qlk_FreeData, two that return nothing and 13 built: 47
     for (const PendingExport& e : pending) {
         SCOPED_TRACE(e.name);
         ForgetDebugLevel();
