@@ -16,30 +16,12 @@
 #include "tests/keystore/keystore_test_support.h"
 #include "tests/support/test_files.h"
 #include "tests/keystore/hand_certificates.h"
+#include "tests/keystore/openssl_pki.h"
 
 namespace {
 
 using namespace hand_certificates;
-
-bool RunTool(const std::string& command) { return std::system((command + " > cmd.out 2>&1").c_str()) == 0; }
-
-std::string HexText(const Bytes& b) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (uint8_t o : b) {
-        s += digits[o >> 4];
-        s += digits[o & 15];
-    }
-    return s;
-}
-
-// The first hexadecimal word of openssl dgst -r output, upper case.
-std::string DigestOf(const std::string& file) {
-    if (!RunTool("openssl dgst -sha1 -r " + file)) return "?";
-    std::string out = ReadTestText("cmd.out").substr(0, 40);
-    for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+using namespace openssl_pki;
 
 class CertList : public ::testing::Test {
 protected:
@@ -201,32 +183,10 @@ TEST(CertTypeChar, OneBitGivesItsDigitAnythingElseX) {
 // A PKI made with openssl: every element field agrees with what openssl says of the same bytes.
 TEST_F(CertList, OpensslCertificatesGiveTheirFields) {
     if (!RunTool("openssl version")) GTEST_SKIP() << "openssl is not available here";
-    std::string conf = "[req]\ndistinguished_name = dn\nstring_mask = default\nprompt = no\n"
-                       "[dn]\nC = TW\nO = Velmora\nOU = Quarlock\nCN = Root CA\n"
-                       "[root]\nbasicConstraints = critical,CA:TRUE\nkeyUsage = critical,keyCertSign,cRLSign\n"
-                       "2.16.886.3.1.1.7.0 = DER:" + HexText(HashedRootKeyValue(Bytes(20, 0x33))) + "\n"
-                       "2.5.29.17 = DER:" + HexText(AltNameValue(Ucs2({0x4E2D}), Ucs2({'R'}), Ucs2({'T'}), 0x01)) + "\n"
-                       "[user]\nbasicConstraints = CA:FALSE\nkeyUsage = critical,digitalSignature\n"
-                       "authorityKeyIdentifier = issuer:always\n"
-                       "2.5.29.16 = DER:" + HexText(KeyUsagePeriodValue("20260101000000Z", "20281231160000Z")) + "\n"
-                       "2.5.29.17 = DER:" + HexText(AltNameValue(Ucs2({0x738B}), Ucs2({'A'}), Ucs2({'B'}), 0x40)) + "\n";
-    WriteTestFile("pki.cnf", conf);
-    ASSERT_TRUE(RunTool("openssl genrsa -out root.key 2048"));
-    ASSERT_TRUE(RunTool("openssl req -x509 -new -key root.key -sha1 -days 3650 -set_serial 1 -config pki.cnf "
-                        "-extensions root -outform DER -out root.der"));
-    ASSERT_TRUE(RunTool("openssl req -new -newkey rsa:1024 -nodes -keyout user.key "
-                        "-subj /C=TW/O=Velmora/OU=Players/CN=Alice -config pki.cnf -out user.csr"));
+    std::vector<Bytes> certs;
+    ASSERT_TRUE(MakeOpensslPki(certs)) << ReadTestText("cmd.out");
     const char* serials[] = {"-1", "0x00FF", "0x7F00000000000000000000000000000000000001"};
     const char* texts[] = {"-1", "255", "725041827894627619577609272480343529282435284993"};
-    std::vector<Bytes> certs = {ReadTestFile("root.der")};
-    for (int i = 0; i < 3; ++i) {
-        std::string out = "user" + std::to_string(i) + ".der";
-        ASSERT_TRUE(RunTool(std::string("openssl x509 -req -in user.csr -CA root.der -CAform DER -CAkey root.key -set_serial ") +
-                            serials[i] + (i == 1 ? " -sha1" : " -sha256") +
-                            " -days 365 -extfile pki.cnf -extensions user -outform DER -out " + out))
-            << ReadTestText("cmd.out");
-        certs.push_back(ReadTestFile(out));
-    }
     CERT_LIST_ELEMENT* list = nullptr;
     ASSERT_EQ(Form(Stream(certs), &list), 0) << ReadTestText("store.log");
     const CERT_LIST_ELEMENT* root = list;

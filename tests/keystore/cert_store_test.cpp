@@ -11,6 +11,7 @@
 #include "keystore/db_mycert.h"
 #include "keystore/quarlock.h"
 #include "tests/keystore/hand_certificates.h"
+#include "tests/keystore/openssl_pki.h"
 #include "tests/keystore/store_database.h"
 
 namespace {
@@ -288,6 +289,45 @@ TEST_P(CertStore, StoredLengthsThatCannotBeUsedAreRefused) {
     CERT_LIST_ELEMENT* first = nullptr;
     EXPECT_EQ(Chain(user_->CertThumb, 1, &first, &list), QLK_E_DB);
     EXPECT_EQ(list, nullptr);
+}
+
+// The openssl PKI (RSA with SHA-1 and SHA-256) stored: each user's chain ends at the root, and
+// each serial (-1, 255, 20 octets) finds its own certificate's key and no other.
+TEST_P(CertStore, AnOpensslPkiIsStoredAndQueried) {
+    std::vector<Bytes> certs;
+    if (!openssl_pki::MakeOpensslPki(certs)) GTEST_SKIP() << "openssl is not available here";
+    std::vector<CERT_LIST_ELEMENT*> elements;
+    for (const Bytes& der : certs) {
+        CERT_LIST_ELEMENT* e = nullptr;
+        Bytes stream = Stream({der});
+        ASSERT_EQ(Qlk_FormCertListFromCertificatesEncoding(crypto_, stream.data(), int(stream.size()), &e), 0);
+        e->Next = formed_;
+        formed_ = e;
+        elements.push_back(e);
+    }
+    Store(elements[0], nullptr);
+    for (size_t i = 1; i < elements.size(); ++i) Store(elements[i], elements[0]->CertThumb);
+    for (size_t i = 1; i < elements.size(); ++i) {
+        SCOPED_TRACE(elements[i]->SerialNumber);
+        PUBLIC_KEY_INFO key{};
+        ASSERT_EQ(Qlk_GetPubKeyByIssuerAndSer(&elements[i]->Issuer, elements[i]->SerialNumber, &key, conn()), 0);
+        EXPECT_EQ(key.ModulusLength, elements[i]->PublicKey.ModulusLength);
+        EXPECT_EQ(std::memcmp(key.Modulus, elements[i]->PublicKey.Modulus, size_t(key.ModulusLength)), 0);
+        CERT_LIST_ELEMENT* list = nullptr;
+        CERT_LIST_ELEMENT* first = nullptr;
+        ASSERT_EQ(Chain(elements[i]->CertThumb, 1, &first, &list), 0);
+        ASSERT_NE(first->IssuerElement, nullptr);
+        EXPECT_STREQ(first->IssuerElement->Subject.Common, "Root CA");
+        EXPECT_STREQ(first->SerialNumber, elements[i]->SerialNumber);
+        Qlk_FreeCertList(list);
+    }
+    PUBLIC_KEY_INFO key{};
+    ASSERT_EQ(Qlk_GetPubKeyByIssuerAndSer(&elements[1]->Issuer, "1", &key, conn()), 0);
+    EXPECT_EQ(key.ModulusLength, 256) << "serial 1 is the root, not the user of serial -1";
+    EXPECT_EQ(Qlk_GetPubKeyByIssuerAndSer(&elements[1]->Issuer, "-255", &key, conn()), -5) << "-255 is not 255";
+    int n = 0;
+    ASSERT_EQ(Qlk_GetPCACertCount(kAt, &n, conn()), 0);
+    EXPECT_EQ(n, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CertStore, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
