@@ -386,7 +386,7 @@ TEST_P(OrbdexDatabase, StatementErrorsBecomeTheConnectionsLastError) {
 TEST_P(OrbdexDatabase, SchemaPrefixedTableNamesResolve) {
     void* stmt = Statement();
     if (GetParam().sourceType == ORBDEX_SOURCE_SQLITE)
-        ASSERT_TRUE(SQL_SUCCEEDED(Exec(stmt, "ATTACH DATABASE '" + dir_.path() + "/store.db' AS QLK")));
+        ASSERT_TRUE(SQL_SUCCEEDED(Exec(stmt, "ATTACH DATABASE ':memory:' AS QLK")));
     else
         ASSERT_TRUE(SQL_SUCCEEDED(Exec(stmt, "CREATE SCHEMA IF NOT EXISTS QLK")));
     ASSERT_TRUE(ORBDEX_SetSchema(conn_, "QLK"));
