@@ -8,7 +8,7 @@
 #include "gameplay/party_stats.h"
 #include "gameplay/tables.h"
 #include "media/error_log.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 #include "world/pending_parts.h"
 
 int g_testMonster = 0;
