@@ -26,13 +26,6 @@ std::vector<PendingExport> PendingExports() {
     return {
         {"Qlk_CalPkThumb", true, [] { return Qlk_CalPkThumb(nullptr, nullptr, 0, nullptr, 0, nullptr); }},
         {"Qlk_GetPubKeyByIssuerAndSer", true, [] { return Qlk_GetPubKeyByIssuerAndSer(nullptr, nullptr, nullptr, nullptr); }},
-        {"Qlk_IsCertRevoked", true, [] { return Qlk_IsCertRevoked(nullptr, nullptr, nullptr); }},
-        {"Qlk_GetCrlInfo", true, [] { return Qlk_GetCrlInfo(nullptr, nullptr, nullptr); }},
-        {"Qlk_GetCrlEntryInit", true, [] { return Qlk_GetCrlEntryInit(nullptr, nullptr, nullptr); }},
-        {"Qlk_GetCrlEntryNext", false, [] { return Qlk_GetCrlEntryNext(nullptr, nullptr); }},
-        {"Qlk_GetEncodedCrl", true, [] { return Qlk_GetEncodedCrl(nullptr, nullptr, 0, nullptr); }},
-        {"Qlk_GetCrlCount", true, [] { return Qlk_GetCrlCount(nullptr, nullptr); }},
-        {"Qlk_GetCrlThumb", true, [] { return Qlk_GetCrlThumb(nullptr, 0, nullptr); }},
         {"Qlk_GetCACertCount", true, [] { return Qlk_GetCACertCount(nullptr, nullptr, nullptr); }},
         {"Qlk_GetPCACertCount", true, [] { return Qlk_GetPCACertCount(nullptr, nullptr, nullptr); }},
         {"Qlk_GetUCACertCount", true, [] { return Qlk_GetUCACertCount(nullptr, nullptr, nullptr); }},
@@ -105,7 +98,9 @@ protected:
 
 TEST_F(QuarlockExports, PendingOperationsReportNotBuiltAndFetchTheLevelWhereTheyWill) {
     std::vector<PendingExport> pending = PendingExports();
-    EXPECT_EQ(pending.size(), 40u);  // with the three utilities, Qlk_FreeData and three that return nothing: 47
+    // With the three utilities, Qlk_FreeData, two that return nothing and the eight revocation-list
+    // exports: 47.
+    EXPECT_EQ(pending.size(), 33u);
     for (const PendingExport& e : pending) {
         SCOPED_TRACE(e.name);
         ForgetDebugLevel();
