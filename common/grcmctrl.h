@@ -23,8 +23,8 @@ constexpr unsigned GRN_CLOSED = 1029;
 // id; lParam: the group's window.
 constexpr unsigned WM_REGIONCLICK = 2024;
 
-// Extra window bytes of every toolkit class: window long 0 holds the state object (4 bytes in
-// the 32-bit game; a 64-bit build needs room for its wider pointers).
+// Extra window bytes of every toolkit class: window long 0 holds the state object's pointer
+// (4 bytes in the 32-bit game).
 constexpr int kGrWindowExtraBytes = int(sizeof(void*));
 
 // GrButton's repeat timer: its id and period.

@@ -2,3 +2,4 @@
 #include "gameplay/battle_rules.h"
 
 int g_manDeadMode = MANDEAD_NORMAL;
+int g_hpLossEnabled = 1;

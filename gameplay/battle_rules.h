@@ -10,3 +10,6 @@ enum ManDeadMode : int {
 };
 extern int g_manDeadMode;
 
+// 1 (at start): the party takes damage from monsters and moves cost MP; the developer key F6
+// switches it.
+extern int g_hpLossEnabled;

@@ -6,7 +6,7 @@
 #include "base/big5.h"
 #include "media/text.h"
 #include "media/video_display.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 
 namespace {
 constexpr int kLineHeight = 16;

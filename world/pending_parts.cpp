@@ -3,12 +3,20 @@
 #include "world/pending_parts.h"
 
 int g_encounterCount = 0;
+void RollEncounter() {}
+MonsterRecord g_battleMonsters[4] = {};
+int g_battleMonsterCount = 0;
+int g_battleBgOverride = 0;
+char g_battleBgOverrideName[20] = {};
+int32_t g_shopGoods[256] = {};
+int32_t g_shopGoodsCount = 0;
+void PauseMusic() {}
+void ResumeMusic() {}
 
-int g_hpLossEnabled = 1;
 int g_encountersOn = 0;
 int g_snapWalkTarget = 0;
 
-void LoadStage(const char*, const char*, const char*) {}
+void OpenStageScriptFiles(const char*, const char*, const char*) {}
 void SelectScript(int) {}
 void CloseScriptFiles() {}
 int RunScript(const ScriptInstruction*) { return 0; }
@@ -33,8 +41,3 @@ void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
 void MapWorld::SaveScreen(IDirectDrawSurface4*) {}
 void MapWorld::RestoreScreen(IDirectDrawSurface4*) {}
 void MapWorld::ShowAllNpcs() {}
-
-void FightScene::SetSurface(VIDEO*) {}
-void FightScene::StartBattle(int) {}
-void FightScene::RefreshMember() {}
-int FightScene::Update(IDirectDrawSurface4*, int) { return 0; }

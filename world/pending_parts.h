@@ -4,35 +4,32 @@
 #pragma once
 #include <cstdint>
 
+#include "gameplay/tables_records.h"
 #include "media/video.h"
 #include "world/map_world.h"
 
 // Encounters (game rules).
 extern int g_encounterCount;                // encounters: monsters in the encounter list
+void RollEncounter();                       // encounters: a random group into g_battleMonsters
+extern MonsterRecord g_battleMonsters[4];   // encounters: the monsters of the current battle
+extern int g_battleMonsterCount;            // encounters
+extern int g_battleBgOverride;              // interpreter: the next battle's background is named
+extern char g_battleBgOverrideName[20];     // interpreter
+extern int32_t g_shopGoods[256];            // interpreter: the goods on sale, item or weapon indices
+extern int32_t g_shopGoodsCount;            // interpreter: how many of g_shopGoods are on sale
+void PauseMusic();                          // stages: pause the stage music
+void ResumeMusic();                         // stages: resume the stage music
 
 // Switches other subsystems own.
-extern int g_hpLossEnabled;                 // battle rules: 1, the party takes damage
 extern int g_encountersOn;                  // world interaction: random encounters on
 extern int g_snapWalkTarget;                // editor: click-to-walk snaps a blocked target
 
-// Stages and scripts (stages, script files, interpreter).
+// Scripts (script files, interpreter).
 struct ScriptInstruction;
-void LoadStage(const char* varFile, const char* library, const char* messageFile);  // stages
+void OpenStageScriptFiles(const char* varFile, const char* library, const char* messageFile);  // script files: from "%s\cod\%s"
 void SelectScript(int n);                   // script files
 void CloseScriptFiles();                    // script files
 int RunScript(const ScriptInstruction* record);  // interpreter: null runs the selected script
 
 #include "media/present_screen.h"
 #include "media/text.h"
-
-// The battle (its window procedures take the Win32 handle and message parameters).
-struct HWND__;
-class FightScene {
-public:
-    void SetSurface(VIDEO* image);          // battle
-    void StartBattle(int mode);             // battle: 0 random encounter, 1 scripted
-    void RefreshMember();                   // battle
-    int Update(IDirectDrawSurface4* surface, int ignored);  // battle frame
-    intptr_t OnMessage(HWND__* window, unsigned message, uintptr_t wParam, intptr_t lParam);      // battle
-    intptr_t OnTestMessage(HWND__* window, unsigned message, uintptr_t wParam, intptr_t lParam);  // battle
-};

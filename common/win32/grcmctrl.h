@@ -25,6 +25,9 @@ void UnregisterGrClasses(HINSTANCE instance);
 bool RegisterGrButton(HINSTANCE instance, int reserved);
 void UnregisterGrButton(HINSTANCE instance);
 LRESULT CALLBACK GrButtonWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// A GrButton child of parent with its own picture strip, at (x, y) of w x h; shown when visible.
+HWND CreatePictureButton(HWND parent, const char* picture, int style, int x, int y, int w, int h, int id,
+                         bool visible);
 
 // The state object of a GrButton.
 struct GrButtonData {

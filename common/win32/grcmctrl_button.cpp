@@ -154,6 +154,15 @@ bool RegisterGrButton(HINSTANCE instance, int) {
 
 void UnregisterGrButton(HINSTANCE instance) { UnregisterClassA(kGrButtonClass, instance); }
 
+HWND CreatePictureButton(HWND parent, const char* picture, int style, int x, int y, int w, int h, int id,
+                         bool visible) {
+    GrButtonCreateInfo info{};
+    info.style = uint8_t(style);
+    lstrcpynA(info.imageFile, picture, sizeof info.imageFile);
+    return CreateWindowExA(0, kGrButtonClass, "", WS_CHILD | (visible ? WS_VISIBLE : 0), x, y, w, h, parent,
+                           reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleA(nullptr), &info);
+}
+
 LRESULT CALLBACK GrButtonWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return RunGrWindowProc<GrButtonData>(wnd, msg, wParam, lParam, OnCreate, HandleMessage);
 }

@@ -13,7 +13,7 @@
 #include "media/win32/display_present.h"
 #include "media/win32/text_window.h"
 #include "world/app_globals.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 
 namespace {
 
@@ -24,11 +24,7 @@ constexpr RECT kPortraitArea{14, 14, 106, 116};  // both edges inside
 constexpr int kPlusY[kStatusPointKinds] = {193, 219, 245, 271};
 
 HWND CreateButton(HWND wnd, const char* picture, int style, int x, int y, int w, int h, int id) {
-    GrButtonCreateInfo info{};
-    info.style = uint8_t(style);
-    lstrcpynA(info.imageFile, picture, sizeof info.imageFile);
-    return CreateWindowExA(0, kGrButtonClass, "", WS_CHILD | WS_VISIBLE, x, y, w, h, wnd,
-                           reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleA(nullptr), &info);
+    return CreatePictureButton(wnd, picture, style, x, y, w, h, id, true);
 }
 
 bool OnCreate(HWND wnd, const CREATESTRUCTA& cs) {

@@ -16,6 +16,12 @@ class RulesTest : public TablesTest {
 protected:
     void SetUp() override {
         TablesTest::SetUp();
+        ResetRules();
+    }
+
+    // Empty party, bag, grid, waiting lists, story flags, rewards and lines; no money; the normal
+    // rule; the generator at its first state.
+    static void ResetRules() {
         std::memset(g_partyRecords, 0, sizeof g_partyRecords);
         ClearParty();
         ClearItemBag();

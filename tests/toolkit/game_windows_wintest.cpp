@@ -13,7 +13,7 @@
 #include "tests/text/font_fixtures.h"
 #include "tests/toolkit/toolkit_wintest_support.h"
 #include "world/app_globals.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "tests/support/test_files.h"
 #include "tests/toolkit/toolkit_wintest_support.h"
 #include "world/app_globals.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 
 namespace {
 

@@ -19,9 +19,6 @@ void UnregisterGrSystemWindow(HINSTANCE i) { UnregisterClassA("GrSystemWindow", 
 bool RegisterGrGAMEENDWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrGAMEENDWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
 void UnregisterGrGAMEENDWindow(HINSTANCE i) { UnregisterClassA("GrGAMEENDWindow", i); }
 
-intptr_t FightScene::OnMessage(HWND w, unsigned m, uintptr_t wp, intptr_t lp) { return DefWindowProcA(w, m, wp, lp); }
-intptr_t FightScene::OnTestMessage(HWND w, unsigned m, uintptr_t wp, intptr_t lp) { return DefWindowProcA(w, m, wp, lp); }
-
 LRESULT CALLBACK EditorWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 void OpenMapObjectPanel(HINSTANCE, HWND) {}
 void OpenMapFileDialog(HINSTANCE, HWND) {}
