@@ -32,36 +32,6 @@ extern "C" {
 
 
 
-int Qlk_IsCertRevoked(const DNAME* issuer, const char* serial, DB_CONN* conn) {
-    return NotBuilt("Qlk_IsCertRevoked", kFetchesDebugLevel);
-}
-
-int Qlk_GetCrlInfo(const DNAME* issuer, CRL_INFO* info, DB_CONN* conn) {
-    return NotBuilt("Qlk_GetCrlInfo", kFetchesDebugLevel);
-}
-
-int Qlk_GetCrlEntryInit(const DNAME* issuer, int* count, DB_CONN* conn) {
-    return NotBuilt("Qlk_GetCrlEntryInit", kFetchesDebugLevel);
-}
-
-int Qlk_GetCrlEntryNext(CRL_ENTRY_ELEMENT* entry, DB_CONN* conn) {
-    return NotBuilt("Qlk_GetCrlEntryNext", kKeepsDebugLevel);
-}
-
-void Qlk_GetCrlEntryEnd(DB_CONN* conn) {}
-
-int Qlk_GetEncodedCrl(const DNAME* issuer, unsigned char* buffer, int bufferSize, DB_CONN* conn) {
-    return NotBuilt("Qlk_GetEncodedCrl", kFetchesDebugLevel);
-}
-
-int Qlk_GetCrlCount(int* count, DB_CONN* conn) {
-    return NotBuilt("Qlk_GetCrlCount", kFetchesDebugLevel);
-}
-
-int Qlk_GetCrlThumb(unsigned char* buffer, int bufferSize, DB_CONN* conn) {
-    return NotBuilt("Qlk_GetCrlThumb", kFetchesDebugLevel);
-}
-
 int Qlk_AddQlkrecMapForGenKey(const char* ownerId, int usage, const unsigned char* pkThumb, const char* keyName,
                               DB_CONN* conn) {
     return NotBuilt("Qlk_AddQlkrecMapForGenKey", kFetchesDebugLevel);

@@ -7,10 +7,9 @@
 // Win32 callers that include <windows.h> define NOCRYPT (or WIN32_LEAN_AND_MEAN) first: the
 // CryptoAPI header declares a CRL_INFO of its own.
 //
-// The operations this release does not carry yet (the revocation-list queries, the key-certificate
-// map, chain verification and import, the revocation-list import) return QLK_E_NOT_BUILT and
-// change none of their outputs; Qlk_GetCrlEntryEnd and Qlk_GetKCertInfoByUsageEnd have nothing to
-// release and do nothing.
+// The operations this release does not carry yet (the key-certificate map, chain verification
+// and import, the revocation-list import) return QLK_E_NOT_BUILT and change none of their
+// outputs; Qlk_GetKCertInfoByUsageEnd has nothing to release and does nothing.
 #ifndef QUARLOCK_QUARLOCK_H
 #define QUARLOCK_QUARLOCK_H
 
@@ -117,13 +116,27 @@ int Qlk_GetOneCert(const unsigned char* certThumb, int encodedLength, CERT_LIST_
 
 // --- Revocation lists ---
 
+// The store keeps one revocation list per issuer and every serial the issuer's lists revoked.
+
+// 0 when no stored list of the issuer revokes the serial (decimal text), QLK_E_REVOKED when one
+// does, QLK_E_DB on a database failure.
 int Qlk_IsCertRevoked(const DNAME* issuer, const char* serial, DB_CONN* conn);
+// The issuer's stored list: 0; QLK_E_NOT_FOUND when there is none; QLK_E_DB.
 int Qlk_GetCrlInfo(const DNAME* issuer, CRL_INFO* info, DB_CONN* conn);
+// The iteration over the issuer's revoked serials (one at a time in the process; the same conn in
+// all three calls). Init reports their number (0 or QLK_E_DB) and, when it is not 0, opens the
+// query; each Next gives 0 with the next serial and time, or QLK_E_DB when none is left or the
+// database failed, which closes the query; End closes it if still open.
 int Qlk_GetCrlEntryInit(const DNAME* issuer, int* count, DB_CONN* conn);
 int Qlk_GetCrlEntryNext(CRL_ENTRY_ELEMENT* entry, DB_CONN* conn);
 void Qlk_GetCrlEntryEnd(DB_CONN* conn);
+// The DER of the issuer's stored list into buffer (its length is EncodedCrlLength of
+// Qlk_GetCrlInfo): 0, or QLK_E_DB for no list, a buffer too small for it or a database failure.
 int Qlk_GetEncodedCrl(const DNAME* issuer, unsigned char* buffer, int bufferSize, DB_CONN* conn);
+// The number of stored lists: 0 or QLK_E_DB.
 int Qlk_GetCrlCount(int* count, DB_CONN* conn);
+// The 20-byte thumbs of every stored list, one after another: 0; QLK_E_NOT_FOUND when none is
+// stored; QLK_E_BUFFER when bufferSize is below their number times 20; QLK_E_DB.
 int Qlk_GetCrlThumb(unsigned char* buffer, int bufferSize, DB_CONN* conn);
 
 // --- The owner's key-certificate map ---

@@ -2,24 +2,21 @@
 // that nothing was read, found or opened.
 #include "world/pending_parts.h"
 
-void MaxOutParty() {}
-void AddMoneyUnclamped(int) {}
-void AddPartyExp(int) {}
-void RaisePartyStats() {}
-void ResetPartyGauge(int) {}
-char g_resultLines[15][80] = {};
-int g_resultLineCount = 0;
-int g_resultLineIndex = 0;
+void LearnMoveByName(int, const char*) {}
+int g_encounterCount = 0;
+int HasLearnedMove(int, int) { return 0; }
+void RollEncounter() {}
+MonsterRecord g_battleMonsters[4] = {};
+int g_battleMonsterCount = 0;
+int g_battleBgOverride = 0;
+char g_battleBgOverrideName[20] = {};
+void PauseMusic() {}
+void ResumeMusic() {}
 
-void RetryPendingThings() {}
-bool AddWeapon(int) { return false; }
-int FindWeaponByName(const char*) { return -1; }
-
-int g_hpLossEnabled = 1;
 int g_encountersOn = 0;
 int g_snapWalkTarget = 0;
 
-void LoadStage(const char*, const char*, const char*) {}
+void OpenStageScriptFiles(const char*, const char*, const char*) {}
 void SelectScript(int) {}
 void CloseScriptFiles() {}
 int RunScript(const ScriptInstruction*) { return 0; }
@@ -44,8 +41,3 @@ void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
 void MapWorld::SaveScreen(IDirectDrawSurface4*) {}
 void MapWorld::RestoreScreen(IDirectDrawSurface4*) {}
 void MapWorld::ShowAllNpcs() {}
-
-void FightScene::SetSurface(VIDEO*) {}
-void FightScene::StartBattle(int) {}
-void FightScene::RefreshMember() {}
-int FightScene::Update(IDirectDrawSurface4*, int) { return 0; }

@@ -4,47 +4,32 @@
 #pragma once
 #include <cstdint>
 
+#include "gameplay/tables_records.h"
 #include "media/video.h"
 #include "world/map_world.h"
 
-// Party, money and result lines (game rules).
-void MaxOutParty();                         // game rules
-void AddMoneyUnclamped(int amount);         // game rules
-void AddPartyExp(int amount);               // game rules
-void RaisePartyStats();                     // game rules
-void ResetPartyGauge(int slot);             // game rules: gauge of a party slot back to 0
-extern char g_resultLines[15][80];          // game rules
-extern int g_resultLineCount;               // game rules
-extern int g_resultLineIndex;               // game rules
-
-// Item bag, weapon grid and name lookups (game rules).
-void RetryPendingThings();                  // game rules
-bool AddWeapon(int weapon);                 // game rules
-int FindWeaponByName(const char* name);     // game rules: index, or -1
+// Learned moves and encounters (game rules).
+void LearnMoveByName(int character, const char* name);  // learned moves
+extern int g_encounterCount;                // encounters: monsters in the encounter list
+int HasLearnedMove(int character, int k);   // learned moves: 1 when move k is learned
+void RollEncounter();                       // encounters: a random group into g_battleMonsters
+extern MonsterRecord g_battleMonsters[4];   // encounters: the monsters of the current battle
+extern int g_battleMonsterCount;            // encounters
+extern int g_battleBgOverride;              // interpreter: the next battle's background is named
+extern char g_battleBgOverrideName[20];     // interpreter
+void PauseMusic();                          // stages: pause the stage music
+void ResumeMusic();                         // stages: resume the stage music
 
 // Switches other subsystems own.
-extern int g_hpLossEnabled;                 // battle rules: 1, the party takes damage
 extern int g_encountersOn;                  // world interaction: random encounters on
 extern int g_snapWalkTarget;                // editor: click-to-walk snaps a blocked target
 
-// Stages and scripts (stages, script files, interpreter).
+// Scripts (script files, interpreter).
 struct ScriptInstruction;
-void LoadStage(const char* varFile, const char* library, const char* messageFile);  // stages
+void OpenStageScriptFiles(const char* varFile, const char* library, const char* messageFile);  // script files: from "%s\cod\%s"
 void SelectScript(int n);                   // script files
 void CloseScriptFiles();                    // script files
 int RunScript(const ScriptInstruction* record);  // interpreter: null runs the selected script
 
 #include "media/present_screen.h"
 #include "media/text.h"
-
-// The battle (its window procedures take the Win32 handle and message parameters).
-struct HWND__;
-class FightScene {
-public:
-    void SetSurface(VIDEO* image);          // battle
-    void StartBattle(int mode);             // battle: 0 random encounter, 1 scripted
-    void RefreshMember();                   // battle
-    int Update(IDirectDrawSurface4* surface, int ignored);  // battle frame
-    intptr_t OnMessage(HWND__* window, unsigned message, uintptr_t wParam, intptr_t lParam);      // battle
-    intptr_t OnTestMessage(HWND__* window, unsigned message, uintptr_t wParam, intptr_t lParam);  // battle
-};

@@ -25,13 +25,6 @@ struct PendingExport {
 
 std::vector<PendingExport> PendingExports() {
     return {
-        {"Qlk_IsCertRevoked", true, [] { return Qlk_IsCertRevoked(nullptr, nullptr, nullptr); }},
-        {"Qlk_GetCrlInfo", true, [] { return Qlk_GetCrlInfo(nullptr, nullptr, nullptr); }},
-        {"Qlk_GetCrlEntryInit", true, [] { return Qlk_GetCrlEntryInit(nullptr, nullptr, nullptr); }},
-        {"Qlk_GetCrlEntryNext", false, [] { return Qlk_GetCrlEntryNext(nullptr, nullptr); }},
-        {"Qlk_GetEncodedCrl", true, [] { return Qlk_GetEncodedCrl(nullptr, nullptr, 0, nullptr); }},
-        {"Qlk_GetCrlCount", true, [] { return Qlk_GetCrlCount(nullptr, nullptr); }},
-        {"Qlk_GetCrlThumb", true, [] { return Qlk_GetCrlThumb(nullptr, 0, nullptr); }},
         {"Qlk_AddQlkrecMapForGenKey", true, [] { return Qlk_AddQlkrecMapForGenKey(nullptr, 0, nullptr, nullptr, nullptr); }},
         {"Qlk_UpdateKCertForGenCertReq", true,
          [] { return Qlk_UpdateKCertForGenCertReq(nullptr, nullptr, nullptr, nullptr, nullptr); }},
@@ -92,7 +85,9 @@ protected:
 
 TEST_F(QuarlockExports, PendingOperationsReportNotBuiltAndFetchTheLevelWhereTheyWill) {
     std::vector<PendingExport> pending = PendingExports();
-    EXPECT_EQ(pending.size(), 28u);  // with the three utilities, Qlk_FreeData, two that return nothing and 13 built: 47
+    // With the three utilities, Qlk_FreeData, two that return nothing, the eight revocation-list
+    // exports and the thirteen certificate exports: 47.
+    EXPECT_EQ(pending.size(), 21u);
     for (const PendingExport& e : pending) {
         SCOPED_TRACE(e.name);
         ForgetDebugLevel();

@@ -74,7 +74,10 @@ TEST_F(QuarlockDll, UtilitiesAndStoreExportsAnswerThroughTheirPointers) {
     widen("900101000000", time);
     EXPECT_STREQ(time, "19900101000000");
 
+    // A record Orbdex did not make reaches no database: the store reports a database failure.
+    DB_CONN stranger{};
     int count = -1;
-    EXPECT_EQ(crlCount(&count, nullptr), QLK_E_NOT_BUILT);
+    EXPECT_EQ(crlCount(&count, &stranger), QLK_E_DB);
+    EXPECT_EQ(count, -1);
     freeData(nullptr);
 }

@@ -1,0 +1,51 @@
+// Fuzzes the conversion of a fetched CRL row (its seven column buffers, filled with any bytes and
+// not necessarily NUL-terminated) into a CRL_INFO: it reads no byte outside the buffers, writes
+// NUL-terminated texts, accepts exactly the counts of digits only that fit 31 bits, and leaves
+// the record untouched when it refuses the row.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "keystore/db_crl_row.h"
+
+namespace {
+
+bool Terminated(const char* text, size_t size) { return std::memchr(text, 0, size) != nullptr; }
+
+// What the conversion must accept: a NUL within the buffer or not, digits only, at most 2^31 - 1.
+bool IsCount(const char* text, size_t size) {
+    size_t n = strnlen(text, size);
+    if (n == size) n = size - 1;
+    if (n == 0) return false;
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        v = v * 10 + uint64_t(text[i] - '0');
+        if (v > INT32_MAX) return false;
+    }
+    return v <= INT32_MAX;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CrlRowTexts row;
+    std::memset(&row, 0, sizeof row);
+    std::memcpy(&row, data, size < sizeof row ? size : sizeof row);
+    CRL_INFO info;
+    std::memset(&info, 0x5A, sizeof info);
+    CRL_INFO before = info;
+    bool accepted = CrlInfoFromRow(row, &info);
+    if (accepted != (IsCount(row.count, sizeof row.count) && IsCount(row.length, sizeof row.length))) __builtin_trap();
+    if (!accepted) {
+        if (std::memcmp(&info, &before, sizeof info) != 0) __builtin_trap();
+        return 0;
+    }
+    if (!Terminated(info.CrlNumber, sizeof info.CrlNumber) || !Terminated(info.ThisUpdate, sizeof info.ThisUpdate) ||
+        !Terminated(info.NextUpdate, sizeof info.NextUpdate) || !Terminated(info.Thumb, sizeof info.Thumb) ||
+        !Terminated(info.ScerThumb, sizeof info.ScerThumb))
+        __builtin_trap();
+    if (info.CrlNumber[0] == '0') __builtin_trap();  // leading zeros removed
+    if (info.CrlCount < 0 || info.EncodedCrlLength < 0) __builtin_trap();
+    return 0;
+}

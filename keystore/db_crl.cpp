@@ -1,0 +1,200 @@
+// Queries of the revocation-list tables and the CRL-entry iteration.
+#include "keystore/db_crl.h"
+
+#include <cstring>
+#include <string>
+
+#include "keystore/asn1/log_format.h"
+#include "keystore/db_crl_row.h"
+#include "keystore/db_layer.h"
+#include "keystore/log_file.h"
+#include "keystore/log_odbc_crypto.h"
+#include "keystore/orbdex/orbdex.h"
+#include "keystore/quarlock.h"
+
+namespace {
+
+const char* const kIssuer = "ISS_COUNTRY = ? AND ISS_ORG = ? AND ISS_OUNIT = ? AND ISS_COMMON = ?";
+
+std::string IssuerText(const char* head, const char* table, DB_CONN* conn) {
+    return DbStatementText((std::string(head) + " WHERE " + kIssuer).c_str(), {DbTableName(conn, table)});
+}
+
+// The latest CRL of the issuer: its row whose CRL_SEQ is the greatest of the issuer's.
+std::string LatestCrlText(const char* columns, DB_CONN* conn) {
+    std::string crl = DbTableName(conn, "CRL");
+    std::string fixed = std::string("SELECT ") + columns + " FROM %s WHERE " + kIssuer +
+                        " AND CRL_SEQ = (SELECT MAX(CRL_SEQ) FROM %s WHERE " + kIssuer + ")";
+    return DbStatementText(fixed.c_str(), {crl, crl});
+}
+
+// The CRL-entry iteration: its statement (kept by Orbdex as the connection's current one when it
+// runs on a DB_CONN) and the buffers its columns are fetched into.
+struct CrlEntryIteration {
+    bool open = false;
+    DB_CONN* conn = nullptr;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    char serial[QLK_SERIAL_SIZE] = {};
+    SQLLEN serialIndicator = 0;
+    char date[QLK_TIME_SIZE] = {};
+    SQLLEN dateIndicator = 0;
+};
+CrlEntryIteration g_entries;
+
+void CloseEntryIteration() {
+    if (!g_entries.open) return;
+    ORBDEX_FreeStmt(g_entries.stmt);
+    g_entries.open = false;
+    g_entries.stmt = SQL_NULL_HSTMT;
+    g_entries.conn = nullptr;
+}
+
+}  // namespace
+
+int DB_GetCrlInfo(const DNAME& issuer, CRL_INFO* info, DB_CONN* conn) {
+    DbStatement stmt(conn, "DB_GetCrlInfo");
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    CrlRowTexts row{};
+    int rc = stmt.TextColumn(row.seq, sizeof row.seq);
+    if (rc == DB_OK) rc = stmt.TextColumn(row.thumb, sizeof row.thumb);
+    if (rc == DB_OK) rc = stmt.TextColumn(row.thisUpdate, sizeof row.thisUpdate);
+    if (rc == DB_OK) rc = stmt.TextColumn(row.nextUpdate, sizeof row.nextUpdate);
+    if (rc == DB_OK) rc = stmt.TextColumn(row.count, sizeof row.count);
+    if (rc == DB_OK) rc = stmt.TextColumn(row.scerThumb, sizeof row.scerThumb);
+    if (rc == DB_OK) rc = stmt.TextColumn(row.length, sizeof row.length);
+    if (rc == DB_OK) rc = DbBindName(stmt, issuer);
+    if (rc == DB_OK) rc = DbBindName(stmt, issuer);
+    if (rc != DB_OK) return rc;
+    rc = stmt.ExecuteAndFetchOne(LatestCrlText(
+                                     "CRL_SEQ, THUMB, THIS_UPDATE, NEXT_UPDATE, CRL_COUNT, SCER_THUMB, ENCODE_CRL_LEN", conn),
+                                 true);
+    if (rc == DB_E_NO_ROW) stmt.LogFetchFailure();
+    if (rc != DB_OK) return rc;
+    CRL_INFO read{};
+    if (!CrlInfoFromRow(row, &read)) {
+        LogMessage(DebugLevel(), "CRL_COUNT or ENCODE_CRL_LEN is not a count", stmt.label(), LogPath());
+        return DB_E_ODBC;
+    }
+    read.Issuer = issuer;
+    *info = read;
+    return DB_OK;
+}
+
+int DB_GetEncodedCrl(const DNAME& issuer, unsigned char* buffer, int size, DB_CONN* conn) {
+    DbStatement stmt(conn, "DB_GetEncodedCrl");
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    if (!buffer || size <= 0) return DB_E_ODBC;
+    int32_t length = 0;
+    int rc = stmt.BinaryColumn(buffer, size, &length);
+    if (rc == DB_OK) rc = DbBindName(stmt, issuer);
+    if (rc == DB_OK) rc = DbBindName(stmt, issuer);
+    if (rc == DB_OK) rc = stmt.ExecuteAndFetchOne(LatestCrlText("ENCODE_CRL", conn), false);
+    return rc == DB_OK ? DB_OK : DB_E_ODBC;
+}
+
+int DB_CheckCrlEntryExist(const DNAME& issuer, const char* serial, DB_CONN* conn) {
+    DbStatement stmt(conn, "DB_CheckCrlEntryExist");
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    int rc = DbBindName(stmt, issuer);
+    if (rc == DB_OK) rc = stmt.Text(BoundedText(serial, QLK_SERIAL_SIZE));
+    if (rc != DB_OK) return rc;
+    int32_t count = 0;
+    return DbCount(stmt, IssuerText("SELECT COUNT(*) FROM %s", "CRLENTRY", conn) + " AND CERT_SER = ?", &count,
+                   kNoDataWithSerial);
+}
+
+int DB_CheckCRLExistByName(const DNAME& issuer, DB_CONN* conn) {
+    DbStatement stmt(conn, "DB_CheckCRLExistByName");
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    int rc = DbBindName(stmt, issuer);
+    if (rc != DB_OK) return rc;
+    int32_t count = 0;
+    return DbCount(stmt, IssuerText("SELECT COUNT(*) FROM %s", "CRL", conn), &count, kNoDataWithName);
+}
+
+int DB_GetCrlCount(int32_t* count, DB_CONN* conn) {
+    DbStatement stmt(conn, "DB_GetCrlCount");
+    return DbCount(stmt, DbStatementText("SELECT COUNT(*) FROM %s", {DbTableName(conn, "CRL")}), count);
+}
+
+int DB_GetCrlThumb(int n, unsigned char* buffer, DB_CONN* conn) {
+    DbStatement stmt(conn, "DB_GetCrlThumb");
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    char thumb[QLK_HEX_THUMB_SIZE] = {};
+    int rc = stmt.TextColumn(thumb, sizeof thumb);
+    if (rc == DB_OK) rc = stmt.Execute(DbStatementText("SELECT THUMB FROM %s", {DbTableName(conn, "CRL")}));
+    if (rc != DB_OK) return rc;
+    for (int i = 0; i < n; ++i) {
+        std::memset(thumb, 0, sizeof thumb);
+        if (stmt.Fetch() != DB_OK) {
+            LogOdbcLoopError(DebugLevel(), i, stmt.env(), stmt.dbc(), stmt.handle(), nullptr, stmt.label(), LogPath());
+            return DB_E_ODBC;
+        }
+        StringToBinary(thumb, buffer + QLK_THUMB_LENGTH * i, 2 * QLK_THUMB_LENGTH);
+    }
+    return DB_OK;
+}
+
+int DB_GetCrlEntryInit(const DNAME& issuer, int32_t* count, DB_CONN* conn) {
+    static const char* const label = "DB_GetCrlEntryInit";
+    CloseEntryIteration();
+    {
+        DbStatement counting(conn, label);
+        if (!counting.allocated()) return DB_E_NO_STMT;
+        int rc = DbBindName(counting, issuer);
+        if (rc == DB_OK) rc = DbCount(counting, IssuerText("SELECT COUNT(*) FROM %s", "CRLENTRY", conn), count);
+        if (rc != DB_OK || *count == 0) return rc;
+    }
+    DbStatement stmt(conn, label);
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    int rc = CheckOdbcReturn(SQLBindCol(stmt.handle(), 1, SQL_C_CHAR, g_entries.serial, sizeof g_entries.serial,
+                                        &g_entries.serialIndicator),
+                             stmt.env(), stmt.dbc(), stmt.handle(), "SQLBindCol", label);
+    if (rc == DB_OK)
+        rc = CheckOdbcReturn(SQLBindCol(stmt.handle(), 2, SQL_C_CHAR, g_entries.date, sizeof g_entries.date,
+                                        &g_entries.dateIndicator),
+                             stmt.env(), stmt.dbc(), stmt.handle(), "SQLBindCol", label);
+    if (rc == DB_OK) rc = DbBindName(stmt, issuer);
+    if (rc != DB_OK) return rc;
+    rc = stmt.Execute(IssuerText("SELECT CERT_SER, REV_DATE FROM %s", "CRLENTRY", conn));
+    if (rc != DB_OK) {
+        ShowCaSQLError(stmt.handle(), conn);
+        return rc;
+    }
+    SQLFreeStmt(stmt.handle(), SQL_RESET_PARAMS);  // the parameter copies go with stmt
+    g_entries.conn = conn;
+    g_entries.stmt = stmt.Keep();
+    g_entries.open = true;
+    return DB_OK;
+}
+
+int DB_GetCrlEntryNext(CRL_ENTRY_ELEMENT* entry, DB_CONN* conn) {
+    static const char* const label = "DB_GetCrlEntryNext";
+    if (!g_entries.open || g_entries.conn != conn) return DB_E_NO_STMT;
+    void* env = nullptr;
+    void* dbc = nullptr;
+    if (conn) {
+        void* current = nullptr;
+        if (!ORBDEX_GetStmt(&current, conn) || current != g_entries.stmt) return DB_E_NO_STMT;
+        env = conn->Env;
+        dbc = conn->Dbc;
+    } else {
+        void* current = nullptr;
+        ORBDEX_GetOdbcHandle(&env, &dbc, &current, 0);
+    }
+    std::memset(g_entries.serial, 0, sizeof g_entries.serial);
+    std::memset(g_entries.date, 0, sizeof g_entries.date);
+    SQLRETURN rc = SQLFetch(g_entries.stmt);
+    if (rc != SQL_SUCCESS) {
+        LogOdbcError(DebugLevel(), env, dbc, g_entries.stmt, "SQLFetch", label, LogPath());
+        CloseEntryIteration();
+        return DB_E_ODBC;
+    }
+    if (g_entries.serialIndicator == SQL_NULL_DATA) g_entries.serial[0] = 0;
+    if (g_entries.dateIndicator == SQL_NULL_DATA) g_entries.date[0] = 0;
+    std::memcpy(entry->SerialNumber, g_entries.serial, sizeof entry->SerialNumber);
+    std::memcpy(entry->RevocationTime, g_entries.date, sizeof entry->RevocationTime);
+    return DB_OK;
+}
+
+void DB_GetCrlEntryEnd(DB_CONN* /*conn*/) { CloseEntryIteration(); }

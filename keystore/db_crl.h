@@ -1,0 +1,78 @@
+// The revocation-list tables CRL and CRLENTRY: queries, the CRL-entry iteration and the writers of
+// a revocation list's row and entries. Results are the database layer's DB_ codes; conn null
+// selects Orbdex's default connection.
+#pragma once
+#include <cstdint>
+
+#include "keystore/orbdex/db_conn.h"
+#include "keystore/qlk_records.h"
+
+// --- Queries ---
+
+// The issuer's latest CRL row (the greatest CRL_SEQ) into *info: Issuer copied from issuer,
+// CrlNumber without its leading '0' characters, counts converted from their decimal texts.
+// DB_OK; DB_E_NO_ROW (logged) without a row; DB_E_ODBC for a failure or a stored count that is
+// not a 32-bit decimal number.
+int DB_GetCrlInfo(const DNAME& issuer, CRL_INFO* info, DB_CONN* conn);
+
+// The DER of the issuer's latest CRL into buffer (size bytes). DB_OK, or DB_E_ODBC for no row, a
+// buffer too small for the stored value or any failure.
+int DB_GetEncodedCrl(const DNAME& issuer, unsigned char* buffer, int size, DB_CONN* conn);
+
+// DB_OK when CRLENTRY lists serial for the issuer; DB_E_NO_ROW (logged) when not; DB_E_ODBC.
+int DB_CheckCrlEntryExist(const DNAME& issuer, const char* serial, DB_CONN* conn);
+
+// DB_OK when the issuer has a CRL row; DB_E_NO_ROW (logged) when not; DB_E_ODBC.
+int DB_CheckCRLExistByName(const DNAME& issuer, DB_CONN* conn);
+
+// The number of CRL rows. DB_OK or DB_E_NO_STMT / DB_E_ODBC.
+int DB_GetCrlCount(int32_t* count, DB_CONN* conn);
+
+// The first n CRL thumbs (no order) as 20-byte values at buffer + 20 i. Fewer than n rows is a
+// failure (DB_E_ODBC, logged with the number read).
+int DB_GetCrlThumb(int n, unsigned char* buffer, DB_CONN* conn);
+
+// --- The CRL-entry iteration (one at a time in the process) ---
+
+// Counts the issuer's CRLENTRY rows into *count; when there are any, opens the query of their
+// serials and times (an iteration still open is closed first). DB_OK, DB_E_NO_STMT, DB_E_ODBC.
+int DB_GetCrlEntryInit(const DNAME& issuer, int32_t* count, DB_CONN* conn);
+
+// The next entry: SerialNumber and RevocationTime of *entry. DB_OK; DB_E_NO_STMT when no
+// iteration is open on conn (or another statement replaced its own); DB_E_ODBC, logged, when no
+// row is left or the fetch failed, which also closes the iteration.
+int DB_GetCrlEntryNext(CRL_ENTRY_ELEMENT* entry, DB_CONN* conn);
+
+// Closes the iteration if it is still open.
+void DB_GetCrlEntryEnd(DB_CONN* conn);
+
+// --- Writers ---
+
+// out (65 bytes) = number right-aligned in ten '0' characters; a number of more than ten
+// characters is copied from its start (up to 64).
+void PadCrlSeq(char out[QLK_SERIAL_SIZE], const char* number);
+
+// Writes the issuer's CRL row: replaces the issuer's row when there is one (method 0), else
+// inserts one (method 2). DB_OK, DB_E_NO_STMT, DB_E_ODBC, DB_E_INSERT, DB_E_UPDATE.
+int DB_WriteCRL(char scerType, const CRL_INFO& info, const unsigned char* der, int32_t length, DB_CONN* conn);
+
+// The action bytes of DB_WriteCrlEntries.
+enum {
+    CRL_ACTION_UPDATE = 1,   // update the stored revocation time
+    CRL_ACTION_INSERT = 2,   // insert a new CRLENTRY row
+    CRL_ACTION_REVOKE = 4    // mark the stored certificate (and on request its key) revoked
+};
+
+// Sets the action byte of each of the count entries (each 2 on entry) from what is stored: an
+// entry whose serial CRLENTRY holds gets 1 (other time) or 0 (same time); a later entry repeating
+// an earlier entry's serial gets 0; an entry whose serial MYCERT holds for the issuer, not yet
+// revoked, gets 4 added. DB_OK, DB_E_NO_STMT, DB_E_ODBC.
+int ProcessTheArrayWithEntryInDb(const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, DB_CONN* conn,
+                                 unsigned char* actions, int count);
+
+// Writes the first count entries of the list (fewer when the list is shorter) for the issuer and
+// marks the certificates they revoke, and with markKeys their keys in KCERTMAP, as one
+// transaction: on any failure nothing of it stays. DB_OK; DB_E_NO_STMT; DB_E_ODBC; DB_E_NO_ROW
+// when memory is short; DB_E_INSERT; DB_E_UPDATE.
+int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int markKeys,
+                       DB_CONN* conn);
