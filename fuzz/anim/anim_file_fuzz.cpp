@@ -32,11 +32,11 @@ void Exercise(SpriteAnim& anim, std::vector<uint16_t>& scene) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Canvases of more than 65536 pixels are valid but only slow the search down: every opening
+    // Canvases of more than 4096 pixels are valid but only slow the search down: every opening
     // below allocates and clears one.
     static auto header = std::make_unique<AnimHeader>();
     if (ParseAnimHeader(data, size, *header) && CheckAnimFrames(*header, size) &&
-        int64_t(header->table.canvasWidth) * header->table.canvasHeight > (1 << 16))
+        int64_t(header->table.canvasWidth) * header->table.canvasHeight > (1 << 12))
         return 0;
     static std::vector<uint16_t> scene(640 * 480);
     for (const char* path : {"fuzz.A16", "fuzz.ma"}) {

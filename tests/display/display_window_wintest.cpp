@@ -19,6 +19,7 @@
 #include "media/win32/surface_lock.h"
 #include "media/win32/text_window.h"
 #include "tests/display/display_test_window.h"
+#include "tests/display/lost_surface.h"
 #include "tests/media/media_fixtures.h"
 #include "tests/text/font_fixtures.h"
 #include "world/map_world_links.h"
@@ -358,6 +359,37 @@ TEST_F(WindowDisplay, ScratchSurfaceKeepsAPartOfTheBackBuffer) {
         EXPECT_EQ(*p.at(54, 61), 0);
     });
     EXPECT_EQ(BltFastRetry(nullptr, g_backSurface, 0, 0, &area, DDBLTFAST_WAIT), 0);
+}
+
+TEST_F(WindowDisplay, LostSurfacesAreRestoredBeforeTheyAreDrawnOn) {
+    ASSERT_NE(g_backSurface, nullptr);
+    ASSERT_NE(g_scratchSurface, nullptr);
+    LPDIRECTDRAWSURFACE4 realBack = g_backSurface, realScratch = g_scratchSurface;
+    LostSurface back(realBack), scratch(realScratch);
+    g_backSurface = &back;
+    // A lock restores a lost surface first.
+    DrawPixelOnBackSurface(3, 4, 0x1234);
+    EXPECT_EQ(back.restores, 1);
+    EXPECT_FALSE(back.lost);
+    // A fast blit into a lost surface restores the surfaces and goes again.
+    g_scratchSurface = &scratch;
+    RECT area = {3, 4, 4, 5};
+    EXPECT_EQ(SaveBackToScratch(7, 8, &area, 1), 1);
+    EXPECT_EQ(scratch.restores, 1);
+    EXPECT_EQ(back.restores, 2) << "every surface is restored";
+    // Filling a lost surface restores the surfaces.
+    back.lost = true;
+    EXPECT_EQ(ClearBackSurface(), DD_OK);
+    EXPECT_EQ(back.restores, 3);
+    g_backSurface = realBack;
+    g_scratchSurface = realScratch;
+    // The pixel went through the restored back buffer into the scratch surface.
+    DDSURFACEDESC2 desc;
+    auto* pixels = static_cast<uint16_t*>(LockSurface(realScratch, &desc));
+    ASSERT_NE(pixels, nullptr);
+    const uint16_t copied = pixels[8 * (desc.lPitch / 2) + 7];
+    UnlockSurface(realScratch);
+    EXPECT_EQ(copied, 0x1234);
 }
 
 TEST_F(WindowDisplay, PalettePicturesAndColourKeysThroughGdi) {
