@@ -19,10 +19,6 @@ constexpr unsigned WM_BUTTON_GETMOUSE = 1025;
 // message box), lParam 0 or that button's window.
 constexpr unsigned GRN_CLOSED = 1029;
 
-// To the parent of a GrGrpButton: a region was clicked. wParam: region index << 16 | the group's
-// id; lParam: the group's window.
-constexpr unsigned WM_REGIONCLICK = 2024;
-
 // Extra window bytes of every toolkit class: window long 0 holds the state object's pointer
 // (4 bytes in the 32-bit game).
 constexpr int kGrWindowExtraBytes = int(sizeof(void*));

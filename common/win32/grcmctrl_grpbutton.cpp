@@ -5,6 +5,7 @@
 
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
+#include "gameplay/fight_messages.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <ddraw.h>
 
 #include "gameplay/fight_messages.h"
+#include "gameplay/win32/game_windows.h"
 #include "media/text.h"
 #include "media/win32/display_present.h"
 #include "world/app_globals.h"

@@ -11,6 +11,7 @@
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
 #include "common/win32/mesgbox.h"
+#include "gameplay/fight_messages.h"
 #include "media/present_screen.h"
 #include "media/win32/display_present.h"
 #include "tests/media/media_fixtures.h"
