@@ -10,8 +10,6 @@ int g_battleBgOverride = 0;
 char g_battleBgOverrideName[20] = {};
 int32_t g_shopGoods[256] = {};
 int32_t g_shopGoodsCount = 0;
-void PauseMusic() {}
-void ResumeMusic() {}
 
 int g_encountersOn = 0;
 int g_snapWalkTarget = 0;

@@ -17,8 +17,6 @@ extern int g_battleBgOverride;              // interpreter: the next battle's ba
 extern char g_battleBgOverrideName[20];     // interpreter
 extern int32_t g_shopGoods[256];            // interpreter: the goods on sale, item or weapon indices
 extern int32_t g_shopGoodsCount;            // interpreter: how many of g_shopGoods are on sale
-void PauseMusic();                          // stages: pause the stage music
-void ResumeMusic();                         // stages: resume the stage music
 
 // Switches other subsystems own.
 extern int g_encountersOn;                  // world interaction: random encounters on
