@@ -14,6 +14,8 @@ int g_resultLineIndex = 0;
 void RetryPendingThings() {}
 bool AddWeapon(int) { return false; }
 int FindWeaponByName(const char*) { return -1; }
+void JoinParty(const char*, int) {}
+void LeaveParty(const char*, int) {}
 
 int g_hpLossEnabled = 1;
 int g_encountersOn = 0;
@@ -27,23 +29,19 @@ int RunScript(const ScriptInstruction*) { return 0; }
 // The world map's operations that its rendering, path-search, interaction, actor, saved-game and
 // editor files will hold.
 void MapWorld::PaintFrame(IDirectDrawSurface4*, int) {}
-void MapWorld::ResetActors(int) {}
 void MapWorld::EndScroll() {}
 int MapWorld::WalkToPoint(int, int) { return 0; }
 void MapWorld::StepPlayer(int) {}
 int MapWorld::IsWalkDone(int) { return 1; }
 void MapWorld::OnActionKey(int) {}
-void MapWorld::EndAnimWait() {}
 void MapWorld::EndTransition() {}
 int MapWorld::SetPendingEvent(int, int) { return 1; }
 int MapWorld::HitTestObject(int, int, int*, int*) { return 0; }
 int MapWorld::HotSpotAtCursor() { return 0; }
 int MapWorld::RunInteraction() { return 0; }
-int MapWorld::AllNpcsDone() { return 1; }
 void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
 void MapWorld::SaveScreen(IDirectDrawSurface4*) {}
 void MapWorld::RestoreScreen(IDirectDrawSurface4*) {}
-void MapWorld::ShowAllNpcs() {}
 
 void FightScene::SetSurface(VIDEO*) {}
 void FightScene::StartBattle(int) {}

@@ -21,6 +21,8 @@ extern int g_resultLineIndex;               // game rules
 void RetryPendingThings();                  // game rules
 bool AddWeapon(int weapon);                 // game rules
 int FindWeaponByName(const char* name);     // game rules: index, or -1
+void JoinParty(const char* name, int flag);   // game rules
+void LeaveParty(const char* name, int flag);  // game rules
 
 // Switches other subsystems own.
 extern int g_hpLossEnabled;                 // battle rules: 1, the party takes damage
