@@ -120,12 +120,23 @@ public:
     // world/pending_parts.cpp), which then declare them in slot order.
     void PaintFrame(IDirectDrawSurface4* surface, int ignored);        // 11, rendering
     void ResetActors(int ignored);                                     // 17, actors
+    void StartScroll(int dx, int dy);                                  // 26, rendering
     void EndScroll();                                                  // 27, rendering
     int WalkToPoint(int x, int y);                                     // 28, path search
     void StepPlayer(int direction);                                    // 30, path search
+    int WalkPlayerTo(int ignored, int x, int y);                       // 31, path search
+    int GoBack(int n);                                                 // 32, path search
+    int WalkActorTo(const char* name, int x, int y);                   // 33, path search
+    int SwitchActor(const char* member, const char* object, int a, int b);  // 34, path search
     int IsWalkDone(int which);                                         // 35, path search
+    int UnlinkPartyMember(const char* name);                           // 36, actors
     void OnActionKey(int key);                                         // 44, interaction
+    void PlayOnceAnim(const char* name, int frameDelay);               // 47, actors
+    void SetOnceAnimRange(int first, int last);                        // 48, actors
     void EndAnimWait();                                                // 53, actors
+    int AddActor(int kind, const char* name, int a, int b);            // 55, actors
+    void AddActorTracked(int kind, const char* name, int a, int b);    // 56, actors
+    void RemoveActor(int kind, const char* name);                      // 57, actors
     void EndTransition();                                              // 54, rendering
     int SetPendingEvent(int kind, int index);                          // 65, interaction
     int HitTestObject(int x, int y, int* kind, int* index);            // 68, interaction

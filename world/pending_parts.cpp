@@ -2,6 +2,11 @@
 // that nothing was read, found or opened.
 #include "world/pending_parts.h"
 
+#include "media/error_log.h"
+
+// The stand-ins of the calls the script interpreter makes say that they were reached.
+#define PENDING(name) LogError(name ": not built yet")
+
 void MaxOutParty() {}
 void AddMoneyUnclamped(int) {}
 void AddPartyExp(int) {}
@@ -10,19 +15,52 @@ void ResetPartyGauge(int) {}
 char g_resultLines[15][80] = {};
 int g_resultLineCount = 0;
 int g_resultLineIndex = 0;
+int g_money = 0;
+void AddMoney(int) { PENDING("AddMoney"); }
+void JoinParty(const char*, int) { PENDING("JoinParty"); }
+void LeaveParty(const char*, int) { PENDING("LeaveParty"); }
+void RestorePartyHp() { PENDING("RestorePartyHp"); }
+void RestorePartyMp() { PENDING("RestorePartyMp"); }
+void DividePartyHp(int) { PENDING("DividePartyHp"); }
+int g_storyFlagCount = 0;
+int g_partySize = 0;
+CharacterRecord g_partyRecords[kCharacterCapacity] = {};
+void LearnMoveByName(const char*, const char*) { PENDING("LearnMoveByName"); }
+void ForgetMoveByName(const char*, const char*) { PENDING("ForgetMoveByName"); }
 
 void RetryPendingThings() {}
 bool AddWeapon(int) { return false; }
 int FindWeaponByName(const char*) { return -1; }
+int FindItemByName(const char*) { PENDING("FindItemByName"); return -1; }
+int FindMonsterByName(const char*) { PENDING("FindMonsterByName"); return -1; }
+bool FindPortrait(const char*, char* outPicture) { outPicture[0] = '\0'; return true; }
+void AddItem(int) { PENDING("AddItem"); }
+void RemoveItem(int) { PENDING("RemoveItem"); }
+void RemoveWeapon(int) { PENDING("RemoveWeapon"); }
+bool HasItem(int) { PENDING("HasItem"); return false; }
+bool HasWeapon(int) { PENDING("HasWeapon"); return false; }
+
+int g_encounterFlag = 0;
+int AddEncounterMonster(const char*) { PENDING("AddEncounterMonster"); return -1; }
+void RemoveEncounterMonster(const char*) { PENDING("RemoveEncounterMonster"); }
+void ClearEncounterList() { PENDING("ClearEncounterList"); }
+MonsterRecord g_battleMonsters[4] = {};
+int g_battleMonsterCount = 0;
+int g_manDeadMode = 0;
+int g_battleBgOverride = 0;
+char g_battleBgOverrideName[20] = {};
 
 int g_hpLossEnabled = 1;
 int g_encountersOn = 0;
 int g_snapWalkTarget = 0;
 
 void LoadStage(const char*, const char*, const char*) {}
-void SelectScript(int) {}
-void CloseScriptFiles() {}
-int RunScript(const ScriptInstruction*) { return 0; }
+void KeepStageMessageFile(const char*) { PENDING("KeepStageMessageFile"); }
+char g_musicPath[256] = {};
+char g_rememberedMusicPath[256] = {};
+void PauseMusic() { PENDING("PauseMusic"); }
+void RestartMusic() { PENDING("RestartMusic"); }
+int g_editScript = 0;
 
 // The world map's operations that its rendering, path-search, interaction, actor, saved-game and
 // editor files will hold.
@@ -40,6 +78,17 @@ int MapWorld::HitTestObject(int, int, int*, int*) { return 0; }
 int MapWorld::HotSpotAtCursor() { return 0; }
 int MapWorld::RunInteraction() { return 0; }
 int MapWorld::AllNpcsDone() { return 1; }
+void MapWorld::StartScroll(int, int) { PENDING("MapWorld::StartScroll"); }
+int MapWorld::WalkPlayerTo(int, int, int) { PENDING("MapWorld::WalkPlayerTo"); return 0; }
+int MapWorld::GoBack(int) { PENDING("MapWorld::GoBack"); return 0; }
+int MapWorld::WalkActorTo(const char*, int, int) { PENDING("MapWorld::WalkActorTo"); return 0; }
+int MapWorld::SwitchActor(const char*, const char*, int, int) { PENDING("MapWorld::SwitchActor"); return 0; }
+int MapWorld::UnlinkPartyMember(const char*) { PENDING("MapWorld::UnlinkPartyMember"); return -1; }
+void MapWorld::PlayOnceAnim(const char*, int) { PENDING("MapWorld::PlayOnceAnim"); }
+void MapWorld::SetOnceAnimRange(int, int) { PENDING("MapWorld::SetOnceAnimRange"); }
+int MapWorld::AddActor(int, const char*, int, int) { PENDING("MapWorld::AddActor"); return -1; }
+void MapWorld::AddActorTracked(int, const char*, int, int) { PENDING("MapWorld::AddActorTracked"); }
+void MapWorld::RemoveActor(int, const char*) { PENDING("MapWorld::RemoveActor"); }
 void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
 void MapWorld::SaveScreen(IDirectDrawSurface4*) {}
 void MapWorld::RestoreScreen(IDirectDrawSurface4*) {}

@@ -12,6 +12,8 @@ HWND g_thingWnd = nullptr;
 HWND g_statusWnd = nullptr;
 HWND g_saveWnd = nullptr;
 HWND g_systemWnd = nullptr;
+int g_shopGoods[256] = {};
+int g_shopGoodsCount = 0;
 
 intptr_t FightScene::OnMessage(HWND w, unsigned m, uintptr_t wp, intptr_t lp) { return DefWindowProcA(w, m, wp, lp); }
 intptr_t FightScene::OnTestMessage(HWND w, unsigned m, uintptr_t wp, intptr_t lp) { return DefWindowProcA(w, m, wp, lp); }
