@@ -581,7 +581,7 @@ const uint8_t* NextRecord(Interpreter& run, int32_t& op) {
 
 void ForgetScriptCall() { g_callPlace = CallPlace{}; }
 
-int RunScript(ScriptHost& host, const ScriptInstruction* record) {
+int RunScript(ScriptHost& host, const ScriptInstruction* record, int budget) {
     if (!g_scriptStream.open) return 0;
     Interpreter run(host);
     if (record) {
@@ -589,7 +589,7 @@ int RunScript(ScriptHost& host, const ScriptInstruction* record) {
         run.Execute(op, record->bytes);
         return run.returnAtOnce ? 0 : run.result;
     }
-    for (int budget = kScriptInstructionBudget; budget > 0 && !run.stop && g_scriptStream.open; --budget) {
+    for (; budget > 0 && !run.stop && g_scriptStream.open; --budget) {
         int32_t op = 0;
         const uint8_t* r = NextRecord(run, op);
         if (r) run.Execute(op, r);

@@ -10,6 +10,8 @@
 #include "world/script_interpreter.h"
 
 namespace {
+constexpr int kFuzzBudget = 2000;  // a looping script yields early: the runs stay fast
+
 std::vector<uint8_t> MessageFile() {
     std::vector<uint8_t> bytes(kMessageIndexSize + 8, 'm');
     std::memset(bytes.data(), 0, kMessageIndexSize);
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int n : scripts) {
         if (!g_scriptStream.open) LoadScriptLibraryBytes(library);
         SelectScript(n);
-        for (int tick = 0; tick < 3 && g_scriptStream.open; ++tick) RunScript(host, nullptr);
+        for (int tick = 0; tick < 3 && g_scriptStream.open; ++tick) RunScript(host, nullptr, kFuzzBudget);
         host.calls.clear();
     }
     CloseScriptFiles();

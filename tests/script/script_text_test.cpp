@@ -47,10 +47,11 @@ TEST(ScriptTextTest, CanonicalTextRoundTripsThroughTheFiles) {
 }
 
 TEST(ScriptTextTest, EveryOpcodeComesBackAsTheSameBytes) {
-    // Records of every defined opcode with bytes 1, 2, 3, ...: most print as records.
+    // Records of every defined opcode with bytes 1, 2, 3, ...: most print as records. The name
+    // fills its field without a terminator.
     ByteWriter lib;
     lib.i32(256);
-    lib.fixed("all", 40).zeros(255 * 40);
+    lib.fixed(std::string(40, 'n'), 40).zeros(255 * 40);
     lib.i32(uint32_t(kLibraryHeaderSize)).zeros(255 * 4);
     lib.zeros(kLabelTableSize);
     for (int op = 0; op <= 200; ++op) {

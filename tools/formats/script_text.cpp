@@ -315,7 +315,7 @@ bool AssembleScripts(const std::string& text, ScriptFiles& out, std::string& err
             if (t.size() != 4 || !ParseNumber(t[1].text, a) || a < 0 || a >= kMessageCount ||
                 t[2].kind != Token::String || t[3].kind != Token::String)
                 return fail(".message takes a number 0-999, a \"speaker\" and a \"text\"");
-            if (t[2].text.size() >= size_t(kSpeakerKeySize)) return fail("speaker key longer than 19 bytes");
+            if (t[2].text.size() > size_t(kSpeakerKeySize)) return fail("speaker key longer than its field of 20");
             messages[int(a)] = {t[2].text, t[3].text};
         } else if (head == ".count") {
             if (t.size() != 2 || !ParseNumber(t[1].text, a)) return fail(".count takes a number");
@@ -323,7 +323,7 @@ bool AssembleScripts(const std::string& text, ScriptFiles& out, std::string& err
         } else if (head == ".script" || head == ".name") {
             if (t.size() != 3 || !ParseNumber(t[1].text, a) || a < 1 || a > kScriptCount || t[2].kind != Token::String)
                 return fail(head + " takes a script number 1-256 and a \"name\"");
-            if (t[2].text.size() >= size_t(kScriptNameSize)) return fail("script name longer than 39 bytes");
+            if (t[2].text.size() > size_t(kScriptNameSize)) return fail("script name longer than its field of 40");
             if (head == ".name") {
                 names[int(a)] = t[2].text;
                 continue;
@@ -411,7 +411,8 @@ bool AssembleScripts(const std::string& text, ScriptFiles& out, std::string& err
         msg.bytes(entry.second.data(), entry.second.size());
         msg.patch32(size_t(m) * kMessageIndexEntrySize, uint32_t(at));
         msg.patch32(size_t(m) * kMessageIndexEntrySize + 4, uint32_t(entry.second.size()));
-        std::memcpy(msg.data().data() + size_t(m) * kMessageIndexEntrySize + 8, entry.first.data(), entry.first.size());
+        std::memcpy(msg.data().data() + size_t(m) * kMessageIndexEntrySize + 8, entry.first.data(),
+                    entry.first.size());
     }
 
     out.library = std::move(lib.data());
