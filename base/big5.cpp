@@ -20,20 +20,23 @@ void CopyBig5Field(char* dst, size_t cap, const char* src) {
     std::memset(dst + i, 0, cap - i);
 }
 
-bool Big5EqualsIgnoreCase(const char* a, const char* b) {
-    auto fold = [](uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; };
-    while (*a && *b) {
-        const uint8_t ca = uint8_t(*a), cb = uint8_t(*b);
-        if (IsBig5Lead(ca)) {
-            if (ca != cb || a[1] != b[1]) return false;
-            if (!a[1]) return true;
-            a += 2;
-            b += 2;
+namespace {
+char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+}  // namespace
+
+bool Big5EqualNoCase(const char* a, const char* b) {
+    size_t i = 0;
+    while (a[i] != '\0' && b[i] != '\0') {
+        if (IsBig5Lead(uint8_t(a[i]))) {
+            if (a[i] != b[i]) return false;
+            ++i;
+            if (a[i] == '\0' || b[i] == '\0') break;
+            if (a[i] != b[i]) return false;
+            ++i;
             continue;
         }
-        if (fold(ca) != fold(cb)) return false;
-        ++a;
-        ++b;
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+        ++i;
     }
-    return *a == *b;
+    return a[i] == b[i];
 }

@@ -18,6 +18,6 @@ inline size_t Big5CharLength(const char* text, size_t i, size_t n) {
 // Copies src into a fixed field of cap bytes, NUL-terminated, never splitting a two-byte character.
 void CopyBig5Field(char* dst, size_t cap, const char* src);
 
-// True when the two NUL-terminated texts are equal ignoring the case of ASCII letters; the bytes
-// of two-byte characters are compared exactly.
-[[nodiscard]] bool Big5EqualsIgnoreCase(const char* a, const char* b);
+// True when the two NUL-terminated texts are equal with ASCII letters compared ignoring case. The
+// trail byte of a two-byte character is compared exactly, so two different characters never match.
+bool Big5EqualNoCase(const char* a, const char* b);

@@ -7,6 +7,16 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out, size_t maxBytes)
     out.clear();
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
+    // A file longer than maxBytes is refused before anything is allocated for it.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        long length = std::ftell(f);
+        if (length >= 0 && uint64_t(length) > maxBytes) {
+            std::fclose(f);
+            return false;
+        }
+        if (length > 0) out.reserve(size_t(length));
+    }
+    std::rewind(f);
     bool ok = true;
     uint8_t block[65536];
     for (;;) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 // Reads the whole file into out. Fails (out emptied) when the file cannot be opened or read, or
-// when it is larger than maxBytes.
+// when it is larger than maxBytes; its length is checked before anything is allocated.
 [[nodiscard]] bool ReadWholeFile(const char* path, std::vector<uint8_t>& out, size_t maxBytes = 256u << 20);
 
 // Writes a file through a temporary file in the same folder ("<path>.tmp"); commit() renames it

@@ -15,7 +15,8 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 if(NOT VELMORA_WIN32)
   if(VELMORA_FUZZ)
-    add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer)
+    # No recovery: any sanitizer report stops the fuzzer, keeps the input and fails the run.
+    add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
   elseif(VELMORA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

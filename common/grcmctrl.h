@@ -19,8 +19,9 @@ constexpr unsigned WM_BUTTON_GETMOUSE = 1025;
 // message box), lParam 0 or that button's window.
 constexpr unsigned GRN_CLOSED = 1029;
 
-// Extra window bytes of every toolkit class: window long 0 holds the state object.
-constexpr int kGrWindowExtraBytes = 4;
+// Extra window bytes of every toolkit class: window long 0 holds the state object's pointer
+// (4 bytes in the 32-bit game).
+constexpr int kGrWindowExtraBytes = int(sizeof(void*));
 
 // GrButton's repeat timer: its id and period.
 constexpr unsigned kGrButtonTimerId = 101;

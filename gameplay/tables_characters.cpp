@@ -14,6 +14,7 @@
 #include "gameplay/tables.h"
 #include "gameplay/tables_scaling.h"
 #include "gameplay/tables_text.h"
+#include "world/map_world.h"
 
 namespace {
 constexpr const char* kReader = "ReadCharacterTable";
@@ -98,6 +99,7 @@ bool LoadCharacterTableText(const char* name, const uint8_t* data, size_t size) 
     std::memcpy(g_characters, draft->records, sizeof g_characters);
     g_characterCount = count < kCharacterCapacity ? count : kCharacterCapacity;
     s_columns = draft->columns;
+    for (int i = 0; i < g_characterCount; ++i) g_mapWorld.SetPartyName(i, g_characters[i].name, g_characters[i].image);
     return true;
 }
 

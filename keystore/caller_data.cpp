@@ -6,8 +6,20 @@
 
 #include "keystore/quarlock.h"
 
-unsigned char* AllocateCallerData(size_t size) {
-    return static_cast<unsigned char*>(std::malloc(size ? size : 1));
+namespace {
+long g_outstanding = 0;
 }
 
-extern "C" void Qlk_FreeData(void* data) { std::free(data); }
+unsigned char* AllocateCallerData(size_t size) {
+    unsigned char* data = static_cast<unsigned char*>(std::malloc(size ? size : 1));
+    if (data) ++g_outstanding;
+    return data;
+}
+
+long OutstandingCallerData() { return g_outstanding; }
+
+extern "C" void Qlk_FreeData(void* data) {
+    if (!data) return;
+    --g_outstanding;
+    std::free(data);
+}

@@ -6,3 +6,13 @@
 void LogExportFailure(const char* label, const char* what) noexcept {
     if (DebugLevel() >= 1) WriteLog(LogPath(), "%s >> %s failed\n", label, what);
 }
+
+void LogEscapedCodecFailure(const char* label, const EXCEPTION_HANDLE* failure) noexcept {
+    if (!failure) {
+        LogExportFailure(label, "memory allocation");
+        return;
+    }
+    if (DebugLevel() >= 1)
+        WriteLog(LogPath(), "%s >> a decoding or encoding step failed, Error Message is %s\nObject is %s\n", label,
+                 failure->Message(), failure->Object());
+}

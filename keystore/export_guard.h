@@ -3,13 +3,18 @@
 #pragma once
 #include <new>
 
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/quarlock.h"
 
 // Logs "<label> >> <what> failed" at debug level 1 and above.
 void LogExportFailure(const char* label, const char* what) noexcept;
+// Logs a codec failure that reached the boundary (message and object path, as the codec's own log
+// lines give them) and releases it when it was thrown as an allocated object.
+void LogEscapedCodecFailure(const char* label, const EXCEPTION_HANDLE* failure) noexcept;
 
 // Runs body, which returns the export's result; a memory shortage gives QLK_E_MEMORY and any
-// other failure onFailure.
+// other failure onFailure. A codec failure of either form is logged (and an allocated one
+// released) before it becomes onFailure.
 template <typename Body>
 int RunExport(const char* label, int onFailure, Body&& body) noexcept {
     try {
@@ -17,6 +22,13 @@ int RunExport(const char* label, int onFailure, Body&& body) noexcept {
     } catch (const std::bad_alloc&) {
         LogExportFailure(label, "memory allocation");
         return QLK_E_MEMORY;
+    } catch (const EXCEPTION_HANDLE& failure) {
+        LogEscapedCodecFailure(label, &failure);
+        return onFailure;
+    } catch (EXCEPTION_HANDLE* failure) {
+        LogEscapedCodecFailure(label, failure);
+        delete failure;
+        return onFailure;
     } catch (...) {
         LogExportFailure(label, "an unexpected internal step");
         return onFailure;
@@ -28,6 +40,11 @@ template <typename Body>
 void RunVoidExport(const char* label, Body&& body) noexcept {
     try {
         body();
+    } catch (const EXCEPTION_HANDLE& failure) {
+        LogEscapedCodecFailure(label, &failure);
+    } catch (EXCEPTION_HANDLE* failure) {
+        LogEscapedCodecFailure(label, failure);
+        delete failure;
     } catch (...) {
         LogExportFailure(label, "an unexpected internal step");
     }

@@ -6,11 +6,27 @@
 #include <cstring>
 #include <ctime>
 
+#include <string>
+
+#include "keystore/asn1/large_list_trace.h"
 #include "keystore/orbdex/orbdex.h"
 
 namespace {
 
 constexpr size_t kMaxMessage = 4095;
+constexpr int64_t kMaxLargeListTrace = 1 << 20;
+
+// The large-list trace goes beside the log file, at the levels that dump values.
+void ConfigureLargeListTrace(int level, const char* logPath) {
+    if (level < LOG_TRACE_LEVEL) {
+        SetLargeListTrace(nullptr, 0);
+        return;
+    }
+    std::string path = logPath;
+    size_t slash = path.find_last_of("/\\");
+    path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "large.log";
+    SetLargeListTrace(path.c_str(), kMaxLargeListTrace);
+}
 
 int g_debugLevel = -1;
 char g_logPath[ORBDEX_PATH_SIZE] = "";
@@ -25,6 +41,7 @@ void InitDebugLevel() {
     path[ORBDEX_PATH_SIZE - 1] = 0;
     std::memcpy(g_logPath, path, sizeof g_logPath);
     g_debugLevel = level;
+    ConfigureLargeListTrace(level, g_logPath);
 }
 
 int DebugLevel() { return g_debugLevel; }
@@ -34,6 +51,7 @@ const char* LogPath() { return g_logPath; }
 void ForgetDebugLevel() {
     g_debugLevel = -1;
     g_logPath[0] = 0;
+    SetLargeListTrace(nullptr, 0);
 }
 
 void WriteLog(const char* path, const char* format, ...) {

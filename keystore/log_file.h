@@ -2,6 +2,10 @@
 // appends one time-stamped entry to the log file.
 #pragma once
 
+// The lowest level that traces: values dumped into the log and the large-list trace "large.log"
+// in the log file's folder (at most 1 MiB).
+enum { LOG_TRACE_LEVEL = 4 };
+
 // Fetches the debug level and log path from Orbdex while the level is still negative (not yet
 // fetched); once it is 0 or more it is kept for the life of the module.
 void InitDebugLevel();

@@ -22,46 +22,15 @@ int NotBuilt(const char* label, bool fetchesDebugLevel) {
 
 extern "C" {
 
-int Qlk_CalPkThumb(CRYPTO_CONTEXT* ctx, const unsigned char* modulus, int modulusLength, const unsigned char* exponent,
-                   int exponentLength, unsigned char* thumb) {
-    return NotBuilt("Qlk_CalPkThumb", kFetchesDebugLevel);
-}
 
-int Qlk_GetPubKeyByIssuerAndSer(const DNAME* issuer, const char* serial, PUBLIC_KEY_INFO* key, DB_CONN* conn) {
-    return NotBuilt("Qlk_GetPubKeyByIssuerAndSer", kFetchesDebugLevel);
-}
 
-int Qlk_GetCACertCount(const char* time, int* count, DB_CONN* conn) {
-    return NotBuilt("Qlk_GetCACertCount", kFetchesDebugLevel);
-}
 
-int Qlk_GetPCACertCount(const char* time, int* count, DB_CONN* conn) {
-    return NotBuilt("Qlk_GetPCACertCount", kFetchesDebugLevel);
-}
 
-int Qlk_GetUCACertCount(const char* time, int* count, DB_CONN* conn) {
-    return NotBuilt("Qlk_GetUCACertCount", kFetchesDebugLevel);
-}
 
-int Qlk_GetCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn) {
-    return NotBuilt("Qlk_GetCACertThumb", kFetchesDebugLevel);
-}
 
-int Qlk_GetPCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn) {
-    return NotBuilt("Qlk_GetPCACertThumb", kFetchesDebugLevel);
-}
 
-int Qlk_GetUCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn) {
-    return NotBuilt("Qlk_GetUCACertThumb", kFetchesDebugLevel);
-}
 
-int Qlk_GetPCACertThumbAndCert(const char* time, CERT_LIST_ELEMENT** list, DB_CONN* conn) {
-    return NotBuilt("Qlk_GetPCACertThumbAndCert", kFetchesDebugLevel);
-}
 
-int Qlk_GetOneCert(const unsigned char* certThumb, int encodedLength, CERT_LIST_ELEMENT** element, DB_CONN* conn) {
-    return NotBuilt("Qlk_GetOneCert", kFetchesDebugLevel);
-}
 
 int Qlk_IsCertRevoked(const DNAME* issuer, const char* serial, DB_CONN* conn) {
     return NotBuilt("Qlk_IsCertRevoked", kFetchesDebugLevel);
@@ -161,18 +130,8 @@ int Qlk_GetCurrentKeyCertInfo(const char* ownerId, int usage, const char* time, 
     return NotBuilt("Qlk_GetCurrentKeyCertInfo", kFetchesDebugLevel);
 }
 
-int Qlk_FormCertListFromCertificatesEncoding(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length,
-                                             CERT_LIST_ELEMENT** list) {
-    return NotBuilt("Qlk_FormCertListFromCertificatesEncoding", kFetchesDebugLevel);
-}
 
-void Qlk_FreeCertList(CERT_LIST_ELEMENT* list) {}
 
-int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned char* certThumb, int wholeChain,
-                                         CERT_LIST_ELEMENT** first, CERT_LIST_ELEMENT** list, int skipRevocation,
-                                         DB_CONN* conn) {
-    return NotBuilt("Qlk_GetMyCertificateChainByCertThumb", kFetchesDebugLevel);
-}
 
 int Qlk_VerifyAndAddCertChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list,
                               CERT_LIST_ELEMENT* issuers, int storeChain, int trustRoots, DB_CONN* conn) {

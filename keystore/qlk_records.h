@@ -58,9 +58,45 @@ typedef struct CRL_ENTRY_ELEMENT {
     struct CRL_ENTRY_ELEMENT* Next;        // the next element, or null
 } CRL_ENTRY_ELEMENT;
 
-// One certificate with its links into lists and chains; its fields come with the certificate
-// list code, so it is only named here.
-typedef struct CERT_LIST_ELEMENT CERT_LIST_ELEMENT;
+// CERT_LIST_ELEMENT Flags.
+enum {
+    CLE_VERIFIED = 1,      // signature checked, or root trusted
+    CLE_NOT_ANCHORED = 2,  // root not anchored
+    CLE_NAME_CUT = 4       // a name or alternative-name text was cut to its field at a character boundary
+};
+
+// One certificate, the fields the store needs taken out of it once, with the links that make
+// lists (Next) and chains (IssuerElement, NewerRoot). Released with Qlk_FreeCertList, which also
+// releases Encoded.
+typedef struct CERT_LIST_ELEMENT {
+    DNAME Issuer;
+    char SerialNumber[QLK_SERIAL_SIZE];     // the whole serial in signed decimal
+    DNAME Subject;
+    char NotBefore[QLK_TIME_SIZE];
+    char NotAfter[QLK_TIME_SIZE];
+    PUBLIC_KEY_INFO PublicKey;              // RSA magnitudes, without a 00 sign octet
+    int32_t IsCA;                           // 1 when basic constraints say CA
+    unsigned char KeyUsage[4];              // first octet of the key-usage bits, then three zeros
+    uint16_t CertType;                      // certificate-type bits, first octet high
+    DNAME AkiIssuer;                        // the issuer certificate's issuer, from the authority key identifier
+    char AkiSerialNumber[QLK_SERIAL_SIZE];  // the issuer certificate's serial from it
+    char PrivKeyNotBefore[QLK_TIME_SIZE];   // private key usage period, empty when absent
+    char PrivKeyNotAfter[QLK_TIME_SIZE];
+    unsigned char CertThumb[QLK_THUMB_LENGTH];        // SHA-1 of the to-be-signed part as received
+    unsigned char PkHash[QLK_THUMB_LENGTH];           // SHA-1 of the DER SubjectPublicKeyInfo
+    unsigned char RootKeyHash[QLK_THUMB_LENGTH];      // next root key announced by a root; zeros otherwise
+    unsigned char IssuerCertThumb[QLK_THUMB_LENGTH];  // CertThumb of the issuer; zeros for a root
+    char AltName1[QLK_NAME_PART_SIZE];      // the alternative name's three texts, Big5
+    char AltName2[QLK_NAME_PART_SIZE];
+    char AltName3[QLK_NAME_PART_SIZE];
+    struct CERT_LIST_ELEMENT* Next;
+    struct CERT_LIST_ELEMENT* IssuerElement;
+    struct CERT_LIST_ELEMENT* NewerRoot;
+    unsigned char* Encoded;                 // the library's copy of the DER certificate
+    int32_t EncodedLength;
+    uint32_t Flags;                         // CLE_*
+    int32_t Visited;
+} CERT_LIST_ELEMENT;
 
 #ifdef __cplusplus
 }

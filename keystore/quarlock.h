@@ -7,9 +7,10 @@
 // Win32 callers that include <windows.h> define NOCRYPT (or WIN32_LEAN_AND_MEAN) first: the
 // CryptoAPI header declares a CRL_INFO of its own.
 //
-// The store operations below the utilities are not carried by this release yet: each returns
-// QLK_E_NOT_BUILT and changes none of its outputs; Qlk_GetCrlEntryEnd, Qlk_GetKCertInfoByUsageEnd
-// and Qlk_FreeCertList have nothing to release and do nothing.
+// The operations this release does not carry yet (the revocation-list queries, the key-certificate
+// map, chain verification and import, the revocation-list import) return QLK_E_NOT_BUILT and
+// change none of their outputs; Qlk_GetCrlEntryEnd and Qlk_GetKCertInfoByUsageEnd have nothing to
+// release and do nothing.
 #ifndef QUARLOCK_QUARLOCK_H
 #define QUARLOCK_QUARLOCK_H
 

@@ -26,3 +26,16 @@ static_assert(offsetof(CRL_ENTRY_ELEMENT, RevocationTime) == 65 && offsetof(CRL_
 static_assert(sizeof(CRL_ENTRY_ELEMENT) == 80 + sizeof(void*), "CRL_ENTRY_ELEMENT size");
 
 static_assert(offsetof(DB_CONN, Env) == 0 && offsetof(DB_CONN, Dbc) == sizeof(void*), "DB_CONN starts with its handles");
+
+static_assert(offsetof(CERT_LIST_ELEMENT, SerialNumber) == 199 && offsetof(CERT_LIST_ELEMENT, Subject) == 264 &&
+                  offsetof(CERT_LIST_ELEMENT, NotBefore) == 463 && offsetof(CERT_LIST_ELEMENT, PublicKey) == 496 &&
+                  offsetof(CERT_LIST_ELEMENT, IsCA) == 1784 && offsetof(CERT_LIST_ELEMENT, KeyUsage) == 1788 &&
+                  offsetof(CERT_LIST_ELEMENT, CertType) == 1792 && offsetof(CERT_LIST_ELEMENT, AkiIssuer) == 1794 &&
+                  offsetof(CERT_LIST_ELEMENT, AkiSerialNumber) == 1993 &&
+                  offsetof(CERT_LIST_ELEMENT, PrivKeyNotBefore) == 2058 &&
+                  offsetof(CERT_LIST_ELEMENT, CertThumb) == 2088 && offsetof(CERT_LIST_ELEMENT, IssuerCertThumb) == 2148 &&
+                  offsetof(CERT_LIST_ELEMENT, AltName1) == 2168 && offsetof(CERT_LIST_ELEMENT, AltName3) == 2298,
+              "CERT_LIST_ELEMENT fixed-field offsets");
+static_assert(offsetof(CERT_LIST_ELEMENT, Next) == (sizeof(void*) == 4 ? 2364 : 2368) &&
+                  sizeof(CERT_LIST_ELEMENT) == (sizeof(void*) == 4 ? 2392 : 2416),
+              "CERT_LIST_ELEMENT links and size");

@@ -8,17 +8,8 @@
 #include "media/error_log.h"
 #include "media/video_display.h"
 #include "media/video_pixels.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 
-namespace {
-// Reads the whole header of an open file (as much of the new layout as the file holds).
-int ReadHeaderInto(std::FILE* file, AnimHeader& out) {
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[kAnimNewHeaderBytes]);
-    if (!bytes || std::fseek(file, 0, SEEK_SET) != 0) return 0;
-    size_t got = std::fread(bytes.get(), 1, kAnimNewHeaderBytes, file);
-    return ParseAnimHeader(bytes.get(), got, out);
-}
-}  // namespace
 
 SpriteAnim::SpriteAnim() : header_(std::make_unique<AnimHeader>()) {
     std::memset(header_.get(), 0, sizeof *header_);
@@ -51,50 +42,70 @@ void SpriteAnim::FreePreloaded() {
     preloadCount_ = 0;
 }
 
-bool SpriteAnim::FileSize(std::FILE* file, uint64_t& size) const {
-    if (std::fseek(file, 0, SEEK_END) != 0) return false;
-    long end = std::ftell(file);
-    if (end < 0) return false;
-    size = uint64_t(end);
-    return true;
+std::unique_ptr<FileSource> SpriteAnim::OpenSource() const {
+    if (image_) return std::make_unique<FileSource>(image_, imageSize_);
+    return std::make_unique<FileSource>(path_[0] ? path_ : nullptr);
 }
 
-int SpriteAnim::LoadHeader(std::FILE* file, bool fullScreen) {
+int SpriteAnim::LoadHeader(const uint8_t* head, size_t headSize, uint64_t fileSize, bool fullScreen) {
     auto header = std::make_unique<AnimHeader>();
-    uint64_t size = 0;
-    if (!FileSize(file, size) || !ReadHeaderInto(file, *header)) return 0;
+    if (!ParseAnimHeader(head, headSize, *header)) return 0;
     if (fullScreen) {
         header->table.canvasWidth = kSceneWidth;
         header->table.canvasHeight = kSceneHeight;
     }
-    if (!CheckAnimFrames(*header, size)) return 0;
+    if (!CheckAnimFrames(*header, fileSize)) return 0;
     header_ = std::move(header);
-    fileSize_ = size;
+    fileSize_ = fileSize;
     return header_->headerBytes;
 }
 
-int SpriteAnim::ReadHeader(std::FILE* file) { return LoadHeader(file, false); }
+// Reads as much of the new layout's header as the file holds.
+int SpriteAnim::LoadHeader(FileSource& source, bool fullScreen) {
+    uint64_t size = 0;
+    if (!source.length(size)) return 0;
+    const size_t want = size < uint64_t(kAnimNewHeaderBytes) ? size_t(size) : size_t(kAnimNewHeaderBytes);
+    std::unique_ptr<uint8_t[]> head(new (std::nothrow) uint8_t[kAnimNewHeaderBytes]);
+    if (!head || !source.read(0, head.get(), want)) return 0;
+    return LoadHeader(head.get(), want, size, fullScreen);
+}
 
-int SpriteAnim::OpenWith(const char* path, int preload, int delay, bool fullScreen) {
+int SpriteAnim::ReadHeader(std::FILE* file) {
+    if (!file || std::fseek(file, 0, SEEK_END) != 0) return 0;
+    long size = std::ftell(file);
+    std::unique_ptr<uint8_t[]> head(new (std::nothrow) uint8_t[kAnimNewHeaderBytes]);
+    if (size < 0 || !head || std::fseek(file, 0, SEEK_SET) != 0) return 0;
+    size_t got = std::fread(head.get(), 1, kAnimNewHeaderBytes, file);
+    return LoadHeader(head.get(), got, uint64_t(size), false);
+}
+
+int SpriteAnim::OpenWith(const char* path, int preload, int delay, bool fullScreen, const uint8_t* image,
+                         size_t imageSize) {
     // A file that cannot be opened (or is malformed) empties the path and changes nothing else:
     // later loads fail quietly and the frame image keeps its last picture.
+    image_ = nullptr;
+    imageSize_ = 0;
     if (!path || std::strlen(path) >= sizeof path_) {
         path_[0] = 0;
         return 0;
     }
     std::strcpy(path_, path);
-    std::FILE* file = std::fopen(path_, "rb");
-    if (!file) {
+    std::unique_ptr<FileSource> file =
+        image ? std::make_unique<FileSource>(image, imageSize) : std::make_unique<FileSource>(path_);
+    if (!file->isOpen()) {
         path_[0] = 0;
         return 0;
     }
-    int headerBytes = LoadHeader(file, fullScreen);
-    std::fclose(file);
+    int headerBytes = LoadHeader(*file, fullScreen);
+    file.reset();
     if (!headerBytes) {
         LogErrorf("%s file format error in SpriteAnim::Open()", path_);
         path_[0] = 0;
         return 0;
     }
+    image_ = image;
+    imageSize_ = imageSize;
+    FreePreloaded();  // the frames held belong to the file opened before
     preloaded_ = preload ? 1 : 0;
     const AnimFrameTable& t = header_->table;
     if (canvas_.GetWidth() != t.canvasWidth || canvas_.GetHeight() != t.canvasHeight || !canvas_.GetBuffer())
@@ -119,33 +130,43 @@ int SpriteAnim::OpenWith(const char* path, int preload, int delay, bool fullScre
     return 1;
 }
 
-int SpriteAnim::Open(const char* path, int preload, int delay) { return OpenWith(path, preload, delay, false); }
+int SpriteAnim::Open(const char* path, int preload, int delay) {
+    return OpenWith(path, preload, delay, false, nullptr, 0);
+}
 
-int SpriteAnim::OpenFullScreen(const char* path, int preload, int delay) { return OpenWith(path, preload, delay, true); }
+int SpriteAnim::OpenFullScreen(const char* path, int preload, int delay) {
+    return OpenWith(path, preload, delay, true, nullptr, 0);
+}
+
+int SpriteAnim::OpenImage(const char* path, const uint8_t* data, size_t size, int preload, int delay) {
+    if (!data) {
+        path_[0] = 0;
+        return 0;
+    }
+    return OpenWith(path, preload, delay, false, data, size);
+}
 
 bool SpriteAnim::LoadFrame(int n) {
     if (!path_[0]) return false;
-    std::FILE* file = std::fopen(path_, "rb");
-    if (!file) {
+    std::unique_ptr<FileSource> file = OpenSource();
+    if (!file->isOpen()) {
         path_[0] = 0;
         return false;
     }
     AttachCanvas();
     if (!canvas_.GetBuffer()) {
         LogError("membuf NULL");
-        std::fclose(file);
         return false;
     }
-    AnimFrameRead read = ReadAnimFrame(file, *header_, n, fileSize_, canvas_.GetBuffer(), canvas_.GetWidth());
-    std::fclose(file);
+    AnimFrameRead read = ReadAnimFrame(*file, *header_, n, fileSize_, canvas_.GetBuffer(), canvas_.GetWidth());
     if (read == AnimFrameRead::NoTempBuffer) LogError("zipbuf NULL");
     return read == AnimFrameRead::Loaded;
 }
 
 std::unique_ptr<uint16_t[]> SpriteAnim::LoadFrameCopy(int n) {
     if (!path_[0]) return nullptr;
-    std::FILE* file = std::fopen(path_, "rb");
-    if (!file) {
+    std::unique_ptr<FileSource> file = OpenSource();
+    if (!file->isOpen()) {
         path_[0] = 0;
         return nullptr;
     }
@@ -157,12 +178,11 @@ std::unique_ptr<uint16_t[]> SpriteAnim::LoadFrameCopy(int n) {
         if (!copy) {
             LogError("membuf NULL");
         } else {
-            AnimFrameRead read = ReadAnimFrame(file, *header_, n, fileSize_, copy.get(), width);
+            AnimFrameRead read = ReadAnimFrame(*file, *header_, n, fileSize_, copy.get(), width);
             if (read == AnimFrameRead::NoTempBuffer) LogError("zipbuf NULL");
             if (read != AnimFrameRead::Loaded) copy.reset();
         }
     }
-    std::fclose(file);
     return copy;
 }
 
@@ -182,9 +202,7 @@ void SpriteAnim::PreloadAction(int n) {
     end_ = t.boundaries[n + 1];
     int count = end_ - loopStart_;
     if (count > kAnimMaxPreloaded) count = kAnimMaxPreloaded;
-    std::FILE* file = path_[0] ? std::fopen(path_, "rb") : nullptr;
-    if (!file) return;  // nothing preloaded; the count stays 0
-    std::fclose(file);
+    if (!path_[0] || !OpenSource()->isOpen()) return;  // nothing preloaded; the count stays 0
     for (int i = 0; i < count; ++i) {
         int frame = loopStart_ + i;
         preloadedFrames_[i] = LoadFrameCopy(frame);

@@ -56,6 +56,10 @@ public:
     virtual int Open(const char* path, int preload, int delay);
     // Open with a 640 x 480 canvas, whatever the file says.
     virtual int OpenFullScreen(const char* path, int preload, int delay);
+    // Open on the file's bytes in memory (size bytes at data, which must outlive the animation's
+    // use of them): path names the animation (the .A16 rule, reports) and every frame is read from
+    // the bytes until the next opening. Recompress refuses such an animation.
+    int OpenImage(const char* path, const uint8_t* data, size_t size, int preload, int delay);
     // Advances one frame once delay milliseconds of the process clock have passed since the last
     // step (at once when current is the end of the range). Mode 0 loops the range, mode 1 holds
     // its last frame. The observer's SetBob is called when the new frame lies between the trigger
@@ -133,9 +137,13 @@ public:
     int GetTrigger() const { return trigger_; }
 
 private:
-    int OpenWith(const char* path, int preload, int delay, bool fullScreen);
-    // ReadHeader, with the canvas taken as 640 x 480 when fullScreen.
-    int LoadHeader(std::FILE* file, bool fullScreen);
+    int OpenWith(const char* path, int preload, int delay, bool fullScreen, const uint8_t* image, size_t imageSize);
+    // The animation's bytes: its file image, else its file (null when the path is empty).
+    std::unique_ptr<FileSource> OpenSource() const;
+    // ReadHeader on the first bytes of a file of fileSize bytes, with the canvas taken as
+    // 640 x 480 when fullScreen.
+    int LoadHeader(const uint8_t* head, size_t headSize, uint64_t fileSize, bool fullScreen);
+    int LoadHeader(FileSource& source, bool fullScreen);
     // Steps 3 to 5 of a step: advance, notify, wrap, show.
     AnimStepResult Advance(int mode, SpriteAnim* observer);
     // Shows frame current: its preloaded buffer, else read from the file (converted for .A16).
@@ -145,7 +153,6 @@ private:
     void ConvertForDisplay(uint16_t* pixels, int width, int height, int stride) const;
     // The frame whose geometry drawing uses, or -1 when nothing is shown.
     int DrawnFrame() const;
-    bool FileSize(std::FILE* file, uint64_t& size) const;
     enum class Blit { Keyed, Darken, Argb4444, TintWhite, Multiply };
     // Draws the frame at (x, y) plus the offsets into a scene buffer.
     void DrawAt(int x, int y, Blit blit, uint16_t* buffer) const;
@@ -154,6 +161,8 @@ private:
     VIDEO canvas_;           // the canvas-size buffer file frames are read into
     uint8_t bob_ = 0;
     char path_[kAnimPathBytes] = {};
+    const uint8_t* image_ = nullptr;  // the file image frames are read from, or null: the file
+    size_t imageSize_ = 0;
     std::unique_ptr<AnimHeader> header_;  // block and table of the open file
     uint64_t fileSize_ = 0;
     int trigger_ = kAnimNoTrigger;

@@ -24,11 +24,6 @@ void ReadTable(ByteReader& r, int entries, AnimFrameTable& t) {
         for (int i = 0; i < entries; ++i) array[i] = r.i32();
 }
 
-bool ReadExactly(std::FILE* file, uint64_t offset, void* out, size_t size) {
-    if (offset > uint64_t(LONG_MAX) || std::fseek(file, long(offset), SEEK_SET) != 0) return false;
-    return std::fread(out, 1, size, file) == size;
-}
-
 }  // namespace
 
 int ParseAnimHeader(const uint8_t* data, size_t size, AnimHeader& out) {
@@ -68,6 +63,8 @@ bool CheckAnimFrames(const AnimHeader& header, uint64_t fileSize) {
         return false;
     for (int n = 0; n < t.frameCount; ++n) {
         int32_t width = t.width[n], height = t.height[n];
+        if (t.x[n] < -kMaxImageSide || t.x[n] > kMaxImageSide || t.y[n] < -kMaxImageSide || t.y[n] > kMaxImageSide)
+            return false;
         if (width < -t.canvasWidth || width > t.canvasWidth || height < 0 || height > t.canvasHeight) return false;
         if (width == 0 || height == 0) continue;
         int64_t start = t.offset[n];
@@ -82,7 +79,7 @@ bool CheckAnimFrames(const AnimHeader& header, uint64_t fileSize) {
     return true;
 }
 
-AnimFrameRead ReadAnimFrame(std::FILE* file, const AnimHeader& header, int n, uint64_t fileSize,
+AnimFrameRead ReadAnimFrame(FileSource& file, const AnimHeader& header, int n, uint64_t fileSize,
                             uint16_t* destination, int stride) {
     const AnimFrameTable& t = header.table;
     if (n < 0 || n >= t.frameCount || t.width[n] == 0 || t.height[n] == 0) return AnimFrameRead::Empty;
@@ -93,7 +90,7 @@ AnimFrameRead ReadAnimFrame(std::FILE* file, const AnimHeader& header, int n, ui
                                         : size_t(AnimFrameEnd(header, n, fileSize) - start);
     std::unique_ptr<uint16_t[]> words(new (std::nothrow) uint16_t[bytes / 2 + 1]);
     if (!words) return AnimFrameRead::NoTempBuffer;
-    if (!ReadExactly(file, start, words.get(), bytes)) return AnimFrameRead::Failed;
+    if (!file.read(start, words.get(), bytes)) return AnimFrameRead::Failed;
     for (size_t i = 0; i < bytes / 2; ++i) {
         const uint8_t* b = reinterpret_cast<const uint8_t*>(&words[i]);
         words[i] = uint16_t(b[0] | (b[1] << 8));

@@ -17,7 +17,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+
+#include "base/file_source.h"
 
 constexpr int kAnimOldHeaderBytes = 4216;
 constexpr int kAnimTableBytes = 41176;
@@ -59,8 +60,8 @@ int ParseAnimHeader(const uint8_t* data, size_t size, AnimHeader& out);
 
 // Checks a parsed header against a file of fileSize bytes: a frame count within the layout's
 // capacity, a canvas of positive size within what an image can hold, and every frame inside the
-// canvas (width and height at most the canvas's, height not negative) with its pixels inside the
-// file after the header. A frame whose width or height is 0 holds nothing and passes.
+// canvas (width and height at most the canvas's, height not negative, x and y offsets within
+// kMaxImageSide either way) with its pixels inside the file after the header. A frame whose width or height is 0 holds nothing and passes.
 [[nodiscard]] bool CheckAnimFrames(const AnimHeader& header, uint64_t fileSize);
 
 // The end of frame n's bytes: the next table entry, or the end of the file for a frame whose table
@@ -75,9 +76,9 @@ enum class AnimFrameRead {
     NoTempBuffer // no memory for the encoded bytes ("zipbuf NULL")
 };
 
-// Reads frame n of a checked header from file into destination, whose rows lie stride pixels
+// Reads frame n of a checked header from file (or its image) into destination, whose rows lie stride pixels
 // apart and which holds at least (height - 1) x stride + width pixels of the frame. A run-length
 // frame is decoded; a raw frame copied row by row. The frame's area is written only once all its
 // bytes were read.
-AnimFrameRead ReadAnimFrame(std::FILE* file, const AnimHeader& header, int n, uint64_t fileSize,
+AnimFrameRead ReadAnimFrame(FileSource& file, const AnimHeader& header, int n, uint64_t fileSize,
                             uint16_t* destination, int stride);

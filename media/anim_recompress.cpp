@@ -37,14 +37,14 @@ size_t SpriteAnim::EncodeFrame(int n, const uint16_t* source, std::vector<uint16
 }
 
 bool SpriteAnim::Recompress() {
-    if (!path_[0]) return false;
-    std::FILE* source = std::fopen(path_, "rb");
-    if (!source) {
+    if (!path_[0] || image_) return false;
+    auto sourceFile = std::make_unique<FileSource>(path_);
+    FileSource& source = *sourceFile;
+    if (!source.isOpen()) {
         path_[0] = 0;
         return false;
     }
     if (!LoadHeader(source, false)) {
-        std::fclose(source);
         LogErrorf("%s file format error in SpriteAnim::Recompress()", path_);
         return false;
     }
@@ -52,16 +52,12 @@ bool SpriteAnim::Recompress() {
     const AnimFrameTable& t = header.table;
     std::unique_ptr<uint16_t[]> canvas(new (std::nothrow) uint16_t[size_t(t.canvasWidth) * size_t(t.canvasHeight)]);
     if (!canvas) {
-        std::fclose(source);
         LogError("membuf NULL");
         return false;
     }
 
     AtomicFileWriter out(path_);
-    if (!out.isOpen()) {
-        std::fclose(source);
-        return false;
-    }
+    if (!out.isOpen()) return false;
     AnimFrameTable rewritten = t;
     bool ok = out.write(std::vector<uint8_t>(kAnimNewHeaderBytes).data(), kAnimNewHeaderBytes);  // filled in below
     uint32_t running = kAnimNewHeaderBytes;
@@ -79,8 +75,7 @@ bool SpriteAnim::Recompress() {
                 ok = false;
                 break;
             }
-            ok = std::fseek(source, long(t.offset[n]), SEEK_SET) == 0 && std::fread(copy.get(), 1, bytes, source) == bytes &&
-                 out.write(copy.get(), bytes);
+            ok = source.read(uint32_t(t.offset[n]), copy.get(), bytes) && out.write(copy.get(), bytes);
             running += uint32_t(bytes);
             continue;
         }
@@ -97,7 +92,7 @@ bool SpriteAnim::Recompress() {
             running += uint32_t(2 * width * height);
         }
     }
-    std::fclose(source);
+    sourceFile.reset();
     if (t.frameCount < kAnimMaxFrames) rewritten.offset[t.frameCount] = int32_t(running);
     ByteWriter head;
     WriteNewHeader(head, header.block, rewritten);
@@ -105,9 +100,6 @@ bool SpriteAnim::Recompress() {
     if (!ok || !out.commit()) return false;
 
     // The object reads its frames through the new table from now on.
-    std::FILE* rewrittenFile = std::fopen(path_, "rb");
-    if (!rewrittenFile) return false;
-    int loaded = LoadHeader(rewrittenFile, false);
-    std::fclose(rewrittenFile);
-    return loaded == kAnimNewHeaderBytes;
+    FileSource rewrittenFile(path_);
+    return rewrittenFile.isOpen() && LoadHeader(rewrittenFile, false) == kAnimNewHeaderBytes;
 }

@@ -69,15 +69,20 @@ bool DibBitmap::Create(int width, int height) {
         error_ = kDibNoMemoryForPixels;
         return false;
     }
-    info_ = std::move(info);
+    TakeInfo(std::move(info));
     bits_ = std::move(bits);
     bitsSize_ = size;
     clip_ = {0, 0, width, height};
     return true;
 }
 
+void DibBitmap::TakeInfo(std::unique_ptr<DibInfo> info) {
+    info_ = std::move(info);
+    paletteCursor_ = info_ ? info_->colours : nullptr;
+}
+
 void DibBitmap::Free() {
-    info_.reset();
+    TakeInfo(nullptr);
     bits_.reset();
     bitsSize_ = 0;
 }
@@ -123,8 +128,9 @@ bool DibBitmap::LoadBmpBytes(const uint8_t* data, size_t size) {
     }
     // The colour table follows the info header, whatever its size; the copy kept is 40 bytes.
     const int colours = ColourCount(header);
-    ByteReader table = file.at(kFileHeaderBytes + header.size, size_t(std::max(colours, 0)) * 4);
-    if (colours > 256 || !table.ok()) {
+    const uint64_t tableOffset = uint64_t(kFileHeaderBytes) + header.size;  // never wraps, on 32 bits either
+    ByteReader table = tableOffset <= size ? file.at(size_t(tableOffset), size_t(std::max(colours, 0)) * 4) : ByteReader();
+    if (colours > 256 || tableOffset > size || !table.ok()) {
         error_ = kDibNoColourTable;
         return false;
     }
@@ -154,7 +160,7 @@ bool DibBitmap::LoadBmpBytes(const uint8_t* data, size_t size) {
         return false;
     }
     std::memcpy(bits.get(), data + pixelOffset, pixelBytes);
-    info_ = std::move(info);
+    TakeInfo(std::move(info));
     bits_ = std::move(bits);
     bitsSize_ = pixelBytes;
     clip_ = {0, 0, header.width, header.height};
@@ -238,5 +244,5 @@ void DibBitmap::CopyHeader(const DibBitmap& other) {
         error_ = kDibNoMemoryForHeader;
         return;
     }
-    info_ = std::move(info);
+    TakeInfo(std::move(info));
 }

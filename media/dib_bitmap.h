@@ -125,6 +125,9 @@ public:
     // Replaces the info block by a copy of other's (nothing when other has none).
     void CopyHeader(const DibBitmap& other);
 
+    // The palette cursor: the first entry of the colour table after each new header, or null
+    // without one.
+    DibColour* PaletteCursor() const { return paletteCursor_; }
     const DibInfo* Info() const { return info_.get(); }
     const uint8_t* Bits() const { return bits_.get(); }
     size_t BitsSize() const { return bitsSize_; }
@@ -137,9 +140,13 @@ public:
 private:
     uint8_t* PixelAt(int x, int y) const;
 
+    // The info block becomes info, with the palette cursor at the start of its colour table.
+    void TakeInfo(std::unique_ptr<DibInfo> info);
+
     std::unique_ptr<DibInfo> info_;
     std::unique_ptr<uint8_t[]> bits_;
     size_t bitsSize_ = 0;
+    DibColour* paletteCursor_ = nullptr;  // into the colour table; null without a header
     int error_ = kDibOk;
     DibRect clip_ = {0, 0, 0, 0};
 };

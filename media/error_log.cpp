@@ -8,6 +8,7 @@
 FILE* g_errorLog = nullptr;
 
 void OpenErrorLog() {
+    if (g_errorLog) std::fclose(g_errorLog);  // a second opening starts the file afresh
     g_errorLog = std::fopen("error.log", "w+b");
     if (!g_errorLog) return;
     std::fputs("Log error start", g_errorLog);

@@ -7,7 +7,8 @@
 extern FILE* g_errorLog;
 
 // Creates or truncates "error.log" in the working folder and writes "Log error start" (no line
-// break). When the file cannot be created the log stays off and every report is dropped.
+// break); a log already open is closed first. When the file cannot be created the log stays off
+// and every report is dropped.
 void OpenErrorLog();
 
 // Appends message and CR LF when the log is open; otherwise does nothing.

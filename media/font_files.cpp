@@ -11,13 +11,14 @@ struct Big5File {
     const char* path;
     int glyphsNeeded;
     FILE* file;
-    long glyphCount;  // whole glyphs the open file holds
+    const uint8_t* image;  // the file's bytes in memory, in place of the open file
+    long glyphCount;       // whole glyphs the open file holds
 };
 
 Big5File g_big5Files[kBig5FontCount] = {
-    {"stdfont.15f", 13094, nullptr, 0},
-    {"spcfont.15", 408, nullptr, 0},
-    {"spcfsupp.15", 365, nullptr, 0},
+    {"stdfont.15f", 13094, nullptr, nullptr, 0},
+    {"spcfont.15", 408, nullptr, nullptr, 0},
+    {"spcfsupp.15", 365, nullptr, nullptr, 0},
 };
 
 const char kSingleBytePath[] = "JAN8.FON";
@@ -26,14 +27,8 @@ bool g_singleByteLoaded = false;
 
 void ReportBadFontFile(const char* path) { LogErrorf("%s font file error in OpenFonts()", path); }
 
-bool LoadSingleByteFont() {
-    FILE* f = std::fopen(kSingleBytePath, "rb");
-    if (!f) return false;
-    // One byte more than the font tells a longer file from an exact one.
-    static uint8_t bytes[kSingleByteFontBytes + 1];
-    size_t got = std::fread(bytes, 1, sizeof bytes, f);
-    std::fclose(f);
-    if (got != size_t(kSingleByteFontBytes)) {
+bool UseSingleByteFont(const uint8_t* bytes, size_t size) {
+    if (size != size_t(kSingleByteFontBytes)) {
         ReportBadFontFile(kSingleBytePath);
         return false;
     }
@@ -42,18 +37,44 @@ bool LoadSingleByteFont() {
     return true;
 }
 
+bool LoadSingleByteFont() {
+    FILE* f = std::fopen(kSingleBytePath, "rb");
+    if (!f) return false;
+    // One byte more than the font tells a longer file from an exact one.
+    static uint8_t bytes[kSingleByteFontBytes + 1];
+    size_t got = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    return UseSingleByteFont(bytes, got);
+}
+
+// A Big5 file must hold whole glyphs, at least those of its range.
+bool Big5SizeFits(const Big5File& font, long long size) {
+    return size >= 0 && size % kBig5GlyphBytes == 0 && size / kBig5GlyphBytes >= font.glyphsNeeded;
+}
+
 bool OpenBig5File(Big5File& font) {
     FILE* f = std::fopen(font.path, "rb");
     if (!f) return false;
     long size = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    if (size < 0 || size % kBig5GlyphBytes != 0 || size / kBig5GlyphBytes < font.glyphsNeeded) {
+    if (!Big5SizeFits(font, size)) {
         std::fclose(f);
         ReportBadFontFile(font.path);
         return false;
     }
     font.file = f;
     font.glyphCount = size / kBig5GlyphBytes;
+    return true;
+}
+
+bool UseBig5Image(Big5File& font, const uint8_t* data, size_t size) {
+    if (!data) return false;
+    if (!Big5SizeFits(font, (long long)size)) {
+        ReportBadFontFile(font.path);
+        return false;
+    }
+    font.image = data;
+    font.glyphCount = long(size / kBig5GlyphBytes);
     return true;
 }
 
@@ -91,9 +112,19 @@ bool FindBig5Glyph(uint8_t lead, uint8_t trail, Big5Glyph& out) {
 
 bool OpenFontFiles() {
     CloseFontFiles();
+    g_singleByteLoaded = false;
     if (!LoadSingleByteFont()) return false;
     for (Big5File& font : g_big5Files)
         if (!OpenBig5File(font)) return false;
+    return true;
+}
+
+bool OpenFontImages(const FontImages& images) {
+    CloseFontFiles();
+    g_singleByteLoaded = false;
+    if (!images.singleByte || !UseSingleByteFont(images.singleByte, images.singleByteSize)) return false;
+    for (int f = 0; f < kBig5FontCount; ++f)
+        if (!UseBig5Image(g_big5Files[f], images.big5[f], images.big5Size[f])) return false;
     return true;
 }
 
@@ -101,9 +132,9 @@ void CloseFontFiles() {
     for (Big5File& font : g_big5Files) {
         if (font.file) std::fclose(font.file);
         font.file = nullptr;
+        font.image = nullptr;
         font.glyphCount = 0;
     }
-    g_singleByteLoaded = false;
 }
 
 const uint8_t* SingleByteGlyph(uint8_t c) {
@@ -114,7 +145,11 @@ bool ReadBig5Glyph(int font, int number, uint8_t out[kBig5GlyphBytes]) {
     std::memset(out, 0, kBig5GlyphBytes);
     if (font < 0 || font >= kBig5FontCount) return false;
     Big5File& f = g_big5Files[font];
-    if (!f.file || number < 0 || number >= f.glyphCount) return false;
+    if ((!f.file && !f.image) || number < 0 || number >= f.glyphCount) return false;
+    if (f.image) {
+        std::memcpy(out, f.image + size_t(number) * kBig5GlyphBytes, kBig5GlyphBytes);
+        return true;
+    }
     if (std::fseek(f.file, long(number) * kBig5GlyphBytes, SEEK_SET) != 0) return false;
     if (std::fread(out, 1, kBig5GlyphBytes, f.file) != size_t(kBig5GlyphBytes)) {
         std::memset(out, 0, kBig5GlyphBytes);

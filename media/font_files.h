@@ -5,6 +5,7 @@
 //   "JAN8.FON"   4096 bytes: glyph c at 16 x c, one byte per row, bit 7 the leftmost pixel
 //   Big5 files   glyph n at 30 x n: 15 rows of a big-endian 16-bit word, bit 15 the leftmost pixel
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // The Big5 glyph files, in the order they are opened.
@@ -42,7 +43,20 @@ struct Big5Glyph {
 // missing file is not reported.
 [[nodiscard]] bool OpenFontFiles();
 
-// Closes the Big5 files that are open and forgets "JAN8.FON". Safe to call more than once.
+// The four font files' bytes held in memory by the caller (null: the file is missing), in the
+// order OpenFontFiles opens them.
+struct FontImages {
+    const uint8_t* singleByte = nullptr;
+    size_t singleByteSize = 0;
+    const uint8_t* big5[kBig5FontCount] = {};
+    size_t big5Size[kBig5FontCount] = {};
+};
+
+// OpenFontFiles on the files' bytes in memory, with the same checks and reports. The Big5 images
+// are read in place until CloseFontFiles and must outlive that; "JAN8.FON" is copied.
+[[nodiscard]] bool OpenFontImages(const FontImages& images);
+
+// Closes the Big5 files that are open; "JAN8.FON" stays in memory. Safe to call more than once.
 void CloseFontFiles();
 
 // The 16 rows of single-byte glyph c, or null when "JAN8.FON" is not loaded.

@@ -118,10 +118,21 @@ int DrawCharacter(VIDEO& image, int x, int y, const TextItem& item) {
 }
 }  // namespace
 
-int OpenFonts() {
+namespace {
+void ResetTextSettings() {
     g_textColour = g_textBold = g_textShadow = g_textDouble = 0;
     g_lastBig5Font = -1;
+}
+}  // namespace
+
+int OpenFonts() {
+    ResetTextSettings();
     return OpenFontFiles() ? 1 : 0;
+}
+
+int OpenFontsFrom(const FontImages& images) {
+    ResetTextSettings();
+    return OpenFontImages(images) ? 1 : 0;
 }
 
 void CloseFonts() {

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 
+#include "media/font_files.h"
 #include "media/video.h"
 
 // Text settings: colour ramp (0 to 2), bold, shadow and double size (0 or 1).
@@ -40,6 +41,8 @@ constexpr int kTextStepNewLine = 1000;
 // Opens the font files (OpenFontFiles) and resets the four settings to 0. Returns 1 when every
 // font file was opened, else 0; text then draws only the glyphs of the files that did open.
 int OpenFonts();
+// OpenFonts on the font files' bytes in memory (OpenFontImages).
+int OpenFontsFrom(const FontImages& images);
 // Closes the Big5 font files; safe to call more than once.
 void CloseFonts();
 

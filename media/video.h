@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct IDirectDrawSurface4;
 
@@ -78,6 +79,8 @@ public:
     // succeeded. Returns false, with the old file kept, for an empty image, a tile larger than the
     // image or a failed write.
     [[nodiscard]] bool SaveFile(const char* path, int tileWidth, int tileHeight, int mode);
+    // SaveFile into memory: out receives the file's bytes (emptied on failure).
+    [[nodiscard]] bool SaveFileImage(int tileWidth, int tileHeight, int mode, std::vector<uint8_t>& out);
 
     // --- Pictures and management (the virtual operations, in the order of their table) ---
 
@@ -95,6 +98,10 @@ public:
     // file's frames or a file whose frame size no longer matches the image is logged and leaves
     // pixels and current frame as they were. Returns true when frame n is now shown.
     virtual bool Load(int n);
+    // LoadFile and Load (n) on a file image in memory (size bytes at data, read in place): path
+    // names the picture in reports and for later reloads, but nothing is read from a file.
+    bool LoadFileImage(const char* path, const uint8_t* data, size_t size);
+    bool LoadFrameImage(int n, const uint8_t* data, size_t size);
     // Sizes the image to (r - l) x (b - t) and copies that rectangle of src into it (parts of the
     // rectangle outside src stay 0). Returns false (image empty) for an empty or oversized rectangle.
     virtual bool CreateFromRect(const VIDEO& src, int l, int t, int r, int b);
@@ -245,7 +252,9 @@ public:
                                     const VIDEO& second) const;
 
 private:
-    bool LoadFirstFrame(const char* path);
+    bool LoadFirstFrame(const char* path, const uint8_t* data, size_t size);
+    bool LoadFrame(int n, const uint8_t* data, size_t size);
+    bool SaveBytes(int tileWidth, int tileHeight, int mode, std::vector<uint8_t>& out, const char* path);
     void FreeOwnedPixels();
     void SetHeader(int32_t frameCount, int32_t width, int32_t height);
 

@@ -1,47 +1,32 @@
 // VIDEO's .vd picture loaders and writer.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/byte_writer.h"
 #include "base/file_io.h"
+#include "base/file_source.h"
 #include "media/error_log.h"
 #include "media/vd_format.h"
 #include "media/video.h"
 #include "media/video_display.h"
 
 namespace {
-// A stdio file closed when it goes out of scope.
-class InputFile {
-public:
-    explicit InputFile(const char* path) : file_(std::fopen(path, "rb")) {}
-    ~InputFile() {
-        if (file_) std::fclose(file_);
-    }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    FILE* get() const { return file_; }
-
-private:
-    FILE* file_;
-};
-
-// Reads and checks the header of an open .vd file against its length.
-bool ReadLayout(FILE* f, VdLayout& out) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return false;
-    long size = std::ftell(f);
-    if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) return false;
+// Reads and checks the header of a .vd file against its length.
+bool ReadLayout(FileSource& source, VdLayout& out) {
+    uint64_t size = 0;
+    if (!source.length(size)) return false;
     uint8_t head[kVdExtendedHeaderBytes];
-    size_t want = size < long(sizeof head) ? size_t(size) : sizeof head;
-    if (std::fread(head, 1, want, f) != want) return false;
-    return ParseVdLayout(head, want, uint64_t(size), out);
+    size_t want = size < sizeof head ? size_t(size) : sizeof head;
+    if (!source.read(0, head, want)) return false;
+    return ParseVdLayout(head, want, size, out);
 }
 
 // Reads frame n of a checked file into pixels (width x height words), in the display's layout.
-bool ReadFrame(FILE* f, const VdLayout& layout, int n, uint16_t* pixels) {
-    if (std::fseek(f, long(layout.frameOffset(n)), SEEK_SET) != 0) return false;
+bool ReadFrame(FileSource& source, const VdLayout& layout, int n, uint16_t* pixels) {
     size_t count = size_t(layout.width) * size_t(layout.height);
-    if (std::fread(pixels, 2, count, f) != count) return false;
+    if (!source.read(layout.frameOffset(n), pixels, 2 * count)) return false;
     DecodeVdPixels(pixels, count, g_rgb565 == 0);
     return true;
 }
@@ -50,12 +35,18 @@ void LogOpenError(const char* path) { LogErrorf("%s file open error in VIDEO::Lo
 void LogFormatError(const char* path) { LogErrorf("%s file format error in VIDEO::Load()", path); }
 }  // namespace
 
-bool VIDEO::LoadFile(const char* path) { return LoadFirstFrame(path); }
+bool VIDEO::LoadFile(const char* path) { return LoadFirstFrame(path, nullptr, 0); }
 
 // Sheets share the pictures' layout: pixels follow the header (and the extension) directly.
-bool VIDEO::LoadSheet(const char* path) { return LoadFirstFrame(path); }
+bool VIDEO::LoadSheet(const char* path) { return LoadFirstFrame(path, nullptr, 0); }
 
-bool VIDEO::LoadFirstFrame(const char* path) {
+bool VIDEO::LoadFileImage(const char* path, const uint8_t* data, size_t size) {
+    static const uint8_t kNoBytes = 0;  // no image: an empty file
+    return data ? LoadFirstFrame(path, data, size) : LoadFirstFrame(path, &kNoBytes, 0);
+}
+
+// data: the file's bytes in memory, or null to read the file at path.
+bool VIDEO::LoadFirstFrame(const char* path, const uint8_t* data, size_t size) {
     FreeOwnedPixels();
     path_[0] = 0;
     if (!path || !path[0]) return false;
@@ -66,13 +57,13 @@ bool VIDEO::LoadFirstFrame(const char* path) {
     }
     std::memcpy(path_, path, length + 1);
 
-    InputFile file(path);
-    if (!file.get()) {
+    std::unique_ptr<FileSource> file(data ? new FileSource(data, size) : new FileSource(path));
+    if (!file->isOpen()) {
         LogOpenError(path);
         return false;
     }
     VdLayout layout;
-    if (!ReadLayout(file.get(), layout)) {
+    if (!ReadLayout(*file, layout)) {
         LogFormatError(path);
         return false;
     }
@@ -80,7 +71,7 @@ bool VIDEO::LoadFirstFrame(const char* path) {
         LogFormatError(path);
         return false;
     }
-    if (!ReadFrame(file.get(), layout, 1, pixels_)) {
+    if (!ReadFrame(*file, layout, 1, pixels_)) {
         FreeOwnedPixels();
         LogFormatError(path);
         return false;
@@ -91,16 +82,20 @@ bool VIDEO::LoadFirstFrame(const char* path) {
     return true;
 }
 
-bool VIDEO::Load(int n) {
+bool VIDEO::Load(int n) { return LoadFrame(n, nullptr, 0); }
+
+bool VIDEO::LoadFrameImage(int n, const uint8_t* data, size_t size) { return data && LoadFrame(n, data, size); }
+
+bool VIDEO::LoadFrame(int n, const uint8_t* data, size_t size) {
     if (!pixels_) return false;
     if (n == currentFrame_) return true;
-    InputFile file(path_);
-    if (!file.get()) {
+    std::unique_ptr<FileSource> file(data ? new FileSource(data, size) : new FileSource(path_));
+    if (!file->isOpen()) {
         LogOpenError(path_);
         return false;
     }
     VdLayout layout;
-    if (!ReadLayout(file.get(), layout) || layout.width != width_ || layout.height != height_) {
+    if (!ReadLayout(*file, layout) || layout.width != width_ || layout.height != height_) {
         LogFormatError(path_);
         return false;
     }
@@ -110,7 +105,7 @@ bool VIDEO::Load(int n) {
     }
     // Read aside first, so a failed read leaves the shown frame whole.
     std::vector<uint16_t> frame(size_t(width_) * size_t(height_));
-    if (!ReadFrame(file.get(), layout, n, frame.data())) {
+    if (!ReadFrame(*file, layout, n, frame.data())) {
         LogFormatError(path_);
         return false;
     }
@@ -121,7 +116,19 @@ bool VIDEO::Load(int n) {
 }
 
 bool VIDEO::SaveFile(const char* path, int tileWidth, int tileHeight, int mode) {
-    if (!pixels_ || !path) return false;
+    if (!path) return false;
+    std::vector<uint8_t> bytes;
+    return SaveBytes(tileWidth, tileHeight, mode, bytes, path);
+}
+
+bool VIDEO::SaveFileImage(int tileWidth, int tileHeight, int mode, std::vector<uint8_t>& out) {
+    return SaveBytes(tileWidth, tileHeight, mode, out, nullptr);
+}
+
+// Encodes the file into out, then writes it to path unless path is null.
+bool VIDEO::SaveBytes(int tileWidth, int tileHeight, int mode, std::vector<uint8_t>& out, const char* path) {
+    out.clear();
+    if (!pixels_) return false;
     if (tileWidth == 0 || tileHeight == 0) {
         tileWidth = width_;
         tileHeight = height_;
@@ -147,17 +154,17 @@ bool VIDEO::SaveFile(const char* path, int tileWidth, int tileHeight, int mode) 
         for (int32_t w : words) head.i32(w);
     }
 
-    AtomicFileWriter out(path);
-    if (!out.write(head.data().data(), head.size())) return false;
-    std::vector<uint8_t> row(2 * size_t(tileWidth));
+    out = head.data();
+    const size_t rowBytes = 2 * size_t(tileWidth);
+    out.reserve(out.size() + size_t(tiles) * size_t(tileHeight) * rowBytes);
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < columns; ++j)
             for (int k = 0; k < tileHeight; ++k) {
                 const uint16_t* from = pixels_ + ptrdiff_t(i * tileHeight + k) * width_ + j * tileWidth;
-                EncodeVdPixels(from, size_t(tileWidth), layout_ == 0, row.data());
-                if (!out.write(row.data(), row.size())) return false;
+                out.resize(out.size() + rowBytes);
+                EncodeVdPixels(from, size_t(tileWidth), layout_ == 0, out.data() + out.size() - rowBytes);
             }
-    if (!out.commit()) return false;
+    if (path && !WriteWholeFile(path, out.data(), out.size())) return false;
     *header_ = header;
     if (mode == -1) extension_ = extension;
     return true;

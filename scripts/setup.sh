@@ -18,8 +18,10 @@ packages=(
   g++ clang libclang-rt-14-dev zlib1g-dev libminizip-dev libgcrypt20-dev googletest
   # key store databases
   unixodbc unixodbc-dev libsqliteodbc odbc-postgresql postgresql sqlite3 openssl
+  # the same driver manager and drivers for the 32-bit Wine, whose ODBC hands calls to the host's
+  libodbc2:i386 libsqliteodbc:i386 odbc-postgresql:i386
   # benchmarks, fixtures and demo data
-  libsdl2-dev libssl-dev sox lame imagemagick fonts-arphic-uming libfreetype-dev python3
+  libsdl2-dev libssl-dev libgnutls28-dev sox lame imagemagick fonts-arphic-uming libfreetype-dev python3 zip unzip
 )
 
 missing=()

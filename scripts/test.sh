@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures and builds every configuration from nothing (or
-# incrementally), and runs every test: native (ASan and UBSan), win32 under Wine, and the fuzz
-# targets for a bounded time. Exits non-zero on any failure.
-#   scripts/test.sh [native|win32|fuzz ...]   (default: all three)
+# incrementally), and runs every test: native (ASan and UBSan), win32 under the 32-bit Wine where
+# 32-bit programs execute, win64 (the same Win32 sources as x86_64 programs) under the 64-bit
+# Wine everywhere, and the fuzz targets for a bounded time. Exits non-zero on any failure.
+#   scripts/test.sh [native|win32|win64|fuzz ...]   (default: all four)
+# VELMORA_NO_32BIT=1 makes the 32-bit probe fail, as on a machine that cannot execute 32-bit code.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 configs=("$@")
-[ ${#configs[@]} -gt 0 ] || configs=(native win32 fuzz)
+[ ${#configs[@]} -gt 0 ] || configs=(native win32 win64 fuzz)
 jobs=${VELMORA_JOBS:-$(nproc)}
 # A compiler cache outside the clone makes a rebuild on a machine that built before quick.
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/velmora-ccache}
@@ -40,6 +42,7 @@ for c in "${configs[@]}"; do
   case $c in
     native) configure native -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ ;;
     win32)  configure win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake ;;
+    win64)  configure win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake ;;
     fuzz)   configure fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON ;;
     *) echo "unknown configuration $c"; exit 2 ;;
   esac
@@ -54,12 +57,15 @@ xvfb_pid=""
 services_started=0
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  # the Wine server that scripts/wine-run.sh keeps for the build's prefix
-  [[ " ${configs[*]} " == *" win32 "* ]] && WINEPREFIX=$root/build/win32/wineprefix wineserver -k >/dev/null 2>&1
+  # the Wine servers that scripts/wine-run.sh keeps for the builds' prefixes
+  for w in win32 win64; do
+    [[ " ${configs[*]} " == *" $w "* ]] && [ -d "$root/build/$w/wineprefix" ] &&
+      WINEPREFIX=$root/build/$w/wineprefix wineserver -k >/dev/null 2>&1
+  done
   [ $services_started -eq 1 ] && [ -x scripts/services.sh ] && scripts/services.sh stop
 }
 trap cleanup EXIT
-if [[ " ${configs[*]} " == *" win32 "* ]] && [ -z "${DISPLAY:-}" ]; then
+if [[ " ${configs[*]} " == *" win"* ]] && [ -z "${DISPLAY:-}" ]; then
   dfile=$(mktemp)
   Xvfb -displayfd 1 -screen 0 1024x768x16 -nolisten tcp >"$dfile" 2>/dev/null &
   xvfb_pid=$!
@@ -74,6 +80,11 @@ fi
 
 summaries=()
 for c in "${configs[@]}"; do
+  if [ "$c" = win32 ] && ! bash scripts/can-run-32bit.sh; then
+    echo "=== test win32: skipped, 32-bit programs cannot execute here (the win64 build runs the Wine tests)"
+    summaries+=("win32: built; tests not run (no 32-bit execution here)")
+    continue
+  fi
   phase "test $c"
   log=build/$c.ctest.log
   (cd "build/$c" && ctest -j "$jobs" --output-on-failure --timeout 300) >"$log" 2>&1

@@ -1,17 +1,34 @@
 #!/usr/bin/env bash
 # Runs one Win32 program under Wine, in a prefix of the build's own:
-#   wine-run.sh --prefix <folder> <program.exe> [args...]
+#   wine-run.sh [--arch win32|win64] --prefix <folder> <program.exe> [args...]
+# win32 (the default) runs i686 programs under the 32-bit Wine, win64 runs x86_64 programs under
+# the 64-bit Wine (for machines whose kernel cannot execute 32-bit code).
 # ANSI code page 950 (LANG=zh_TW.UTF-8), no Wine debug output, no crash dialog, sound routed to a
 # capture file (VELMORA_SOUND_CAPTURE, default /dev/null), and an Xvfb display at 16-bit depth
 # started for this run when none is set. The program's exit code is returned.
 set -u
 prefix=""
-if [ "${1:-}" = "--prefix" ]; then prefix=$2; shift 2; fi
+arch=${VELMORA_WINEARCH:-win32}
+while [ $# -ge 2 ]; do
+  case $1 in
+    --prefix) prefix=$2; shift 2 ;;
+    --arch) arch=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 [ -n "$prefix" ] || prefix=${VELMORA_WINEPREFIX:-$(pwd)/wineprefix}
 [ $# -ge 1 ] || { echo "usage: wine-run.sh [--prefix DIR] program.exe [args]" >&2; exit 2; }
 
 export WINEPREFIX=$prefix
-export WINEARCH=win32
+export WINEARCH=$arch
+case $arch in
+  win32) wine=wine ;;
+  win64)
+    wine=/usr/lib/wine/wine64
+    [ -x "$wine" ] || wine=wine64
+    export WINELOADER=$wine ;;
+  *) echo "wine-run.sh: unknown architecture $arch" >&2; exit 2 ;;
+esac
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LANG=zh_TW.UTF-8
@@ -52,8 +69,11 @@ fi
   if [ ! -f "$prefix/system.reg" ]; then
     mkdir -p "$prefix.boothome"
     export HOME=$prefix.boothome  # the prefix's user folders link here, not to the run's home
-    wineboot -i >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    "$wine" wineboot -i >/dev/null 2>&1
+    "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    # DirectDraw through GDI, not OpenGL: a blit to the window's primary surface is then in the
+    # window when the call returns, so the tests read back what was presented.
+    "$wine" reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d no3d /f >/dev/null 2>&1
     wineserver -w
   fi
   # A server that outlives each program by a minute. Debian's wineserver otherwise quits the
@@ -69,6 +89,6 @@ fi
 : >"$home/stderr"
 tail -n +1 -s 0.1 -f --pid=$$ "$home/stdout" &
 tail -n +1 -s 0.1 -f --pid=$$ "$home/stderr" >&2 &
-wine "$@" >"$home/stdout" 2>"$home/stderr"
+"$wine" "$@" >"$home/stdout" 2>"$home/stderr"
 rc=$?
 exit $rc

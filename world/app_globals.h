@@ -1,6 +1,7 @@
 // The program's global objects, built before WinMain in the order of world/app_globals.cpp
 // and destroyed after it returns in the reverse order.
 #pragma once
+#include "gameplay/fight_scene.h"
 #include "media/video.h"
 #include "platform/sound/sound_library.h"
 #include "world/map_world.h"

@@ -156,4 +156,9 @@ int CursorForHotSpot(int code) {
     return IDC_MAP_DEFAULT;
 }
 
-int NewGameScript(int debugMode, int debugStage) { return debugMode ? 241 + debugStage : 241; }
+int NewGameScript(int debugMode, int debugStage) {
+    constexpr int kFirstStageScript = 241;
+    // A start stage whose script lies outside the library starts at the first stage.
+    if (!debugMode || debugStage < 0 || debugStage > kScriptCount - kFirstStageScript) return kFirstStageScript;
+    return kFirstStageScript + debugStage;
+}

@@ -127,5 +127,6 @@ enum class MenuCommand { ItemWindow, SaveWindow, StatusWindow, SystemWindow, End
 // treasure box (10000-19999), 106 for an event (1-9999), 107 otherwise.
 [[nodiscard]] int CursorForHotSpot(int code);
 
-// The script a new game starts with: 241, plus the start stage in Debug mode.
+// The script a new game starts with: 241, plus the start stage in Debug mode when that names a
+// script of the library (stage 0 to 15); 241 for any other stage.
 [[nodiscard]] int NewGameScript(int debugMode, int debugStage);

@@ -33,6 +33,12 @@ MapFileError CheckCells(const MapFileView& view) {
     return MapFileError::None;
 }
 
+bool EntryIsOnTheMap(const MapFileView& view) {
+    const MapHeader& h = view.header;
+    return h.entryX >= 0 && h.entryX < view.width && h.entryY >= 0 && h.entryY < view.height &&
+           h.entryFacing >= 0 && h.entryFacing <= 3;
+}
+
 MapFileError ReadParts(ByteReader& file, MapFileView& view) {
     view.leadIn[0] = file.i32();
     view.leadIn[1] = file.i32();
@@ -55,6 +61,7 @@ MapFileError ReadParts(ByteReader& file, MapFileView& view) {
         return MapFileError::BadSize;
     if (view.form == MapFileForm::Current && (view.tileAnimCount < 0 || view.tileAnimCount > kMaxTileAnims))
         return MapFileError::BadTileAnimCount;
+    if (view.form == MapFileForm::Current && !EntryIsOnTheMap(view)) return MapFileError::BadEntry;
 
     const size_t cellCount = size_t(view.width) * size_t(view.height);
     ByteReader cells = file.child(cellCount * sizeof(MapCell));
@@ -122,6 +129,7 @@ const char* MapFileErrorText(MapFileError error) {
     case MapFileError::BadSize: return "map size out of range";
     case MapFileError::BadTileAnimCount: return "tile animation count out of range";
     case MapFileError::BadBoxCount: return "treasure box count out of range";
+    case MapFileError::BadEntry: return "entry cell or facing out of range";
     case MapFileError::BadOverlayCount: return "overlay count out of range";
     case MapFileError::BadTileBank: return "overlay bank out of range";
     case MapFileError::BadTile: return "tile number out of range";

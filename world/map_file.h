@@ -24,6 +24,7 @@ enum class MapFileError {
     BadSize,           // width not 1 to 240 or height not 1 to 180
     BadTileAnimCount,  // not 0 to 100
     BadBoxCount,       // not 0 to 20
+    BadEntry,          // an entry cell outside the map or an entry facing not 0 to 3
     BadOverlayCount,   // a cell with more than 6 overlays
     BadTileBank,       // an overlay in use names a bank other than 0 to 4
     BadTile,           // a tile number outside its bank

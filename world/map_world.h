@@ -6,6 +6,7 @@
 // files), map_world_sound.cpp (the walking sound), and the files of rendering, path search,
 // interaction, actors, the saved-game part and the editor.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "media/anim.h"
@@ -35,6 +36,14 @@ constexpr int32_t kNoHoveredMarker = -1;
 // "Empty" depth: the byte 0x6F in each of the four bytes of an entry.
 constexpr int32_t kEmptyDepth = 0x6F6F6F6F;
 
+// The bytes of a map file and of the object file beside it, held in memory by the caller.
+struct MapFileImages {
+    const uint8_t* map = nullptr;
+    size_t mapSize = 0;
+    const uint8_t* objects = nullptr;  // null: there is no object file
+    size_t objectsSize = 0;
+};
+
 class MapWorld {
 public:
     // Builds the world with no map, dirty set, and runs Reset. Everything the world holds is
@@ -63,6 +72,9 @@ public:
     virtual bool LoadMap(const char* path);
     // 4: the same for a restored saved game: keeps the actor list and the placed-actor registry.
     virtual bool ReloadMap(const char* path);
+    // LoadMap on the two files' bytes in memory; path names the map (battle backgrounds, opened
+    // boxes, messages) but nothing is read from a file. A null object image is a missing file.
+    bool LoadMapImages(const char* path, const MapFileImages& images);
     // 5: nothing.
     virtual void EmptyHookA();
     // 6, 7: the map's size in cells.
@@ -199,9 +211,9 @@ private:
     friend struct MapWorldTestAccess;  // lets tests arrange the party without the actor operations
 
     enum class MapLoad { Fresh, Restore };
-    bool ReadMapAndObjects(const char* path, MapLoad load);
-    bool ReadMapPart(const char* path);
-    void ReadObjectPart(const char* mapPath, MapLoad load);
+    bool ReadMapAndObjects(const char* path, MapLoad load, const MapFileImages* images);
+    bool ReadMapPart(const char* path, const MapFileImages* images);
+    void ReadObjectPart(const char* mapPath, MapLoad load, const MapFileImages* images);
     void ApplyBorderRule();
     void RebuildActorsFromParty();
     void* ObjectTable(int kind);

@@ -24,11 +24,16 @@ std::string ObjectFilePath(const char* mapPath) {
 
 }  // namespace
 
-bool MapWorld::LoadMap(const char* path) { return ReadMapAndObjects(path, MapLoad::Fresh); }
+bool MapWorld::LoadMap(const char* path) { return ReadMapAndObjects(path, MapLoad::Fresh, nullptr); }
 
-bool MapWorld::ReloadMap(const char* path) { return ReadMapAndObjects(path, MapLoad::Restore); }
+bool MapWorld::ReloadMap(const char* path) { return ReadMapAndObjects(path, MapLoad::Restore, nullptr); }
 
-bool MapWorld::ReadMapAndObjects(const char* path, MapLoad load) {
+bool MapWorld::LoadMapImages(const char* path, const MapFileImages& images) {
+    return ReadMapAndObjects(path, MapLoad::Fresh, &images);
+}
+
+// images: the files' bytes in memory, or null to read the files.
+bool MapWorld::ReadMapAndObjects(const char* path, MapLoad load, const MapFileImages* images) {
     SelectBattleBackgrounds(path);
     CopyBig5Field(g_mapPath, sizeof g_mapPath, path);
     if (load == MapLoad::Fresh) {
@@ -39,11 +44,11 @@ bool MapWorld::ReadMapAndObjects(const char* path, MapLoad load) {
     std::memset(fileLeadIn_, 0, sizeof fileLeadIn_);
     std::memset(&mapHeader_, 0, sizeof mapHeader_);
 
-    bool mapRead = ReadMapPart(path);
+    bool mapRead = ReadMapPart(path, images);
     ApplyBorderRule();
     PlacePlayer(0, mapHeader_.entryX, mapHeader_.entryY, mapHeader_.entryFacing);
     dirty_ = 1;
-    ReadObjectPart(path, load);
+    ReadObjectPart(path, load, images);
     placedAnimCount_ = 0;
     lastStepEvent_ = 0;
     scrollOffsetX_ = scrollOffsetY_ = 0;
@@ -52,18 +57,20 @@ bool MapWorld::ReadMapAndObjects(const char* path, MapLoad load) {
 
 // Reads the map file into the grids, the tile animations and the boxes. A file that cannot be
 // read leaves an empty map of 0 by 0 cells without boxes (the tile animations stay as they were).
-bool MapWorld::ReadMapPart(const char* path) {
+bool MapWorld::ReadMapPart(const char* path, const MapFileImages* images) {
     width_ = height_ = 0;
     boxCount_ = 0;
 
     std::vector<uint8_t> bytes;
     MapFileView view;
-    if (std::strlen(path) >= sizeof g_mapPath || !ReadWholeFile(path, bytes, kMaxMapFileBytes)) {
+    if (std::strlen(path) >= sizeof g_mapPath || (!images && !ReadWholeFile(path, bytes, kMaxMapFileBytes)) ||
+        (images && images->mapSize > kMaxMapFileBytes)) {
         LogError((std::string(path) + "    open error").c_str());
         ShowMapFileError(path);
         return false;
     }
-    MapFileError error = ReadMapFile(bytes.data(), bytes.size(), view);
+    MapFileError error = images ? ReadMapFile(images->map, images->mapSize, view)
+                                : ReadMapFile(bytes.data(), bytes.size(), view);
     if (error != MapFileError::None) {
         LogErrorf("%s    format error: %s", path, MapFileErrorText(error));
         ShowMapFileError(path);
@@ -117,18 +124,20 @@ void* MapWorld::ObjectTable(int kind) {
 
 // Reads the object file beside the map into the five object tables. A file that cannot be read
 // is logged and leaves the map without objects.
-void MapWorld::ReadObjectPart(const char* mapPath, MapLoad load) {
+void MapWorld::ReadObjectPart(const char* mapPath, MapLoad load, const MapFileImages* images) {
     const std::string path = ObjectFilePath(mapPath);
     std::memset(objectCounts_, 0, sizeof objectCounts_);
     if (load == MapLoad::Fresh) objectFileLoaded_ = 0;
 
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path.c_str(), bytes, kMaxMapFileBytes)) {
+    if ((!images && !ReadWholeFile(path.c_str(), bytes, kMaxMapFileBytes)) ||
+        (images && (!images->objects || images->objectsSize > kMaxMapFileBytes))) {
         LogError((path + "    open error").c_str());
         return;
     }
     ObjectFileView view;
-    ObjectFileError error = ReadObjectFile(bytes.data(), bytes.size(), view);
+    ObjectFileError error = images ? ReadObjectFile(images->objects, images->objectsSize, view)
+                                   : ReadObjectFile(bytes.data(), bytes.size(), view);
     if (error != ObjectFileError::None) {
         LogErrorf("%s    format error: %s", path.c_str(), ObjectFileErrorText(error));
         return;

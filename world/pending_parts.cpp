@@ -7,59 +7,24 @@
 // The stand-ins of the calls the script interpreter makes say that they were reached.
 #define PENDING(name) LogError(name ": not built yet")
 
-void MaxOutParty() {}
-void AddMoneyUnclamped(int) {}
-void AddPartyExp(int) {}
-void RaisePartyStats() {}
-void ResetPartyGauge(int) {}
-char g_resultLines[15][80] = {};
-int g_resultLineCount = 0;
-int g_resultLineIndex = 0;
-int g_money = 0;
-void AddMoney(int) { PENDING("AddMoney"); }
-void JoinParty(const char*, int) { PENDING("JoinParty"); }
-void LeaveParty(const char*, int) { PENDING("LeaveParty"); }
-void RestorePartyHp() { PENDING("RestorePartyHp"); }
-void RestorePartyMp() { PENDING("RestorePartyMp"); }
-void DividePartyHp(int) { PENDING("DividePartyHp"); }
-int g_storyFlagCount = 0;
-int g_partySize = 0;
-CharacterRecord g_partyRecords[kCharacterCapacity] = {};
-void LearnMoveByName(const char*, const char*) { PENDING("LearnMoveByName"); }
-void ForgetMoveByName(const char*, const char*) { PENDING("ForgetMoveByName"); }
-
-void RetryPendingThings() {}
-bool AddWeapon(int) { return false; }
-int FindWeaponByName(const char*) { return -1; }
-int FindItemByName(const char*) { PENDING("FindItemByName"); return -1; }
-int FindMonsterByName(const char*) { PENDING("FindMonsterByName"); return -1; }
+void LearnMoveByName(int, const char*) {}
+void ForgetMoveByName(int, const char*) { PENDING("ForgetMoveByName"); }
 bool FindPortrait(const char*, char* outPicture) { outPicture[0] = '\0'; return true; }
-void AddItem(int) { PENDING("AddItem"); }
-void RemoveItem(int) { PENDING("RemoveItem"); }
-void RemoveWeapon(int) { PENDING("RemoveWeapon"); }
-bool HasItem(int) { PENDING("HasItem"); return false; }
-bool HasWeapon(int) { PENDING("HasWeapon"); return false; }
-
-int g_encounterFlag = 0;
 int AddEncounterMonster(const char*) { PENDING("AddEncounterMonster"); return -1; }
 void RemoveEncounterMonster(const char*) { PENDING("RemoveEncounterMonster"); }
 void ClearEncounterList() { PENDING("ClearEncounterList"); }
+int g_encounterFlag = 0;
+int g_encounterCount = 0;
+int HasLearnedMove(int, int) { return 0; }
+void RollEncounter() {}
 MonsterRecord g_battleMonsters[4] = {};
 int g_battleMonsterCount = 0;
-int g_manDeadMode = 0;
 int g_battleBgOverride = 0;
 char g_battleBgOverrideName[20] = {};
 
-int g_hpLossEnabled = 1;
 int g_encountersOn = 0;
 int g_snapWalkTarget = 0;
 
-void LoadStage(const char*, const char*, const char*) {}
-void KeepStageMessageFile(const char*) { PENDING("KeepStageMessageFile"); }
-char g_musicPath[256] = {};
-char g_rememberedMusicPath[256] = {};
-void PauseMusic() { PENDING("PauseMusic"); }
-void RestartMusic() { PENDING("RestartMusic"); }
 int g_editScript = 0;
 
 // The world map's operations that its rendering, path-search, interaction, actor, saved-game and
@@ -93,8 +58,3 @@ void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
 void MapWorld::SaveScreen(IDirectDrawSurface4*) {}
 void MapWorld::RestoreScreen(IDirectDrawSurface4*) {}
 void MapWorld::ShowAllNpcs() {}
-
-void FightScene::SetSurface(VIDEO*) {}
-void FightScene::StartBattle(int) {}
-void FightScene::RefreshMember() {}
-int FightScene::Update(IDirectDrawSurface4*, int) { return 0; }

@@ -9,12 +9,10 @@
 #include "base/byte_reader.h"
 #include "base/file_io.h"
 #include "media/error_log.h"
-#include "world/map_folder.h"
+#include "world/stage.h"
 #include "world/pending_parts.h"
 #include "world/script_interpreter.h"
 
-int32_t g_scriptVars[kScriptVarCount] = {};
-uint8_t g_triggerFlags[kScriptCount] = {};
 ScriptStream g_scriptStream;
 int g_scriptCount = 0;
 char g_scriptNames[kScriptCount][kScriptNameSize] = {};

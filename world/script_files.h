@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "world/map_records.h"  // kScriptCount
+#include "world/stage.h"
 
 constexpr int kScriptVarCount = 500;
 constexpr int kScriptNameSize = 40;
@@ -51,8 +52,8 @@ struct ScriptStream {
     size_t position = 0;
 };
 
-extern int32_t g_scriptVars[kScriptVarCount];
-extern uint8_t g_triggerFlags[kScriptCount];  // entry n - 1 enables script n
+// g_scriptVars (the 500 variables) and g_triggerFlags (entry n - 1 enables script n) are the
+// stage's, world/stage.h.
 extern ScriptStream g_scriptStream;
 extern int g_scriptCount;
 extern char g_scriptNames[kScriptCount][kScriptNameSize];  // NUL-terminated once read

@@ -4,10 +4,19 @@
 #include <cstring>
 
 #include "base/big5.h"
+#include "gameplay/battle_rules.h"
+#include "gameplay/inventory.h"
+#include "gameplay/name_lookups.h"
+#include "gameplay/party.h"
+#include "gameplay/party_stats.h"
+#include "gameplay/rewards.h"
+#include "gameplay/story_flags.h"
 #include "gameplay/tables.h"
-#include "world/map_folder.h"
+#include "world/stage.h"
 #include "world/map_world.h"
 #include "world/pending_parts.h"
+#include "world/stage.h"
+#include "world/stage_music.h"
 #include "world/tile_set.h"
 
 void GameScriptHost::HaltPlayer() { g_mapWorld.HaltPlayer(); }
@@ -39,10 +48,14 @@ void GameScriptHost::SetMapFolder(const char* folder) { CopyBig5Field(g_mapFolde
 void GameScriptHost::LoadStage(const char* varFile, const char* library, const char* messageFile) {
     ::LoadStage(varFile, library, messageFile);
 }
-void GameScriptHost::KeepMessageFileName(const char* name) { KeepStageMessageFile(name); }
-const char* GameScriptHost::MusicPath() { return g_musicPath; }
+void GameScriptHost::KeepMessageFileName(const char* name) {
+    CopyBig5Field(g_stageRecord.messageFile, sizeof g_stageRecord.messageFile, name);
+}
+const char* GameScriptHost::MusicPath() { return g_currentMusicPath; }
 const char* GameScriptHost::RememberedMusicPath() { return g_rememberedMusicPath; }
-void GameScriptHost::SetMusicPath(const char* path) { CopyBig5Field(g_musicPath, sizeof g_musicPath, path); }
+void GameScriptHost::SetMusicPath(const char* path) {
+    CopyBig5Field(g_currentMusicPath, sizeof g_currentMusicPath, path);
+}
 void GameScriptHost::SetRememberedMusicPath(const char* path) {
     CopyBig5Field(g_rememberedMusicPath, sizeof g_rememberedMusicPath, path);
 }
@@ -60,20 +73,26 @@ const char* GameScriptHost::FindPortrait(const char* speaker) {
     ::FindPortrait(speaker, portrait_);
     return portrait_;
 }
-void GameScriptHost::AddItem(int item) { ::AddItem(item); }
+void GameScriptHost::AddItem(int item) { ::AddItem(item, 0); }
 void GameScriptHost::RemoveItem(int item) { ::RemoveItem(item); }
 void GameScriptHost::AddWeapon(int weapon) { ::AddWeapon(weapon); }
 void GameScriptHost::RemoveWeapon(int weapon) { ::RemoveWeapon(weapon); }
 bool GameScriptHost::HasItem(int item) { return ::HasItem(item); }
 bool GameScriptHost::HasWeapon(int weapon) { return ::HasWeapon(weapon); }
 bool GameScriptHost::LeaderHasEquipped(int kind, const char* weapon) {
-    if (g_partySize <= 0 || kind < 0 || kind >= kEquipmentKinds) return false;
+    if (PartyCount() <= 0 || kind < 0 || kind >= kEquipmentKinds) return false;
     const int index = g_partyRecords[0].equipment[kind] - 1;
     return index >= 0 && index < g_weaponCount &&
            std::strncmp(g_weapons[index].name, weapon, sizeof g_weapons[index].name) == 0;
 }
-void GameScriptHost::LearnMove(const char* character, const char* move) { LearnMoveByName(character, move); }
-void GameScriptHost::ForgetMove(const char* character, const char* move) { ForgetMoveByName(character, move); }
+void GameScriptHost::LearnMove(const char* character, const char* move) {
+    const int index = FindCharacterByName(character);
+    if (index >= 0) LearnMoveByName(index, move);
+}
+void GameScriptHost::ForgetMove(const char* character, const char* move) {
+    const int index = FindCharacterByName(character);
+    if (index >= 0) ForgetMoveByName(index, move);
+}
 void GameScriptHost::JoinParty(const char* name, int flag) { ::JoinParty(name, flag); }
 void GameScriptHost::LeaveParty(const char* name, int flag) { ::LeaveParty(name, flag); }
 int GameScriptHost::Money() { return g_money; }

@@ -11,7 +11,7 @@
 #include "common/mesgbox_typing.h"
 #include "media/error_log.h"
 #include "world/game_state.h"
-#include "world/map_folder.h"
+#include "world/stage.h"
 #include "world/map_world.h"
 #include "world/script_opcodes.h"
 
@@ -47,7 +47,7 @@ struct Text {
     operator const char*() const { return s; }
 };
 
-bool Is(const char* text, const char* keyword) { return Big5EqualsIgnoreCase(text, keyword); }
+bool Is(const char* text, const char* keyword) { return Big5EqualNoCase(text, keyword); }
 
 class Interpreter {
 public:

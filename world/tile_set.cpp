@@ -16,9 +16,20 @@ constexpr int kOldCellWidth = 32;  // old cell files hold cells of 32 by 16 pixe
 constexpr int kOldCellMaxCount = kCellsPerBank / 2;
 
 // Reads path whole; prints the loaders' open message when that fails.
-bool ReadTileFile(const char* path, std::vector<uint8_t>& bytes) {
-    if (ReadWholeFile(path, bytes)) return true;
-    std::printf("Error open file %s\n", path);
+// A cell file holds at most a full bank: its header and 10000 cells (an old cell file less).
+constexpr size_t kMaxCellFileBytes = 64 + size_t(kCellsPerBank) * kCellBytes;
+
+// Reads a tile file of at most maxBytes. A file that cannot be opened prints the open error; a
+// longer one the read error, before anything is allocated for it.
+bool ReadTileFile(const char* path, std::vector<uint8_t>& bytes, size_t maxBytes = 256u << 20) {
+    std::FILE* probe = std::fopen(path, "rb");
+    if (!probe) {
+        std::printf("Error open file %s\n", path);
+        return false;
+    }
+    std::fclose(probe);
+    if (ReadWholeFile(path, bytes, maxBytes)) return true;
+    std::printf("Error read file %s\n", path);
     return false;
 }
 
@@ -64,7 +75,7 @@ bool CellSet::LoadBytes(const uint8_t* data, size_t size) {
 
 int CellSet::Load(const char* path) {
     std::vector<uint8_t> bytes;
-    if (!ReadTileFile(path, bytes)) return 0;
+    if (!ReadTileFile(path, bytes, kMaxCellFileBytes)) return 0;
     if (!LoadBytes(bytes.data(), bytes.size())) {
         std::printf("Error read file %s\n", path);
         return 0;
@@ -82,8 +93,12 @@ int CellSet::Save(const char* path) const {
 
 int CellSet::ConvertOld(const char* path) {
     std::vector<uint8_t> bytes;
-    if (!ReadTileFile(path, bytes)) return 0;
-    ByteReader file(bytes.data(), bytes.size());
+    if (!ReadTileFile(path, bytes, kMaxCellFileBytes)) return 0;
+    return ConvertOldBytes(path, bytes.data(), bytes.size());
+}
+
+int CellSet::ConvertOldBytes(const char* path, const uint8_t* data, size_t size) {
+    ByteReader file(data, size);
     int32_t oldCount = file.i32();
     if (!file.ok() || oldCount < 0) {
         std::printf("Error read file %s\n", path);

@@ -49,6 +49,8 @@ public:
     // cell into two 16 by 16 cells, left half first. Warns on the standard output when the old
     // count exceeds 4999 and refuses counts that do not fit the bank (over 5000). Returns 1 or 0.
     int ConvertOld(const char* path);
+    // ConvertOld on the file's bytes in memory; path only names the file in the messages.
+    int ConvertOldBytes(const char* path, const uint8_t* data, size_t size);
 
 private:
     int32_t header_[16];  // 0, count, 16, 16, 2, 1, then zero

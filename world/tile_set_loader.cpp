@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "world/map_folder.h"
+#include "world/stage.h"
 
 uint16_t* g_tileBanks[kTileBankCount] = {};
 int g_tilePatternCounts[kTilePatternTableCount] = {};

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/game_random.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 
 namespace {
 

@@ -26,8 +26,8 @@ uint32_t NextRandom() {
 }
 
 // A sprite as it looks in the game's pictures: runs of 1 to 32 pixels of the key, of the shadow
-// colour or of ordinary colours, about 40 % key and 10 % shadow.
-void MakeSprite(uint16_t* pixels) {
+// colour the blit halves with or of ordinary colours, about 40 % key and 10 % shadow.
+void MakeSprite(uint16_t* pixels, uint16_t shadow) {
     size_t i = 0, n = size_t(kW) * kH;
     while (i < n) {
         size_t run = 1 + NextRandom() % 32;
@@ -36,9 +36,10 @@ void MakeSprite(uint16_t* pixels) {
             if (kind < 4)
                 pixels[i] = kKey;
             else if (kind < 5)
-                pixels[i] = g_shadowKey;
+                pixels[i] = shadow;
             else
                 pixels[i] = uint16_t(NextRandom() & 0xFFDF);  // never the key
+            if (kind >= 5 && (pixels[i] == g_shadowKey || pixels[i] == g_pureGreen)) pixels[i] ^= 1;
         }
     }
     pixels[0] = kKey;
@@ -68,6 +69,15 @@ void Measure(std::vector<Candidate>& candidates, int batches = 15, int repeats =
         }
 }
 
+// How many shadow pixels of sprite halved the background beneath them in scene (RGB565).
+size_t HalvedShadowPixels(const uint16_t* sprite, uint16_t shadow, const uint16_t* background,
+                          const uint16_t* scene, size_t n) {
+    size_t halved = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (sprite[i] == shadow && scene[i] == uint16_t((background[i] >> 1) & 0x7BEF)) ++halved;
+    return halved;
+}
+
 uint32_t Checksum(const uint16_t* p, size_t n) {
     uint32_t sum = 0;
     for (size_t i = 0; i < n; ++i) sum = sum * 31 + p[i];
@@ -80,9 +90,14 @@ int main() {
     ApplyDisplayLayout(1);
     const size_t pixelCount = size_t(kW) * kH;
 
-    VIDEO sprite;
-    if (!sprite.Create(kW, kH)) return 1;
-    MakeSprite(sprite.GetBuffer());
+    // The scene-buffer blit halves beneath g_pureGreen, the image and depth blits beneath
+    // g_shadowKey: each gets a sprite with its own shadow colour, the same runs otherwise.
+    VIDEO sprite, sceneSprite;
+    if (!sprite.Create(kW, kH) || !sceneSprite.Create(kW, kH)) return 1;
+    const uint32_t spriteSeed = g_state;
+    MakeSprite(sprite.GetBuffer(), g_shadowKey);
+    g_state = spriteSeed;
+    MakeSprite(sceneSprite.GetBuffer(), g_pureGreen);
     VIDEO sceneImage;
     if (!sceneImage.Create(kW, kH)) return 1;
     std::vector<uint16_t> background(pixelCount);
@@ -124,7 +139,7 @@ int main() {
         std::function<void()> run;
     } blits[] = {
         {"keyed (CopyKeyed into an image)", [&] { sceneImage.CopyKeyed(0, 0, sprite, 0, 0, kW, kH, kKey); }},
-        {"shadowed (BlitToScreenBuffer)", [&] { sprite.BlitToScreenBuffer(scene.data(), 0, 0, 0, 0, kW, kH); }},
+        {"shadowed (BlitToScreenBuffer)", [&] { sceneSprite.BlitToScreenBuffer(scene.data(), 0, 0, 0, 0, kW, kH); }},
         {"shadowed (BlitFrom, key 1)", [&] { sceneImage.BlitFrom(0, 0, sprite, 0, 0, kW, kH, 1); }},
         {"depth-tested (BlitDepth)",
          [&] { sprite.BlitDepth(scene.data(), 0, 0, 16, 16, 0, 0, kW, kH, 1, depth.data(), 0); }},
@@ -143,6 +158,21 @@ int main() {
                                   },
                                   {}});
     }
+    // Both shadowed blits really halve: one call each on the background shows it.
+    reset();
+    sceneSprite.BlitToScreenBuffer(scene.data(), 0, 0, 0, 0, kW, kH);
+    const size_t sceneHalved =
+        HalvedShadowPixels(sceneSprite.GetBuffer(), g_pureGreen, background.data(), scene.data(), pixelCount);
+    std::memcpy(sceneImage.GetBuffer(), background.data(), pixelCount * 2);
+    sceneImage.BlitFrom(0, 0, sprite, 0, 0, kW, kH, 1);
+    const size_t imageHalved =
+        HalvedShadowPixels(sprite.GetBuffer(), g_shadowKey, background.data(), sceneImage.GetBuffer(), pixelCount);
+    size_t shadowPixels = 0;
+    for (size_t i = 0; i < pixelCount; ++i) shadowPixels += sprite.GetBuffer()[i] == g_shadowKey;
+    if (sceneHalved == 0 || imageHalved == 0) {
+        std::fprintf(stderr, "a shadowed blit drew no shadow pixel\n");
+        return 1;
+    }
     Measure(candidates);
     const double memcpyTime = candidates[0].median(), sdlTime = candidates[1].median();
     reset();
@@ -158,7 +188,8 @@ int main() {
         double t = candidates[i].median();
         std::printf("  %-36s %9.1f  %12.2f  %12.2f\n", candidates[i].name, t, t / sdlTime, t / memcpyTime);
     }
-    std::printf("(checksum %08x)\n", sink);
+    std::printf("(shadow pixels halved: BlitToScreenBuffer %zu, BlitFrom %zu, of %zu; checksum %08x)\n", sceneHalved,
+                imageHalved, shadowPixels, sink);
 
     SDL_FreeSurface(sdlSprite);
     SDL_FreeSurface(sdlScene);

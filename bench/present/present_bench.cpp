@@ -61,18 +61,24 @@ int main() {
     std::memcpy(back.data(), source.data(), frameBytes);
     g_screenEffectMode = kEffectNone;
     const double compose = PerFrame([&](int) { ComposeFrame(plane); });
+    // Each effect plays out whole, frame after frame, and starts again when it ends: every shift
+    // of the shake and every step of the flash is timed in its share.
+    auto playing = [](int mode, int total) {
+        if (g_screenEffectMode != mode || g_screenEffectSteps < 1) {
+            g_screenEffectMode = mode;
+            g_screenEffectSteps = total;
+            g_screenEffectTotal = total;
+        }
+    };
     const double shake = PerFrame([&](int) {
-        g_screenEffectMode = kEffectShake;
-        g_screenEffectSteps = 15;  // 3 rows down every frame
-        g_screenEffectTotal = 16;
+        playing(kEffectShake, 16);
         ComposeFrame(plane);
     });
     const double flash = PerFrame([&](int) {
-        g_screenEffectMode = kEffectFlash;
-        g_screenEffectSteps = 2;
-        g_screenEffectTotal = 4;
+        playing(kEffectFlash, 4);
         ComposeFrame(plane);
     });
+    g_screenEffectMode = kEffectNone;
 
     std::printf("frame 640 x 480, %zu bytes; best of %d rounds of %d frames\n", frameBytes, kRounds, kFrames);
     std::printf("%-28s %9.1f us  ratio %5.2f\n", "memcpy", copy * 1e6, 1.0);

@@ -1,30 +1,27 @@
-// Decodes a batch of certificates with the codec (a fresh Certificate tree each, the to-be-signed
-// part decoded too) and with OpenSSL's d2i_X509 on the same bytes, and prints the time per
-// certificate and the ratio.
+// Decodes a corpus of realistic certificates made at bench time (RSA 2048, several extensions) with
+// the codec (a fresh Certificate tree each, the to-be-signed part decoded too, the key left as its
+// bit string), OpenSSL's d2i_X509 and GnuTLS's gnutls_x509_crt_import (a structural decode that
+// also leaves the key undecoded), on the same bytes, and prints the time per certificate and the
+// ratios.
+#include <gnutls/gnutls.h>
+#include <gnutls/x509.h>
 #include <openssl/x509.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <string>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
+#include "bench/x509/x509_corpus.h"
 #include "keystore/x509/x509_signed.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// Decodes every certificate of the batch once; returns how many decoded.
 int DecodeWithCodec(const std::vector<Bytes>& batch) {
     int ok = 0;
     for (const Bytes& der : batch) {
@@ -49,43 +46,60 @@ int DecodeWithOpenssl(const std::vector<Bytes>& batch) {
     return ok;
 }
 
+int DecodeWithGnutls(const std::vector<Bytes>& batch) {
+    int ok = 0;
+    for (const Bytes& der : batch) {
+        gnutls_x509_crt_t crt;
+        if (gnutls_x509_crt_init(&crt) < 0) continue;
+        gnutls_datum_t data = {const_cast<unsigned char*>(der.data()), unsigned(der.size())};
+        if (gnutls_x509_crt_import(crt, &data, GNUTLS_X509_FMT_DER) >= 0) ++ok;
+        gnutls_x509_crt_deinit(crt);
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string folder = argc > 1 ? argv[1] : VELMORA_X509_SAMPLES;
-    std::vector<Bytes> samples;
-    for (const char* name : {"root.der", "user.der"}) {
-        Bytes der = ReadFile(folder + "/" + name);
-        if (der.empty()) {
-            std::fprintf(stderr, "missing %s/%s\n", folder.c_str(), name);
-            return 1;
-        }
-        samples.push_back(der);
+    int count = argc > 1 ? std::atoi(argv[1]) : 300;
+    if (count < 1) count = 300;
+    auto t0 = Clock::now();
+    std::vector<Bytes> corpus = MakeCertificateCorpus(count, 8);
+    if (corpus.empty()) {
+        std::fprintf(stderr, "could not make the certificate corpus\n");
+        return 1;
     }
-    std::vector<Bytes> batch;
-    for (int i = 0; i < 2000; ++i) batch.push_back(samples[size_t(i) % samples.size()]);
+    size_t octets = 0;
+    for (const Bytes& der : corpus) octets += der.size();
+    std::printf("corpus: %zu certificates, RSA 2048, %zu octets on average (made in %.1f s)\n", corpus.size(),
+                octets / corpus.size(), Seconds(t0));
 
-    const int rounds = 10;
-    double codec = 1e9, openssl = 1e9;
-    for (int round = 0; round < rounds; ++round) {  // interleaved, best of each
-        auto t0 = Clock::now();
-        int a = DecodeWithCodec(batch);
-        double tc = Seconds(t0);
-        t0 = Clock::now();
-        int b = DecodeWithOpenssl(batch);
-        double to = Seconds(t0);
-        if (a != int(batch.size()) || b != int(batch.size())) {
-            std::fprintf(stderr, "decode failed: codec %d, openssl %d of %zu\n", a, b, batch.size());
-            return 1;
+    struct Decoder {
+        const char* name;
+        std::function<int(const std::vector<Bytes>&)> run;
+        double best;
+    } decoders[] = {
+        {"codec Certificate decode", DecodeWithCodec, 1e9},
+        {"OpenSSL d2i_X509", DecodeWithOpenssl, 1e9},
+        {"GnuTLS gnutls_x509_crt_import", DecodeWithGnutls, 1e9},
+    };
+    std::vector<Bytes> batch;
+    while (batch.size() < 3000) batch.insert(batch.end(), corpus.begin(), corpus.end());
+    for (int round = 0; round < 10; ++round) {  // interleaved, best of each
+        for (Decoder& d : decoders) {
+            auto start = Clock::now();
+            int decoded = d.run(batch);
+            double t = Seconds(start);
+            if (decoded != int(batch.size())) {
+                std::fprintf(stderr, "%s decoded %d of %zu\n", d.name, decoded, batch.size());
+                return 1;
+            }
+            if (t < d.best) d.best = t;
         }
-        codec = tc < codec ? tc : codec;
-        openssl = to < openssl ? to : openssl;
     }
-    double perCodec = codec / double(batch.size()) * 1e6;
-    double perOpenssl = openssl / double(batch.size()) * 1e6;
-    std::printf("certificates per batch: %zu (%zu and %zu octets)\n", batch.size(), samples[0].size(), samples[1].size());
-    std::printf("codec Certificate decode: %.2f us per certificate\n", perCodec);
-    std::printf("OpenSSL d2i_X509:         %.2f us per certificate\n", perOpenssl);
-    std::printf("ratio (OpenSSL / codec):  %.2fx\n", perOpenssl / perCodec);
+    for (const Decoder& d : decoders)
+        std::printf("%-30s %7.2f us per certificate\n", d.name, d.best / double(batch.size()) * 1e6);
+    std::printf("ratio OpenSSL / codec: %.2fx\n", decoders[1].best / decoders[0].best);
+    std::printf("ratio GnuTLS / codec:  %.2fx\n", decoders[2].best / decoders[0].best);
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "common/win32/grcmctrl.h"
 #include "media/win32/display_present.h"
 #include "media/win32/text_window.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// Fuzzes the .A16 and .ma readers: the input is written as an animation file, opened both ways,
-// stepped through, preloaded by every action, drawn in every style and recompressed.
+// Fuzzes the .A16 and .ma readers: the input is opened as an animation file image in memory under
+// both names, stepped through, preloaded by its first and last actions and by numbers outside
+// them, and drawn in every style; one input in 64 is also written as a file and recompressed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,19 +32,19 @@ void Exercise(SpriteAnim& anim, std::vector<uint16_t>& scene) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Canvases of more than a million pixels are valid but only slow the search down.
+    // Canvases of more than 65536 pixels are valid but only slow the search down: every opening
+    // below allocates and clears one.
     static auto header = std::make_unique<AnimHeader>();
     if (ParseAnimHeader(data, size, *header) && CheckAnimFrames(*header, size) &&
-        int64_t(header->table.canvasWidth) * header->table.canvasHeight > (1 << 20))
+        int64_t(header->table.canvasWidth) * header->table.canvasHeight > (1 << 16))
         return 0;
     static std::vector<uint16_t> scene(640 * 480);
     for (const char* path : {"fuzz.A16", "fuzz.ma"}) {
-        if (!WriteFile(path, data, size)) return 0;
         for (int preload : {0, 1}) {
             SpriteAnim anim;
-            if (!anim.Open(path, preload, 0)) continue;
+            if (!anim.OpenImage(path, data, size, preload, 0)) continue;
             Exercise(anim, scene);
-            for (int action = -1; action <= kAnimBoundaries; ++action) {
+            for (int action : {-1, 0, 1, 2, kAnimActions - 1, kAnimActions, kAnimBoundaries}) {
                 anim.PreloadAction(action);
                 anim.Step(0, nullptr);
                 anim.DrawToBuffer(0, 0, scene.data(), 0);
@@ -52,7 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Exercise(anim, scene);
         }
     }
-    SpriteAnim anim;
-    if (anim.Open("fuzz.ma", 0, 0) && anim.Recompress()) Exercise(anim, scene);
+    // Recompressing rewrites a file: only now and then, so the readers keep the pace.
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    if (hash % 64 == 0 && WriteFile("fuzz.ma", data, size)) {
+        SpriteAnim anim;
+        if (anim.Open("fuzz.ma", 0, 0) && anim.Recompress()) Exercise(anim, scene);
+    }
     return 0;
 }

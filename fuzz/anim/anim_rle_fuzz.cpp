@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     const int width = 1 + data[0] % 64, height = 1 + data[1] % 64, stride = width + data[2] % 4;
     std::vector<uint16_t> words((size - 3) / 2);
-    std::memcpy(words.data(), data + 3, words.size() * 2);
+    if (!words.empty()) std::memcpy(words.data(), data + 3, words.size() * 2);
 
     const uint16_t guard = 0xA5A5;
     std::vector<uint16_t> frame(size_t(stride) * size_t(height) + 8, guard);

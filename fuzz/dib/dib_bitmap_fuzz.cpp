@@ -12,7 +12,8 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    DibBitmap dib;
+    // Built once: a bitmap starts at 640 x 480, whose allocation would cost more than the load.
+    static DibBitmap dib, copy;
     Check(dib.Create(5, 3));
     if (!dib.LoadBmpBytes(data, size)) {
         Check(dib.Error() != kDibOk);
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unsigned sum = 0;
     for (int y : {-1, 0, h / 2, h - 1, h})
         for (int x : {-1, 0, w / 2, w - 1, w}) sum += unsigned(dib.GetPixel(x, y));
-    DibBitmap copy;
+    Check(copy.Create(9, 7));  // small: the copies clip to it
     copy.CopyRect(dib, -3, -3, w + 3, h + 3, 2, 2);
     copy.CopyRectKeyed(dib, 0, 0, w, h, -1, -1, uint8_t(sum));
     copy.CopyPalette(dib);

@@ -1,24 +1,30 @@
-// Fuzz target: MapWorld::LoadMap on the input as a map file, then a reload and a view centring,
-// so that the copy into the grids, the border rule and the boxes run on every accepted file.
+// Fuzz target: MapWorld::LoadMapImages on the input as a map file with a player placed at its
+// entry cell, then a reload, the player's cell and a view centring, so that the copy into the
+// grids, the border rule, the boxes and the entry point run on every accepted file.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
+#include "tests/world/map_world_access.h"
 #include "world/map_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static MapWorld* world = new MapWorld();
-    FILE* f = std::fopen("fuzz_input.map", "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    if (world->LoadMap("fuzz_input.map")) {
+    static MapWorld* world = [] {
+        MapWorld* w = new MapWorld();
+        MapWorldTestAccess::SetPlayer(*w, 0);
+        return w;
+    }();
+    const MapFileImages images{data, size, nullptr, 0};
+    if (world->LoadMapImages("fuzz_input.map", images)) {
+        int x = 0, y = 0;
+        world->GetPlayerCell(x, y);
+        if (x < 0 || x >= world->GetWidth() || y < 0 || y >= world->GetHeight()) __builtin_trap();
+        world->GetPlayerScreenPos(x, y);
+        world->RecenterOnPlayer();
         world->CenterView(world->GetWidth() - 1, world->GetHeight() - 1);
         int passable = 0;
         for (int y = -1; y <= world->GetHeight(); ++y)
             for (int x = -1; x <= world->GetWidth(); ++x) passable += world->IsPassable(x, y);
         if (passable < 0) __builtin_trap();
     }
-    (void)world->ReloadMap("fuzz_input.map");
     return 0;
 }

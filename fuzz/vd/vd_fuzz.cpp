@@ -1,19 +1,17 @@
 // libFuzzer target for the .vd picture reader: the header check on the raw bytes, then the
-// loaders and frame reloads on the bytes written to a file, and a save that must give back a
-// single-frame file byte for byte.
+// loader and frame reloads on the bytes as a file image in memory, and a save that must give back
+// a single-frame file byte for byte.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "base/file_io.h"
 #include "media/vd_format.h"
 #include "media/video.h"
 #include "media/video_display.h"
 
 namespace {
 const char kInput[] = "vd_fuzz_input.vd";
-const char kOutput[] = "vd_fuzz_output.vd";
 
 void Check(bool condition) {
     if (!condition) __builtin_trap();
@@ -30,9 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(layout.frameOffset(layout.frameCount) + layout.frameBytes == size);
     }
 
-    if (!WriteWholeFile(kInput, data, size)) return 0;
     VIDEO image;
-    bool loaded = image.LoadFile(kInput);
+    bool loaded = image.LoadFileImage(kInput, data, size);
     Check(loaded == valid);
     if (!loaded) {
         Check(image.GetBuffer() == nullptr);
@@ -49,16 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool extendedSingle = layout.extended && layout.frameCount == 1 && size >= 12 && data[4] == 1 &&
                           !data[5] && !data[6] && !data[7] && !data[8] && !data[9] && !data[10] && !data[11];
     if (plainSingle || extendedSingle) {
-        Check(image.SaveFile(kOutput, 0, 0, layout.extended ? -1 : 0));
         std::vector<uint8_t> back;
-        Check(ReadWholeFile(kOutput, back));
+        Check(image.SaveFileImage(0, 0, layout.extended ? -1 : 0, back));
         Check(back.size() == size && std::memcmp(back.data(), data, size) == 0);
     }
 
     // Reloads of every kind of frame number, on an RGB555 display as well.
     ApplyDisplayLayout(size & 1);
-    for (int n : {2, layout.frameCount, layout.frameCount + 1, 0, -1}) image.Load(n);
-    VIDEO sheet;
-    Check(sheet.LoadSheet(kInput));
+    for (int n : {2, layout.frameCount, layout.frameCount + 1, 0, -1}) image.LoadFrameImage(n, data, size);
     return 0;
 }

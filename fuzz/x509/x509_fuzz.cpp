@@ -36,7 +36,7 @@ void ReadCertificate(const TBSCertificate& tbs) {
     int critical = 0, isCa = 0, pathLength = 0;
     uint8_t usage = 0, hash[20];
     uint16_t type = 0;
-    int32_t serial = 0;
+    ASN_INT akiSerial(-1, 0);
     (void)tbs.GetName(country, org, unit, common, 1);
     (void)tbs.GetName(country, org, unit, common, 0);
     tbs.GetValidity(from, to);
@@ -46,7 +46,8 @@ void ReadCertificate(const TBSCertificate& tbs) {
     (void)RunCodec([&] { tbs.GetPublicKey(modulus.data(), &ml, exponent.data(), &el); }, failure);
     (void)tbs.GetKeyUsage(&critical, &usage);
     (void)tbs.GetPrivateKeyUsagePeriod(&critical, from, to);
-    (void)tbs.GetAuthorityKeyId(&critical, country, org, unit, common, &serial);
+    Name akiIssuer(-1, 0);
+    if (tbs.GetAuthorityKeyId(&critical, akiIssuer, akiSerial)) (void)akiIssuer.ExtractDN(country, org, unit, common, nullptr);
     (void)tbs.GetBasicConstraints(&critical, &isCa, &pathLength);
     (void)tbs.GetAltNameTexts(&critical, t1, t2, t3);
     (void)tbs.GetCertType(&critical, &type);
@@ -56,10 +57,12 @@ void ReadCertificate(const TBSCertificate& tbs) {
 void ReadList(const TBSCertList& tbs) {
     char country[4], org[65], unit[65], common[65], date[15];
     (void)tbs.issuer.ExtractDN(country, org, unit, common, nullptr);
-    int32_t count = 0, serial = 0, number = 0;
+    int32_t count = 0, number = 0;
     int critical = 0;
     tbs.RevokedCount(&count);
-    for (int32_t i = 0; i <= count; ++i) (void)tbs.GetRevoked(i, &serial, date);
+    const ASN_INT* serial = nullptr;
+    for (int32_t i = 0; i <= count; ++i)
+        if (tbs.GetRevoked(i, &serial, date)) (void)serial->GetInt32();
     (void)tbs.GetCrlNumber(&critical, &number);
 }
 

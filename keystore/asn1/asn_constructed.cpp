@@ -2,23 +2,12 @@
 // and missing values, and the component and element decode loops.
 #include "keystore/asn1/asn_constructed.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-namespace {
-
-const int32_t kTracedListLength = 300000;
-const char kLargeListTrace[] = "c:\\temp\\large.log";
-
-void TraceLargeList(const char* format, int32_t total, int64_t consumed) {
-    FILE* f = std::fopen(kLargeListTrace, "a");
-    if (!f) return;
-    std::fprintf(f, format, int(total), int(consumed));
-    std::fclose(f);
-}
-
-}  // namespace
+#include "keystore/asn1/large_list_trace.h"
 
 // ---- ASN_CONSTRUCTED
 
@@ -32,7 +21,9 @@ void ASN_CONSTRUCTED::Put(ASN_TYPE* object, bool copy, int32_t index, int32_t st
     uint64_t p = index == -1 ? uint64_t(count_) + 1 : uint64_t(index) + 1;
     if (index < -1 || p > 0x1000000) ThrowNewException("Memory allocation error", ASN_E_MEMORY);
     if (p > capacity_) {
-        uint64_t capacity = (p + uint64_t(step) - 1) / uint64_t(step) * uint64_t(step);
+        // Appends grow by half again at least, so a long list is not copied once per step.
+        uint64_t want = index == -1 ? std::max<uint64_t>(p, uint64_t(capacity_) + capacity_ / 2) : p;
+        uint64_t capacity = (want + uint64_t(step) - 1) / uint64_t(step) * uint64_t(step);
         void* grown = std::realloc(components_, size_t(capacity) * sizeof(ASN_TYPE*));
         if (!grown) ThrowNewException("Memory allocation error", ASN_E_MEMORY);
         components_ = static_cast<ASN_TYPE**>(grown);
@@ -318,7 +309,7 @@ int32_t ASN_SEQOF::DecodeContent(ASN_CONTEXT& ctx, int32_t length) {
     ClearElements();
     if (length == 0) return 0;
     int64_t consumed = 0;
-    bool traced = length > kTracedListLength;
+    bool traced = length > LARGE_LIST_LENGTH;
     for (;;) {
         std::unique_ptr<ASN_TYPE> element(NewElement());
         if (!element) ThrowNewException("Memory allocation error!", ASN_E_MEMORY);
@@ -334,7 +325,13 @@ int32_t ASN_SEQOF::DecodeContent(ASN_CONTEXT& ctx, int32_t length) {
                       long(length), long(consumed), long(ctx.InputOffset()));
         Put(element.get(), false, -1, 16);
         element.release();
+        ctx.ChargeDecode(int64_t(elementSize_) + int64_t(sizeof(ASN_TYPE*)));
         if (length >= 0 && consumed == length) break;
+        if (length >= 0 && decodeLimit_ != 0 && count_ >= decodeLimit_) {
+            ctx.SkipInput(int32_t(length - consumed));
+            consumed = length;
+            break;
+        }
     }
     if (length >= 0 && consumed < length)
         ctx.Throw(ASN_E_TOO_FEW, "Decode error : SEQUENCE OF or SET OF eat too few code, Upper %ld, Me : %ld, Offset %ld",

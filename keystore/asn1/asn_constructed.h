@@ -94,10 +94,18 @@ public:
     void AddElementCopy(ASN_TYPE& object);
     // Destroys every element; count and capacity 0, cached length -1.
     void ClearElements();
+    // A decode of definite length keeps at most n elements and passes over the rest of the content
+    // unread (for readers that look at the first elements only); 0 keeps all.
+    void DecodeOnlyFirst(uint32_t n) { decodeLimit_ = n; }
+
+protected:
+    // Bytes each element object takes, charged against the decode's memory allowance.
+    size_t elementSize_ = 0;
 
 private:
     int32_t minimum_;
     int32_t maximum_;
+    uint32_t decodeLimit_ = 0;
 };
 
 // A SEQUENCE OF over element type T, which is constructed with (tag, options).
@@ -106,7 +114,9 @@ class ASN_SEQOF_T : public ASN_SEQOF {
 public:
     ASN_SEQOF_T(int32_t tag, uint8_t options, int32_t universal = ASN_TAG_SEQUENCE, int32_t minimum = -1,
                 int32_t maximum = -1)
-        : ASN_SEQOF(universal, tag, options, minimum, maximum) {}
+        : ASN_SEQOF(universal, tag, options, minimum, maximum) {
+        elementSize_ = sizeof(T);
+    }
     ASN_TYPE* NewElement() override { return new (std::nothrow) T(-1, 0); }
     ASN_TYPE* NewElementFrom(const ASN_TYPE& object) override {
         T* element = new (std::nothrow) T(-1, 0);

@@ -18,6 +18,7 @@ ASN_CONTEXT::ASN_CONTEXT(uint8_t bufferMode) : buffer_(bufferMode) {
 void ASN_CONTEXT::Rewind() {
     position_ = 0;
     mark_ = 0;
+    charged_ = 0;
     buffer_.ClearBuffer();
     exception_.Clear();
     ResetPaths();
@@ -36,6 +37,13 @@ void ASN_CONTEXT::AttachInput(const void* data, int32_t n) {
     buffer_.Attach(data, n < 0 ? 0 : n);
     position_ = 0;
     mark_ = 0;
+    charged_ = 0;
+}
+
+void ASN_CONTEXT::ChargeDecode(int64_t bytes) {
+    charged_ += bytes;
+    if (charged_ > int64_t(buffer_.BufferLength()) * 64 + 65536)
+        Throw(ASN_E_MEMORY, "Memory allocation error : the input needs more memory than its length allows");
 }
 
 int ASN_CONTEXT::ReadByte() {

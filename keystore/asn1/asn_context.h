@@ -45,6 +45,10 @@ public:
     int32_t InputLeft() const { return buffer_.BufferLength() - position_; }
     const uint8_t* InputAt(int32_t offset) const { return buffer_.BufferData() + offset; }
     void MarkInput() { mark_ = position_; }
+    // Counts bytes of decoded objects against the decode's allowance, 64 bytes for each input
+    // octet and 64 KiB more; beyond it the decode fails ("Memory allocation error", -1), so a
+    // small input cannot make the decode take much memory.
+    void ChargeDecode(int64_t bytes);
     void RestoreInput() { position_ = mark_; }
     void RewindInput() { position_ = 0; }
     void SkipInput(int32_t n);
@@ -88,6 +92,7 @@ private:
     ASN_BUFFER buffer_;
     int32_t mark_ = 0;
     int32_t position_ = 0;
+    int64_t charged_ = 0;
     EXCEPTION_HANDLE exception_;
     ASN_TAG tag_;
     ASN_BUFFER lengthOctets_;

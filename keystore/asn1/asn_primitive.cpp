@@ -19,17 +19,17 @@ const uint8_t* ASN_PRIMITIVE::ValueData() const {
 
 void ASN_PRIMITIVE::SetValueText(const char* text) {
     value_.SetText(text);
-    flags_ |= ASN_ST_SET;
+    flags_ = (flags_ | ASN_ST_SET) & ~ASN_ST_RECEIVED;
 }
 
 void ASN_PRIMITIVE::SetValueBytes(const void* data, int32_t n) {
     value_.SetBytes(data, n);
-    flags_ |= ASN_ST_SET;
+    flags_ = (flags_ | ASN_ST_SET) & ~ASN_ST_RECEIVED;
 }
 
 void ASN_PRIMITIVE::AppendValueBytes(const void* data, int32_t n) {
     value_.Append(data, n);
-    flags_ |= ASN_ST_SET;
+    flags_ = (flags_ | ASN_ST_SET) & ~ASN_ST_RECEIVED;
 }
 
 bool ASN_PRIMITIVE::TakesPart(ASN_CONTEXT& ctx) {
@@ -160,30 +160,57 @@ void ASN_INT_BASE::SetInt(uint32_t value) {
 
 void ASN_INT_BASE::SetDefault() { SetValueBytes(default_.BufferData(), default_.BufferLength()); }
 
+int32_t ASN_INT_BASE::MinimalStart() const {
+    int32_t i = 0;
+    while (i + 1 < ValueLength() && ValueData()[i] == 0) ++i;
+    return i;
+}
+
 int32_t ASN_INT_BASE::ContentLength(ASN_CONTEXT& ctx) {
     if (HasDefault() && (flags_ & ASN_ST_SET) && value_.BuffersEqual(default_)) return LeftOut();
     if (!TakesPart(ctx)) return 0;
     flags_ |= ASN_ST_PRESENT;
-    return ValueLength() + ((ValueLength() > 0 && (ValueData()[0] & 0x80)) ? 1 : 0);
+    if (AsReceived()) return ValueLength();
+    int32_t start = MinimalStart();
+    int32_t n = ValueLength() - start;
+    return n + ((n > 0 && (ValueData()[start] & 0x80)) ? 1 : 0);
 }
 
 void ASN_INT_BASE::EncodeContent(ASN_CONTEXT& ctx) {
-    if (ValueLength() > 0 && (ValueData()[0] & 0x80)) {
+    if (AsReceived()) {
+        ctx.Append(ValueData(), ValueLength());
+        return;
+    }
+    int32_t start = MinimalStart();
+    if (start < ValueLength() && (ValueData()[start] & 0x80)) {
         uint8_t sign = 0;
         ctx.Append(&sign, 1);
     }
-    ctx.Append(ValueData(), ValueLength());
+    ctx.Append(ValueData() + start, ValueLength() - start);
 }
 
 int32_t ASN_INT_BASE::DecodeContent(ASN_CONTEXT& ctx, int32_t length) {
     if (length == 0) ctx.Throw(ASN_E_RANGE, "Value Range incorrect");
-    return ASN_PRIMITIVE::DecodeContent(ctx, length);
+    int32_t consumed = ASN_PRIMITIVE::DecodeContent(ctx, length);
+    flags_ |= ASN_ST_RECEIVED;
+    return consumed;
 }
 
 int32_t ASN_INT_BASE::Significant(int limit) const {
     const uint8_t* p = ValueData();
     int32_t n = ValueLength();
-    int32_t i = (n > 0 && p[0] == 0) ? 1 : 0;
+    if (n == 0) return 0;
+    if (IsNegative()) {
+        // Sign octets FF are not significant while the next octet carries the sign.
+        int32_t i = 0;
+        while (i + 1 < n && p[i] == 0xFF && (p[i + 1] & 0x80)) ++i;
+        int counted = 0;
+        uint32_t value = 0;
+        for (; i < n && counted < limit; ++i, ++counted) value = value * 256 + p[i];
+        if (counted < 4) value |= ~uint32_t(0) << (8 * counted);
+        return int32_t(value);
+    }
+    int32_t i = (p[0] == 0) ? 1 : 0;
     while (i < n && p[i] == 0) ++i;
     uint32_t value = 0;
     for (int counted = 0; i < n && counted < limit; ++i, ++counted) value = value * 256 + p[i];
@@ -210,6 +237,7 @@ int ASN_INT_BASE::CheckValue() {
 
 void ASN_INT_BASE::CopyValueFrom(const ASN_TYPE& other) {
     ASN_PRIMITIVE::CopyValueFrom(other);
+    flags_ = (flags_ & ~ASN_ST_RECEIVED) | (other.Flags() & ASN_ST_RECEIVED);
     default_.CopyBuffer(static_cast<const ASN_INT_BASE&>(other).default_);
 }
 

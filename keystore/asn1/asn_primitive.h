@@ -69,7 +69,9 @@ private:
     int32_t default_;
 };
 
-// INTEGER values are big-endian magnitude octets; a decoded value keeps the sign octet it came with.
+// INTEGER values. A value the program sets is a big-endian magnitude and is encoded minimally (a
+// 00 octet first when its top bit is set); a decoded value keeps its octets as received, two's
+// complement, and is encoded as received until it is set again.
 class ASN_INT_BASE : public ASN_PRIMITIVE {
 public:
     ASN_INT_BASE(int32_t tag, uint8_t options, uint32_t defaultValue, int32_t minimum, int32_t maximum);
@@ -82,9 +84,14 @@ public:
 
     // The minimal big-endian octets of value (0 gives one octet 00).
     void SetInt(uint32_t value);
-    // The first four (two) significant octets after a leading 00; 0 for an empty value.
+    // The value of the first four (two) significant octets, signed for a negative decoded value;
+    // 0 for an empty value.
     int32_t GetInt32() const;
     int32_t GetInt16() const;
+    // The value octets are two's complement as decoded (not a magnitude the program set).
+    bool AsReceived() const { return (flags_ & ASN_ST_RECEIVED) != 0; }
+    // A decoded value whose first octet has its top bit set.
+    bool IsNegative() const { return AsReceived() && ValueLength() > 0 && (ValueData()[0] & 0x80); }
     // The value without a leading 00 sign octet (when it has at least two octets).
     int32_t MagnitudeLength() const;
     const uint8_t* MagnitudeData() const;
@@ -95,6 +102,8 @@ protected:
 
 private:
     int32_t Significant(int limit) const;
+    // Where the minimal encoding of a set magnitude starts (leading 00 octets skipped, one kept).
+    int32_t MinimalStart() const;
     ASN_BUFFER default_;
 };
 

@@ -29,6 +29,7 @@ enum : uint32_t {
     ASN_ST_DEFERRED = 0x200,  // a missing mandatory value is not yet an error
     ASN_ST_MISSING = 0x400,   // a mandatory value inside is missing; its path is saved
     ASN_ST_LIST = 0x1000,     // a SEQUENCE OF, whose element count is checked
+    ASN_ST_RECEIVED = 0x2000, // an INTEGER value holds its octets as decoded (two's complement)
 };
 
 // Universal tag numbers.

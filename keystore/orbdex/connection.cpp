@@ -62,9 +62,10 @@ bool OpenOdbcConnection(const std::string& connection, OrbdexConnection& conn, s
         FreeHandles(env, dbc);
         return false;
     }
-    std::vector<SQLCHAR> text(connection.begin(), connection.end());
-    text.push_back(0);
-    rc = SQLDriverConnect(dbc, nullptr, text.data(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    // The wide connect: every driver manager has it (Wine's hands it to the host's unixODBC,
+    // where the narrow one is missing).
+    std::vector<SQLWCHAR> text = OdbcConnectionText(connection);
+    rc = SQLDriverConnectW(dbc, nullptr, text.data(), SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         error = OdbcDiagnostics(SQL_HANDLE_DBC, dbc);
         FreeHandles(env, dbc);

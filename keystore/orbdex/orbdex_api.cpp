@@ -14,6 +14,7 @@ namespace {
 std::mutex g_lock;
 bool g_settingsLoaded = false;
 OrbdexSettings g_settings;
+std::string g_settingsProblems;
 OrbdexConnection g_default;                       // the default connection, open or not
 std::vector<OrbdexConnection*> g_connections;    // the connections of ORBDEX_Connect
 
@@ -40,7 +41,7 @@ void LockedVoid(Body&& body) noexcept {
 
 void EnsureSettings() {
     if (g_settingsLoaded) return;
-    std::string problems;
+    std::string& problems = g_settingsProblems;
     g_settings = LoadOrbdexSettings(problems);
     g_default.schema = g_settings.schema;
     g_default.sourceTypeFixed = g_settings.hasSourceType;
@@ -52,6 +53,11 @@ void EnsureSettings() {
 bool EnsureDefaultOpen() {
     EnsureSettings();
     if (g_default.isOpen()) return true;
+    if (g_settings.fileRefused) {
+        // Never another database than the one the settings file names.
+        g_default.lastError = "default connection refused: " + g_settingsProblems;
+        return false;
+    }
     const std::string& configured = g_settings.connection;
     std::string error;
     if (!OpenOdbcConnection(configured.empty() ? kDefaultOrbdexConnection : configured, g_default, error)) {

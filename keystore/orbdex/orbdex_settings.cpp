@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "base/file_io.h"
@@ -173,14 +175,17 @@ OrbdexSettings LoadOrbdexSettings(std::string& problems) {
 
     const char* fromEnvironment = std::getenv("QUARLOCK_SETTINGS");
     std::string path = fromEnvironment && *fromEnvironment ? fromEnvironment : "orbdex.ini";
-    if (FILE* probe = std::fopen(path.c_str(), "rb")) {
-        std::fclose(probe);
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::path(path), ignored)) {
         std::vector<uint8_t> bytes;
         std::string error;
-        if (!ReadWholeFile(path.c_str(), bytes, kMaxSettingsFile))
+        if (!ReadWholeFile(path.c_str(), bytes, kMaxSettingsFile)) {
             report(path + ": cannot be read or is larger than " + std::to_string(kMaxSettingsFile) + " bytes");
-        else if (!ParseOrbdexSettings(reinterpret_cast<const char*>(bytes.data()), bytes.size(), settings, error))
+            settings.fileRefused = true;
+        } else if (!ParseOrbdexSettings(reinterpret_cast<const char*>(bytes.data()), bytes.size(), settings, error)) {
             report(path + ": " + error);
+            settings.fileRefused = true;
+        }
     }
 
     static const struct {

@@ -14,6 +14,9 @@ struct OrbdexSettings {
     int sourceType = 0;
     int debugLevel = 0;
     std::string logPath = "quarlock.log";
+    // The settings file exists but cannot be read or has a bad line: the default connection is
+    // then refused rather than opened from other settings.
+    bool fileRefused = false;
 };
 
 // True when text is a plain SQL identifier of at most maxLength characters: an ASCII letter or
@@ -33,7 +36,8 @@ struct OrbdexSettings {
 [[nodiscard]] bool ParseOrbdexSettings(const char* text, size_t length, OrbdexSettings& out, std::string& error);
 
 // The settings in force: the defaults, then the settings file (QUARLOCK_SETTINGS, default
-// "orbdex.ini"; a bad file contributes nothing), then the environment variables QUARLOCK_ODBC,
+// "orbdex.ini"; a file that exists but cannot be read or has a bad line contributes nothing and
+// sets fileRefused), then the environment variables QUARLOCK_ODBC,
 // QUARLOCK_SCHEMA, QUARLOCK_SOURCE_TYPE, QUARLOCK_DEBUG and QUARLOCK_LOG (a bad value is
 // ignored). Every problem found is described in problems, one line each.
 OrbdexSettings LoadOrbdexSettings(std::string& problems);

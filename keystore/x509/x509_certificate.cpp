@@ -70,16 +70,15 @@ int TBSCertificate::GetPrivateKeyUsagePeriod(int* critical, char* notBefore, cha
     return 1;
 }
 
-int TBSCertificate::GetAuthorityKeyId(int* critical, char* country, char* organisation, char* unit, char* common,
-                                      int32_t* serial) const {
+int TBSCertificate::GetAuthorityKeyId(int* critical, Name& issuer, ASN_INT& serial) const {
     AuthorityKeyIdentifier aki(-1, 0);
     if (!extensions.FindExtension(kOidAuthorityKeyId, critical, aki)) return 0;
     if (!(aki.authorityCertSerialNumber.Flags() & ASN_ST_SET) || aki.authorityCertIssuer.ComponentCount() == 0)
         return 0;
     const GeneralName* first = aki.authorityCertIssuer.Element(0);
     if (first->GetChosen() != 4) return 0;
-    (void)first->directoryName.ExtractDN(country, organisation, unit, common, nullptr);
-    *serial = aki.authorityCertSerialNumber.GetInt32();
+    issuer.CopyList(first->directoryName);
+    serial.CopyValueFrom(aki.authorityCertSerialNumber);
     return 1;
 }
 
@@ -92,6 +91,7 @@ int TBSCertificate::GetBasicConstraints(int* critical, int* isCa, int* pathLengt
 }
 
 bool TBSCertificate::FirstOtherName(int* critical, GeneralNames& names, const OtherName** other) const {
+    names.DecodeOnlyFirst(1);
     if (!extensions.FindExtension(kOidSubjectAltName, critical, names)) return false;
     if (names.ComponentCount() == 0 || names.Element(0)->GetChosen() != 0) return false;
     *other = &names.Element(0)->otherName;

@@ -34,10 +34,9 @@ public:
     int GetKeyUsage(int* critical, uint8_t* usage) const;
     // Private key usage period: both times as 14-digit local texts (absent ones left as they were).
     int GetPrivateKeyUsagePeriod(int* critical, char* notBefore, char* notAfter) const;
-    // Authority key identifier: the [4] directory name of its first issuer name (ExtractDN, whose
-    // result is not looked at) and GetInt32 of its serial; both must be present.
-    int GetAuthorityKeyId(int* critical, char* country, char* organisation, char* unit, char* common,
-                          int32_t* serial) const;
+    // Authority key identifier: copies of the [4] directory name of its first issuer name and of
+    // its serial; both must be present.
+    int GetAuthorityKeyId(int* critical, Name& issuer, ASN_INT& serial) const;
     // Basic constraints: CA flag (1 when cA is present and non-zero) and path length (0 when absent).
     int GetBasicConstraints(int* critical, int* isCa, int* pathLength) const;
     // Subject alternative name whose first general name is the [0] other name: its three texts

@@ -20,10 +20,10 @@ TBSCertList::TBSCertList(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, optio
     AddComponent(&crlExtensions);
 }
 
-int TBSCertList::GetRevoked(int32_t i, int32_t* serial, char* date) const {
+int TBSCertList::GetRevoked(int32_t i, const ASN_INT** serial, char* date) const {
     if (i < 0 || uint32_t(i) >= revokedCertificates.ComponentCount()) return 0;
     const RevokedCertificate* entry = revokedCertificates.Element(uint32_t(i));
-    *serial = entry->userCertificate.GetInt32();
+    *serial = &entry->userCertificate;
     char text[15];
     if (entry->revocationDate.TimeText(text, sizeof text) == 0) std::memcpy(date, text, sizeof text);
     return 1;

@@ -24,9 +24,9 @@ public:
 
     // Number of revoked entries (0 when the list is absent).
     void RevokedCount(int32_t* count) const { *count = int32_t(revokedCertificates.ComponentCount()); }
-    // Entry i: GetInt32 of its serial and its revocation date as a 14-digit local text into
-    // char[15] (left as it was when it does not convert). Returns 1, or 0 when i is out of range.
-    int GetRevoked(int32_t i, int32_t* serial, char* date) const;
+    // Entry i: its serial INTEGER and its revocation date as a 14-digit local text into char[15]
+    // (left as it was when it does not convert). Returns 1, or 0 when i is out of range.
+    int GetRevoked(int32_t i, const ASN_INT** serial, char* date) const;
     // GetInt32 of the CRL number extension among the crlExtensions; 1, or 0 when absent or unusable.
     int GetCrlNumber(int* critical, int32_t* number) const;
 

@@ -24,30 +24,49 @@ AttributeTypeAndValue::AttributeTypeAndValue(int32_t tag, uint8_t options) : ASN
     AddComponent(&value);
 }
 
-int Name::ExtractDN(char* country, char* organisation, char* unit, char* common, char* email) const {
-    char* outputs[5] = {country, organisation, unit, common, email};
-    for (char* out : outputs)
-        if (out) out[0] = 0;
-    static const struct {
-        const char* oid;
-        int slot;
-        int32_t limit;
-    } kinds[] = {{"2.5.4.6", 0, 3}, {"2.5.4.10", 1, 64}, {"2.5.4.11", 2, 64}, {"2.5.4.3", 3, 64},
-                 {"1.2.840.113549.1.9.1", 4, 64}};
+namespace {
+const struct {
+    const char* oid;
+    int slot;
+    int32_t limit;
+} kNameKinds[] = {{"2.5.4.6", NF_COUNTRY, 3},
+                  {"2.5.4.10", NF_ORGANISATION, 64},
+                  {"2.5.4.11", NF_UNIT, 64},
+                  {"2.5.4.3", NF_COMMON, 64},
+                  {"1.2.840.113549.1.9.1", NF_EMAIL, 64}};
+}  // namespace
+
+void Name::GetFields(NameFields& out) const {
+    for (int i = 0; i < NF_COUNT; ++i) {
+        out.text[i] = nullptr;
+        out.length[i] = 0;
+    }
     for (uint32_t i = 0; i < ComponentCount(); ++i) {
         const RelativeDistinguishedName* rdn = Element(i);
         if (!rdn || rdn->ComponentCount() == 0) continue;
         const AttributeTypeAndValue* first = rdn->Element(0);
-        for (const auto& kind : kinds) {
+        for (const auto& kind : kNameKinds) {
             if (!first->type.Is(kind.oid)) continue;
-            char* out = outputs[kind.slot];
-            if (!out) break;
-            int32_t length = first->value.ChosenLength();
-            if (length > kind.limit) return 0;
-            std::memcpy(out, first->value.ChosenData(), size_t(length));
-            out[length] = 0;
+            out.text[kind.slot] = first->value.ChosenData();
+            out.length[kind.slot] = first->value.ChosenLength();
             break;
         }
+    }
+}
+
+int Name::ExtractDN(char* country, char* organisation, char* unit, char* common, char* email) const {
+    char* outputs[NF_COUNT] = {country, organisation, unit, common, email};
+    for (char* out : outputs)
+        if (out) out[0] = 0;
+    NameFields fields;
+    GetFields(fields);
+    for (const auto& kind : kNameKinds) {
+        char* out = outputs[kind.slot];
+        int32_t length = fields.length[kind.slot];
+        if (!out || !fields.text[kind.slot]) continue;
+        if (length > kind.limit) return 0;
+        std::memcpy(out, fields.text[kind.slot], size_t(length));
+        out[length] = 0;
     }
     return 1;
 }

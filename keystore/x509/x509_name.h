@@ -32,12 +32,23 @@ public:
 // The widths of the name fields the store keeps (terminator included).
 enum : int32_t { DN_COUNTRY_SIZE = 4, DN_FIELD_SIZE = 65 };
 
+// The name fields the store keeps, as a name holds them (not cut to any width): country,
+// organisation, organisational unit, common name and e-mail; null text and length 0 when absent.
+enum NameField { NF_COUNTRY, NF_ORGANISATION, NF_UNIT, NF_COMMON, NF_EMAIL, NF_COUNT };
+struct NameFields {
+    const char* text[NF_COUNT];
+    int32_t length[NF_COUNT];
+};
+
 class Name : public ASN_SEQOF_T<RelativeDistinguishedName> {
 public:
     Name(int32_t tag, uint8_t options) : ASN_SEQOF_T<RelativeDistinguishedName>(tag, options) {}
+    // Each field from the first attribute of each relative name; a later attribute of a type
+    // replaces an earlier one. The texts point into this name.
+    void GetFields(NameFields& out) const;
     // Fills country (char[4]), organisation, organisational unit and common name (char[65] each)
-    // and, when given, e-mail (char[65]) from the first attribute of each relative name; a later
-    // attribute of a type replaces an earlier one. Returns 1, or 0 when a value is too long (3
-    // characters for the country, 64 for the others); the outputs then hold what was copied so far.
+    // and, when given, e-mail (char[65]) from GetFields. Returns 1, or 0 when a value is too long
+    // (3 characters for the country, 64 for the others); the outputs of the fields before it in
+    // that order then hold their texts, the others are empty.
     int ExtractDN(char* country, char* organisation, char* unit, char* common, char* email) const;
 };

@@ -257,7 +257,13 @@ void WavePlayerClose(WavePlayer* p) {
         PlayerLock hold;
         ReleasePlayerObjects(p);
     }
-    std::memset(p, 0, sizeof *p);
+    // Everything but the caller's path and flags goes back to zero, so the player opens again.
+    WavePlayer closed;
+    std::memset(&closed, 0, sizeof closed);
+    std::memcpy(closed.path, p->path, sizeof closed.path);
+    closed.staticBuffer = p->staticBuffer;
+    closed.loop = p->loop;
+    *p = closed;
 }
 
 void WavePlayerToggleLoop(WavePlayer* p) {

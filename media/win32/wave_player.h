@@ -61,7 +61,8 @@ void WavePlayerPlay(WavePlayer* player);
 // Stops a player and its thread (waiting for the thread) and rewinds its data.
 void WavePlayerStop(WavePlayer* player);
 
-// Stops and releases everything of a player and zeroes it.
+// Stops and releases everything of a player and zeroes it, all but its path and its static and
+// loop flags, so that it can be opened again.
 void WavePlayerClose(WavePlayer* player);
 
 // Switches the loop flag.

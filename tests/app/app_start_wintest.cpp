@@ -255,3 +255,65 @@ TEST(GameResources, IconAndMapCursorsAreInTheProgram) {
     }
     FreeLibrary(game);
 }
+
+namespace {
+struct BoxSearch {
+    DWORD process;
+    HWND found;
+};
+BOOL CALLBACK MatchErrorBox(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<BoxSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char caption[64] = {0};
+    GetWindowTextA(window, caption, sizeof caption);
+    char name[64] = {0};
+    GetClassNameA(window, name, sizeof name);
+    if (owner != search->process || std::string(name) != "#32770" || std::string(caption) != "Error") return TRUE;
+    search->found = window;
+    return FALSE;
+}
+BOOL CALLBACK CollectText(HWND child, LPARAM param) {
+    char text[256] = {0};
+    GetWindowTextA(child, text, sizeof text);
+    reinterpret_cast<std::string*>(param)->append(text).append("\n");
+    return TRUE;
+}
+}  // namespace
+
+TEST(GameStart, WhereDirectDrawCannotStartTheErrorBoxShowsAndTheGameGoesOn) {
+    ScopedWorkDir dir;
+    DebugSetting debug(nullptr);
+    // Full screen needs the display mode 640 x 480 x 16, which a display without mode switching
+    // (Xvfb) refuses: that makes InitDirectDraw fail.
+    ASSERT_TRUE(WriteVelmoraSetting("Fullscreen", "1"));
+    struct Restore {
+        ~Restore() { DeleteVelmoraSetting("Fullscreen"); }
+    } restore;
+    GameRun game(ProbeProgram());
+    ASSERT_TRUE(game.started());
+    DWORD pid = 0;
+    HWND window = game.WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    GetWindowThreadProcessId(window, &pid);
+    BoxSearch search{pid, nullptr};
+    for (DWORD waited = 0; waited < kWaitMs && !search.found; waited += 20) {
+        EnumWindows(MatchErrorBox, LPARAM(&search));
+        if (!search.found && TestFileExists("state.log") && ReadTestText("state.log").find(StateLine(GS_MENU, 0)) != std::string::npos)
+            break;  // the title state came without a box
+        if (!search.found) Sleep(20);
+    }
+    if (!search.found) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        GTEST_SKIP() << "DirectDraw started full screen on this display; the \"DDInit Failed\" path needs a display "
+                        "whose mode cannot be set (as under Xvfb)";
+    }
+    std::string texts;
+    EnumChildWindows(search.found, CollectText, LPARAM(&texts));
+    EXPECT_NE(texts.find("DDInit Failed\n"), std::string::npos) << texts;
+    PostMessageA(search.found, WM_COMMAND, IDOK, 0);
+    // The start-up goes on without DirectDraw and reaches the title screen.
+    EXPECT_NE(WaitForStateLine(StateLine(GS_MENU, 0)), "");
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.WaitForExit(), 0);
+}

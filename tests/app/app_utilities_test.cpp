@@ -1,11 +1,21 @@
-// The interval clocks, the facing of a vector and the Debug and stage settings.
+// The interval clocks, the facing of a vector, the Debug and stage settings, the frame-data
+// recorder and the waits of a scripted move.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "base/settings.h"
+#include "tests/support/test_files.h"
 #include "world/app_routing.h"
 #include "world/app_settings.h"
+#include "world/frame_data_recorder.h"
 #include "world/game_state.h"
-#include "world/interval_clock.h"
+#include "world/map_world.h"
+#include "world/scripted_wait.h"
+#include "base/interval_clock.h"
 
 namespace {
 uint32_t g_fakeNow = 0;
@@ -78,7 +88,9 @@ TEST(DebugSettings, StageCountsOnlyInDebugMode) {
     } cases[] = {
         {nullptr, "7", 0, 0, 241}, {"1", "3", 1, 3, 244}, {"1", "5", 1, 5, 246},
         {"0", "5", 0, 0, 241},     {"1", nullptr, 1, 0, 241}, {"x", "4", 0, 0, 241},
-        {"2junk", "12abc", 2, 12, 253},
+        {"2junk", "12abc", 2, 12, 253}, {"1", "15", 1, 15, 256}, {"1", "16", 1, 16, 241},
+        {"1", "-241", 1, -241, 241}, {"1", "-1", 1, -1, 241}, {"1", "2147483647", 1, 2147483647, 241},
+        {"1", "99999999999", 1, 2147483647, 241},
     };
     for (const Case& c : cases) {
         if (c.debug) ASSERT_TRUE(WriteVelmoraSetting("Debug", c.debug)); else DeleteVelmoraSetting("Debug");
@@ -100,4 +112,56 @@ TEST(StartTextColour, RampsInBothLayouts) {
     EXPECT_EQ(StartTextColour(2, true), 0x001F);
     EXPECT_EQ(StartTextColour(2, false), 0x001F);
     EXPECT_EQ(StartTextColour(3, true), 0);
+}
+
+TEST(FrameDataRecorder, WritesFourNumberLinesIntoTheFileOfTheSelectedRow) {
+    ScopedWorkDir dir;
+    const char names[3][kFrameDataNameBytes] = {"first.txt", "second.txt", ""};
+    FrameDataRecorder recorder;
+    ASSERT_TRUE(recorder.Open(names, 3, 1));
+    EXPECT_TRUE(recorder.WriteLine(1, -22, 333, 123456));
+    EXPECT_TRUE(recorder.WriteLine(0, 0, 0, 1234567));
+    EXPECT_TRUE(recorder.Close());
+    EXPECT_EQ(ReadTestText("second.txt"), "     1    -22    333 123456\r\n     0      0      0 1234567\r\n");
+    EXPECT_FALSE(TestFileExists("first.txt"));
+
+    WriteTestFile("first.txt", std::string("old contents"));
+    ASSERT_TRUE(recorder.Open(names, 3, 0));
+    ASSERT_TRUE(recorder.Open(names, 3, 0));  // the first opening is closed, the file truncated again
+    EXPECT_TRUE(recorder.Close());
+    EXPECT_EQ(ReadTestText("first.txt"), "");
+
+    char unterminated[1][kFrameDataNameBytes];
+    std::memset(unterminated, 'a', sizeof unterminated);
+    struct Case {
+        const char* what;
+        const char (*table)[kFrameDataNameBytes];
+        int rows;
+        int row;
+    } refused[] = {{"row past the table", names, 3, 3}, {"negative row", names, 3, -1},
+                   {"empty name", names, 3, 2},         {"unterminated name", unterminated, 1, 0},
+                   {"no table", nullptr, 0, 0}};
+    for (const Case& c : refused) {
+        EXPECT_FALSE(recorder.Open(c.table, c.rows, c.row)) << c.what;
+        EXPECT_FALSE(recorder.IsOpen()) << c.what;
+        EXPECT_FALSE(recorder.WriteLine(1, 2, 3, 4)) << c.what;
+    }
+    EXPECT_FALSE(recorder.Close());
+}
+
+namespace {
+struct PrepareRecordingWorld : MapWorld {
+    std::vector<int> modesWhenPrepared;
+    void PrepareScriptedMove() override { modesWhenPrepared.push_back(GetWorldMode()); }
+};
+}  // namespace
+
+TEST(ScriptedWait, PreparesTheMoveThenWaitsForTheActorOrTheNpcs) {
+    auto world = std::make_unique<PrepareRecordingWorld>();
+    world->SetWorldMode(WMODE_WALK);
+    BeginWaitForActor(*world);
+    EXPECT_EQ(world->GetWorldMode(), WMODE_WAITACTOR);
+    BeginWaitForNpcs(*world);
+    EXPECT_EQ(world->GetWorldMode(), WMODE_WAITNPCS);
+    EXPECT_EQ(world->modesWhenPrepared, (std::vector<int>{WMODE_WALK, WMODE_WAITACTOR})) << "prepared before each mode change";
 }

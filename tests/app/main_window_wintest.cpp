@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/battle_rules.h"
+#include "gameplay/rewards.h"
 #include "world/game_state.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 #include "world/app_globals.h"
 #include "world/win32/app_start.h"
 #include "world/win32/frame_tick.h"
 #include "world/win32/main_window.h"
 #include "world/win32/pending_parts.h"
+#include "tests/support/test_files.h"
 
 namespace {
 // What a stand-in message box received.
@@ -288,10 +291,22 @@ TEST(MainLoop, NoTickRunsWhileTicksAreDisabled) {
 }
 
 TEST_F(MainWindow, NewGameHandsTheWorldToTheScript) {
+    // The new game reads the character table of the working folder: its names become the
+    // world's party names, and the world is left to the script with nothing pending.
+    ScopedWorkDir dir;
+    ASSERT_TRUE(CreateDirectoryA("屬性", nullptr));
+    WriteTestFile("屬性\\人物.txt", std::string("名字 圖檔\r\n1\r\n"
+                                            "昊元 p00 100 10 1 99 5 101 120 999 3 10 99 4 20 30 999 50 40 30 80 5 120\r\n"));
     g_gameState = GS_WALK;
     g_mapWorld.SetWorldMode(WMODE_WALK);
+    g_mapWorld.SetPartyName(5, "舊名", "old");
+    ASSERT_EQ(g_mapWorld.PartyNameCount(), 6);
     Send(MWM_NEWGAME);
     EXPECT_EQ(g_mapWorld.GetWorldMode(), WMODE_SCRIPT);
+    EXPECT_EQ(g_mapWorld.GetPendingEvent(), 0);
+    EXPECT_EQ(g_mapWorld.PartyNameCount(), 1) << "the old names were reset, the table's filled in";
+    EXPECT_EQ(g_mapWorld.FindNamedRecord(MAPOBJ_PARTY, "昊元"), 0);
+    EXPECT_EQ(g_mapWorld.FindNamedRecord(MAPOBJ_PARTY, "舊名"), -1);
 }
 
 TEST_F(MainWindow, FrameTickInEditorModeOnlyInvalidates) {

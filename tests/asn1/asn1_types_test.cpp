@@ -2,6 +2,7 @@
 // and missing values, lists, choices, pre-encoded values), the error codes and component paths.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -199,6 +200,46 @@ TEST(AsnPrimitives, IntegerAccessors) {
     ASN_INT empty(-1, 0);
     EXPECT_EQ(empty.GetInt32(), 0);
     EXPECT_EQ(empty.MagnitudeLength(), 0);
+}
+
+// A decoded INTEGER re-encodes as the octets received and reads with its sign; a value the
+// program sets is a magnitude and encodes minimally.
+TEST(AsnPrimitives, IntegersKeepTheirReceivedOctets) {
+    const struct {
+        const char* hex;
+        int32_t int32;
+        int32_t int16;
+    } received[] = {
+        {"02 01 FF", -1, -1},
+        {"02 01 80", -128, -128},
+        {"02 02 FF 7F", -129, -129},
+        {"02 02 FF FF", -1, -1},                    // BER sign octets: kept, not significant
+        {"02 05 FE 00 00 00 01", -33554432, -512},  // first four significant octets
+        {"02 04 80 00 00 00", INT32_MIN, int32_t(0xFFFF8000)},
+        {"02 02 00 FF", 255, 255},
+        {"02 02 00 05", 5, 5},                      // non-minimal, re-encoded unchanged
+    };
+    for (const auto& c : received) {
+        ASN_INT value(-1, 0);
+        ASSERT_TRUE(DecodeInto(value, Hex(c.hex)).ok) << c.hex;
+        EXPECT_EQ(ToHex(Encoded(value)), c.hex);
+        EXPECT_EQ(value.GetInt32(), c.int32) << c.hex;
+        EXPECT_EQ(value.GetInt16(), c.int16) << c.hex;
+    }
+
+    ASN_INT set(-1, 0);
+    ASSERT_TRUE(DecodeInto(set, Hex("02 01 FF")).ok);
+    EXPECT_TRUE(set.IsNegative());
+    const uint8_t magnitude[] = {0x00, 0x00, 0xFF};
+    set.SetValueBytes(magnitude, 3);  // setting it again makes it a magnitude
+    EXPECT_FALSE(set.IsNegative());
+    EXPECT_EQ(ToHex(Encoded(set)), "02 02 00 FF");
+    EXPECT_EQ(set.GetInt32(), 255);
+
+    IntList list(-1, 0);  // the list's element factory copies the received form
+    ASSERT_TRUE(DecodeInto(list, Hex("30 06 02 01 FF 02 01 01")).ok);
+    EXPECT_EQ(list.Element(0)->GetInt32(), -1);
+    EXPECT_EQ(ToHex(Encoded(list)), "30 06 02 01 FF 02 01 01");
 }
 
 TEST(AsnPrimitives, ValuesDecodedFromOctets) {

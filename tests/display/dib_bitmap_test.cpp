@@ -75,9 +75,12 @@ TEST(DibBitmap, CreateGivesPaddedZeroRowsAndAGreyTable) {
     EXPECT_EQ(dib.ColourTable()[200].blue, 200);
     EXPECT_EQ(dib.Clip().right, 641);
     EXPECT_EQ(dib.GetPixel(640, 0), 0);
+    ASSERT_NE(dib.ColourTable(), nullptr);
+    EXPECT_EQ(dib.PaletteCursor(), dib.ColourTable()) << "the cursor starts on the new table";
     EXPECT_FALSE(dib.Create(0, 5));
     EXPECT_EQ(dib.Width(), 0) << "a refused size leaves nothing";
     EXPECT_EQ(dib.ColourTable(), nullptr);
+    EXPECT_EQ(dib.PaletteCursor(), nullptr);
 }
 
 TEST(DibBitmap, LoadsAnEightBitFileWithAllColours) {
@@ -97,6 +100,7 @@ TEST(DibBitmap, LoadsAnEightBitFileWithAllColours) {
     EXPECT_EQ(dib.GetPixel(3, 0), 0);
     EXPECT_EQ(dib.GetPixel(0, -1), 0);
     EXPECT_EQ(dib.Clip().right, 3);
+    EXPECT_EQ(dib.PaletteCursor(), dib.ColourTable());
 }
 
 TEST(DibBitmap, HeadersOfOtherSizesAndPalettes) {
@@ -147,6 +151,13 @@ TEST(DibBitmap, RefusedFilesKeepTheBitmapAndSetTheError) {
         {"info size 12", with([](BmpSpec& s) { s.infoSize = 12; }), kDibNoInfoHeader},
         {"1000 colours", with([](BmpSpec& s) { s.coloursUsed = 1000; }), kDibNoColourTable},
         {"short table", std::vector<uint8_t>(good.begin(), good.begin() + 54 + 1023), kDibNoColourTable},
+        {"info size wrapping the table offset to 0", [&] {
+             std::vector<uint8_t> b = good;
+             b[14] = 0xF2;  // 14 + 0xFFFFFFF2 is 2^32
+             b[15] = b[16] = b[17] = 0xFF;
+             return b;
+         }(),
+         kDibNoColourTable},
         {"offset past the end", [&] {
              std::vector<uint8_t> b = good;
              b[12] = 0x10;  // pixel offset 0x100000 + the true one, in a file of a few bytes
@@ -204,6 +215,8 @@ TEST(DibBitmap, CopiesRectanglesPalettesAndHeaders) {
     target.CopyPalette(source);
     EXPECT_EQ(target.ColourTable()[100].green, 200);
     target.CopyHeader(source);
+    EXPECT_EQ(target.PaletteCursor(), target.ColourTable()) << "on the copy, not on the source's table";
+    EXPECT_NE(target.PaletteCursor(), source.ColourTable());
     EXPECT_EQ(target.Width(), 4);
     EXPECT_EQ(target.Height(), 3);
     EXPECT_TRUE(target.PixelsCoverHeader()) << "32 bytes of pixels back 4 x 3";

@@ -55,3 +55,39 @@ TEST(FullScreenStart, ModeThatCannotBeSetTakesTheFailurePath) {
     ReleaseDirectDraw();
     DestroyWindow(window);
 }
+
+TEST(FullScreenStart, FlipChainPresentsTheBackBufferWhereTheModeCanBeSet) {
+    ASSERT_EQ(g_fullscreen, 1);
+    HWND window = CreateTestPopup(0, 0, 640, 480);
+    PumpMessages();
+    ScopedWorkDir dir;
+    if (InitDirectDraw(window) != 1) {
+        ReleaseDirectDraw();
+        DestroyWindow(window);
+        GTEST_SKIP() << "the display mode 640 x 480 x 16 cannot be set here (as under Xvfb): no flip chain to test";
+    }
+    ASSERT_EQ(CreateSurfaces(window), 1);
+    ASSERT_NE(g_primarySurface, nullptr);
+    ASSERT_NE(g_backSurface, nullptr);
+    // The back buffer is the primary surface's attached back buffer, not a surface of its own.
+    DDSCAPS2 caps{};
+    caps.dwCaps = DDSCAPS_BACKBUFFER;
+    LPDIRECTDRAWSURFACE4 attached = nullptr;
+    ASSERT_EQ(g_primarySurface->GetAttachedSurface(&caps, &attached), DD_OK);
+    EXPECT_EQ(attached, g_backSurface);
+    attached->Release();
+
+    // A pixel drawn into the back buffer is on the screen after the flip.
+    ASSERT_EQ(ClearBackSurface(), DD_OK);
+    DrawPixelOnBackSurface(15, 15, 0xF800);
+    ClearScreenImage();
+    EXPECT_EQ(PresentFrame(0), DD_OK);
+    DDSURFACEDESC2 desc;
+    uint16_t* pixels = static_cast<uint16_t*>(LockSurface(g_primarySurface, &desc));
+    ASSERT_NE(pixels, nullptr);
+    const uint16_t shown = pixels[15 * (desc.lPitch / 2) + 15];
+    UnlockSurface(g_primarySurface);
+    EXPECT_EQ(shown, 0xF800);
+    ReleaseDirectDraw();
+    DestroyWindow(window);
+}

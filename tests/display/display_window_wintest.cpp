@@ -486,9 +486,16 @@ TEST_F(WindowDisplay, AMapFileErrorDuringPlayLeavesAWorkingDisplay) {
 
     ClearScreenImage();
     FillBack(Rgb(31, 0, 0));
-    ExpectPresented(PresentFrame(0));
-    PumpMessages();
-    const std::vector<uint32_t> shown = ReadWindowPixels(g_window, 640, 480);
+    // The rebuilt primary reaches the window a little later under the 64-bit Wine: the game
+    // presents every frame, so the test presents until the frame shows (or two seconds pass).
+    std::vector<uint32_t> shown;
+    for (int frame = 0; frame < 40; ++frame) {
+        ExpectPresented(PresentFrame(0));
+        PumpMessages();
+        shown = ReadWindowPixels(g_window, 640, 480);
+        if (Reduce(shown[size_t(240) * 640 + 320]) == Rgb(31, 0, 0)) break;
+        Sleep(50);
+    }
     EXPECT_EQ(Reduce(shown[size_t(240) * 640 + 320]), Rgb(31, 0, 0));
     EXPECT_EQ(Reduce(shown[0]), Rgb(31, 0, 0));
     ReleaseDirectDraw();

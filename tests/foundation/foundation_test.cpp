@@ -73,6 +73,22 @@ TEST(Foundation, AtomicWriteKeepsOldFileOnFailure) {
     EXPECT_FALSE(WriteWholeFile("no_such_folder/x.dat", "x", 1));
 }
 
+TEST(Foundation, ReadWholeFileRefusesAFileLongerThanItsBound) {
+    ScopedWorkDir dir;
+    WriteTestFile("ten.dat", std::string("0123456789"));
+    std::vector<uint8_t> out = {1, 2, 3};
+    ASSERT_TRUE(ReadWholeFile("ten.dat", out, 10));
+    EXPECT_EQ(out, std::vector<uint8_t>({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
+    EXPECT_FALSE(ReadWholeFile("ten.dat", out, 9));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(ReadWholeFile("missing.dat", out, 9));
+
+    WriteTestFile("big.dat", std::string(200000, 'x'));
+    std::vector<uint8_t> fresh;
+    EXPECT_FALSE(ReadWholeFile("big.dat", fresh, 150000));
+    EXPECT_EQ(fresh.capacity(), 0u) << "nothing is allocated for a file over the bound";
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 TEST(Foundation, NativeBuildRunsUnderAddressSanitizer) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tables_test_support.h"
+#include "world/map_world.h"
 
 namespace {
 const char kCharacterFixture[] =
@@ -87,6 +88,16 @@ TEST_F(ReaderTest, CharactersLoadScaledWithTheirBattleFieldsReset) {
     EXPECT_EQ(g_characters[1].recovery, 121);
     EXPECT_EQ(g_characters[1].hp, 25);
     EXPECT_EQ(g_characters[2].level, 0x5A5A5A5A);  // rows past the count are left alone
+}
+
+TEST_F(ReaderTest, CharactersTellTheWorldTheirNamesAndImages) {
+    g_mapWorld.Reset();
+    ASSERT_EQ(g_mapWorld.FindNamedRecord(MAPOBJ_PARTY, "小雪"), -1);
+    ASSERT_TRUE(LoadText(LoadCharacterTableText, kCharacterFixture));
+    EXPECT_EQ(g_mapWorld.PartyNameCount(), 2);
+    EXPECT_STREQ(g_mapWorld.GetPartyName(0).name, "昊元");
+    EXPECT_STREQ(g_mapWorld.GetPartyName(0).image, "p00");
+    EXPECT_EQ(g_mapWorld.FindNamedRecord(MAPOBJ_PARTY, "小雪"), 1);
 }
 
 TEST_F(ReaderTest, AttackMovesLoadWithDamageScaledAndMagicStartZero) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -385,7 +386,7 @@ TEST_P(OrbdexDatabase, StatementErrorsBecomeTheConnectionsLastError) {
 TEST_P(OrbdexDatabase, SchemaPrefixedTableNamesResolve) {
     void* stmt = Statement();
     if (GetParam().sourceType == ORBDEX_SOURCE_SQLITE)
-        ASSERT_TRUE(SQL_SUCCEEDED(Exec(stmt, "ATTACH DATABASE '" + dir_.path() + "/store.db' AS QLK")));
+        ASSERT_TRUE(SQL_SUCCEEDED(Exec(stmt, "ATTACH DATABASE ':memory:' AS QLK")));
     else
         ASSERT_TRUE(SQL_SUCCEEDED(Exec(stmt, "CREATE SCHEMA IF NOT EXISTS QLK")));
     ASSERT_TRUE(ORBDEX_SetSchema(conn_, "QLK"));
@@ -441,6 +442,34 @@ INSTANTIATE_TEST_SUITE_P(Databases, OrbdexDatabase,
                          ::testing::Values(Backend{"SQLite", ORBDEX_SOURCE_SQLITE},
                                            Backend{"PostgreSQL", ORBDEX_SOURCE_POSTGRESQL}),
                          [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+
+// A settings file that exists but cannot be used refuses the default connection: no other
+// database is opened in its place, and the error names the file.
+TEST_F(OrbdexTest, ABadOrUnreadableSettingsFileRefusesTheDefaultConnection) {
+    std::string named = "DRIVER=SQLite3;Database=" + dir_.path() + "/named.db";
+    const char* why[] = {"line 2: unknown setting 'verbose'", "cannot be read"};
+    for (int unreadable = 0; unreadable < 2; ++unreadable) {
+        SCOPED_TRACE(why[unreadable]);
+        if (unreadable) {
+            std::remove("orbdex.ini");
+            ASSERT_TRUE(std::filesystem::create_directory("orbdex.ini"));
+        } else {
+            WriteTestFile("orbdex.ini", "connection=" + named + "\nverbose=1\n");
+        }
+        ORBDEX_ResetDefault();
+        void* stmt = &stmt;
+        EXPECT_EQ(AllocNewStmt(&stmt), 0);
+        EXPECT_EQ(stmt, nullptr);
+        void* env = nullptr;
+        void* dbc = nullptr;
+        EXPECT_EQ(ORBDEX_GetOdbcHandle(&env, &dbc, nullptr, 0), 0);
+        std::string error = LastError(nullptr);
+        EXPECT_NE(error.find("default connection refused: orbdex.ini: "), std::string::npos) << error;
+        EXPECT_NE(error.find(why[unreadable]), std::string::npos) << error;
+        EXPECT_FALSE(TestFileExists("quarlock.db"));
+        EXPECT_FALSE(TestFileExists("named.db"));
+    }
+}
 
 TEST_F(OrbdexTest, WithoutAnySettingTheDefaultIsTheSqliteFileInTheWorkingFolder) {
     void* stmt = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "keystore/caller_data.h"
+#include "keystore/export_guard.h"
 #include "keystore/log_file.h"
 #include "keystore/orbdex/orbdex.h"
 #include "keystore/quarlock.h"
@@ -24,8 +25,6 @@ struct PendingExport {
 
 std::vector<PendingExport> PendingExports() {
     return {
-        {"Qlk_CalPkThumb", true, [] { return Qlk_CalPkThumb(nullptr, nullptr, 0, nullptr, 0, nullptr); }},
-        {"Qlk_GetPubKeyByIssuerAndSer", true, [] { return Qlk_GetPubKeyByIssuerAndSer(nullptr, nullptr, nullptr, nullptr); }},
         {"Qlk_IsCertRevoked", true, [] { return Qlk_IsCertRevoked(nullptr, nullptr, nullptr); }},
         {"Qlk_GetCrlInfo", true, [] { return Qlk_GetCrlInfo(nullptr, nullptr, nullptr); }},
         {"Qlk_GetCrlEntryInit", true, [] { return Qlk_GetCrlEntryInit(nullptr, nullptr, nullptr); }},
@@ -33,14 +32,6 @@ std::vector<PendingExport> PendingExports() {
         {"Qlk_GetEncodedCrl", true, [] { return Qlk_GetEncodedCrl(nullptr, nullptr, 0, nullptr); }},
         {"Qlk_GetCrlCount", true, [] { return Qlk_GetCrlCount(nullptr, nullptr); }},
         {"Qlk_GetCrlThumb", true, [] { return Qlk_GetCrlThumb(nullptr, 0, nullptr); }},
-        {"Qlk_GetCACertCount", true, [] { return Qlk_GetCACertCount(nullptr, nullptr, nullptr); }},
-        {"Qlk_GetPCACertCount", true, [] { return Qlk_GetPCACertCount(nullptr, nullptr, nullptr); }},
-        {"Qlk_GetUCACertCount", true, [] { return Qlk_GetUCACertCount(nullptr, nullptr, nullptr); }},
-        {"Qlk_GetCACertThumb", true, [] { return Qlk_GetCACertThumb(nullptr, nullptr, 0, nullptr); }},
-        {"Qlk_GetPCACertThumb", true, [] { return Qlk_GetPCACertThumb(nullptr, nullptr, 0, nullptr); }},
-        {"Qlk_GetUCACertThumb", true, [] { return Qlk_GetUCACertThumb(nullptr, nullptr, 0, nullptr); }},
-        {"Qlk_GetPCACertThumbAndCert", true, [] { return Qlk_GetPCACertThumbAndCert(nullptr, nullptr, nullptr); }},
-        {"Qlk_GetOneCert", true, [] { return Qlk_GetOneCert(nullptr, 0, nullptr, nullptr); }},
         {"Qlk_AddQlkrecMapForGenKey", true, [] { return Qlk_AddQlkrecMapForGenKey(nullptr, 0, nullptr, nullptr, nullptr); }},
         {"Qlk_UpdateKCertForGenCertReq", true,
          [] { return Qlk_UpdateKCertForGenCertReq(nullptr, nullptr, nullptr, nullptr, nullptr); }},
@@ -70,10 +61,6 @@ std::vector<PendingExport> PendingExports() {
              return Qlk_GetCurrentKeyCertInfo(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                               nullptr, nullptr, nullptr);
          }},
-        {"Qlk_FormCertListFromCertificatesEncoding", true,
-         [] { return Qlk_FormCertListFromCertificatesEncoding(nullptr, nullptr, 0, nullptr); }},
-        {"Qlk_GetMyCertificateChainByCertThumb", true,
-         [] { return Qlk_GetMyCertificateChainByCertThumb(nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr); }},
         {"Qlk_VerifyAndAddCertChain", true,
          [] { return Qlk_VerifyAndAddCertChain(nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr); }},
         {"Qlk_VerifyAndAddIssuerCertChain", true,
@@ -105,7 +92,7 @@ protected:
 
 TEST_F(QuarlockExports, PendingOperationsReportNotBuiltAndFetchTheLevelWhereTheyWill) {
     std::vector<PendingExport> pending = PendingExports();
-    EXPECT_EQ(pending.size(), 40u);  // with the three utilities, Qlk_FreeData and three that return nothing: 47
+    EXPECT_EQ(pending.size(), 28u);  // with the three utilities, Qlk_FreeData, two that return nothing and 13 built: 47
     for (const PendingExport& e : pending) {
         SCOPED_TRACE(e.name);
         ForgetDebugLevel();
@@ -138,13 +125,50 @@ TEST_F(QuarlockExports, TheRenewalExportHasTwoNamesForOneFunction) {
 }
 
 TEST_F(QuarlockExports, CallerBuffersAreReleasedByFreeData) {
+    long before = OutstandingCallerData();
     unsigned char* data = AllocateCallerData(100);
     ASSERT_NE(data, nullptr);
     data[99] = 1;
-    Qlk_FreeData(data);
     unsigned char* empty = AllocateCallerData(0);
     ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(OutstandingCallerData(), before + 2);
+    Qlk_FreeData(data);
+    EXPECT_EQ(OutstandingCallerData(), before + 1);
     Qlk_FreeData(empty);
+    Qlk_FreeData(nullptr);  // nothing to release
+    EXPECT_EQ(OutstandingCallerData(), before);
+}
+
+// A codec failure thrown as an allocated object through an export's guard is logged with its
+// message and object and released (LeakSanitizer fails the run otherwise); one thrown as a value
+// is logged the same way.
+TEST_F(QuarlockExports, TheExportGuardLogsAndReleasesCodecFailures) {
+    ForgetDebugLevel();
+    ASSERT_TRUE(ORBDEX_SetDebug(1, "guard.log"));
+    InitDebugLevel();
+    int result = RunExport("Qlk_Allocated", QLK_E_CERT_DECODE, []() -> int {
+        ThrowNewException("Decode error : Length field incorrect", ASN_E_LENGTH_FIELD);
+    });
+    EXPECT_EQ(result, QLK_E_CERT_DECODE);
+    result = RunExport("Qlk_Value", QLK_E_CRL_DECODE, []() -> int {
+        EXCEPTION_HANDLE failure("Value Range incorrect", ASN_E_RANGE);
+        failure.SetObject("seq1.int2");
+        throw failure;
+    });
+    EXPECT_EQ(result, QLK_E_CRL_DECODE);
+    RunVoidExport("Qlk_Void", [] { ThrowNewException("Memory allocation error", ASN_E_MEMORY); });
+    std::string log = ReadTestText("guard.log");
+    EXPECT_NE(log.find("Qlk_Allocated >> a decoding or encoding step failed, Error Message is Decode error : "
+                       "Length field incorrect\nObject is \n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Qlk_Value >> a decoding or encoding step failed, Error Message is Value Range incorrect\n"
+                       "Object is seq1.int2\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Qlk_Void >> a decoding or encoding step failed, Error Message is Memory allocation error"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(QuarlockExports, UtilitiesNeedNoDatabaseNoSettingsAndNoLevel) {

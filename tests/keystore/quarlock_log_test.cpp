@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <regex>
 #include <string>
 
+#include "keystore/asn1/asn_constructed.h"
+#include "keystore/asn1/asn_primitive.h"
 #include "keystore/log_file.h"
 #include "keystore/orbdex/orbdex.h"
 #include "tests/keystore/keystore_test_support.h"
@@ -98,4 +101,44 @@ TEST_F(QuarlockLog, LevelAndPathComeFromOrbdexSettings) {
     InitDebugLevel();
     EXPECT_EQ(DebugLevel(), 4);
     EXPECT_STREQ(LogPath(), "金鑰.log");
+}
+
+// A list longer than 300000 octets is traced only at the tracing level, into "large.log" in the
+// log file's folder, and the trace stops at 1 MiB however long the list.
+TEST_F(QuarlockLog, LargeListsAreTracedOnlyWhenAskedAndWithinALimit) {
+    std::vector<uint8_t> list = {0x30, 0x83, 0, 0, 0};
+    const int kElements = 60000;  // 360000 octets, about 5 MB of trace lines unbounded
+    for (int i = 0; i < kElements; ++i) list.insert(list.end(), {0x02, 0x04, 0x01, 0x02, 0x03, uint8_t(i)});
+    size_t content = list.size() - 5;
+    list[2] = uint8_t(content >> 16);
+    list[3] = uint8_t(content >> 8);
+    list[4] = uint8_t(content);
+    auto decode = [&] {
+        ASN_SEQOF_T<ASN_INT> ints(-1, 0);
+        ASN_CONTEXT ctx;
+        ctx.Rewind();
+        ctx.AttachInput(list.data(), int32_t(list.size()));
+        EXCEPTION_HANDLE failure;
+        EXPECT_TRUE(RunCodec([&] { ints.Decode(ctx, int32_t(list.size())); }, failure)) << failure.Message();
+        EXPECT_EQ(ints.ComponentCount(), uint32_t(kElements));
+    };
+    std::filesystem::create_directory("logs");
+
+    ASSERT_TRUE(ORBDEX_SetDebug(LOG_TRACE_LEVEL - 1, "logs/q.log"));
+    InitDebugLevel();
+    decode();
+    EXPECT_FALSE(TestFileExists("logs/large.log"));
+    EXPECT_FALSE(TestFileExists("large.log"));
+    EXPECT_FALSE(TestFileExists("c:\\temp\\large.log"));
+
+    ForgetDebugLevel();
+    ASSERT_TRUE(ORBDEX_SetDebug(LOG_TRACE_LEVEL, "logs/q.log"));
+    InitDebugLevel();
+    decode();
+    ASSERT_TRUE(TestFileExists("logs/large.log"));
+    std::string trace = ReadTestText("logs/large.log");
+    EXPECT_LE(trace.size(), size_t(1) << 20);
+    EXPECT_GT(trace.size(), (size_t(1) << 20) - 100);
+    EXPECT_EQ(trace.compare(0, 42, "Before Decode, tot = 360000, lConsumed = 0"), 0) << trace.substr(0, 80);
+    EXPECT_FALSE(TestFileExists("large.log"));
 }

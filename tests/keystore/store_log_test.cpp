@@ -63,14 +63,35 @@ TEST(StoreLog, OdbcFormattersWriteTheirLinesWithTheErrorText) {
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
     // no error pending: the text is empty
     LogOdbcError(1, env, SQL_NULL_HDBC, SQL_NULL_HSTMT, "DB_GetCrlInfo", "Qlk_GetCrlInfo", "o.log");
-    LogOdbcError(1, env, SQL_NULL_HDBC, SQL_NULL_HSTMT, nullptr, "Qlk_GetCrlInfo", "o.log");
-    LogOdbcLoopError(1, 3, env, SQL_NULL_HDBC, SQL_NULL_HSTMT, "L", "W", "o.log");
-    LogExecDirectError(1, env, SQL_NULL_HDBC, SQL_NULL_HSTMT, "SELECT 1", "W", "o.log");
     LogOdbcError(0, env, SQL_NULL_HDBC, SQL_NULL_HSTMT, "never", "never", "o.log");
-    EXPECT_EQ(Messages("o.log"),
-              "Qlk_GetCrlInfo >> DB_GetCrlInfo >> ODBC Error\n\n"
-              "Qlk_GetCrlInfo >> ODBC Error\n\n"
-              "W >> L >> ODBC Error in loop count 3\n\n"
-              "W >> SQLExecdirect error with string :\nSELECT 1\n\n");
+    EXPECT_EQ(Messages("o.log"), "Qlk_GetCrlInfo >> DB_GetCrlInfo >> ODBC Error\n\n");
+
+    // A connection to a driver that does not exist leaves an error on the connection handle; the
+    // formatters fetch it (each consumes it, so each gets a failure of its own).
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)));
+    auto failConnect = [&] {
+        SQLCHAR text[] = "DRIVER={Velmora No Such Driver};Database=x";
+        SQLCHAR out[16];
+        SQLSMALLINT outLength = 0;
+        EXPECT_FALSE(SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, text, SQL_NTS, out, sizeof out, &outLength,
+                                                    SQL_DRIVER_NOPROMPT)));
+    };
+    failConnect();
+    char expected[256];
+    GetOdbcErrorText(env, dbc, SQL_NULL_HSTMT, expected);
+    ASSERT_NE(std::string(expected), "");
+    failConnect();
+    LogOdbcError(1, env, dbc, SQL_NULL_HSTMT, nullptr, "Qlk_GetCrlInfo", "e.log");
+    failConnect();
+    LogOdbcLoopError(1, 3, env, dbc, SQL_NULL_HSTMT, "L", "W", "e.log");
+    failConnect();
+    LogExecDirectError(1, env, dbc, SQL_NULL_HSTMT, "SELECT 1", "W", "e.log");
+    std::string text = expected;
+    EXPECT_EQ(Messages("e.log"),
+              "Qlk_GetCrlInfo >> ODBC Error\n" + text + "\n"
+              "W >> L >> ODBC Error in loop count 3\n" + text + "\n"
+              "W >> SQLExecdirect error with string :\nSELECT 1\n" + text + "\n");
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);
 }

@@ -64,14 +64,27 @@ TEST_F(AnimDraw, NothingIsDrawnFromPastTheSceneAndEdgesAreClipped) {
     anim_.DrawToBuffer(640, 0, scene_.data(), 0);
     anim_.DrawToBuffer(0, 480, scene_.data(), 1);
     EXPECT_TRUE(SceneIsEmpty());
-    // Frames hanging over the right and bottom edges write only inside the buffer (ASan checks
-    // the rest), in every style.
-    anim_.DrawToBuffer(637, 476, scene_.data(), 0);
-    EXPECT_EQ(At(639, 478), 0x2222);
-    anim_.DrawToBuffer(637, 477, scene_.data(), 1);
-    for (int style = 0; style < 4; ++style) anim_.DrawStyled(scene_.data(), style, 638, 477);
-    anim_.DrawStyled(scene_.data(), 2, -3, -3);
-    anim_.DrawMaskBlend(scene_.data(), scene_.data());
+    // Frames hanging over every edge write only inside the buffer, in every style: the buffer
+    // lies between two guard bands that must come out untouched.
+    constexpr size_t kGuard = 4 * 640;
+    constexpr uint16_t kGuardWord = 0xDEAD;
+    std::vector<uint16_t> padded(kGuard + 640 * 480 + kGuard, kGuardWord);
+    uint16_t* scene = padded.data() + kGuard;
+    std::fill(scene, scene + 640 * 480, uint16_t(0));
+    anim_.DrawToBuffer(637, 476, scene, 0);
+    EXPECT_EQ(scene[478 * 640 + 639], 0x2222);
+    EXPECT_EQ(scene[478 * 640 + 638], 0) << "the frame's key pixel";
+    anim_.DrawToBuffer(637, 477, scene, 1);
+    for (int style = 0; style < 4; ++style) anim_.DrawStyled(scene, style, 638, 477);
+    anim_.DrawStyled(scene, 2, -3, -3);
+    anim_.DrawToBuffer(-2, -3, scene, 0);  // only the frame's last column and row are inside
+    EXPECT_EQ(scene[0], 0x8888);
+    EXPECT_EQ(scene[1], 0xAAAA);
+    anim_.DrawMaskBlend(scene, scene);
+    for (size_t i = 0; i < kGuard; ++i) {
+        ASSERT_EQ(padded[i], kGuardWord) << "written before the scene at " << i;
+        ASSERT_EQ(padded[kGuard + 640 * 480 + i], kGuardWord) << "written past the scene at " << i;
+    }
 }
 
 TEST_F(AnimDraw, StylesDarkenAndTint) {

@@ -218,6 +218,10 @@ TEST(AnimFile, RefusesMalformedFilesWithoutTouchingTheAnimation) {
         PatchInt32(b, 12, 1025);
         cases.push_back({"a canvas over 2^24 pixels", b});
     }
+    patched("an x offset of INT_MAX", TableEntryOffset(false, 0, 0), INT32_MAX);
+    patched("a y offset of INT_MIN", TableEntryOffset(true, 1, 1), INT32_MIN, true);
+    patched("an x offset past 16384", TableEntryOffset(false, 0, 1), 16385);
+    patched("a y offset below -16384", TableEntryOffset(false, 1, 0), -16385);
     patched("a frame wider than the canvas", TableEntryOffset(false, 2, 0), 9);
     patched("an encoded frame wider than the canvas", TableEntryOffset(false, 2, 1), -9);
     patched("a negative height", TableEntryOffset(false, 3, 0), -1);

@@ -7,7 +7,7 @@
 #include "media/anim.h"
 #include "media/video_pixels.h"
 #include "tests/media/anim_fixtures.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 
 namespace {
 
@@ -211,12 +211,63 @@ TEST_F(AnimStep, FreeingPreloadedFramesLeavesNothingPointingAtThem) {
     EXPECT_EQ(anim.FrameImage().GetWidth(), 2);  // attached to a held frame
     anim.FreePreloaded();
     EXPECT_EQ(anim.FrameImage().GetWidth(), 4);  // back on the canvas
-    std::vector<uint16_t> scene(640 * 480, 0);
-    anim.DrawToBuffer(10, 10, scene.data(), 0);  // reads only live buffers (ASan watches)
+    EXPECT_EQ(anim.FrameImage().GetHeight(), 4);
+    // Drawing shows the canvas (still empty: every frame so far came from memory), not the
+    // freed frame.
+    std::vector<uint16_t> scene(640 * 480, 0x5555);
+    anim.DrawToBuffer(10, 10, scene.data(), 0);
+    EXPECT_EQ(scene[10 * 640 + 11], 0x5555) << "the canvas's zero pixels are the key";
     anim.PreloadAction(0);
     anim.PreloadAction(0);  // the second frees the first's frames while one is shown
-    anim.DrawToBuffer(10, 10, scene.data(), 0);
     EXPECT_EQ(anim.GetPreloadCount(), 3);
+    EXPECT_EQ(anim.FrameImage().GetWidth(), 2) << "on a frame of the second preload";
+    anim.DrawToBuffer(10, 10, scene.data(), 0);
+    EXPECT_EQ(scene[10 * 640 + 11], 0x100 + 1) << "frame 0 of the second preload";
+    EXPECT_EQ(scene[11 * 640 + 11], 0x100 + 3);
+}
+
+TEST_F(AnimStep, OpeningAnotherFileLetsGoOfThePreloadedFrames) {
+    WriteFrames("small.ma", 2, {0, 2});
+    FixtureAnim big;
+    big.canvasWidth = big.canvasHeight = 8;
+    big.boundaries = {0, 2};
+    for (int i = 0; i < 2; ++i) big.frames.push_back(RawFrame(8, 8, uint16_t(0x7000 + 0x100 * i)));
+    WriteTestFile("big.ma", AnimFileBytes(big));
+    SpriteAnim anim;
+    ASSERT_EQ(anim.Open("small.ma", 1, 0), 1);
+    ASSERT_EQ(anim.GetPreloadCount(), 2);
+    ASSERT_EQ(anim.Open("big.ma", 0, 0), 1);
+    EXPECT_EQ(anim.GetPreloadCount(), 0) << "the 2 x 2 frames of small.ma are gone";
+    anim.PlayPreloaded();  // nothing held: frames come from big.ma
+    anim.StepNow(0, nullptr);
+    ASSERT_EQ(anim.FrameImage().GetWidth(), 8);
+    EXPECT_EQ(anim.FrameImage().GetBuffer()[63], 0x7000 + 63);
+    std::vector<uint16_t> scene(640 * 480, 0);
+    anim.DrawToBuffer(0, 0, scene.data(), 0);
+    EXPECT_EQ(scene[7 * 640 + 7], 0x7000 + 63);
+}
+
+TEST_F(AnimStep, AFileImageInMemoryPlaysAsTheFileDoes) {
+    WriteFrames("m.A16", 3, {0, 3});
+    std::vector<uint8_t> bytes = ReadTestFile("m.A16");
+    std::remove("m.A16");
+    UseLayout(0);  // .A16 frames are converted: the name still counts
+    SpriteAnim anim;
+    ASSERT_EQ(anim.OpenImage("m.A16", bytes.data(), bytes.size(), 0, 0), 1);
+    EXPECT_STREQ(anim.GetPath(), "m.A16");
+    anim.StepNow(0, nullptr);
+    EXPECT_EQ(anim.FrameImage().GetBuffer()[1], Rgb565To555(0x100 + 1));
+    anim.StepNow(0, nullptr);
+    anim.StepNow(0, nullptr);
+    EXPECT_EQ(anim.FrameImage().GetBuffer()[1], Rgb565To555(0x300 + 1));
+    anim.PreloadAction(0);
+    EXPECT_EQ(anim.GetPreloadCount(), 3);
+    EXPECT_FALSE(anim.Recompress()) << "there is no file to rewrite";
+    bytes[0] = 0xC9;  // 201 frames: refused, as a file would be
+    SpriteAnim bad;
+    EXPECT_EQ(bad.OpenImage("m.A16", bytes.data(), bytes.size(), 0, 0), 0);
+    EXPECT_STREQ(bad.GetPath(), "");
+    EXPECT_EQ(bad.OpenImage("m.A16", nullptr, 0, 0, 0), 0);
 }
 
 TEST_F(AnimStep, AnActionOutOfRangeShowsNothing) {

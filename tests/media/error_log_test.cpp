@@ -19,6 +19,19 @@ TEST(ErrorLog, StartLineIsFollowedDirectlyByTheFirstReport) {
     EXPECT_EQ(ReadTestText("error.log"), "Log error startx\r\na.vd file open error in VIDEO::Load()\r\nLog error End");
 }
 
+TEST(ErrorLog, OpeningAgainStartsAFreshLogAndKeepsNoOldStream) {
+    ScopedWorkDir dir;
+    OpenErrorLog();
+    LogError("from the first opening");
+    // More openings than a process usually may hold streams (512 in the Windows C runtime, 1024
+    // files on Linux by default): each must release the one before it.
+    for (int i = 0; i < 1100 && g_errorLog; ++i) OpenErrorLog();
+    ASSERT_NE(g_errorLog, nullptr);
+    LogError("x");
+    CloseErrorLog();
+    EXPECT_EQ(ReadTestText("error.log"), "Log error startx\r\nLog error End");
+}
+
 TEST(ErrorLog, DumpWordsToLogWritesRightAlignedHex) {
     ScopedWorkDir dir;
     OpenErrorLog();

@@ -292,3 +292,43 @@ TEST(ImageBlits, EmptyImagesDrawNothing) {
     empty.PutPixel(0, 0, 1);
     EXPECT_EQ(empty.GetBuffer(), nullptr);
 }
+
+TEST(ImageBlits, CreateFromRectCopiesTheRectangleAndZeroesWhatLiesOutside) {
+    UseLayout(1);
+    VIDEO src;
+    RefPicture source(6, 4);
+    for (int i = 0; i < 24; ++i) source.pixels[size_t(i)] = uint16_t(0x100 + i);
+    Fill(src, source);
+    struct Case {
+        const char* what;
+        int l, t, r, b;
+    } cases[] = {{"inside", 1, 1, 4, 3}, {"the whole image", 0, 0, 6, 4}, {"over the top left", -2, -1, 2, 2},
+                 {"over the bottom right", 4, 2, 8, 7}, {"outside entirely", 10, 10, 13, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VIDEO image;
+        ASSERT_TRUE(image.CreateFromRect(src, c.l, c.t, c.r, c.b));
+        ASSERT_EQ(image.GetWidth(), c.r - c.l);
+        ASSERT_EQ(image.GetHeight(), c.b - c.t);
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                const int sx = c.l + x, sy = c.t + y;
+                const uint16_t want = sx >= 0 && sx < 6 && sy >= 0 && sy < 4 ? source.at(sx, sy) : 0;
+                ASSERT_EQ(image.GetBuffer()[y * image.GetWidth() + x], want) << x << "," << y;
+            }
+    }
+    struct Refused {
+        const char* what;
+        int l, t, r, b;
+    } refused[] = {{"empty width", 3, 0, 3, 2}, {"negative height", 0, 3, 2, 1},
+                   {"wider than an image may be", 0, 0, 16385, 1}, {"overflowing width", INT_MIN, 0, INT_MAX, 1}};
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.what);
+        VIDEO image;
+        ASSERT_TRUE(image.Create(2, 2));
+        EXPECT_FALSE(image.CreateFromRect(src, c.l, c.t, c.r, c.b));
+        EXPECT_EQ(image.GetBuffer(), nullptr) << "the image is left empty";
+    }
+    EXPECT_FALSE(src.CreateFromRect(src, 0, 0, 2, 2)) << "a rectangle of itself";
+    EXPECT_EQ(Picture(src).pixels, source.pixels);
+}

@@ -108,8 +108,20 @@ TEST(VdLoad, ReloadingFramesOfBothForms) {
         ASSERT_TRUE(image.Load(2));
         EXPECT_EQ(Pixels(image), To555(f2));
         EXPECT_EQ(image.GetBuffer(), buffer) << "a reload reuses the buffer";
+
+        // The same from the file's bytes in memory, with the file gone.
+        std::vector<uint8_t> bytes = ReadTestFile(path);
+        VIDEO held;
+        ASSERT_TRUE(held.LoadFileImage(path, bytes.data(), bytes.size()));
+        EXPECT_STREQ(held.GetPath(), path);
+        EXPECT_EQ(Pixels(held), To555(f1));
+        ASSERT_TRUE(held.LoadFrameImage(3, bytes.data(), bytes.size()));
+        EXPECT_EQ(Pixels(held), To555(f3));
+        EXPECT_FALSE(held.LoadFrameImage(4, bytes.data(), bytes.size()));
+        EXPECT_EQ(held.GetCurrentFrame(), 3);
     }
-    EXPECT_EQ(log.Reports(), "");
+    EXPECT_EQ(log.Reports(), std::string("plain.vd frame 4 error in VIDEO::Load()\r\n") +
+                                 "ext.vd frame 4 error in VIDEO::Load()\r\n");
 }
 
 TEST(VdLoad, ReloadOfTheCurrentFrameReadsNothing) {
@@ -245,7 +257,10 @@ TEST(VdLoad, BadFilesAreRefusedWhole) {
         EXPECT_FALSE(image.LoadFile("bad.vd"));
         EXPECT_EQ(image.GetBuffer(), nullptr);
         EXPECT_FALSE(image.LoadSheet("bad.vd"));
-        expected += "bad.vd file format error in VIDEO::Load()\r\nbad.vd file format error in VIDEO::Load()\r\n";
+        EXPECT_FALSE(image.LoadFileImage("bad.vd", c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(image.GetBuffer(), nullptr);
+        expected += "bad.vd file format error in VIDEO::Load()\r\nbad.vd file format error in VIDEO::Load()\r\n"
+                    "bad.vd file format error in VIDEO::Load()\r\n";
     }
     EXPECT_EQ(log.Reports(), expected);
 }
@@ -264,6 +279,9 @@ TEST(VdSave, ThumbnailFormRoundTrips) {
     ASSERT_TRUE(image.SaveFile("thumb.vd", 0, 0, -1));
 
     std::vector<uint8_t> bytes = ReadTestFile("thumb.vd");
+    std::vector<uint8_t> inMemory;
+    ASSERT_TRUE(image.SaveFileImage(0, 0, -1, inMemory));
+    EXPECT_EQ(inMemory, bytes);
     ASSERT_EQ(bytes.size(), 12u + 52u + 2u * 192 * 143);
     EXPECT_EQ(WordAt(bytes, 0), -1);
     EXPECT_EQ(WordAt(bytes, 4), 1);

@@ -3,7 +3,7 @@
 
 #include "base/byte_writer.h"
 #include "tests/script/script_fixture.h"
-#include "world/map_folder.h"
+#include "world/stage.h"
 
 namespace {
 using FilesTest = ScriptTest;

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "tests/script/script_fixture.h"
-#include "world/map_folder.h"
+#include "world/stage.h"
 
 namespace {
 struct Case {

@@ -120,7 +120,24 @@ TEST_F(WavePlayerTest, AStreamedFilePlaysAllItsDataAndStopsByItself) {
         WavePlayerClose(&p);
         EXPECT_FALSE(p.opened);
         EXPECT_EQ(p.buffer, nullptr);
-        EXPECT_EQ(p.path[0], 0);
+        EXPECT_EQ(p.thread, nullptr);
+        EXPECT_EQ(p.bytesFilled, 0u);
+    }
+}
+
+TEST_F(WavePlayerTest, AClosedOrOpenPlayerOpensAgainWithItsPathAndFlags) {
+    WriteSine("r.wav", 0.2);
+    for (bool isStatic : {false, true}) {
+        WavePlayer p = PlayerFor("r.wav", isStatic, true);
+        ASSERT_EQ(WavePlayerOpen(&p), WAVE_PLAYER_OK);
+        EXPECT_EQ(WavePlayerOpen(&p), WAVE_PLAYER_OK) << isStatic;  // closes the first opening
+        WavePlayerClose(&p);
+        EXPECT_STREQ(p.path, "r.wav");
+        EXPECT_EQ(p.staticBuffer, isStatic);
+        EXPECT_TRUE(p.loop);
+        ASSERT_EQ(WavePlayerOpen(&p), WAVE_PLAYER_OK) << isStatic;
+        EXPECT_TRUE(p.opened);
+        WavePlayerClose(&p);
     }
 }
 

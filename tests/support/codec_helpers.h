@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "keystore/asn1/asn_type.h"
+#include "keystore/asn1/der_steps.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -60,18 +61,8 @@ inline CodecResult DecodeInto(ASN_TYPE& object, const Bytes& bytes, int32_t size
 // Encodes object (EncodedLength, Reserve, Encode) into out.
 inline CodecResult EncodeFrom(ASN_TYPE& object, Bytes& out) {
     CodecResult r;
-    ASN_CONTEXT ctx;
-    ctx.Rewind();
-    r.ok = RunCodec(
-        [&] {
-            int32_t n = object.EncodedLength(ctx);
-            ctx.Reserve(n);
-            object.Encode(ctx);
-            const ASN_BUFFER& b = ctx.Buffer();
-            out.assign(b.BufferData(), b.BufferData() + b.BufferLength());
-            r.consumed = n;
-        },
-        r.failure);
+    r.ok = EncodeDer(object, out, r.failure);
+    r.consumed = r.ok ? int32_t(out.size()) : 0;
     return r;
 }
 

@@ -1,8 +1,10 @@
 // The font files: the Big5 glyph numbering, opening with its size checks, and glyph reads.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "media/font_files.h"
 #include "tests/media/media_fixtures.h"
@@ -56,6 +58,27 @@ std::string Usable() {
     for (int f = 0; f < kBig5FontCount; ++f) s += CanRead(f) ? char('0' + f) : '-';
     return s;
 }
+// The font files of the working folder read into memory; a file that is not there stays null.
+struct FolderImages {
+    std::vector<uint8_t> bytes[4];
+    FontImages images;
+    FolderImages() {
+        const char* paths[4] = {"JAN8.FON", "stdfont.15f", "spcfont.15", "spcfsupp.15"};
+        const uint8_t* data[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            if (!TestFileExists(paths[i])) continue;
+            bytes[i] = ReadTestFile(paths[i]);
+            static const uint8_t empty = 0;
+            data[i] = bytes[i].empty() ? &empty : bytes[i].data();
+        }
+        images.singleByte = data[0];
+        images.singleByteSize = bytes[0].size();
+        for (int f = 0; f < kBig5FontCount; ++f) {
+            images.big5[f] = data[f + 1];
+            images.big5Size[f] = bytes[f + 1].size();
+        }
+    }
+};
 }  // namespace
 
 TEST(FontFiles, ExactFilesOpenAndGlyphsReadWhole) {
@@ -79,7 +102,7 @@ TEST(FontFiles, ExactFilesOpenAndGlyphsReadWhole) {
     EXPECT_FALSE(ReadBig5Glyph(3, 0, glyph));
     CloseFontFiles();
     CloseFontFiles();
-    EXPECT_EQ(Usable(), "----");
+    EXPECT_EQ(Usable(), "J---") << "JAN8.FON stays in memory";
 }
 
 TEST(FontFiles, MissingFileStopsTheOpeningSilently) {
@@ -93,6 +116,11 @@ TEST(FontFiles, MissingFileStopsTheOpeningSilently) {
         std::remove(names[missing]);
         EXPECT_FALSE(OpenFontFiles());
         EXPECT_EQ(Usable(), expected[missing]);
+        EXPECT_EQ(log.Reports(), "");
+        CloseFontFiles();
+        FolderImages images;
+        EXPECT_FALSE(OpenFontImages(images.images));
+        EXPECT_EQ(Usable(), expected[missing]) << "from memory";
         EXPECT_EQ(log.Reports(), "");
         CloseFontFiles();
     }
@@ -126,7 +154,32 @@ TEST(FontFiles, FileOfTheWrongSizeIsReportedAndNotUsed) {
         EXPECT_EQ(Usable(), c.usable);
         EXPECT_EQ(log.Reports(), std::string(c.path) + " font file error in OpenFonts()\r\n");
         CloseFontFiles();
+        FolderImages images;
+        EXPECT_FALSE(OpenFontImages(images.images));
+        EXPECT_EQ(Usable(), c.usable) << "from memory";
+        EXPECT_EQ(log.Reports(), std::string(c.path) + " font file error in OpenFonts()\r\n" + c.path +
+                                     " font file error in OpenFonts()\r\n");
+        CloseFontFiles();
     }
+}
+
+TEST(FontFiles, ImagesInMemoryReadAsTheFilesDo) {
+    ScopedWorkDir dir;
+    WriteFixtureFonts();
+    WriteTestFile("spcfont.15", Big5FontBytes(kSymbolFont, 500));
+    FolderImages images;
+    for (const char* path : {"JAN8.FON", "stdfont.15f", "spcfont.15", "spcfsupp.15"}) std::remove(path);
+    ASSERT_TRUE(OpenFontImages(images.images));
+    EXPECT_EQ(Usable(), "J012");
+    EXPECT_EQ(SingleByteGlyph('A')[0], 'A');
+    uint8_t glyph[kBig5GlyphBytes];
+    ASSERT_TRUE(ReadBig5Glyph(kSymbolFont, 499, glyph));
+    EXPECT_EQ(glyph[0] << 8 | glyph[1], 499);
+    EXPECT_EQ(glyph[2] << 8 | glyph[3], int(MarkOf(kSymbolFont)));
+    EXPECT_FALSE(ReadBig5Glyph(kSymbolFont, 500, glyph));
+    EXPECT_EQ(glyph[0], 0);
+    CloseFontFiles();
+    EXPECT_EQ(Usable(), "J---");
 }
 
 TEST(FontFiles, LargerBig5FilesAreAccepted) {

@@ -169,6 +169,15 @@ TEST_F(TextDraw, StepOperationsReportWhatTheyUsed) {
     EXPECT_EQ(RowBits(image, 636, 15, 4), 0xFu) << "no start test; cut at the image edge";
 }
 
+TEST_F(TextDraw, ClosingTheFontsKeepsTheSingleByteFont) {
+    CloseFonts();
+    CloseFonts();
+    DrawTextAt(image, 0, 0, "A一", true);
+    EXPECT_EQ(RowBits(image, 0, 0, 8), 'A') << "JAN8.FON stays in memory";
+    EXPECT_EQ(RowBits(image, 8, 1, 16), 0u) << "the Big5 files are closed";
+    ASSERT_EQ(OpenFonts(), 1);
+}
+
 TEST_F(TextDraw, BoldThickensThinRowsOfBig5GlyphsOnly) {
     CloseFonts();
     PatchBig5Glyph(kStandardFont, 0, {0xF000, 0xF800, 0x8001});
@@ -224,12 +233,23 @@ TEST_F(TextDraw, TextsEndingInTheMiddleReadNothingPastTheEnd) {
     auto lead = Exact("A\xA4");
     DrawTextAt(image, 0, 0, lead.get(), true);
     EXPECT_EQ(RowBits(image, 8, 0, 8), 0xA4u) << "a lone final lead byte is a single-byte glyph";
+    // Each text is followed, past its zero, by bytes that would show if they were read: codes that
+    // switch every setting and glyphs. Only what lies before the zero may be drawn.
+    const char tail[] = "1~C2~D1~T1~Z1AB";
     for (const char* s : {"A~", "A~C", "A~E", "~Z"}) {
-        auto text = Exact(s);
-        DrawTextAt(image, 0, 100, text.get(), true);
+        SCOPED_TRACE(s);
+        std::vector<char> text(s, s + std::strlen(s) + 1);
+        text.insert(text.end(), tail, tail + sizeof tail);
+        image.Clear();
+        DrawTextAt(image, 0, 100, text.data(), true);
+        EXPECT_EQ(g_textColour + g_textBold + g_textShadow + g_textDouble, 0) << "no code past the end was read";
+        const int drawn = s[0] == 'A' ? 1 : 0;
+        EXPECT_EQ(RowBits(image, 0, 100, 8), drawn ? unsigned('A') : 0u);
+        EXPECT_EQ(RowBits(image, 8, 100, 32), 0u) << "nothing past the first glyph";
         int consumed = 0;
-        DrawTextStep(image, 0, 200, text.get() + 1, 0, &consumed, nullptr);
-        EXPECT_LE(consumed, int(std::strlen(text.get() + 1)));
+        DrawTextStep(image, 0, 200, text.data() + 1, 0, &consumed, nullptr);
+        EXPECT_LE(consumed, int(std::strlen(text.data() + 1)));
+        EXPECT_EQ(g_textColour + g_textBold + g_textShadow + g_textDouble, 0);
     }
 }
 

@@ -182,13 +182,13 @@ TEST_F(GrButtonTest, ClassesAreRegisteredWithTheirStyleAndExtraBytes) {
     wc.cbSize = sizeof wc;
     ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), kGrButtonClass, &wc));
     EXPECT_EQ(wc.style, 0x0400u);
-    EXPECT_EQ(wc.cbWndExtra, 4);
+    EXPECT_EQ(wc.cbWndExtra, int(sizeof(void*)));
     EXPECT_EQ(wc.cbClsExtra, 0);
     EXPECT_EQ(wc.hbrBackground, nullptr);
     EXPECT_EQ(wc.hCursor, LoadCursorA(nullptr, IDC_ARROW));
     ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), kGraphicMessageClass, &wc));
     EXPECT_EQ(wc.style, 0x0400u);
-    EXPECT_EQ(wc.cbWndExtra, 4);
+    EXPECT_EQ(wc.cbWndExtra, int(sizeof(void*)));
 }
 
 namespace {

@@ -10,7 +10,7 @@
 #include "tests/support/test_files.h"
 #include "tests/text/font_fixtures.h"
 #include "tests/toolkit/toolkit_wintest_support.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 
 namespace {
 

@@ -95,6 +95,9 @@ TEST(MapFile, TheLargestMapIsAccepted) {
     FixtureMap m(240, 180);
     m.tileAnims.assign(100, FixtureTileAnim(0));
     m.boxes.resize(20);
+    m.entryX = 239;
+    m.entryY = 179;
+    m.entryFacing = 3;
     std::vector<uint8_t> bytes = CurrentFormMapFile(m);
     MapFileView view;
     ASSERT_EQ(Read(bytes, view), MapFileError::None);
@@ -122,6 +125,13 @@ TEST(MapFile, MalformedFilesAreRejectedWhole) {
             MapFileError::BadTileAnimCount);
     current("21 boxes", [](FixtureMap& m) { m.boxCountOverride = 21; }, MapFileError::BadBoxCount);
     current("negative boxes", [](FixtureMap& m) { m.boxCountOverride = -1; }, MapFileError::BadBoxCount);
+    current("entry x INT_MIN", [](FixtureMap& m) { m.entryX = int32_t(0x80000000); }, MapFileError::BadEntry);
+    current("entry x 2^28", [](FixtureMap& m) { m.entryX = 1 << 28; }, MapFileError::BadEntry);
+    current("entry x = width", [](FixtureMap& m) { m.entryX = 3; }, MapFileError::BadEntry);
+    current("entry y -1", [](FixtureMap& m) { m.entryY = -1; }, MapFileError::BadEntry);
+    current("entry y = height", [](FixtureMap& m) { m.entryY = 2; }, MapFileError::BadEntry);
+    current("entry facing 4", [](FixtureMap& m) { m.entryFacing = 4; }, MapFileError::BadEntry);
+    current("entry facing -1", [](FixtureMap& m) { m.entryFacing = -1; }, MapFileError::BadEntry);
     current("7 overlays", [](FixtureMap& m) { m.cell(1, 1).overlayCountOverride = 7; }, MapFileError::BadOverlayCount);
     current("overlay bank 5", [](FixtureMap& m) { m.cell(1, 1).overlays = {{5, 0, 1}}; }, MapFileError::BadTileBank);
     current("base tile 15000", [](FixtureMap& m) { m.cell(0, 0).baseTile = 15000; }, MapFileError::BadTile);

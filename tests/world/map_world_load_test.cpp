@@ -1,6 +1,7 @@
 // MapWorld::LoadMap and ReloadMap on map and object files built byte by byte.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -169,6 +170,36 @@ TEST_F(MapWorldLoadTest, ObjectsAreReadFromTheFileBesideTheMap) {
     EXPECT_EQ(world_->FindNamedRecord(MAPOBJ_POS, "guard"), 0);
     EXPECT_EQ(world_->FindNamedRecord(MAPOBJ_A16, "smoke"), 0);
     EXPECT_EQ(Log(), "");
+}
+
+TEST_F(MapWorldLoadTest, FileImagesInMemoryLoadAsTheFilesDo) {
+    FixtureMap m = ThreeBoxMap();
+    m.entryX = 2;
+    m.entryY = 3;
+    std::vector<uint8_t> map = CurrentFormMapFile(m), objects = TwoObjects();
+    WriteTestFile("town.map", map);
+    WriteTestFile("town.npc", objects);
+    ASSERT_TRUE(world_->LoadMap("town.map"));
+    auto owned = std::make_unique<MapWorld>();
+    MapWorld& fromMemory = *owned;
+    ASSERT_TRUE(fromMemory.LoadMapImages("town.map", {map.data(), map.size(), objects.data(), objects.size()}));
+    EXPECT_EQ(std::memcmp(&fromMemory.GetMapHeader(), &world_->GetMapHeader(), sizeof(MapHeader)), 0);
+    EXPECT_EQ(fromMemory.BoxCount(), 3);
+    EXPECT_EQ(fromMemory.GetTreasureBox(2).number, world_->GetTreasureBox(2).number);
+    EXPECT_EQ(fromMemory.AttributeAt(1, 1), world_->AttributeAt(1, 1));
+    EXPECT_EQ(fromMemory.CellAt(4, 3).baseTile, world_->CellAt(4, 3).baseTile);
+    EXPECT_EQ(fromMemory.ObjectFileLoaded(), 1);
+    EXPECT_STREQ(fromMemory.GetPosObject(0).image, "g.vd");
+
+    std::remove("town.map");  // nothing is read from the files
+    std::remove("town.npc");
+    std::vector<uint8_t> bad = map;
+    bad[8] = 0;  // width 0
+    const size_t logged = Log().size();
+    EXPECT_FALSE(fromMemory.LoadMapImages("town.map", {bad.data(), bad.size(), nullptr, 0}));
+    EXPECT_EQ(fromMemory.GetWidth(), 0);
+    EXPECT_EQ(fromMemory.ObjectFileLoaded(), 0);
+    EXPECT_EQ(Log().substr(logged), "town.map    format error: map size out of range\r\ntown.npc    open error\r\n");
 }
 
 TEST_F(MapWorldLoadTest, MissingObjectFileIsLoggedAndLeavesNoObjects) {

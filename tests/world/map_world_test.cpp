@@ -8,6 +8,7 @@
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
 #include "tests/world/map_world_access.h"
+#include "tests/world/recording_sound.h"
 #include "world/map_world.h"
 
 namespace {
@@ -201,42 +202,6 @@ TEST(MapWorld, RenderImageIsBoundWithItsBufferAndWidth) {
     EXPECT_EQ(world->GetRenderPixels(), image.GetBuffer());
     EXPECT_EQ(world->GetRenderRowWidth(), 672);
 }
-
-namespace {
-
-// A sound output that records what the world asks of it.
-class RecordingSound : public WalkSoundOutput {
-public:
-    bool driver = true;
-    bool opens = true;
-    bool playing = false;
-    std::vector<std::string> calls;
-
-    bool HasDriver() override { return driver; }
-    WalkStream OpenStream(const char* path) override {
-        calls.push_back(std::string("open ") + path);
-        return opens ? kToken : 0;
-    }
-    void SetVolume(WalkStream s, int v) override { calls.push_back(Name(s) + "volume " + std::to_string(v)); }
-    void SetLoopCount(WalkStream s, int n) override { calls.push_back(Name(s) + "loops " + std::to_string(n)); }
-    bool IsPlaying(WalkStream) override { return playing; }
-    void Start(WalkStream s) override { calls.push_back(Name(s) + "start"); }
-    void Pause(WalkStream s, int on) override { calls.push_back(Name(s) + "pause " + std::to_string(on)); }
-    void Close(WalkStream s) override { calls.push_back(Name(s) + "close"); }
-
-private:
-    static constexpr WalkStream kToken = 7;
-    static std::string Name(WalkStream s) { return s == kToken ? "" : "BAD STREAM "; }
-};
-
-struct SoundInstalled {
-    explicit SoundInstalled(WalkSoundOutput* out) { SetWalkSoundOutput(out); }
-    ~SoundInstalled() { SetWalkSoundOutput(nullptr); }
-};
-
-using Calls = std::vector<std::string>;
-
-}  // namespace
 
 TEST(MapWorldSound, WalkingSoundLoopsAtTheEffectVolumeAndStartsOnlyWhenSilent) {
     RecordingSound sound;

@@ -8,7 +8,7 @@
 
 #include "base/byte_writer.h"
 #include "tests/support/test_files.h"
-#include "world/map_folder.h"
+#include "world/stage.h"
 #include "world/tile_set.h"
 
 namespace {
@@ -75,6 +75,8 @@ TEST_F(TileSetTest, MalformedCellFilesKeepThePreviousPixels) {
     trailing.push_back(0);
     std::vector<uint8_t> shortHeader = CelFile(0);
     shortHeader.resize(20);
+    std::vector<uint8_t> overBank = CelFile(10000, 16, 16, 2, 0);  // refused by its length alone
+    overBank.resize(64 + 10000 * 512 + 1);
     const Case cases[] = {
         {"count above the bank", CelFile(10001, 16, 16, 2, 3)},
         {"negative count", CelFile(-1, 16, 16, 2, 0)},
@@ -83,6 +85,7 @@ TEST_F(TileSetTest, MalformedCellFilesKeepThePreviousPixels) {
         {"one byte a pixel", CelFile(3, 16, 16, 1)},
         {"fewer cells than counted", CelFile(4, 16, 16, 2, 3)},
         {"bytes after the last cell", trailing},
+        {"longer than a full bank", overBank},
         {"header cut short", shortHeader},
         {"empty file", {}},
     };

@@ -7,7 +7,7 @@
 
 #include "base/game_random.h"
 #include "tests/world/walker_sheet_fixture.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 #include "world/walker.h"
 
 namespace {

@@ -155,6 +155,38 @@ TEST(X509Extensions, AlternativeNamesFirstOtherNameOnly) {
     EXPECT_EQ(type, 0x4000);
 }
 
+// 60 KB of empty e-mail names would take some 40 MB as objects: the decode refuses it, and the
+// accessors that read the first name only never decode the rest.
+TEST(X509Extensions, DecodingMemoryIsBoundedByTheInput) {
+    Bytes other = AltNameValue(Ucs2({0x4E2D}), Ucs2({'B'}), Ucs2({'C'}), 0x80);
+    ASSERT_LT(other[1], 0x80);
+    Bytes names(other.begin() + 2, other.end());
+    for (int i = 0; i < 30000; ++i) names.insert(names.end(), {0x81, 0x00});
+    Bytes value = Tlv(0x30, names);
+
+    GeneralNames all(-1, 0);
+    CodecResult r = DecodeInto(all, value);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure.Code(), ASN_E_MEMORY);
+
+    TBSCertificate tbs(-1, 0);
+    AddExtension(tbs, "2.5.29.17", value);
+    int critical = 0;
+    uint16_t type = 0;
+    EXPECT_EQ(tbs.GetCertType(&critical, &type), 1);
+    EXPECT_EQ(type, 0x8000);
+    char t1[65] = "", t2[65] = "", t3[65] = "";
+    EXPECT_EQ(tbs.GetAltNameTexts(&critical, t1, t2, t3), 1);
+    EXPECT_STREQ(t2, "B");
+
+    // a list of ordinary elements within its allowance decodes whole
+    Bytes ints;
+    for (int i = 0; i < 2000; ++i) ints.insert(ints.end(), {0x02, 0x04, 0x01, 0x02, 0x03, uint8_t(i)});
+    ASN_SEQOF_T<ASN_INT> list(-1, 0);
+    ASSERT_TRUE(DecodeInto(list, Tlv(0x30, ints)).ok);
+    EXPECT_EQ(list.ComponentCount(), 2000u);
+}
+
 TEST(X509Extensions, HashedRootKeyMustBeTwentyOctets) {
     for (size_t n : {19u, 20u, 21u}) {
         TBSCertificate tbs(-1, 0);
@@ -180,7 +212,7 @@ TEST(X509Crl, RequiredFieldsAndCrlNumber) {
     EXPECT_EQ(n, 7);
     list.RevokedCount(&count);
     EXPECT_EQ(count, 0);
-    int32_t serial = 0;
+    const ASN_INT* serial = nullptr;
     char date[15];
     EXPECT_EQ(list.GetRevoked(0, &serial, date), 0);
 

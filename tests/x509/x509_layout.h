@@ -12,8 +12,10 @@ inline Bytes Tlv(uint8_t tag, const Bytes& content) {
         out.push_back(uint8_t(n));
     } else if (n < 256) {
         out.insert(out.end(), {0x81, uint8_t(n)});
-    } else {
+    } else if (n < 65536) {
         out.insert(out.end(), {0x82, uint8_t(n >> 8), uint8_t(n)});
+    } else {
+        out.insert(out.end(), {0x83, uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)});
     }
     out.insert(out.end(), content.begin(), content.end());
     return out;

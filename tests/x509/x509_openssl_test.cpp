@@ -105,8 +105,13 @@ protected:
         RunTool("openssl ca -batch -config pki.cnf -gencrl -keyfile root.key -cert root.pem -out crl0.pem");
         RunTool("openssl ca -batch -config pki.cnf -revoke user.pem -keyfile root.key -cert root.pem");
         RunTool("openssl ca -batch -config pki.cnf -gencrl -keyfile root.key -cert root.pem -out crl1.pem");
-        for (const char* name : {"root", "user"}) RunTool(std::string("openssl x509 -in ") + name + ".pem -outform DER -out " + name + ".der");
-        for (const char* name : {"crl0", "crl1"}) RunTool(std::string("openssl crl -in ") + name + ".pem -outform DER -out " + name + ".der");
+        // serial -1 (02 01 FF), as some authorities have issued, revoked in a second list
+        RunTool("openssl x509 -req -in user.csr -CA root.pem -CAkey root.key -set_serial -1 -sha1 -days 365 "
+            "-extfile pki.cnf -extensions v3_user -out negative.pem");
+        RunTool("openssl ca -batch -config pki.cnf -revoke negative.pem -keyfile root.key -cert root.pem");
+        RunTool("openssl ca -batch -config pki.cnf -gencrl -keyfile root.key -cert root.pem -out crl2.pem");
+        for (const char* name : {"root", "user", "negative"}) RunTool(std::string("openssl x509 -in ") + name + ".pem -outform DER -out " + name + ".der");
+        for (const char* name : {"crl0", "crl1", "crl2"}) RunTool(std::string("openssl crl -in ") + name + ".pem -outform DER -out " + name + ".der");
     }
 
     Bytes rootAlt, userAlt, rootHash;
@@ -200,10 +205,12 @@ TEST_F(TestPki, ExtensionAccessors) {
     EXPECT_EQ(user.tbs.GetHashedRootKey(&critical, hash), 0) << "absent";
 
     char country[4], org[65], unit[65], common[65];
-    int32_t serial = 0;
-    EXPECT_EQ(user.tbs.GetAuthorityKeyId(&critical, country, org, unit, common, &serial), 1);
+    ASN_INT serial(-1, 0);
+    Name akiIssuer(-1, 0);
+    EXPECT_EQ(user.tbs.GetAuthorityKeyId(&critical, akiIssuer, serial), 1);
+    EXPECT_EQ(akiIssuer.ExtractDN(country, org, unit, common, nullptr), 1);
     EXPECT_STREQ(common, "Root CA");
-    EXPECT_EQ(serial, 1);
+    EXPECT_EQ(serial.GetInt32(), 1);
     EXPECT_EQ(user.tbs.serialNumber.GetInt32(), 0x01020304);
 
     char notBefore[15] = "", notAfter[15] = "";
@@ -240,14 +247,46 @@ TEST_F(TestPki, RevocationListsDecodeAgreeWithOpensslAndReEncode) {
     EXPECT_EQ(count, 0);
     revoked.tbs.RevokedCount(&count);
     ASSERT_EQ(count, 1);
-    int32_t serial = 0;
+    const ASN_INT* serial = nullptr;
     char date[15] = "";
     EXPECT_EQ(revoked.tbs.GetRevoked(0, &serial, date), 1);
-    EXPECT_EQ(serial, 0x01020304);
+    EXPECT_EQ(serial->GetInt32(), 0x01020304);
     std::string text = RunTool("openssl crl -in crl1.der -inform DER -noout -text");
     size_t at = text.find("Revocation Date: ");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(date, LocalTime(text.substr(at + 17, text.find('\n', at) - at - 17)));
     EXPECT_NE(text.find("Serial Number: 0102030405"), std::string::npos);
     EXPECT_EQ(revoked.tbs.GetRevoked(1, &serial, date), 0);
+}
+
+// A negative serial in a certificate and in a revocation list entry: both to-be-signed parts
+// re-encode to the octets received, and the serial reads as -1.
+TEST_F(TestPki, NegativeSerialsReEncodeAsReceived) {
+    Certificate cert(-1, 0);
+    Bytes der;
+    ASSERT_TRUE(DecodeFile(cert, "negative.der", der).ok);
+    EXPECT_EQ(cert.tbs.serialNumber.GetInt32(), -1);
+    EXPECT_TRUE(cert.tbs.serialNumber.IsNegative());
+    Bytes tbs;
+    ASSERT_TRUE(EncodeFrom(cert.tbs, tbs).ok);
+    EXPECT_EQ(tbs, Bytes(cert.toBeSigned.ValueData(), cert.toBeSigned.ValueData() + cert.toBeSigned.ValueLength()));
+
+    CertificateList crl(-1, 0);
+    ASSERT_TRUE(DecodeFile(crl, "crl2.der", der).ok);
+    int32_t count = 0;
+    crl.tbs.RevokedCount(&count);
+    ASSERT_EQ(count, 2);
+    bool sawNegative = false;
+    for (int32_t i = 0; i < count; ++i) {
+        const ASN_INT* serial = nullptr;
+        char date[15] = "";
+        ASSERT_EQ(crl.tbs.GetRevoked(i, &serial, date), 1);
+        if (serial->GetInt32() == -1) sawNegative = true;
+    }
+    EXPECT_TRUE(sawNegative);
+    ASSERT_TRUE(EncodeFrom(crl.tbs, tbs).ok);
+    EXPECT_EQ(tbs, Bytes(crl.toBeSigned.ValueData(), crl.toBeSigned.ValueData() + crl.toBeSigned.ValueLength()));
+    Bytes again;
+    ASSERT_TRUE(EncodeFrom(crl, again).ok);
+    EXPECT_EQ(again, der);
 }

@@ -25,18 +25,19 @@ std::vector<uint8_t> RawDeflate(const std::vector<uint8_t>& data) {
 }
 }  // namespace
 
-void ZipWriter::add(const std::string& name, const std::vector<uint8_t>& data, bool deflate) {
+void ZipWriter::add(const std::string& name, const std::vector<uint8_t>& data, bool deflate, uint32_t dosDateTime) {
     Entry e;
     e.name = name;
     e.crc = uint32_t(crc32(0, data.data(), uInt(data.size())));
     e.size = uint32_t(data.size());
     e.method = deflate ? 8 : 0;
+    e.dosDateTime = dosDateTime;
     e.packed = deflate ? RawDeflate(data) : data;
     entries_.push_back(std::move(e));
 }
 
-void ZipWriter::add(const std::string& name, const std::string& text, bool deflate) {
-    add(name, std::vector<uint8_t>(text.begin(), text.end()), deflate);
+void ZipWriter::add(const std::string& name, const std::string& text, bool deflate, uint32_t dosDateTime) {
+    add(name, std::vector<uint8_t>(text.begin(), text.end()), deflate, dosDateTime);
 }
 
 std::vector<uint8_t> ZipWriter::finish() const {
@@ -44,7 +45,7 @@ std::vector<uint8_t> ZipWriter::finish() const {
     std::vector<uint32_t> offsets;
     for (const Entry& e : entries_) {
         offsets.push_back(uint32_t(w.size()));
-        w.u32(0x04034b50).u16(20).u16(0).u16(e.method).u16(0).u16(0x21);  // DOS date 1980-01-01
+        w.u32(0x04034b50).u16(20).u16(0).u16(e.method).u16(uint16_t(e.dosDateTime)).u16(uint16_t(e.dosDateTime >> 16));
         w.u32(e.crc).u32(uint32_t(e.packed.size())).u32(e.size);
         w.u16(uint16_t(e.name.size())).u16(0).bytes(e.name.data(), e.name.size());
         w.bytes(e.packed.data(), e.packed.size());
@@ -52,7 +53,7 @@ std::vector<uint8_t> ZipWriter::finish() const {
     size_t dirStart = w.size();
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
-        w.u32(0x02014b50).u16(20).u16(20).u16(0).u16(e.method).u16(0).u16(0x21);
+        w.u32(0x02014b50).u16(20).u16(20).u16(0).u16(e.method).u16(uint16_t(e.dosDateTime)).u16(uint16_t(e.dosDateTime >> 16));
         w.u32(e.crc).u32(uint32_t(e.packed.size())).u32(e.size);
         w.u16(uint16_t(e.name.size())).u16(0).u16(0).u16(0).u16(0).u32(0).u32(offsets[i]);
         w.bytes(e.name.data(), e.name.size());

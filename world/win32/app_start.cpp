@@ -11,6 +11,7 @@
 #include "world/app_globals.h"
 #include "world/win32/data_start.h"
 #include "world/win32/main_window.h"
+#include "world/win32/loading_screen.h"
 #include "world/win32/map_file_error_box.h"
 #include "world/win32/pending_parts.h"
 
@@ -37,14 +38,14 @@ void StartDisplay(HWND window) {
 }
 
 // The world's walking sound plays on the digital driver that the start-up opens.
-SoundLibraryWalkOutput g_walkSoundOutput(g_digitalDriver);
+SoundLibraryWalkOutput g_soundLibraryWalkOutput(g_digitalDriver);
 
 void StartSound() {
     SetSoundLibraryFolder("win32");
     std::atexit(ShutDownSoundLibrary);
     StartSoundLibrary();
     g_digitalDriver = OpenDigitalDriver();
-    SetWalkSoundOutput(&g_walkSoundOutput);
+    SetWalkSoundOutput(&g_soundLibraryWalkOutput);
 }
 
 // The opening music: played once and left to end by itself.
@@ -85,6 +86,7 @@ int InitApplication(HINSTANCE instance, int showCommand) {
     ClearBackSurface();
     CreateScratchSurface();
     InstallMapFileErrorBox();
+    InstallLoadingScreen();
     LoadSettingsAndTables(g_mainWnd);
     QuickStartSound(1, 0, 44100, 16, 2);
     PlayOpeningStream();

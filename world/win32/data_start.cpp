@@ -2,13 +2,14 @@
 #include "world/win32/data_start.h"
 
 #include "gameplay/game_data.h"
+#include "gameplay/win32/battle_shell_win32.h"
 #include "media/error_log.h"
 #include "media/video_display.h"
 #include "resources/zonewright/resource_ids.h"
 #include "world/app_settings.h"
 #include "world/app_tables.h"
 #include "world/game_state.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 #include "world/app_globals.h"
 #include "world/win32/pending_parts.h"
 
@@ -22,6 +23,7 @@ void LoadSettingsAndTables(HWND mainWindow) {
     if (!g_renderImage.Create(672, 512)) LogError("render image 672 x 512 not created");
     g_mapWorld.BindRenderImage(&g_renderImage);
     g_fightScene.SetSurface(&g_renderImage);
+    g_fightScene.SetShell(&GameBattleShell());
     if (!OpenFonts()) LogError("font file open error");
     for (int ramp = 0; ramp < 3; ++ramp) SetTextColourRamp(ramp, StartTextColour(ramp, g_rgb565 != 0));
     g_tickCount = 0;

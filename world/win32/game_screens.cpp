@@ -1,6 +1,8 @@
 // The title screen, the in-game menu and its screens, the battle windows and the result lines.
 #include "world/win32/game_screens.h"
 
+#include "gameplay/inventory.h"
+#include "gameplay/rewards.h"
 #include "world/game_state.h"
 #include "world/app_globals.h"
 #include "world/win32/pending_parts.h"

@@ -3,6 +3,7 @@
 #include "world/win32/main_window.h"
 
 #include "gameplay/game_data.h"
+#include "gameplay/party.h"
 #include "media/error_log.h"
 #include "world/app_routing.h"
 #include "world/app_settings.h"
@@ -10,6 +11,7 @@
 #include "world/game_state.h"
 #include "world/app_globals.h"
 #include "world/script_interpreter.h"
+#include "world/stage.h"
 #include "world/win32/pending_parts.h"
 #include "world/win32/game_screens.h"
 

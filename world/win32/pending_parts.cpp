@@ -15,9 +15,6 @@ HWND g_systemWnd = nullptr;
 int g_shopGoods[256] = {};
 int g_shopGoodsCount = 0;
 
-intptr_t FightScene::OnMessage(HWND w, unsigned m, uintptr_t wp, intptr_t lp) { return DefWindowProcA(w, m, wp, lp); }
-intptr_t FightScene::OnTestMessage(HWND w, unsigned m, uintptr_t wp, intptr_t lp) { return DefWindowProcA(w, m, wp, lp); }
-
 LRESULT CALLBACK EditorWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 void OpenMapObjectPanel(HINSTANCE, HWND) {}
 void OpenMapFileDialog(HINSTANCE, HWND) {}

@@ -1,9 +1,14 @@
 // GameWndProc, the walking state's procedure: the player's keys, the mouse on the map, the menu
 // buttons and the developer keys of Debug mode.
+#include "gameplay/battle_rules.h"
+#include "gameplay/inventory.h"
+#include "gameplay/name_lookups.h"
+#include "gameplay/party_stats.h"
+#include "gameplay/rewards.h"
 #include "resources/zonewright/resource_ids.h"
 #include "world/app_routing.h"
 #include "world/game_state.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 #include "world/app_globals.h"
 #include "world/win32/pending_parts.h"
 #include "world/win32/data_start.h"

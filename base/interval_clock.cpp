@@ -1,5 +1,5 @@
 // The process clock, interval tests and FacingOfVector.
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 
 #include <chrono>
 

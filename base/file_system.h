@@ -1,0 +1,24 @@
+// Folder creation, file deletion and file times, the few file-system calls that stdio lacks.
+// Paths are passed to the platform as they are (Big5 bytes reach Win32 in the ANSI code page).
+#pragma once
+#include <cstdint>
+
+// What MakeFolder reports.
+enum class MakeFolderResult {
+    kCreated,
+    kExists,         // a folder or file of that name is there already
+    kNoParent,       // a folder on the way does not exist
+    kFailed,         // any other failure
+};
+
+// Creates one folder (its parent must exist).
+[[nodiscard]] MakeFolderResult MakeFolder(const char* path);
+
+// Deletes a file (never a folder). Returns false when there was nothing to delete or it failed.
+bool DeleteFileAt(const char* path);
+
+// Sets a file's creation (where the platform keeps one) and last-write times to an MS-DOS date
+// and time in local time (date in the high 16 bits, time in the low 16, as ZIP entries store
+// them); the last-access time is left as it is. Returns false when the file cannot be changed or
+// the date is not valid.
+bool SetFileDosTime(const char* path, uint32_t dosDateTime);

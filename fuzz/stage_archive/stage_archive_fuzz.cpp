@@ -1,0 +1,26 @@
+// The stage-archive reader on arbitrary bytes: the listing into the name table and the reading of
+// every entry through its CRC check, from memory.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "media/stage_archive.h"
+
+namespace {
+void Quiet(int, int) {}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool once = [] {
+        SetUnzipProgress(Quiet);
+        std::freopen("/dev/null", "w", stdout);
+        return true;
+    }();
+    (void)once;
+    (void)CheckArchiveBytes(data, size);
+    if (g_extractedCount < 0 || g_extractedCount > kExtractedNameCapacity) __builtin_trap();
+    for (int i = 0; i < g_extractedCount; ++i)
+        if (std::memchr(g_extractedNames[i], 0, kExtractedNameSize) == nullptr) __builtin_trap();
+    return 0;
+}

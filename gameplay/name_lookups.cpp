@@ -1,0 +1,33 @@
+// Lookups of the game tables' records by name.
+#include "gameplay/name_lookups.h"
+
+#include <cstring>
+
+#include "gameplay/tables.h"
+
+namespace {
+// A record's name field need not be terminated (saved games store records raw).
+template <typename Record, size_t N>
+int FindByName(const Record* table, int count, int capacity, char (Record::*field)[N], const char* name) {
+    if (!name) return -1;
+    size_t len = std::strlen(name);
+    if (len >= N) return -1;
+    if (count > capacity) count = capacity;
+    for (int i = 0; i < count; ++i) {
+        const char* f = table[i].*field;
+        if (std::strncmp(f, name, N) == 0 && f[len] == '\0') return i;
+    }
+    return -1;
+}
+}  // namespace
+
+int FindCharacterByName(const char* name) {
+    return FindByName(g_characters, g_characterCount, kCharacterCapacity, &CharacterRecord::name, name);
+}
+int FindItemByName(const char* name) { return FindByName(g_items, g_itemCount, kItemCapacity, &ItemRecord::name, name); }
+int FindWeaponByName(const char* name) {
+    return FindByName(g_weapons, g_weaponCount, kWeaponCapacity, &WeaponRecord::name, name);
+}
+int FindMonsterByName(const char* name) {
+    return FindByName(g_monsters, g_monsterCount, kMonsterCapacity, &MonsterRecord::name, name);
+}

@@ -1,0 +1,9 @@
+// Lookups of the game tables' records by name, as scripts and screens name them.
+#pragma once
+
+// The index of the first record (below the table's count) whose name equals name exactly
+// (case-sensitive), or -1 when there is none or name is null.
+int FindCharacterByName(const char* name);
+int FindItemByName(const char* name);
+int FindWeaponByName(const char* name);
+int FindMonsterByName(const char* name);

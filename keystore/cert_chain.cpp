@@ -1,0 +1,124 @@
+// FormOneCertListElement and Qlk_GetMyCertificateChainByCertThumb.
+#include "keystore/cert_chain.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/log_format.h"
+#include "keystore/cert_list.h"
+#include "keystore/db_layer.h"
+#include "keystore/db_mycert_query.h"
+#include "keystore/export_guard.h"
+#include "keystore/pending_crl_store.h"
+#include "keystore/refusal_text.h"
+
+namespace {
+
+bool IsZeroThumb(const unsigned char* thumb) {
+    for (int i = 0; i < QLK_THUMB_LENGTH; ++i)
+        if (thumb[i]) return false;
+    return true;
+}
+
+int FormFromStore(CRYPTO_CONTEXT* ctx, int* isRevoked, const char* thumb, CERT_LIST_ELEMENT& element, DB_CONN* conn) {
+    static const char kLabel[] = "FormOneCertListElement";
+    char issuerThumb[QLK_HEX_THUMB_SIZE] = "";
+    int32_t length = 0;
+    int rc = DB_GetCertInfoByCertThumb(thumb, isRevoked, issuerThumb, &length, conn);
+    if (rc == DB_E_NO_ROW) return QLK_E_CERT_NOT_STORED;
+    if (rc != DB_OK) return QLK_E_DB;
+    element.Encoded = static_cast<unsigned char*>(std::malloc(size_t(length)));
+    if (!element.Encoded) {
+        LogAllocFailure(DebugLevel(), "Encoded Cert", length, kLabel, LogPath());
+        return QLK_E_MEMORY;
+    }
+    element.EncodedLength = length;
+    if (DB_GetCertEncodingByCertThumb(thumb, element.Encoded, length, &element.EncodedLength, conn) != DB_OK)
+        return QLK_E_DB;
+    Certificate cert(-1, 0);
+    EXCEPTION_HANDLE failure;
+    if (!DecodeDer(cert, element.Encoded, element.EncodedLength, failure)) {
+        LogCodecError(DebugLevel(), "Decode Signed Certificate", failure.Message(), failure.Object(), kLabel, LogPath());
+        LogRefusal(DebugLevel(), failure, RefusedObject::Certificate, kLabel, LogPath());
+        return QLK_E_CERT_DECODE;
+    }
+    if (!StringToBinary(issuerThumb, element.IssuerCertThumb, QLK_HEX_THUMB_SIZE - 1)) return QLK_E_DB;
+    return FillCertListElement(ctx, cert, element.Encoded, element.EncodedLength, false, element, kLabel);
+}
+
+std::string Hex(const unsigned char* thumb) {
+    char text[QLK_HEX_THUMB_SIZE] = {};
+    BinaryToString(thumb, text, QLK_THUMB_LENGTH);
+    return text;
+}
+
+}  // namespace
+
+int FormOneCertListElement(CRYPTO_CONTEXT* ctx, int* isRevoked, const char* thumb, CERT_LIST_ELEMENT& element,
+                           DB_CONN* conn) {
+    int rc = FormFromStore(ctx, isRevoked, thumb, element, conn);
+    if (rc != 0) {
+        std::free(element.Encoded);
+        element.Encoded = nullptr;
+    }
+    return rc;
+}
+
+// The walk collects the chain first and links it only once every member is found and checked, so
+// a failure leaves the caller's list and its elements as they were.
+extern "C" int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned char* certThumb, int wholeChain,
+                                                    CERT_LIST_ELEMENT** first, CERT_LIST_ELEMENT** list,
+                                                    int skipRevocation, DB_CONN* conn) {
+    static const char kLabel[] = "InternalGetMyCertificateChainByCertThumb";
+    CERT_LIST_ELEMENT* made = nullptr;  // the new elements, linked by Next
+    CERT_LIST_ELEMENT* lastMade = nullptr;
+    int result = RunExport("Qlk_GetMyCertificateChainByCertThumb", QLK_E_DB, [&]() -> int {
+        InitDebugLevel();
+        if (first) *first = nullptr;
+        if (!certThumb || !first || !list) return QLK_E_DB;
+        std::vector<CERT_LIST_ELEMENT*> chain;
+        std::vector<std::vector<unsigned char>> seen;
+        const unsigned char* thumb = certThumb;
+        for (;;) {
+            std::vector<unsigned char> key(thumb, thumb + QLK_THUMB_LENGTH);
+            for (const auto& earlier : seen) {
+                if (earlier != key) continue;
+                LogMessage(DebugLevel(), "the issuer thumbs of the chain form a cycle", kLabel, LogPath());
+                return QLK_E_DB;
+            }
+            seen.push_back(key);
+            CERT_LIST_ELEMENT* element = FindCertByThumb(thumb, *list);
+            bool fromCaller = element != nullptr;
+            if (!element) element = FindCertByThumb(thumb, made);
+            if (!element) {
+                element = NewCertListElement("One Cert Chain element", kLabel);
+                if (!element) return QLK_E_MEMORY;
+                (lastMade ? lastMade->Next : made) = element;
+                lastMade = element;
+                int revoked = 0;
+                if (int rc = FormOneCertListElement(ctx, &revoked, Hex(thumb).c_str(), *element, conn)) return rc;
+            }
+            bool checks = !skipRevocation && !(chain.empty() && fromCaller && !wholeChain);
+            if (checks) {
+                int rc = DB_CheckCrlEntryExist(element->Issuer, element->SerialNumber, conn);
+                if (rc == DB_OK) return QLK_E_ISSUER_REVOKED;
+                if (rc != DB_E_NO_ROW) return QLK_E_DB;
+            }
+            chain.push_back(element);
+            if (!wholeChain || IsZeroThumb(element->IssuerCertThumb)) break;
+            thumb = element->IssuerCertThumb;
+        }
+        for (size_t i = 1; i < chain.size(); ++i) chain[i - 1]->IssuerElement = chain[i];
+        if (made) {
+            lastMade->Next = *list;
+            *list = made;
+            made = nullptr;
+        }
+        *first = chain.front();
+        return 0;
+    });
+    Qlk_FreeCertList(made);  // a failed walk keeps none of its new elements
+    return result;
+}

@@ -1,0 +1,10 @@
+// Elements made from stored certificates, and the chains of stored certificates.
+#pragma once
+#include "keystore/quarlock.h"
+
+// Fills element from the stored certificate with the hexadecimal thumb: its encoding, its fields,
+// CertThumb and IssuerCertThumb; *isRevoked gets IS_REVOKE. 0, QLK_E_CERT_NOT_STORED, QLK_E_DB,
+// QLK_E_MEMORY, QLK_E_CERT_DECODE, QLK_E_HASH or a PrepareCertInfo code; on failure Encoded is
+// released and null.
+int FormOneCertListElement(CRYPTO_CONTEXT* ctx, int* isRevoked, const char* thumb, CERT_LIST_ELEMENT& element,
+                           DB_CONN* conn);

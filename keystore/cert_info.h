@@ -1,0 +1,20 @@
+// The fields of one decoded certificate into its CERT_LIST_ELEMENT, and the rules on elements
+// that the chain and verification code share.
+#pragma once
+#include "keystore/quarlock.h"
+
+class TBSCertificate;
+
+// Fills the certificate fields of element (all but CertThumb, IssuerCertThumb, the links,
+// Encoded, EncodedLength and Visited; Flags gains CLE_NAME_CUT when a name field was cut).
+// Returns 0 or QLK_E_BASIC_CONSTRAINTS, QLK_E_CERT_TYPE, QLK_E_KEY_USAGE, QLK_E_HASHED_ROOT_KEY,
+// QLK_E_KEY_TOO_LONG, QLK_E_ALT_NAME (checked in that order), QLK_E_HASH when the key cannot be
+// hashed, or QLK_E_CERT_DECODE for a serial over 26 octets, times that do not convert or a key
+// that does not decode.
+int PrepareCertInfo(CRYPTO_CONTEXT* ctx, const TBSCertificate& tbs, CERT_LIST_ELEMENT& element);
+
+// The MYCERT CERT_TYPE of type bits: '0' for 0x8000 down to '9' for 0x0040, else 'x'.
+char CertTypeToChar(uint16_t type);
+
+// A root: type bit 7 (0x0100) set, and key usage other than digitalSignature alone.
+bool IsRootElement(const CERT_LIST_ELEMENT& element);

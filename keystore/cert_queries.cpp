@@ -1,0 +1,125 @@
+// The certificate and key queries on MYCERT: CA, PCA and UCA counts and thumbs at a time, the
+// PCA certificates, one certificate by thumb, and a public key by issuer and serial.
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/log_format.h"
+#include "keystore/db_layer.h"
+#include "keystore/db_mycert_query.h"
+#include "keystore/export_guard.h"
+#include "keystore/refusal_text.h"
+#include "keystore/x509/x509_signed.h"
+
+namespace {
+
+using CountOperation = int (*)(const char*, int32_t*, DB_CONN*);
+using ThumbOperation = int (*)(const char*, int32_t, unsigned char*, DB_CONN*);
+
+int CountExport(const char* label, CountOperation count, const char* time, int* out, DB_CONN* conn) {
+    return RunExport(label, QLK_E_DB, [&]() -> int {
+        InitDebugLevel();
+        if (!out) return QLK_E_DB;
+        int32_t n = 0;
+        if (count(time, &n, conn) != DB_OK) return QLK_E_DB;
+        *out = n;
+        return 0;
+    });
+}
+
+int ThumbExport(const char* label, CountOperation count, ThumbOperation thumbs, const char* time,
+                unsigned char* buffer, int size, DB_CONN* conn) {
+    return RunExport(label, QLK_E_DB, [&]() -> int {
+        InitDebugLevel();
+        int32_t n = 0;
+        if (count(time, &n, conn) != DB_OK) return QLK_E_DB;
+        if (n == 0) return QLK_E_NOT_FOUND;
+        if (!buffer || size < 0 || int64_t(size) < int64_t(n) * QLK_THUMB_LENGTH) return QLK_E_BUFFER;
+        return thumbs(time, n, buffer, conn) == DB_OK ? 0 : QLK_E_DB;
+    });
+}
+
+}  // namespace
+
+extern "C" {
+
+int Qlk_GetCACertCount(const char* time, int* count, DB_CONN* conn) {
+    return CountExport("Qlk_GetCACertCount", DB_GetCaCertCountInMyCert, time, count, conn);
+}
+int Qlk_GetPCACertCount(const char* time, int* count, DB_CONN* conn) {
+    return CountExport("Qlk_GetPCACertCount", DB_GetPCACertCountInMyCert, time, count, conn);
+}
+int Qlk_GetUCACertCount(const char* time, int* count, DB_CONN* conn) {
+    return CountExport("Qlk_GetUCACertCount", DB_GetUCACertCountInMyCert, time, count, conn);
+}
+
+int Qlk_GetCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn) {
+    return ThumbExport("Qlk_GetCACertThumb", DB_GetCaCertCountInMyCert, DB_GetCaCertThumbInMyCert, time, buffer,
+                       bufferSize, conn);
+}
+int Qlk_GetPCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn) {
+    return ThumbExport("Qlk_GetPCACertThumb", DB_GetPCACertCountInMyCert, DB_GetPCACertThumbInMyCert, time, buffer,
+                       bufferSize, conn);
+}
+int Qlk_GetUCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn) {
+    return ThumbExport("Qlk_GetUCACertThumb", DB_GetUCACertCountInMyCert, DB_GetUCACertThumbInMyCert, time, buffer,
+                       bufferSize, conn);
+}
+
+int Qlk_GetPCACertThumbAndCert(const char* time, CERT_LIST_ELEMENT** list, DB_CONN* conn) {
+    return RunExport("Qlk_GetPCACertThumbAndCert", QLK_E_DB, [&]() -> int {
+        InitDebugLevel();
+        if (!list) return QLK_E_DB;
+        int32_t n = 0;
+        if (DB_GetPCACertCountInMyCert(time, &n, conn) != DB_OK) return QLK_E_DB;
+        if (n == 0) return QLK_E_NOT_FOUND;
+        return DB_GetPCACertListInMyCert(time, n, list, conn) == DB_OK ? 0 : QLK_E_DB;
+    });
+}
+
+int Qlk_GetOneCert(const unsigned char* certThumb, int encodedLength, CERT_LIST_ELEMENT** element, DB_CONN* conn) {
+    return RunExport("Qlk_GetOneCert", QLK_E_DB, [&]() -> int {
+        InitDebugLevel();
+        if (!certThumb || !element) return QLK_E_DB;
+        return DB_GetOnePCACertInMyCert(certThumb, encodedLength, element, conn) == DB_OK ? 0 : QLK_E_DB;
+    });
+}
+
+int Qlk_GetPubKeyByIssuerAndSer(const DNAME* issuer, const char* serial, PUBLIC_KEY_INFO* key, DB_CONN* conn) {
+    static const char kLabel[] = "Qlk_GetPubKeyByIssuerAndSer";
+    return RunExport(kLabel, QLK_E_DB, [&]() -> int {
+        InitDebugLevel();
+        if (!issuer || !serial || !key) return DB_E_NO_ROW;
+        char thumb[QLK_HEX_THUMB_SIZE];
+        if (int rc = DB_GetCertThumbByIssuerAndSer(*issuer, serial, thumb, conn)) return rc;
+        int revoked = 0;
+        char issuerThumb[QLK_HEX_THUMB_SIZE];
+        int32_t length = 0;
+        if (int rc = DB_GetCertInfoByCertThumb(thumb, &revoked, issuerThumb, &length, conn)) return rc;
+        std::vector<unsigned char> der(static_cast<size_t>(length));
+        int32_t stored = 0;
+        if (int rc = DB_GetCertEncodingByCertThumb(thumb, der.data(), length, &stored, conn)) return rc;
+        Certificate cert(-1, 0);
+        EXCEPTION_HANDLE failure;
+        if (!DecodeDer(cert, der.data(), stored, failure)) {
+            LogCodecError(DebugLevel(), "Decode Signed Cert", failure.Message(), failure.Object(), kLabel, LogPath());
+            LogRefusal(DebugLevel(), failure, RefusedObject::Certificate, kLabel, LogPath());
+            return QLK_E_CERT_DECODE;
+        }
+        PUBLIC_KEY_INFO out{};
+        int32_t modulus = 0, exponent = 0;
+        if (!RunCodec([&] { cert.tbs.GetPublicKey(out.Modulus, &modulus, out.Exponent, &exponent); }, failure)) {
+            LogCodecError(DebugLevel(), "Decode Subject Public Key", failure.Message(), failure.Object(), kLabel,
+                          LogPath());
+            return QLK_E_CERT_DECODE;
+        }
+        if (modulus > QLK_MAX_MODULUS || exponent > QLK_MAX_EXPONENT) return QLK_E_KEY_TOO_LONG;
+        out.ModulusLength = modulus;
+        out.ExponentLength = exponent;
+        *key = out;
+        return 0;
+    });
+}
+
+}  // extern "C"

@@ -1,0 +1,277 @@
+// The key store's database layer: statements, bindings, execution, fetching and transactions.
+#include "keystore/db_layer.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "keystore/asn1/log_format.h"
+#include "keystore/log_file.h"
+#include "keystore/log_odbc_crypto.h"
+#include "keystore/orbdex/orbdex.h"
+
+const char* const kNoDataWithName = "DB contains no data with the specified name";
+const char* const kNoDataWithNameAndSerial = "DB contains no data with the specified name and serial";
+const char* const kNoDataWithSerial = "DB contains no data with the specified serial no.";
+const char* const kNoDataWithHash = "DB contains no data with the specified hash";
+
+namespace {
+
+bool IsIdentifier(const char* text) {
+    if (!*text) return false;
+    for (const char* p = text; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        if (!letter && !(p != text && c >= '0' && c <= '9')) return false;
+    }
+    return true;
+}
+
+SQLPOINTER AsPointer(SQLULEN value) { return reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(value)); }
+
+// The environment and connection handles of conn, or of the default connection for null.
+void ConnectionHandles(DB_CONN* conn, SQLHENV* env, SQLHDBC* dbc) {
+    if (conn) {
+        *env = conn->Env;
+        *dbc = conn->Dbc;
+        return;
+    }
+    void* defaultEnv = nullptr;
+    void* defaultDbc = nullptr;
+    void* current = nullptr;
+    ORBDEX_GetOdbcHandle(&defaultEnv, &defaultDbc, &current, 0);
+    *env = defaultEnv;
+    *dbc = defaultDbc;
+}
+
+}  // namespace
+
+std::string DbTableName(DB_CONN* conn, const char* table) {
+    const char* schema = nullptr;
+    ORBDEX_GetSchema(&schema, conn);
+    if (!schema || !*schema) return table;
+    if (!IsIdentifier(schema)) return "";
+    return std::string(schema) + "." + table;
+}
+
+std::string DbStatementText(const char* fixed, const std::vector<std::string>& tables) {
+    std::string text;
+    size_t next = 0;
+    for (const char* p = fixed; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's' && next < tables.size()) {
+            text += tables[next++];
+            ++p;
+        } else {
+            text += *p;
+        }
+    }
+    return text;
+}
+
+int CheckOdbcReturn(SQLRETURN rc, SQLHENV env, SQLHDBC dbc, SQLHSTMT stmt, const char* step, const char* label) {
+    if (rc == SQL_SUCCESS) return DB_OK;
+    LogOdbcError(DebugLevel(), env, dbc, stmt, step, label, LogPath());
+    LogFailureCode(DebugLevel(), "ODBC Function Return Error Code is", rc, label, LogPath());
+    return rc == SQL_SUCCESS_WITH_INFO ? DB_OK : DB_E_ODBC;
+}
+
+// --- DbStatement ---
+
+DbStatement::DbStatement(DB_CONN* conn, const char* label) : conn_(conn), label_(label) {
+    ConnectionHandles(conn, &env_, &dbc_);
+    void* stmt = nullptr;
+    if (!(conn ? AllocNewStmt2(&stmt, conn) : AllocNewStmt(&stmt))) stmt = nullptr;
+    stmt_ = stmt;
+    if (!stmt_) LogFailure(DebugLevel(), conn ? "AllocNewStmt2" : "AllocNewStmt", label_, LogPath());
+}
+
+DbStatement::~DbStatement() {
+    if (stmt_) ORBDEX_FreeStmt(stmt_);
+}
+
+SQLHSTMT DbStatement::Keep() {
+    SQLHSTMT kept = stmt_;
+    stmt_ = SQL_NULL_HSTMT;
+    return kept;
+}
+
+void DbStatement::Reset() {
+    if (!stmt_) return;
+    SQLFreeStmt(stmt_, SQL_CLOSE);
+    SQLFreeStmt(stmt_, SQL_UNBIND);
+    SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
+    nextParam_ = 1;
+    nextColumn_ = 1;
+    texts_.clear();
+    ints_.clear();
+    blobs_.clear();
+    paramIndicators_.clear();
+    textOut_.clear();
+    intOut_.clear();
+    binaryOut_.clear();
+}
+
+int DbStatement::FixedText(const char* text, int columnSize) {
+    texts_.emplace_back(text ? text : "");
+    std::string& copy = texts_.back();
+    paramIndicators_.push_back(SQL_NTS);
+    SQLRETURN rc = SQLBindParameter(stmt_, nextParam_++, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                    SQLULEN(columnSize < 1 ? 1 : columnSize), 0, &copy[0], SQLLEN(copy.size() + 1),
+                                    &paramIndicators_.back());
+    return CheckOdbcReturn(rc, env_, dbc_, stmt_, "SQLBindParameter", label_);
+}
+
+int DbStatement::Text(const char* text) { return FixedText(text, int(std::strlen(text ? text : ""))); }
+
+int DbStatement::Char(char c) {
+    char text[2] = {c, 0};
+    return FixedText(text, 1);
+}
+
+int DbStatement::Int(int32_t value) {
+    ints_.push_back(value);
+    paramIndicators_.push_back(0);
+    SQLRETURN rc = SQLBindParameter(stmt_, nextParam_++, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                    &ints_.back(), 0, &paramIndicators_.back());
+    return CheckOdbcReturn(rc, env_, dbc_, stmt_, "SQLBindParameter", label_);
+}
+
+int DbStatement::Binary(const void* data, int32_t length) {
+    if (length < 0) length = 0;
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    blobs_.emplace_back(bytes, bytes + (bytes ? length : 0));
+    std::vector<unsigned char>& copy = blobs_.back();
+    if (copy.empty()) copy.push_back(0);  // a valid address for an empty value
+    paramIndicators_.push_back(SQLLEN(bytes ? length : 0));
+    SQLRETURN rc = SQLBindParameter(stmt_, nextParam_++, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
+                                    SQLULEN(length < 1 ? 1 : length), 0, copy.data(), SQLLEN(copy.size()),
+                                    &paramIndicators_.back());
+    return CheckOdbcReturn(rc, env_, dbc_, stmt_, "SQLBindParameter", label_);
+}
+
+int DbStatement::TextColumn(char* buffer, int size) {
+    textOut_.push_back(TextOut{buffer, size, 0});
+    if (size > 0) buffer[0] = 0;
+    SQLRETURN rc = SQLBindCol(stmt_, nextColumn_++, SQL_C_CHAR, buffer, SQLLEN(size), &textOut_.back().indicator);
+    return CheckOdbcReturn(rc, env_, dbc_, stmt_, "SQLBindCol", label_);
+}
+
+int DbStatement::IntColumn(int32_t* value) {
+    intOut_.push_back(IntOut{value, 0});
+    *value = 0;
+    SQLRETURN rc = SQLBindCol(stmt_, nextColumn_++, SQL_C_SLONG, value, 0, &intOut_.back().indicator);
+    return CheckOdbcReturn(rc, env_, dbc_, stmt_, "SQLBindCol", label_);
+}
+
+int DbStatement::BinaryColumn(void* buffer, int size, int32_t* length) {
+    binaryOut_.push_back(BinaryOut{size, length, 0});
+    *length = 0;
+    SQLRETURN rc = SQLBindCol(stmt_, nextColumn_++, SQL_C_BINARY, buffer, SQLLEN(size), &binaryOut_.back().indicator);
+    return CheckOdbcReturn(rc, env_, dbc_, stmt_, "SQLBindCol", label_);
+}
+
+int DbStatement::Execute(const std::string& text, int failureCode) {
+    SQLRETURN rc = SQLExecDirect(stmt_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS);
+    if (rc == SQL_SUCCESS || rc == SQL_NO_DATA) return DB_OK;
+    LogExecDirectError(DebugLevel(), env_, dbc_, stmt_, text.c_str(), label_, LogPath());
+    return failureCode;
+}
+
+void DbStatement::FixNullColumns() {
+    for (TextOut& t : textOut_)
+        if (t.indicator == SQL_NULL_DATA && t.size > 0) t.buffer[0] = 0;
+    for (IntOut& i : intOut_)
+        if (i.indicator == SQL_NULL_DATA) *i.value = 0;
+    for (BinaryOut& b : binaryOut_)
+        *b.length = (b.indicator == SQL_NULL_DATA || b.indicator < 0) ? 0 : int32_t(b.indicator);
+}
+
+void DbStatement::LogFetchFailure() { LogOdbcError(DebugLevel(), env_, dbc_, stmt_, "SQLFetch", label_, LogPath()); }
+
+int DbStatement::Fetch() {
+    SQLRETURN rc = SQLFetch(stmt_);
+    if (rc == SQL_NO_DATA) return DB_E_NO_ROW;
+    if (rc != SQL_SUCCESS) {
+        LogFetchFailure();
+        return DB_E_ODBC;
+    }
+    // A driver that reports success for a value wider than its buffer still gives its length.
+    for (const BinaryOut& b : binaryOut_)
+        if (b.indicator > SQLLEN(b.size)) {
+            LogFetchFailure();
+            return DB_E_ODBC;
+        }
+    FixNullColumns();
+    return DB_OK;
+}
+
+int DbStatement::ExecuteAndFetchOne(const std::string& text, bool noRowIsMissing) {
+    int rc = Execute(text);
+    if (rc != DB_OK) return rc;
+    rc = Fetch();
+    if (rc == DB_E_NO_ROW) {
+        if (noRowIsMissing) return DB_E_NO_ROW;
+        LogFetchFailure();
+        return DB_E_ODBC;
+    }
+    return rc;
+}
+
+std::string BoundedText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
+int DbBindName(DbStatement& stmt, const DNAME& name) {
+    int rc = stmt.Text(BoundedText(name.Country, sizeof name.Country));
+    if (rc == DB_OK) rc = stmt.Text(BoundedText(name.Org, sizeof name.Org));
+    if (rc == DB_OK) rc = stmt.Text(BoundedText(name.OrgUnit, sizeof name.OrgUnit));
+    if (rc == DB_OK) rc = stmt.Text(BoundedText(name.Common, sizeof name.Common));
+    return rc;
+}
+
+int DbCount(DbStatement& stmt, const std::string& text, int32_t* count, const char* noRowMessage) {
+    *count = 0;
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    int rc = stmt.IntColumn(count);
+    if (rc == DB_OK) rc = stmt.ExecuteAndFetchOne(text, false);
+    if (rc != DB_OK) return rc;
+    if (*count == 0 && noRowMessage) {
+        LogMessage(DebugLevel(), noRowMessage, stmt.label(), LogPath());
+        return DB_E_NO_ROW;
+    }
+    return DB_OK;
+}
+
+// --- DbTransaction ---
+
+DbTransaction::DbTransaction(DB_CONN* conn, const char* label) : label_(label) {
+    ConnectionHandles(conn, &env_, &dbc_);
+    if (!dbc_) return;
+    SQLULEN mode = SQL_AUTOCOMMIT_ON;
+    if (SQL_SUCCEEDED(SQLGetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, &mode, 0, nullptr)) &&
+        mode == SQL_AUTOCOMMIT_OFF) {
+        started_ = true;  // joins the transaction already open
+        return;
+    }
+    SQLRETURN rc = SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, AsPointer(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
+    if (CheckOdbcReturn(rc, env_, dbc_, SQL_NULL_HSTMT, "SQLSetConnectAttr", label_) == DB_OK) started_ = owner_ = true;
+}
+
+DbTransaction::~DbTransaction() {
+    if (owner_) Finish(SQL_ROLLBACK);
+}
+
+void DbTransaction::Finish(SQLSMALLINT completion) {
+    SQLEndTran(SQL_HANDLE_DBC, dbc_, completion);
+    SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, AsPointer(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+    owner_ = false;
+}
+
+int DbTransaction::Commit() {
+    if (!owner_) return started_ ? DB_OK : DB_E_ODBC;
+    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT);
+    if (CheckOdbcReturn(rc, env_, dbc_, SQL_NULL_HSTMT, "SQLEndTran", label_) != DB_OK) {
+        Finish(SQL_ROLLBACK);
+        return DB_E_ODBC;
+    }
+    SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, AsPointer(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+    owner_ = false;
+    return DB_OK;
+}

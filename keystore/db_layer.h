@@ -1,0 +1,173 @@
+// The key store's database layer: statements obtained from and released to Orbdex, bound
+// parameters and columns, execution and fetching with the layer's result codes and log lines,
+// table names with the connection's schema, and a transaction over one connection.
+//
+// Every value an operation passes to the database is a bound parameter; the only text formed into
+// a statement is a table name, whose schema Orbdex keeps to a plain identifier (checked here too).
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "keystore/orbdex/db_conn.h"
+#include "keystore/qlk_records.h"
+#include "odbc_headers.h"
+
+// Result codes of the database layer; the exports map them to their own.
+enum {
+    DB_OK = 0,
+    DB_E_NO_STMT = -3,   // no statement could be allocated, or none is kept for the iteration
+    DB_E_ODBC = -4,      // binding, execution or fetching failed
+    DB_E_NO_ROW = -5,    // a count was 0, or a lookup found no row
+    DB_E_INSERT = -6,    // an INSERT failed
+    DB_E_UPDATE = -7     // an UPDATE failed
+};
+
+// The messages of the count checks.
+extern const char* const kNoDataWithName;
+extern const char* const kNoDataWithNameAndSerial;
+extern const char* const kNoDataWithSerial;
+extern const char* const kNoDataWithHash;
+
+// The table name for a statement on conn (null: the default connection): "<schema>.<table>" when
+// Orbdex gives a schema, else the bare name. Empty when the schema is not a plain identifier,
+// which makes the statement fail to execute rather than run with foreign text.
+std::string DbTableName(DB_CONN* conn, const char* table);
+
+// The statement text: fixed with each "%s" replaced by the next of tables, in order.
+std::string DbStatementText(const char* fixed, const std::vector<std::string>& tables);
+
+// Checks an ODBC return code of a bind or attribute step: 0 passes silently; any other code is
+// logged with the ODBC error text and the code; then success with information passes (0) and
+// every other code gives DB_E_ODBC.
+int CheckOdbcReturn(SQLRETURN rc, SQLHENV env, SQLHDBC dbc, SQLHSTMT stmt, const char* step, const char* label);
+
+// One ODBC statement of an operation, allocated through Orbdex on conn (null: the default
+// connection) and released on destruction unless the operation keeps it (Keep). Parameters are
+// numbered in the order they are bound; the texts and values bound are copied and live as long as
+// the statement. Output columns bound with the Column functions are numbered in their order too;
+// after each successful fetch a NULL column reads as empty text, 0 or length 0.
+class DbStatement {
+public:
+    DbStatement(DB_CONN* conn, const char* label);
+    ~DbStatement();
+    DbStatement(const DbStatement&) = delete;
+    DbStatement& operator=(const DbStatement&) = delete;
+
+    // Whether a statement was allocated; when not, the operation returns DB_E_NO_STMT.
+    bool allocated() const { return stmt_ != nullptr; }
+    SQLHSTMT handle() const { return stmt_; }
+    SQLHENV env() const { return env_; }
+    SQLHDBC dbc() const { return dbc_; }
+    DB_CONN* conn() const { return conn_; }
+    const char* label() const { return label_; }
+    // The operation named in the log lines of the statements run from now on.
+    void SetLabel(const char* label) { label_ = label; }
+
+    // Hands the statement to the caller, who releases it with ORBDEX_FreeStmt; the bound column
+    // buffers must then be the caller's own (module-level) ones.
+    SQLHSTMT Keep();
+
+    // Closes the cursor, unbinds every column and parameter and forgets their copies, so that the
+    // handle can run another statement.
+    void Reset();
+
+    // Input parameters. A text binds with column size max(1, length); FixedText with the given
+    // column size; Char as a text of length 1.
+    int Text(const char* text);
+    int Text(const std::string& text) { return Text(text.c_str()); }
+    int FixedText(const char* text, int columnSize);
+    int Char(char c);
+    int Int(int32_t value);
+    int Binary(const void* data, int32_t length);
+
+    // Output columns. A text column of size bytes (NUL included); an integer; a binary column of
+    // size bytes whose fetched length lands in *length.
+    int TextColumn(char* buffer, int size);
+    int IntColumn(int32_t* value);
+    int BinaryColumn(void* buffer, int size, int32_t* length);
+
+    // Executes text; success and, for a searched UPDATE or DELETE that matches no row, no data
+    // give DB_OK. Any other result is logged with the statement text and gives failureCode.
+    int Execute(const std::string& text, int failureCode = DB_E_ODBC);
+
+    // Fetches the next row. DB_OK for a row; DB_E_NO_ROW when none is left (nothing logged);
+    // DB_E_ODBC, logged, for a failure or a value cut to its buffer (success with information).
+    int Fetch();
+
+    // Execute, then one row that must exist: no row or a failed fetch is logged and gives
+    // DB_E_ODBC, unless noRowIsMissing, which gives DB_E_NO_ROW without a log line for no row.
+    int ExecuteAndFetchOne(const std::string& text, bool noRowIsMissing);
+
+    // Logs a fetch failure ("SQLFetch") with the statement's ODBC error text.
+    void LogFetchFailure();
+
+private:
+    struct TextOut {
+        char* buffer;
+        int size;
+        SQLLEN indicator;
+    };
+    struct IntOut {
+        int32_t* value;
+        SQLLEN indicator;
+    };
+    struct BinaryOut {
+        int size;
+        int32_t* length;
+        SQLLEN indicator;
+    };
+    void FixNullColumns();
+
+    DB_CONN* conn_;
+    const char* label_;
+    SQLHENV env_ = SQL_NULL_HENV;
+    SQLHDBC dbc_ = SQL_NULL_HDBC;
+    SQLHSTMT stmt_ = SQL_NULL_HSTMT;
+    SQLUSMALLINT nextParam_ = 1;
+    SQLUSMALLINT nextColumn_ = 1;
+    std::deque<std::string> texts_;      // parameter copies: stable addresses
+    std::deque<int32_t> ints_;
+    std::deque<std::vector<unsigned char>> blobs_;
+    std::deque<SQLLEN> paramIndicators_;
+    std::deque<TextOut> textOut_;
+    std::deque<IntOut> intOut_;
+    std::deque<BinaryOut> binaryOut_;
+};
+
+// The text of a fixed-width field of size bytes: up to its first NUL or its end.
+std::string BoundedText(const char* field, size_t size);
+
+// Binds the four parts of name as texts, in the order of the ISS_ or SUB_ columns. A part is read
+// up to its field's width, so an unterminated field is not read past.
+int DbBindName(DbStatement& stmt, const DNAME& name);
+
+// Counts rows: executes text (a SELECT COUNT(*) whose parameters stmt already holds) and reads
+// the count. DB_OK with *count, or DB_E_NO_STMT / DB_E_ODBC. With noRowMessage, a count of 0 gives
+// DB_E_NO_ROW and the message "<label> >> <message>" in the log.
+int DbCount(DbStatement& stmt, const std::string& text, int32_t* count, const char* noRowMessage = nullptr);
+
+// A transaction over one connection (null: the default connection): writes made through it are
+// committed together by Commit, or rolled back when it ends without one. When the connection is
+// already inside a transaction, this one joins it and leaves the outcome to its owner.
+class DbTransaction {
+public:
+    DbTransaction(DB_CONN* conn, const char* label);
+    ~DbTransaction();
+    DbTransaction(const DbTransaction&) = delete;
+    DbTransaction& operator=(const DbTransaction&) = delete;
+
+    // Whether manual commit could be switched on (or was on already).
+    bool started() const { return started_; }
+    // Commits when this transaction owns it; DB_OK or DB_E_ODBC (logged; then rolled back).
+    int Commit();
+
+private:
+    void Finish(SQLSMALLINT completion);
+    SQLHENV env_ = SQL_NULL_HENV;
+    SQLHDBC dbc_ = SQL_NULL_HDBC;
+    const char* label_;
+    bool started_ = false;
+    bool owner_ = false;
+};

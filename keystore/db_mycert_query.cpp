@@ -1,0 +1,221 @@
+// MYCERT lookups over the database layer.
+#include "keystore/db_mycert_query.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "keystore/asn1/log_format.h"
+#include "keystore/cert_list.h"
+#include "keystore/db_layer.h"
+#include "keystore/log_odbc_crypto.h"
+#include "keystore/quarlock.h"
+
+namespace {
+
+// The CA condition of each kind: every CA, PCA or UCA certificate; its time binds twice.
+const char kValidCa[] = "IS_CA = '1' AND IS_REVOKE = '0' AND NOT_BEFORE < ? AND NOT_AFTER > ?";
+const char* const kTypeCondition[] = {"", " AND CERT_TYPE = '7'", " AND CERT_TYPE = '6'"};
+enum CaKind { ANY_CA, PCA, UCA };
+
+std::string ValidCaWhere(CaKind kind) { return std::string(kValidCa) + kTypeCondition[kind]; }
+
+int BindTime(DbStatement& stmt, const char* time) {
+    std::string t = BoundedText(time ? time : "", QLK_TIME_SIZE);
+    int rc = stmt.Text(t);
+    return rc == DB_OK ? stmt.Text(t) : rc;
+}
+
+int CountCa(CaKind kind, const char* time, int32_t* count, DB_CONN* conn, const char* label) {
+    DbStatement stmt(conn, label);
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    if (int rc = BindTime(stmt, time)) return rc;
+    return DbCount(stmt, DbStatementText(("SELECT COUNT(*) FROM %s WHERE " + ValidCaWhere(kind)).c_str(),
+                                         {DbTableName(conn, "MYCERT")}),
+                   count);
+}
+
+int CaThumbs(CaKind kind, const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn, const char* label) {
+    DbStatement stmt(conn, label);
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    char thumb[QLK_HEX_THUMB_SIZE];
+    int rc = stmt.TextColumn(thumb, sizeof thumb);
+    if (rc == DB_OK) rc = BindTime(stmt, time);
+    if (rc == DB_OK)
+        rc = stmt.Execute(DbStatementText(("SELECT CERT_THUMB FROM %s WHERE " + ValidCaWhere(kind) + " ORDER BY CERT_THUMB").c_str(),
+                                          {DbTableName(conn, "MYCERT")}));
+    for (int32_t i = 0; rc == DB_OK && i < n; ++i) {
+        rc = stmt.Fetch();
+        if (rc == DB_OK && !StringToBinary(thumb, buffer + QLK_THUMB_LENGTH * i, QLK_HEX_THUMB_SIZE - 1)) rc = DB_E_ODBC;
+        if (rc != DB_OK) {
+            LogOdbcLoopError(DebugLevel(), i, stmt.env(), stmt.dbc(), stmt.handle(), label, "SQLFetch", LogPath());
+            rc = DB_E_ODBC;
+        }
+    }
+    return rc;
+}
+
+std::string HexThumb(const unsigned char* thumb) {
+    char text[QLK_HEX_THUMB_SIZE] = {};
+    BinaryToString(thumb, text, QLK_THUMB_LENGTH);
+    return text;
+}
+
+// An element's Encoded filled from the stored certificate of its thumb, length bytes.
+int FetchEncoding(CERT_LIST_ELEMENT& element, int32_t length, DB_CONN* conn, const char* label) {
+    element.Encoded = static_cast<unsigned char*>(std::malloc(size_t(length > 0 ? length : 1)));
+    if (!element.Encoded) {
+        LogAllocFailure(DebugLevel(), "Encoded Cert", length, label, LogPath());
+        return QLK_E_MEMORY;
+    }
+    int32_t stored = 0;
+    int rc = DB_GetCertEncodingByCertThumb(HexThumb(element.CertThumb).c_str(), element.Encoded, length, &stored, conn);
+    if (rc != DB_OK) return rc;
+    element.EncodedLength = stored;
+    return DB_OK;
+}
+
+}  // namespace
+
+int DB_GetCaCertCountInMyCert(const char* time, int32_t* count, DB_CONN* conn) {
+    return CountCa(ANY_CA, time, count, conn, "DB_GetCaCertCountInMyCert");
+}
+int DB_GetPCACertCountInMyCert(const char* time, int32_t* count, DB_CONN* conn) {
+    return CountCa(PCA, time, count, conn, "DB_GetPCACertCountInMyCert");
+}
+int DB_GetUCACertCountInMyCert(const char* time, int32_t* count, DB_CONN* conn) {
+    return CountCa(UCA, time, count, conn, "DB_GetUCACertCountInMyCert");
+}
+int DB_GetCaCertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn) {
+    return CaThumbs(ANY_CA, time, n, buffer, conn, "DB_GetCaCertThumbInMyCert");
+}
+int DB_GetPCACertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn) {
+    return CaThumbs(PCA, time, n, buffer, conn, "DB_GetPCACertThumbInMyCert");
+}
+int DB_GetUCACertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn) {
+    return CaThumbs(UCA, time, n, buffer, conn, "DB_GetUCACertThumbInMyCert");
+}
+
+int DB_GetCertThumbByIssuerAndSer(const DNAME& issuer, const char* serial, char* thumb, DB_CONN* conn) {
+    DbStatement stmt(conn, "DB_GetCertThumbByIssuerAndSer");
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    thumb[0] = 0;
+    int rc = stmt.TextColumn(thumb, QLK_HEX_THUMB_SIZE);
+    if (rc == DB_OK) rc = DbBindName(stmt, issuer);
+    if (rc == DB_OK) rc = stmt.Text(BoundedText(serial ? serial : "", QLK_SERIAL_SIZE));
+    if (rc != DB_OK) return rc;
+    return stmt.ExecuteAndFetchOne(
+        DbStatementText("SELECT CERT_THUMB FROM %s WHERE ISS_COUNTRY = ? AND ISS_ORG = ? AND ISS_OUNIT = ? AND "
+                        "ISS_COMMON = ? AND CERT_SER = ?",
+                        {DbTableName(conn, "MYCERT")}),
+        true);
+}
+
+int DB_GetCertInfoByCertThumb(const char* thumb, int* isRevoked, char* issuerThumb, int32_t* length, DB_CONN* conn) {
+    DbStatement stmt(conn, "DB_GetCertInfoByCertThumb");
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    char revoked[2] = "";
+    *length = -1;
+    int rc = stmt.TextColumn(issuerThumb, QLK_HEX_THUMB_SIZE);
+    if (rc == DB_OK) rc = stmt.IntColumn(length);
+    if (rc == DB_OK) rc = stmt.TextColumn(revoked, sizeof revoked);
+    if (rc == DB_OK) rc = stmt.Text(thumb);
+    if (rc == DB_OK)
+        rc = stmt.ExecuteAndFetchOne(DbStatementText("SELECT ISS_CERT_THUMB, ENCODE_CERT_LENGTH, IS_REVOKE FROM %s "
+                                                     "WHERE CERT_THUMB = ?",
+                                                     {DbTableName(conn, "MYCERT")}),
+                                     true);
+    if (rc != DB_OK) return rc;
+    *isRevoked = static_cast<unsigned char>(revoked[0]);
+    // A NULL length reads as 0, which no certificate has.
+    return *length > 0 ? int(DB_OK) : int(QLK_E_BAD_LENGTH);
+}
+
+int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int32_t size, int32_t* length,
+                                  DB_CONN* conn) {
+    DbStatement stmt(conn, "DB_GetCertEncodingByCertThumb");
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    *length = 0;
+    int rc = stmt.BinaryColumn(buffer, size, length);
+    if (rc == DB_OK) rc = stmt.Text(thumb);
+    if (rc == DB_OK)
+        rc = stmt.ExecuteAndFetchOne(DbStatementText("SELECT ENCODE_CERT FROM %s WHERE CERT_THUMB = ?",
+                                                     {DbTableName(conn, "MYCERT")}),
+                                     false);
+    if (rc == DB_OK && (*length <= 0 || *length > size)) rc = DB_E_ODBC;
+    return rc == DB_OK ? DB_OK : DB_E_ODBC;
+}
+
+int DB_GetPCACertListInMyCert(const char* time, int32_t n, CERT_LIST_ELEMENT** list, DB_CONN* conn) {
+    static const char kLabel[] = "DB_GetPCACertListInMyCert";
+    *list = nullptr;
+    DbStatement stmt(conn, kLabel);
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    char thumb[QLK_HEX_THUMB_SIZE];
+    int32_t length = 0;
+    int rc = stmt.TextColumn(thumb, sizeof thumb);
+    if (rc == DB_OK) rc = stmt.IntColumn(&length);
+    if (rc == DB_OK) rc = BindTime(stmt, time);
+    if (rc == DB_OK)
+        rc = stmt.Execute(DbStatementText(("SELECT CERT_THUMB, ENCODE_CERT_LENGTH FROM %s WHERE " + ValidCaWhere(PCA) +
+                                           " ORDER BY CERT_THUMB").c_str(),
+                                          {DbTableName(conn, "MYCERT")}));
+    CERT_LIST_ELEMENT* first = nullptr;
+    CERT_LIST_ELEMENT* last = nullptr;
+    std::vector<int32_t> lengths;
+    for (int32_t i = 0; rc == DB_OK && i < n; ++i) {
+        rc = stmt.Fetch();
+        if (rc == DB_OK && length <= 0) rc = DB_E_ODBC;  // a negative or missing stored length
+        if (rc != DB_OK) {
+            LogOdbcLoopError(DebugLevel(), i, stmt.env(), stmt.dbc(), stmt.handle(), kLabel, "SQLFetch", LogPath());
+            rc = DB_E_ODBC;
+            break;
+        }
+        CERT_LIST_ELEMENT* element = NewCertListElement("Cert List One element", kLabel);
+        if (!element) {
+            rc = QLK_E_MEMORY;
+            break;
+        }
+        (last ? last->Next : first) = element;
+        last = element;
+        if (!StringToBinary(thumb, element->CertThumb, QLK_HEX_THUMB_SIZE - 1)) rc = DB_E_ODBC;
+        lengths.push_back(length);
+    }
+    stmt.Reset();
+    // Each encoding by its own thumb, so no two selects need to agree on an order.
+    size_t i = 0;
+    for (CERT_LIST_ELEMENT* e = first; rc == DB_OK && e; e = e->Next, ++i) rc = FetchEncoding(*e, lengths[i], conn, kLabel);
+    if (rc != DB_OK) {
+        Qlk_FreeCertList(first);
+        return rc;
+    }
+    *list = first;
+    return DB_OK;
+}
+
+int DB_GetOnePCACertInMyCert(const unsigned char* thumb, int32_t length, CERT_LIST_ELEMENT** element, DB_CONN* conn) {
+    static const char kLabel[] = "DB_GetOnePCACertInMyCert";
+    *element = nullptr;
+    CERT_LIST_ELEMENT* e = NewCertListElement("Cert List One element", kLabel);
+    if (!e) return QLK_E_MEMORY;
+    std::memcpy(e->CertThumb, thumb, QLK_THUMB_LENGTH);
+    int rc = DB_OK;
+    if (length <= 0) {
+        int revoked = 0;
+        char issuerThumb[QLK_HEX_THUMB_SIZE];
+        rc = DB_GetCertInfoByCertThumb(HexThumb(thumb).c_str(), &revoked, issuerThumb, &length, conn);
+        if (rc == DB_E_NO_ROW) rc = QLK_E_CERT_NOT_STORED;
+        else if (rc != DB_OK) rc = QLK_E_DB;
+    }
+    if (rc == DB_OK) {
+        rc = FetchEncoding(*e, length, conn, kLabel);
+        if (rc != DB_OK && rc != QLK_E_MEMORY) rc = QLK_E_DB;
+    }
+    if (rc != DB_OK) {
+        Qlk_FreeCertList(e);
+        return rc;
+    }
+    *element = e;
+    return DB_OK;
+}

@@ -1,0 +1,37 @@
+// The MYCERT lookups: valid CA certificates at a time (any CA, PCA type '7', UCA type '6'), one
+// certificate's information and encoding by thumb, the thumb by issuer and serial, and the lists
+// of certificate elements built from stored rows.
+#pragma once
+#include <cstdint>
+
+#include "keystore/orbdex/db_conn.h"
+#include "keystore/qlk_records.h"
+
+// Valid at t: IS_CA '1', IS_REVOKE '0', NOT_BEFORE < t < NOT_AFTER.
+int DB_GetCaCertCountInMyCert(const char* time, int32_t* count, DB_CONN* conn);
+int DB_GetPCACertCountInMyCert(const char* time, int32_t* count, DB_CONN* conn);
+int DB_GetUCACertCountInMyCert(const char* time, int32_t* count, DB_CONN* conn);
+// The thumbs of the first n valid rows (ordered by thumb) as 20-byte values at buffer + 20 i;
+// fewer rows than n is a failure (DB_E_ODBC, logged with the rows read).
+int DB_GetCaCertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn);
+int DB_GetPCACertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn);
+int DB_GetUCACertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn);
+
+// The thumb (40 characters and a NUL) of the row with the issuer and serial text. DB_E_NO_ROW
+// (no log line) when there is none.
+int DB_GetCertThumbByIssuerAndSer(const DNAME& issuer, const char* serial, char* thumb, DB_CONN* conn);
+// IS_REVOKE (the character), ISS_CERT_THUMB (41) and ENCODE_CERT_LENGTH of the row with the
+// hexadecimal thumb. DB_E_NO_ROW (no log line) when there is none; QLK_E_BAD_LENGTH for a
+// negative or missing length.
+int DB_GetCertInfoByCertThumb(const char* thumb, int* isRevoked, char* issuerThumb, int32_t* length, DB_CONN* conn);
+// ENCODE_CERT of the row with the hexadecimal thumb into buffer (size bytes), its length into
+// *length. DB_E_ODBC for no row, a buffer too small or any failure.
+int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int32_t size, int32_t* length,
+                                  DB_CONN* conn);
+
+// A list of n elements of the valid PCA rows, each with CertThumb and Encoded; the caller owns it.
+// DB_E_NO_STMT, DB_E_ODBC, QLK_E_MEMORY; on failure *list is null.
+int DB_GetPCACertListInMyCert(const char* time, int32_t n, CERT_LIST_ELEMENT** list, DB_CONN* conn);
+// One element with the stored encoding of the 20-byte thumb (of length bytes, or the stored
+// length for 0). QLK_E_MEMORY, QLK_E_CERT_NOT_STORED (not stored), QLK_E_DB; *element null on failure.
+int DB_GetOnePCACertInMyCert(const unsigned char* thumb, int32_t length, CERT_LIST_ELEMENT** element, DB_CONN* conn);

@@ -1,0 +1,82 @@
+-- The key store's four tables, for SQLite 3 as written and for PostgreSQL with BYTEA in place of
+-- BLOB. CRL, CRLENTRY and MYCERT are written by position: keep their column order. Texts are
+-- VARCHAR (TEXT-affine in SQLite, so values such as '0000000012' stay texts; CHAR would pad them
+-- in PostgreSQL).
+--   SQLite: run on the store's database file (for a schema S, on the file attached as S).
+--   PostgreSQL: create the database with ENCODING 'SQL_ASCII' and LC_COLLATE 'C', so Big5 bytes
+--   pass unchanged and texts order bytewise; for a schema S, run after SET search_path TO S.
+
+CREATE TABLE CRL (
+    ISS_COUNTRY    VARCHAR(3)  NOT NULL,
+    ISS_ORG        VARCHAR(64) NOT NULL,
+    ISS_OUNIT      VARCHAR(64) NOT NULL,
+    ISS_COMMON     VARCHAR(64) NOT NULL,
+    SCER_TYPE      VARCHAR(1),
+    CRL_SEQ        VARCHAR(64),
+    THUMB          VARCHAR(40),
+    THIS_UPDATE    VARCHAR(14),
+    NEXT_UPDATE    VARCHAR(14),
+    CRL_COUNT      VARCHAR(20),
+    SCER_THUMB     VARCHAR(40),
+    ENCODE_CRL_LEN VARCHAR(20),
+    ENCODE_CRL     BLOB
+);
+CREATE INDEX CRL_ISSUER ON CRL (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON);
+
+CREATE TABLE CRLENTRY (
+    ISS_COUNTRY VARCHAR(3)  NOT NULL,
+    ISS_ORG     VARCHAR(64) NOT NULL,
+    ISS_OUNIT   VARCHAR(64) NOT NULL,
+    ISS_COMMON  VARCHAR(64) NOT NULL,
+    CERT_SER    VARCHAR(64) NOT NULL,
+    REV_DATE    VARCHAR(14),
+    PRIMARY KEY (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER)
+);
+
+CREATE TABLE MYCERT (
+    ISS_COUNTRY        VARCHAR(3)  NOT NULL,
+    ISS_ORG            VARCHAR(64) NOT NULL,
+    ISS_OUNIT          VARCHAR(64) NOT NULL,
+    ISS_COMMON         VARCHAR(64) NOT NULL,
+    CERT_SER           VARCHAR(64) NOT NULL,
+    CERT_TYPE          VARCHAR(1),
+    IS_CA              VARCHAR(1),
+    CERT_THUMB         VARCHAR(40) NOT NULL UNIQUE,
+    ISS_CERT_THUMB     VARCHAR(40),
+    SUB_COUNTRY        VARCHAR(3),
+    SUB_ORG            VARCHAR(64),
+    SUB_OUNIT          VARCHAR(64),
+    SUB_COMMON         VARCHAR(64),
+    NOT_BEFORE         VARCHAR(14),
+    NOT_AFTER          VARCHAR(14),
+    IS_REVOKE          VARCHAR(1),
+    REVOKE_TIME        VARCHAR(14),
+    NEXT_KEY_HASH      VARCHAR(40),
+    ENCODE_CERT_LENGTH INTEGER,
+    ENCODE_CERT        BLOB
+);
+CREATE INDEX MYCERT_ISSUER_SERIAL ON MYCERT (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER);
+CREATE INDEX MYCERT_SUBJECT ON MYCERT (SUB_COUNTRY, SUB_ORG, SUB_OUNIT, SUB_COMMON);
+
+CREATE TABLE KCERTMAP (
+    OWN_ID           VARCHAR(128) NOT NULL,
+    IS_FOR_DIG_SIG   VARCHAR(1),
+    IS_FOR_ENCRYPT   VARCHAR(1),
+    IS_FOR_CERT_SIGN VARCHAR(1),
+    IS_FOR_CRL_SIGN  VARCHAR(1),
+    PK_THUMB         VARCHAR(40),
+    KEY_NAME         VARCHAR(32),
+    STATUS           VARCHAR(1),
+    KP_NBEFORE       VARCHAR(14),
+    KP_NAFTER        VARCHAR(14),
+    CERT_THUMB       VARCHAR(40),
+    ISS_COUNTRY      VARCHAR(3),
+    ISS_ORG          VARCHAR(64),
+    ISS_OUNIT        VARCHAR(64),
+    ISS_COMMON       VARCHAR(64),
+    CERT_SER         VARCHAR(64),
+    REV_TIME         VARCHAR(14),
+    NEXT_KEYNAME     VARCHAR(32)
+);
+CREATE INDEX KCERTMAP_OWNER ON KCERTMAP (OWN_ID, PK_THUMB);
+CREATE INDEX KCERTMAP_ISSUER_SERIAL ON KCERTMAP (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER);

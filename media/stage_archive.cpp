@@ -1,0 +1,332 @@
+// The stage-archive unit over minizip: listing, extraction with folders and times, deletion.
+#include "media/stage_archive.h"
+
+#include <unzip.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "base/file_io.h"
+#include "base/file_system.h"
+#include "media/error_log.h"
+#include "media/stage_archive_names.h"
+
+char g_extractedNames[kExtractedNameCapacity][kExtractedNameSize] = {};
+int g_extractedCount = 0;
+int g_extractIndex = 0;
+UnzipProgress g_unzipProgress = nullptr;
+int g_unzipVerbose = 0;
+
+namespace {
+constexpr int kCopyBufferSize = 8192;
+constexpr int kAllocationFailed = -104;
+constexpr int kWriteFailed = -1;
+constexpr int kEntrySkipped = 1;  // an unsafe name: nothing written, go on with the next entry
+
+// Where the bytes of an entry go: a file being written, or nowhere (checking only).
+class EntryOutput {
+public:
+    virtual ~EntryOutput() = default;
+    virtual bool Write(const char* data, size_t n) = 0;
+};
+
+class DiscardOutput : public EntryOutput {
+public:
+    bool Write(const char*, size_t) override { return true; }
+};
+
+class FileOutput : public EntryOutput {
+public:
+    explicit FileOutput(const char* path) : writer_(path) {}
+    bool IsOpen() const { return writer_.isOpen(); }
+    bool Write(const char* data, size_t n) override { return writer_.write(data, n); }
+    // Puts the file in place under its name; until then an existing file is untouched.
+    bool Commit() { return writer_.commit(); }
+
+private:
+    AtomicFileWriter writer_;
+};
+
+// Reads the current entry's name and information. A name that does not fit the table entry is
+// cut and terminated, and reported through fits.
+int CurrentEntryInfo(unzFile archive, unz_file_info& info, char (&name)[kExtractedNameSize], bool& fits) {
+    int err = unzGetCurrentFileInfo(archive, &info, name, kExtractedNameSize, nullptr, 0, nullptr, 0);
+    name[kExtractedNameSize - 1] = 0;
+    fits = err == UNZ_OK && info.size_filename < uLong(kExtractedNameSize);
+    if (err == UNZ_OK && fits) name[info.size_filename] = 0;
+    return err;
+}
+
+// Number of entries from the global information; -1 after a reported error.
+long EntryCount(unzFile archive) {
+    unz_global_info global;
+    int err = unzGetGlobalInfo(archive, &global);
+    if (err != UNZ_OK) {
+        std::printf("error %d with zipfile in unzGetGlobalInfo \n", err);
+        return -1;
+    }
+    return long(global.number_entry);
+}
+
+// Moves to entry i + 1 unless i was the last; a failure is printed and returned.
+int GoToNextEntry(unzFile archive, long i, long entries) {
+    if (i + 1 >= entries) return UNZ_OK;
+    int err = unzGoToNextFile(archive);
+    if (err != UNZ_OK) std::printf("error %d with zipfile in unzGoToNextFile\n", err);
+    return err;
+}
+
+bool RefuseOversized(long entries) {
+    if (entries <= kExtractedNameCapacity) return false;
+    LogErrorf("stage archive of %ld entries refused: at most %d", entries, kExtractedNameCapacity);
+    return true;
+}
+
+int ListArchive(unzFile archive) {
+    g_extractedCount = 0;
+    const long entries = EntryCount(archive);
+    if (RefuseOversized(entries)) return kUnzipTooManyEntries;
+    for (long i = 0; i < entries; ++i) {
+        unz_file_info info;
+        char (&name)[kExtractedNameSize] = g_extractedNames[g_extractedCount];
+        bool fits = false;
+        int err = CurrentEntryInfo(archive, info, name, fits);
+        if (err != UNZ_OK) {
+            name[0] = 0;
+            std::printf("error %d with zipfile in unzGetCurrentFileInfo\n", err);
+            return err;
+        }
+        if (!fits) name[0] = 0;  // listed, but never a file to delete
+        ++g_extractedCount;
+        err = GoToNextEntry(archive, i, entries);
+        if (err != UNZ_OK) return err;
+    }
+    return UNZ_OK;
+}
+
+// Copies the open current entry into out and closes it. A read failure, a failed write or a bad
+// CRC (found when the entry closes) is printed and returned.
+int CopyOpenEntry(unzFile archive, char* buffer, EntryOutput& out) {
+    int result = UNZ_OK;
+    for (;;) {
+        int got = unzReadCurrentFile(archive, buffer, kCopyBufferSize);
+        if (got == 0) break;
+        if (got < 0) {
+            std::printf("error %d with zipfile in unzReadCurrentFile\n", got);
+            result = got;
+            break;
+        }
+        if (!out.Write(buffer, size_t(got))) {
+            std::printf("error in writing extracted file\n");
+            result = kWriteFailed;
+            break;
+        }
+    }
+    int closed = unzCloseCurrentFile(archive);
+    if (result == UNZ_OK && closed != UNZ_OK) {
+        std::printf("error %d with zipfile in unzCloseCurrentFile\n", closed);
+        result = closed;
+    }
+    return result;
+}
+
+int OpenCurrentEntry(unzFile archive) {
+    int err = unzOpenCurrentFile(archive);
+    if (err != UNZ_OK) std::printf("error %d with zipfile in unzOpenCurrentFile\n", err);
+    return err;
+}
+
+// Reads the current entry's name; logs and reports kEntrySkipped for a name that would leave the
+// working folder or does not fit.
+int SafeCurrentEntry(unzFile archive, const char* archiveName, unz_file_info& info,
+                     char (&name)[kExtractedNameSize]) {
+    bool fits = false;
+    int err = CurrentEntryInfo(archive, info, name, fits);
+    if (err != UNZ_OK) {
+        std::printf("error %d with zipfile in unzGetCurrentFileInfo\n", err);
+        return err;
+    }
+    if (!fits || !IsSafeArchiveName(name)) {
+        LogErrorf("%s: entry %s%s not extracted, its name leaves the working folder", archiveName, name,
+                  fits ? "" : "...");
+        return kEntrySkipped;
+    }
+    return UNZ_OK;
+}
+
+int ExtractCurrentEntry(unzFile archive, const char* archiveName, bool withoutPaths) {
+    unz_file_info info;
+    char name[kExtractedNameSize];
+    int err = SafeCurrentEntry(archive, archiveName, info, name);
+    if (err != UNZ_OK) return err;
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kCopyBufferSize]);
+    if (!buffer) {
+        std::printf("Error allocating memory\n");
+        return kAllocationFailed;
+    }
+    const size_t shortOffset = ShortNameOffset(name);
+    const char* shortName = name + shortOffset;
+    if (*shortName == 0) {  // a folder entry
+        if (!withoutPaths) MakeFolderChain(name);
+        return UNZ_OK;
+    }
+    const char* written = withoutPaths ? shortName : name;
+    err = OpenCurrentEntry(archive);
+    if (err != UNZ_OK) return err;
+
+    auto output = std::make_unique<FileOutput>(written);
+    if (!output->IsOpen() && !withoutPaths && shortOffset > 0) {
+        MakeFolderChain(std::string(name, shortOffset).c_str());
+        output = std::make_unique<FileOutput>(written);
+    }
+    if (!output->IsOpen()) {
+        std::printf("error opening %s\n", written);
+        unzCloseCurrentFile(archive);
+        return UNZ_ERRNO;
+    }
+    err = CopyOpenEntry(archive, buffer.get(), *output);
+    if (err != UNZ_OK) return err;  // the output is dropped: no file under the entry's name
+    if (!output->Commit()) {
+        std::printf("error in writing extracted file\n");
+        return kWriteFailed;
+    }
+    SetFileDosTime(written, uint32_t(info.dosDate));
+    return UNZ_OK;
+}
+
+int CheckCurrentEntry(unzFile archive) {
+    unz_file_info info;
+    char name[kExtractedNameSize];
+    int err = SafeCurrentEntry(archive, "archive", info, name);
+    if (err != UNZ_OK) return err;
+    err = OpenCurrentEntry(archive);
+    if (err != UNZ_OK) return err;
+    std::unique_ptr<char[]> buffer(new char[kCopyBufferSize]);
+    DiscardOutput out;
+    return CopyOpenEntry(archive, buffer.get(), out);
+}
+
+// Runs entryAction on every entry in turn, with the progress report before each. Stops at the
+// first failure; a skipped entry is remembered and reported once all others are done.
+template <class EntryAction>
+int ForEachEntry(unzFile archive, EntryAction entryAction) {
+    const long entries = EntryCount(archive);
+    if (RefuseOversized(entries)) return kUnzipTooManyEntries;
+    int result = UNZ_OK;
+    for (long i = 0; i < entries; ++i) {
+        g_extractIndex = int(i);
+        if (g_unzipProgress)
+            g_unzipProgress(int(i), g_extractedCount);
+        else
+            std::printf(".");
+        int err = entryAction(archive);
+        if (err == kEntrySkipped)
+            result = kUnzipUnsafeName;
+        else if (err != UNZ_OK)
+            return err;
+        err = GoToNextEntry(archive, i, entries);
+        if (err != UNZ_OK) return err;
+    }
+    return result;
+}
+
+// minizip's file functions over a block of memory.
+struct MemoryArchive {
+    const uint8_t* data;
+    size_t size;
+    size_t position;
+};
+
+voidpf ZCALLBACK MemoryOpen(voidpf opaque, const char*, int) { return opaque; }
+uLong ZCALLBACK MemoryRead(voidpf, voidpf stream, void* buffer, uLong size) {
+    auto* m = static_cast<MemoryArchive*>(stream);
+    size_t n = m->size - m->position;
+    if (n > size) n = size;
+    std::memcpy(buffer, m->data + m->position, n);
+    m->position += n;
+    return uLong(n);
+}
+uLong ZCALLBACK MemoryWrite(voidpf, voidpf, const void*, uLong) { return 0; }
+long ZCALLBACK MemoryTell(voidpf, voidpf stream) { return long(static_cast<MemoryArchive*>(stream)->position); }
+long ZCALLBACK MemorySeek(voidpf, voidpf stream, uLong offset, int origin) {
+    auto* m = static_cast<MemoryArchive*>(stream);
+    size_t base = 0;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
+    case ZLIB_FILEFUNC_SEEK_CUR: base = m->position; break;
+    case ZLIB_FILEFUNC_SEEK_END: base = m->size; break;
+    default: return -1;
+    }
+    if (offset > m->size - base) return -1;
+    m->position = base + offset;
+    return 0;
+}
+int ZCALLBACK MemoryClose(voidpf, voidpf) { return 0; }
+int ZCALLBACK MemoryError(voidpf, voidpf) { return 0; }
+}  // namespace
+
+int UnzipArchive(const char* mode, const char* name) {
+    g_unzipVerbose = 0;
+    unzFile archive = unzOpen(name);
+    if (!archive) archive = unzOpen((std::string(name) + ".zip").c_str());
+    if (!archive) {
+        std::printf("Cannot open %s or %s.zip\n", name, name);
+        std::fflush(stdout);
+        return kUnzipNoArchive;
+    }
+    int result;
+    switch (mode ? mode[0] : 0) {
+    case 'l': case 'L': case 'v': case 'V': result = ListArchive(archive); break;
+    case 'e': case 'E':
+        result = ForEachEntry(archive, [name](unzFile a) { return ExtractCurrentEntry(a, name, true); });
+        break;
+    default:  // "x", "o" and any other letter: with paths, overwriting
+        result = ForEachEntry(archive, [name](unzFile a) { return ExtractCurrentEntry(a, name, false); });
+        break;
+    }
+    unzClose(archive);
+    return result;
+}
+
+int DeleteExtractedFiles() {
+    for (int i = g_extractedCount - 1; i >= 0; --i) {
+        const char* name = g_extractedNames[i];
+        if (!name[0]) continue;
+        if (!IsSafeArchiveName(name)) {
+            LogErrorf("%s not deleted, its name leaves the working folder", name);
+            continue;
+        }
+        if (name[ShortNameOffset(name)]) DeleteFileAt(name);
+    }
+    g_extractedCount = 0;
+    return 1;
+}
+
+UnzipProgress SetUnzipProgress(UnzipProgress callback) {
+    UnzipProgress previous = g_unzipProgress;
+    g_unzipProgress = callback;
+    return previous;
+}
+
+int CheckArchiveBytes(const void* data, size_t size) {
+    MemoryArchive memory{static_cast<const uint8_t*>(data), size, 0};
+    zlib_filefunc_def functions{};
+    functions.zopen_file = MemoryOpen;
+    functions.zread_file = MemoryRead;
+    functions.zwrite_file = MemoryWrite;
+    functions.ztell_file = MemoryTell;
+    functions.zseek_file = MemorySeek;
+    functions.zclose_file = MemoryClose;
+    functions.zerror_file = MemoryError;
+    functions.opaque = &memory;
+    unzFile archive = unzOpen2("memory", &functions);
+    if (!archive) return kUnzipNoArchive;
+    int result = ListArchive(archive);
+    if (result == UNZ_OK) result = unzGoToFirstFile(archive);
+    if (result == UNZ_OK) result = ForEachEntry(archive, CheckCurrentEntry);
+    unzClose(archive);
+    return result;
+}

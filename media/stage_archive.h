@@ -1,0 +1,57 @@
+// The stage-archive unit: lists a ZIP archive into a fixed name table, extracts its entries into
+// the working folder with their folder paths and times, reports progress per entry, and deletes
+// the listed files again. ZIP reading is minizip's unzip interface over zlib.
+//
+// Entry names come from outside: a name that is absolute, carries a drive letter or a colon,
+// has a ".." component, or does not fit the 256-byte table entry is neither extracted nor deleted,
+// and is logged. An archive of more entries than the table holds is refused whole. An entry that
+// fails to read (bad CRC, cut data) leaves no file under its name; an existing file stays as it was.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int kExtractedNameCapacity = 1024;
+constexpr int kExtractedNameSize = 256;  // 255 characters and the terminating zero
+
+// The names of the entries listed from the last archive, as stored there with their folder parts
+// (an entry whose name does not fit is listed as an empty name); always terminated.
+extern char g_extractedNames[kExtractedNameCapacity][kExtractedNameSize];
+extern int g_extractedCount;
+// The number of the entry being extracted, from 0.
+extern int g_extractIndex;
+
+// Called before each entry is extracted with (entry number, g_extractedCount).
+using UnzipProgress = void (*)(int entry, int count);
+extern UnzipProgress g_unzipProgress;
+// Always 0 in the game: no per-file lines and no questions.
+extern int g_unzipVerbose;
+
+// Results of UnzipArchive beside minizip's own (negative UNZ_ codes, -104 for a failed buffer
+// allocation, -1 for a failed write).
+constexpr int kUnzipNoArchive = -200;        // opens neither as named nor with ".zip"
+constexpr int kUnzipTooManyEntries = -201;   // more entries than the name table holds
+constexpr int kUnzipUnsafeName = -202;       // an entry was skipped for its name; the others were extracted
+
+// mode's first letter: "l"/"L" or "v"/"V" lists into g_extractedNames, "x"/"X" extracts with
+// paths, "e"/"E" extracts without paths, "o"/"O" extracts with paths overwriting; any other
+// letter extracts with paths. Existing files are always overwritten. Opens name, or failing that
+// name + ".zip"; when neither opens prints "Cannot open %s or %s.zip\n" and returns
+// kUnzipNoArchive (the game then ends). Returns 0 when every entry was listed or extracted, else
+// the first failure; extraction stops at an entry that failed, the files before it stay.
+[[nodiscard]] int UnzipArchive(const char* mode, const char* name);
+
+// Deletes every file named in g_extractedNames, from the last to the first (missing files and
+// refused names are passed over), and empties the table. Returns 1.
+int DeleteExtractedFiles();
+
+// Installs the progress callback (null: a "." on the standard output per entry) and returns the
+// previous one.
+UnzipProgress SetUnzipProgress(UnzipProgress callback);
+
+// True for an entry name that stays inside the working folder: not empty, no leading "/" or "\",
+// no ":" anywhere, no ".." component ("/" and "\" both separate; Big5 trail bytes do not).
+[[nodiscard]] bool IsSafeArchiveName(const char* name);
+
+// Lists an archive held in memory into g_extractedNames and reads every entry to its end through
+// the CRC check, writing nothing. Returns 0 or the first failure, as UnzipArchive.
+[[nodiscard]] int CheckArchiveBytes(const void* data, size_t size);

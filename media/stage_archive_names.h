@@ -1,0 +1,13 @@
+// Entry names of the stage archives: the folder and short parts of a name, and the folder chain
+// an entry's path needs.
+#pragma once
+#include <cstddef>
+
+// Offset of the short name, the part after the last "/" or "\" (Big5 trail bytes are not
+// separators); 0 when the name has no folder part.
+[[nodiscard]] size_t ShortNameOffset(const char* name);
+
+// Creates every folder of path in turn (one trailing separator is ignored). Prints "couldn't
+// create directory %s\n" and returns false when a folder cannot be made because its parent is
+// missing; true otherwise.
+bool MakeFolderChain(const char* path);

@@ -1,0 +1,17 @@
+// The display settings both setup programs store for the game under Software\Velmora.
+#pragma once
+#include <cstdint>
+
+// The stored name of a pixel layout: "RGB565" for 1, else "RGB555".
+const char* PixelLayoutName(int rgb565);
+
+// Reads the stored layout: 1 when `vga` equals "RGB565" ignoring case, else 0 (also when missing).
+int ReadStoredPixelLayout();
+
+// Writes `vga` (the layout's name), `Fullscreen` "1" and `stage` "0", and with withDebug also
+// `debug` "0", in that order. Returns false at the first value that cannot be written.
+[[nodiscard]] bool WriteDisplaySettings(int rgb565, bool withDebug);
+
+// The layout of a DirectDraw pixel format: 0 for RGB555 (green mask 0x03E0), 1 for any other
+// 16-bit format (RGB565), -1 when the display is not in a 16-bit mode.
+int PixelLayoutOfFormat(uint32_t rgbBitCount, uint32_t greenMask);

@@ -1,0 +1,8 @@
+// velmconf.exe: the setup dialog for the display's pixel layout.
+#include "setup/velmconf/win32/velmconf_app.h"
+
+CVelmconfApp theApp;
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+    return AfxWinMain(instance, previous, commandLine, show);
+}

@@ -1,0 +1,175 @@
+// The database layer on both databases: NULL and cut columns, updates that match nothing, failed
+// statements and their log lines, missing statements, transactions and the MYCERT row writer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keystore/db_layer.h"
+#include "keystore/db_mycert.h"
+#include "keystore/log_file.h"
+#include "tests/keystore/store_database.h"
+
+namespace {
+
+class DbLayer : public StoreDatabase {
+protected:
+    void SetUp() override {
+        StoreDatabase::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        InitDebugLevel();
+        ASSERT_TRUE(Exec("CREATE TABLE " + Table("PROBE") + " (N INTEGER, NAME VARCHAR(20))"));
+        ASSERT_TRUE(Exec("INSERT INTO " + Table("PROBE") + " VALUES (1, 'abc'), (2, NULL), (3, 'abcdefghij')"));
+    }
+    std::string Probe() { return DbTableName(conn(), "PROBE"); }
+};
+
+TEST_P(DbLayer, NullColumnsReadEmptyAndCutValuesFail) {
+    DbStatement stmt(conn(), "DbLayerTest");
+    ASSERT_TRUE(stmt.allocated());
+    char name[6];
+    int32_t n = -1;
+    ASSERT_EQ(stmt.IntColumn(&n), DB_OK);
+    ASSERT_EQ(stmt.TextColumn(name, sizeof name), DB_OK);
+    ASSERT_EQ(stmt.Execute(DbStatementText("SELECT N, NAME FROM %s ORDER BY N", {Probe()})), DB_OK);
+    ASSERT_EQ(stmt.Fetch(), DB_OK);
+    EXPECT_EQ(n, 1);
+    EXPECT_STREQ(name, "abc");
+    ASSERT_EQ(stmt.Fetch(), DB_OK);
+    EXPECT_EQ(n, 2);
+    EXPECT_STREQ(name, "");  // not the earlier row's value
+    EXPECT_EQ(stmt.Fetch(), DB_E_ODBC);  // ten characters into a buffer of five
+    EXPECT_NE(ReadTestText("store.log").find("DbLayerTest >> SQLFetch >> ODBC Error"), std::string::npos);
+
+    stmt.Reset();  // the handle runs another statement
+    ASSERT_EQ(stmt.Int(3), DB_OK);
+    ASSERT_EQ(stmt.TextColumn(name, sizeof name), DB_OK);
+    EXPECT_EQ(stmt.ExecuteAndFetchOne(DbStatementText("SELECT NAME FROM %s WHERE N = ?", {Probe()}), true), DB_E_ODBC);
+    stmt.Reset();
+    ASSERT_EQ(stmt.Int(99), DB_OK);
+    ASSERT_EQ(stmt.TextColumn(name, sizeof name), DB_OK);
+    EXPECT_EQ(stmt.ExecuteAndFetchOne(DbStatementText("SELECT NAME FROM %s WHERE N = ?", {Probe()}), true), DB_E_NO_ROW);
+}
+
+TEST_P(DbLayer, UpdatesAndDeletesThatMatchNoRowSucceed) {
+    DbStatement stmt(conn(), "DbLayerTest");
+    ASSERT_EQ(stmt.Text("x"), DB_OK);
+    ASSERT_EQ(stmt.Int(99), DB_OK);
+    EXPECT_EQ(stmt.Execute(DbStatementText("UPDATE %s SET NAME = ? WHERE N = ?", {Probe()})), DB_OK);
+    stmt.Reset();
+    ASSERT_EQ(stmt.Int(99), DB_OK);
+    EXPECT_EQ(stmt.Execute(DbStatementText("DELETE FROM %s WHERE N = ?", {Probe()})), DB_OK);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("PROBE")), "3");
+}
+
+TEST_P(DbLayer, AFailedStatementIsLoggedWithItsTextAndAMissingStatementReported) {
+    DbStatement stmt(conn(), "DbLayerTest");
+    std::string text = DbStatementText("SELECT N FROM %s", {DbTableName(conn(), "NO_SUCH_TABLE")});
+    EXPECT_EQ(stmt.Execute(text), DB_E_ODBC);
+    EXPECT_NE(ReadTestText("store.log").find("DbLayerTest >> SQLExecdirect error with string :\n" + text + "\n"),
+              std::string::npos);
+
+    DB_CONN stranger{};  // not Orbdex's: no statement
+    DbStatement none(&stranger, "DbLayerTest");
+    EXPECT_FALSE(none.allocated());
+    int32_t count = -1;
+    EXPECT_EQ(DbCount(none, "SELECT COUNT(*) FROM CRL", &count), DB_E_NO_STMT);
+}
+
+TEST_P(DbLayer, TransactionsCommitRollBackAndJoinAnOpenOne) {
+    auto insert = [&](int n) {
+        DbStatement stmt(conn(), "DbLayerTest");
+        EXPECT_EQ(stmt.Int(n), DB_OK);
+        EXPECT_EQ(stmt.Execute(DbStatementText("INSERT INTO %s (N) VALUES (?)", {Probe()})), DB_OK);
+    };
+    auto stored = [&](int n) { return Value("SELECT COUNT(*) FROM " + Table("PROBE") + " WHERE N = " + std::to_string(n)); };
+    {
+        DbTransaction t(conn(), "DbLayerTest");
+        ASSERT_TRUE(t.started());
+        insert(10);
+    }
+    EXPECT_EQ(stored(10), "0");
+    {
+        DbTransaction t(conn(), "DbLayerTest");
+        insert(11);
+        EXPECT_EQ(t.Commit(), DB_OK);
+    }
+    EXPECT_EQ(stored(11), "1");
+    {
+        DbTransaction outer(conn(), "DbLayerTest");
+        {
+            DbTransaction inner(conn(), "DbLayerTest");
+            ASSERT_TRUE(inner.started());
+            insert(12);
+            EXPECT_EQ(inner.Commit(), DB_OK);  // the outer one decides
+        }
+    }
+    EXPECT_EQ(stored(12), "0");
+    insert(13);  // back in autocommit
+    EXPECT_EQ(stored(13), "1");
+}
+
+TEST_P(DbLayer, MyCertRowsAreWrittenInColumnOrder) {
+    DNAME issuer{"TW", "Gov't", "", "Root CA"};
+    DNAME subject{"TW", "中華電信", "功品", "User"};
+    unsigned char thumb[20], issuerThumb[20] = {}, rootKey[20] = {};
+    for (int i = 0; i < 20; ++i) thumb[i] = (unsigned char)(0xA0 + i);
+    rootKey[19] = 0x01;
+    char serial[65] = "-1234";
+    char notBefore[15] = "20260101000000", notAfter[15] = "20310101000000";
+    MyCertRow row{&issuer, serial, '7', 1, thumb, issuerThumb, &subject, notBefore, notAfter, rootKey};
+    std::vector<unsigned char> der(1500);
+    for (size_t i = 0; i < der.size(); ++i) der[i] = (unsigned char)(i * 7);
+    ASSERT_EQ(DB_InsertMyCert(row, der.data(), int32_t(der.size()), conn()), DB_OK);
+
+    auto rows = Query("SELECT ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, CERT_TYPE, IS_CA, CERT_THUMB, "
+                      "ISS_CERT_THUMB, SUB_COUNTRY, SUB_ORG, SUB_OUNIT, SUB_COMMON, NOT_BEFORE, NOT_AFTER, IS_REVOKE, "
+                      "REVOKE_TIME, NEXT_KEY_HASH, ENCODE_CERT_LENGTH FROM " + Table("MYCERT"));
+    ASSERT_EQ(rows.size(), 1u);
+    std::vector<std::string> expected = {"TW", "Gov't", "", "Root CA", "-1234", "7", "1",
+                                         "A0A1A2A3A4A5A6A7A8A9AAABACADAEAFB0B1B2B3", std::string(40, '0'), "TW",
+                                         "中華電信", "功品", "User", "20260101000000", "20310101000000", "0", "NULL",
+                                         std::string(38, '0') + "01", "1500"};
+    EXPECT_EQ(rows[0], expected);
+
+    // The encoding comes back whole, through the layer's binary column.
+    DbStatement stmt(conn(), "DbLayerTest");
+    std::vector<unsigned char> back(2000);
+    int32_t length = 0;
+    ASSERT_EQ(stmt.BinaryColumn(back.data(), int(back.size()), &length), DB_OK);
+    ASSERT_EQ(stmt.ExecuteAndFetchOne(DbStatementText("SELECT ENCODE_CERT FROM %s", {DbTableName(conn(), "MYCERT")}),
+                                      false),
+              DB_OK);
+    ASSERT_EQ(length, 1500);
+    EXPECT_TRUE(std::equal(der.begin(), der.end(), back.begin()));
+
+    // The same thumb again is refused by the table.
+    EXPECT_EQ(DB_InsertMyCert(row, der.data(), int32_t(der.size()), conn()), DB_E_INSERT);
+}
+
+TEST(DbLayerReturns, BindResultsPassWithInformationAndFailOtherwise) {
+    ScopedWorkDir dir;
+    ORBDEX_SetDebug(1, "check.log");
+    ForgetDebugLevel();
+    InitDebugLevel();
+    EXPECT_EQ(CheckOdbcReturn(SQL_SUCCESS, nullptr, nullptr, nullptr, "SQLBindCol", "Op"), DB_OK);
+    EXPECT_FALSE(TestFileExists("check.log"));
+    EXPECT_EQ(CheckOdbcReturn(SQL_SUCCESS_WITH_INFO, nullptr, nullptr, nullptr, "SQLBindCol", "Op"), DB_OK);
+    EXPECT_EQ(CheckOdbcReturn(SQL_ERROR, nullptr, nullptr, nullptr, "SQLBindCol", "Op"), DB_E_ODBC);
+    std::string log = ReadTestText("check.log");
+    EXPECT_NE(log.find("Op >> SQLBindCol >> ODBC Error"), std::string::npos);
+    EXPECT_NE(log.find("Op >> ODBC Function Return Error Code is failed, Error code is 1\n"), std::string::npos);
+    EXPECT_NE(log.find("Error code is -1\n"), std::string::npos);
+    ORBDEX_ResetDefault();
+    ForgetDebugLevel();
+}
+
+TEST(DbLayerReturns, StatementTextsTakeTheirTablesInOrder) {
+    EXPECT_EQ(DbStatementText("SELECT A FROM %s WHERE X = (SELECT MAX(X) FROM %s) AND Y = '%d'", {"S.CRL", "S.CRL"}),
+              "SELECT A FROM S.CRL WHERE X = (SELECT MAX(X) FROM S.CRL) AND Y = '%d'");
+    EXPECT_EQ(DbStatementText("SELECT %s, %s", {"T"}), "SELECT T, %s");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DbLayer, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
+
+}  // namespace

@@ -1,0 +1,209 @@
+// A fresh key store for each test on one of the two real databases: SQLite 3 through its ODBC
+// driver, or the PostgreSQL server of the test run (in a schema of the test's own, so test
+// programs that run at the same time never meet). The tables come from the creation script in
+// keystore/sql. The store is reached through a DB_CONN of the test's or through Orbdex's default
+// connection, with bare table names or with a schema prefix; direct SQL for fixtures and checks
+// always runs on the test's own connection.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "keystore/log_file.h"
+#include "keystore/orbdex/orbdex.h"
+#include "odbc_headers.h"
+#include "tests/keystore/keystore_test_support.h"
+#include "tests/support/test_files.h"
+
+struct StoreBackend {
+    const char* name;
+    bool postgres;
+    bool schema;     // statements name <schema>.<table>
+    bool byDefault;  // the store runs on Orbdex's default connection (conn null)
+};
+
+inline std::string PrintStoreBackend(const ::testing::TestParamInfo<StoreBackend>& info) { return info.param.name; }
+
+// The four ways the store meets a database: each backend with and without a DB_CONN, with and
+// without a schema.
+inline std::vector<StoreBackend> StoreBackends() {
+    return {{"SQLite", false, false, false},
+            {"SQLiteDefaultSchema", false, true, true},
+            {"PostgreSQLSchema", true, true, false},
+            {"PostgreSQLDefault", true, false, true}};
+}
+
+// The statements of the tables' creation script, comments dropped, for PostgreSQL with BYTEA in
+// place of BLOB.
+inline std::vector<std::string> ScriptStatements(const std::string& path, bool postgres) {
+    std::ifstream file(path);
+    std::string line, text;
+    while (std::getline(file, line)) {
+        if (line.compare(0, 2, "--") == 0) continue;
+        size_t blob = line.find(" BLOB");
+        if (postgres && blob != std::string::npos) line.replace(blob, 5, " BYTEA");
+        text += line + "\n";
+    }
+    std::vector<std::string> statements;
+    std::stringstream all(text);
+    std::string statement;
+    while (std::getline(all, statement, ';'))
+        if (statement.find_first_not_of(" \r\n\t") != std::string::npos) statements.push_back(statement);
+    return statements;
+}
+
+class StoreDatabase : public ::testing::TestWithParam<StoreBackend> {
+protected:
+    void SetUp() override {
+        ClearOrbdexEnvironment();
+        ORBDEX_ResetDefault();
+        ForgetDebugLevel();
+        const StoreBackend& b = GetParam();
+        if (b.postgres) {
+            connection_ = ServicesSetting("QUARLOCK_TEST_POSTGRESQL");
+            if (connection_.empty()) GTEST_SKIP() << "PostgreSQL is not running: start it with scripts/services.sh start";
+            static int serial = 0;
+            schema_ = "qlk_t" + std::to_string(getpid()) + "_" + std::to_string(++serial);
+        } else {
+            connection_ = "DRIVER=SQLite3;Database=" + dir_.path() + "/store.db";
+            schema_ = "QLK";
+        }
+        ASSERT_TRUE(ORBDEX_Connect(connection_.c_str(), &own_)) << OrbdexError(nullptr);
+        CreateTables();
+        if (b.byDefault) {
+            SetTestEnvironment("QUARLOCK_ODBC", connection_.c_str());
+            if (b.schema) SetTestEnvironment("QUARLOCK_SCHEMA", schema_.c_str());
+            ORBDEX_ResetDefault();  // the settings were read when the test's connection opened
+            void* stmt = nullptr;
+            ASSERT_TRUE(AllocNewStmt(&stmt)) << OrbdexError(nullptr);
+            ReachTables(stmt);
+            ORBDEX_FreeStmt(stmt);
+        } else if (b.schema) {
+            ASSERT_TRUE(ORBDEX_SetSchema(own_, schema_.c_str()));
+        }
+        ASSERT_TRUE(ORBDEX_SetDebug(4, "store.log"));
+    }
+
+    void TearDown() override {
+        if (own_ && GetParam().postgres) Exec("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+        ORBDEX_Disconnect(own_);
+        ORBDEX_ResetDefault();
+        ForgetDebugLevel();
+    }
+
+    // The connection the store runs on.
+    DB_CONN* conn() const { return GetParam().byDefault ? nullptr : own_; }
+
+    static std::string OrbdexError(DB_CONN* conn) {
+        char text[2048];
+        ORBDEX_GetLastError(conn, text, sizeof text);
+        return text;
+    }
+
+    // Runs one statement on the test's own connection; false (and a test failure unless quiet)
+    // when it fails.
+    bool Exec(const std::string& sql, bool quiet = false) {
+        void* stmt = nullptr;
+        if (!AllocNewStmt2(&stmt, own_)) return false;
+        SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
+        bool ok = rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA;
+        if (!ok && !quiet) {
+            ShowCaSQLError(stmt, own_);
+            ADD_FAILURE() << sql << ": " << OrbdexError(own_);
+        }
+        ORBDEX_FreeStmt(stmt);
+        return ok;
+    }
+
+    // The rows of a query on the test's own connection, each column as text ("NULL" for NULL).
+    std::vector<std::vector<std::string>> Query(const std::string& sql) {
+        std::vector<std::vector<std::string>> rows;
+        void* stmt = nullptr;
+        if (!AllocNewStmt2(&stmt, own_)) return rows;
+        if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS))) {
+            ShowCaSQLError(stmt, own_);
+            ADD_FAILURE() << sql << ": " << OrbdexError(own_);
+        } else {
+            SQLSMALLINT columns = 0;
+            SQLNumResultCols(stmt, &columns);
+            while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+                std::vector<std::string> row;
+                for (SQLUSMALLINT c = 1; c <= columns; ++c) {
+                    char text[4096];
+                    SQLLEN length = 0;
+                    SQLGetData(stmt, c, SQL_C_CHAR, text, sizeof text, &length);
+                    row.push_back(length == SQL_NULL_DATA ? "NULL" : std::string(text));
+                }
+                rows.push_back(row);
+            }
+        }
+        ORBDEX_FreeStmt(stmt);
+        return rows;
+    }
+
+    // The one value of a query of one row and one column.
+    std::string Value(const std::string& sql) {
+        auto rows = Query(sql);
+        return rows.size() == 1 && rows[0].size() == 1 ? rows[0][0] : "<" + std::to_string(rows.size()) + " rows>";
+    }
+
+    // A table as direct SQL names it on the test's own connection.
+    std::string Table(const char* name) const { return GetParam().schema ? schema_ + "." + name : name; }
+
+    std::string connection_;
+    std::string schema_;
+    DB_CONN* own_ = nullptr;
+    ScopedWorkDir dir_;
+
+private:
+    // Creates the tables: in the test's schema (PostgreSQL) or in the database file that stands
+    // for the schema (SQLite); then lets the test's own connection reach them.
+    void CreateTables() {
+        const StoreBackend& b = GetParam();
+        std::string script = std::string(QUARLOCK_SQL_DIR) + "/quarlock_tables.sql";
+        std::vector<std::string> statements = ScriptStatements(script, b.postgres);
+        ASSERT_FALSE(statements.empty()) << script;
+        DB_CONN* target = own_;
+        DB_CONN* schemaFile = nullptr;
+        if (b.postgres) {
+            ASSERT_TRUE(Exec("CREATE SCHEMA " + schema_));
+            ASSERT_TRUE(Exec("SET search_path TO " + schema_));
+        } else if (b.schema) {
+            std::string file = "DRIVER=SQLite3;Database=" + dir_.path() + "/schema.db";
+            ASSERT_TRUE(ORBDEX_Connect(file.c_str(), &schemaFile)) << OrbdexError(nullptr);
+            target = schemaFile;
+        }
+        for (const std::string& s : statements) {
+            void* stmt = nullptr;
+            ASSERT_TRUE(AllocNewStmt2(&stmt, target));
+            SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())), SQL_NTS);
+            if (!SQL_SUCCEEDED(rc)) ShowCaSQLError(stmt, target);
+            ORBDEX_FreeStmt(stmt);
+            ASSERT_TRUE(SQL_SUCCEEDED(rc)) << s << OrbdexError(target);
+        }
+        ORBDEX_Disconnect(schemaFile);
+        void* stmt = nullptr;
+        ASSERT_TRUE(AllocNewStmt2(&stmt, own_));
+        ReachTables(stmt);
+        ORBDEX_FreeStmt(stmt);
+    }
+
+    // On a connection of the store: bare names find the test's tables (PostgreSQL search path),
+    // or the schema file is attached under the schema's name (SQLite).
+    void ReachTables(void* stmt) {
+        const StoreBackend& b = GetParam();
+        std::string sql;
+        if (b.postgres)
+            sql = "SET search_path TO " + std::string(b.schema ? "public" : schema_);
+        else if (b.schema)
+            sql = "ATTACH DATABASE '" + dir_.path() + "/schema.db' AS " + schema_;
+        if (sql.empty()) return;
+        SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
+        if (!SQL_SUCCEEDED(rc)) ShowCaSQLError(stmt, nullptr);
+        ASSERT_TRUE(SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) << sql << ": " << rc << " " << OrbdexError(nullptr);
+    }
+};

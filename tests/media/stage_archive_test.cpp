@@ -1,0 +1,243 @@
+// The stage-archive unit on archives made at test time by our own writer and by the zip program:
+// listing, extraction with folders and times, progress, deletion, and hostile or damaged archives.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "media/error_log.h"
+#include "media/stage_archive.h"
+#include "tests/support/test_files.h"
+#include "tools/formats/zip_writer.h"
+
+namespace {
+
+// 2021-06-15 13:45:30 as an MS-DOS date and time.
+constexpr uint32_t kDosTime = (uint32_t((41 << 9) | (6 << 5) | 15) << 16) | ((13 << 11) | (45 << 5) | 15);
+
+std::vector<std::string> Listed() {
+    std::vector<std::string> names;
+    for (int i = 0; i < g_extractedCount; ++i) names.push_back(g_extractedNames[i]);
+    return names;
+}
+
+// The local time of a file's last write, as "YYYY-MM-DD hh:mm:ss".
+std::string LastWrite(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return "missing";
+    std::time_t t = st.st_mtime;
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", std::localtime(&t));
+    return text;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IFDIR);
+}
+
+std::vector<std::pair<int, int>> g_progress;
+void RecordProgress(int entry, int count) { g_progress.emplace_back(entry, count); }
+
+// Every test starts with an empty table, no callback and a fresh folder.
+class StageArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_extractedCount = 0;
+        g_progress.clear();
+        SetUnzipProgress(RecordProgress);
+    }
+    void TearDown() override {
+        SetUnzipProgress(nullptr);
+        CloseErrorLog();
+    }
+    ScopedWorkDir dir_;
+};
+
+}  // namespace
+
+TEST_F(StageArchiveTest, ExtractsNestedFoldersWithTheEntriesTimesAndReportsEachEntry) {
+    ZipWriter zip;
+    zip.add("s1map/", std::string(), false, kDosTime);
+    zip.add("s1map/cod/var.cod", std::vector<uint8_t>(2000, 7), true, kDosTime);
+    zip.add("s1map\\tile\\TILE1.cel", std::string("cells"), false, kDosTime);
+    zip.add("s1map/功能.map", std::string("big5"), true, kDosTime);  // trail byte 0x5C, not a folder
+    WriteTestFile("s1map.bin", zip.finish());
+    WriteTestFile("s1map/cod/var.cod", std::string("old contents"));  // replaced
+
+    ASSERT_EQ(UnzipArchive("l", "s1map.bin"), 0);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"s1map/", "s1map/cod/var.cod", "s1map\\tile\\TILE1.cel",
+                                                   "s1map/功能.map"}));
+    ASSERT_EQ(UnzipArchive("x", "s1map.bin"), 0);
+    EXPECT_EQ(g_progress, (std::vector<std::pair<int, int>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}}));
+    EXPECT_EQ(ReadTestFile("s1map/cod/var.cod"), std::vector<uint8_t>(2000, 7));
+    EXPECT_EQ(LastWrite("s1map/cod/var.cod"), "2021-06-15 13:45:30");
+    EXPECT_EQ(ReadTestText("s1map/功能.map"), "big5");
+    EXPECT_EQ(LastWrite("s1map/功能.map"), "2021-06-15 13:45:30");
+    EXPECT_EQ(ReadTestText("s1map\\tile\\TILE1.cel"), "cells");
+    EXPECT_FALSE(TestFileExists("s1map/cod/var.cod.tmp"));
+
+    ASSERT_EQ(DeleteExtractedFiles(), 1);
+    EXPECT_EQ(g_extractedCount, 0);
+    EXPECT_FALSE(TestFileExists("s1map/cod/var.cod"));
+    EXPECT_FALSE(TestFileExists("s1map/功能.map"));
+    EXPECT_TRUE(IsFolder("s1map/cod"));  // folders are not files: they stay
+}
+
+TEST_F(StageArchiveTest, ModeLettersAndTheZipFallback) {
+    ZipWriter zip;
+    zip.add("a/b.txt", std::string("b"));
+    WriteTestFile("stage.zip", zip.finish());
+
+    ASSERT_EQ(UnzipArchive("L", "stage"), 0);  // opened as "stage.zip"
+    EXPECT_EQ(Listed(), std::vector<std::string>{"a/b.txt"});
+    EXPECT_FALSE(TestFileExists("a/b.txt"));  // listing writes nothing
+    ASSERT_EQ(UnzipArchive("v", "stage.zip"), 0);
+    EXPECT_FALSE(TestFileExists("a/b.txt"));
+    ASSERT_EQ(UnzipArchive("E", "stage"), 0);  // without paths
+    EXPECT_EQ(ReadTestText("b.txt"), "b");
+    EXPECT_FALSE(IsFolder("a"));
+    ASSERT_EQ(UnzipArchive("q", "stage"), 0);  // any other letter: with paths
+    EXPECT_EQ(ReadTestText("a/b.txt"), "b");
+}
+
+TEST_F(StageArchiveTest, AMissingArchiveIsReportedOnTheStandardOutput) {
+    testing::internal::CaptureStdout();
+    const int result = UnzipArchive("l", "s9map.bin");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open s9map.bin or s9map.bin.zip\n");
+    EXPECT_EQ(result, kUnzipNoArchive);
+}
+
+TEST_F(StageArchiveTest, ArchivesOfTheZipProgramExtractWithTheirTimes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the zip program runs in the native build";
+#else
+    WriteTestFile("src/s2map/cod/s2cod.lib", std::vector<uint8_t>(30000, 3));
+    WriteTestFile("src/s2map/map1.map", std::string(700, 'm'));
+    ASSERT_EQ(std::system("cd src && touch -t 202106151345.30 s2map/cod/s2cod.lib s2map/map1.map && "
+                          "zip -q -r ../s2map.bin s2map"),
+              0);
+    ASSERT_EQ(UnzipArchive("l", "s2map.bin"), 0);
+    std::vector<std::string> listed = Listed();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"s2map/", "s2map/cod/", "s2map/cod/s2cod.lib", "s2map/map1.map"}));
+    ASSERT_EQ(UnzipArchive("x", "s2map.bin"), 0);
+    EXPECT_EQ(ReadTestFile("s2map/cod/s2cod.lib"), std::vector<uint8_t>(30000, 3));
+    EXPECT_EQ(LastWrite("s2map/cod/s2cod.lib"), "2021-06-15 13:45:30");
+    EXPECT_EQ(LastWrite("s2map/map1.map"), "2021-06-15 13:45:30");
+#endif
+}
+
+TEST_F(StageArchiveTest, HostileNamesAreNeitherExtractedNorDeletedAndAreLogged) {
+    OpenErrorLog();
+    WriteTestFile("../victim.txt", std::string("keep"));
+    const char* hostile[] = {"../victim.txt", "..\\victim.txt", "C:\\victim.txt", "c:victim.txt",
+                             "\\\\server\\share\\victim.txt", "/victim.txt", "\\victim.txt",
+                             "s1map/../../victim.txt", "s1map\\..\\..\\victim.txt", "ok.txt:stream"};
+    ZipWriter zip;
+    zip.add("s1map/good.txt", std::string("good"));
+    for (const char* name : hostile) zip.add(name, std::string("evil"));
+    zip.add(std::string(300, 'n'), std::string("long"));  // longer than a table entry
+    WriteTestFile("hostile.bin", zip.finish());
+
+    ASSERT_EQ(UnzipArchive("l", "hostile.bin"), 0);
+    ASSERT_EQ(g_extractedCount, 12);
+    EXPECT_STREQ(g_extractedNames[11], "");  // the long name is listed, never as a file
+    EXPECT_EQ(UnzipArchive("x", "hostile.bin"), kUnzipUnsafeName);
+    EXPECT_EQ(ReadTestText("s1map/good.txt"), "good");  // the others were extracted
+    EXPECT_EQ(ReadTestText("../victim.txt"), "keep");
+    EXPECT_FALSE(TestFileExists("victim.txt"));
+    EXPECT_FALSE(TestFileExists(std::string(255, 'n')));
+
+    DeleteExtractedFiles();
+    EXPECT_EQ(ReadTestText("../victim.txt"), "keep");
+    EXPECT_FALSE(TestFileExists("s1map/good.txt"));
+    std::remove("../victim.txt");
+
+    CloseErrorLog();
+    const std::string log = ReadTestText("error.log");
+    EXPECT_NE(log.find("hostile.bin: entry ../victim.txt not extracted"), std::string::npos) << log;
+    EXPECT_NE(log.find("hostile.bin: entry nnnn"), std::string::npos) << log;
+    EXPECT_NE(log.find("\\\\server\\share\\victim.txt not deleted"), std::string::npos) << log;
+}
+
+TEST_F(StageArchiveTest, AnArchiveOfMoreEntriesThanTheTableIsRefusedWhole) {
+    ZipWriter zip;
+    for (int i = 0; i <= kExtractedNameCapacity; ++i) zip.add("f/" + std::to_string(i), std::string("x"), false);
+    WriteTestFile("many.bin", zip.finish());
+    EXPECT_EQ(UnzipArchive("l", "many.bin"), kUnzipTooManyEntries);
+    EXPECT_EQ(g_extractedCount, 0);
+    EXPECT_EQ(UnzipArchive("x", "many.bin"), kUnzipTooManyEntries);
+    EXPECT_FALSE(IsFolder("f"));
+    EXPECT_TRUE(g_progress.empty());
+
+    ZipWriter full;  // exactly as many as the table holds
+    for (int i = 0; i < kExtractedNameCapacity; ++i) full.add("g" + std::to_string(i), std::string("x"), false);
+    WriteTestFile("full.bin", full.finish());
+    EXPECT_EQ(UnzipArchive("l", "full.bin"), 0);
+    EXPECT_EQ(g_extractedCount, kExtractedNameCapacity);
+}
+
+TEST_F(StageArchiveTest, ADamagedEntryLeavesNoFileAndStopsTheExtraction) {
+    struct Case {
+        const char* what;
+        bool garbled;  // the second entry's data is overwritten; else its CRC is wrong
+    };
+    for (Case c : {Case{"bad CRC", false}, Case{"garbled data", true}}) {
+        SCOPED_TRACE(c.what);
+        std::remove("first.txt");
+        std::remove("second.txt");
+        std::remove("third.txt");
+        WriteTestFile("second.txt", std::string("previous"));
+        ZipWriter zip;
+        zip.add("first.txt", std::string("one"), false);
+        std::vector<uint8_t> noise(40000);
+        uint32_t state = 1;
+        for (uint8_t& b : noise) b = uint8_t((state = state * 1103515245u + 12345u) >> 16);  // stays large when deflated
+        zip.add("second.txt", noise, true);
+        zip.add("third.txt", std::string("three"), false);
+        if (!c.garbled) zip.corruptCrc(1);
+        std::vector<uint8_t> bytes = zip.finish();
+        if (c.garbled) {
+            // The central directory stays (the archive opens) but the middle of the entry's
+            // deflated data is overwritten.
+            const uint8_t signature[] = {'P', 'K', 3, 4};
+            auto second = std::search(bytes.begin() + 1, bytes.end(), signature, signature + 4);
+            ASSERT_NE(second, bytes.end());
+            const auto data = second + 30 + 10;  // header and "second.txt"
+            std::fill(data + 100, data + 1000, 0xFF);
+        }
+        WriteTestFile("damaged.bin", bytes);
+        testing::internal::CaptureStdout();
+        const int result = UnzipArchive("x", "damaged.bin");
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_NE(result, 0);
+        EXPECT_NE(printed.find("error"), std::string::npos) << printed;
+        EXPECT_EQ(ReadTestText("first.txt"), "one");
+        EXPECT_EQ(ReadTestText("second.txt"), "previous");
+        EXPECT_FALSE(TestFileExists("second.txt.tmp"));
+        EXPECT_FALSE(TestFileExists("third.txt"));
+    }
+}
+
+TEST(StageArchiveNames, OnlyNamesInsideTheWorkingFolderAreSafe) {
+    struct Case {
+        const char* name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"s1map/cod/var.cod", true}, {"s1map\\cod\\var.cod", true}, {"a..b/c", true}, {"./a", true},
+        {"功\\x", true},  // 0xA5 0x5C: one character, no separator
+        {"", false}, {"..", false}, {"a/..", false}, {"../a", false}, {"a\\..\\b", false}, {"/a", false},
+        {"\\a", false}, {"\\\\server\\a", false}, {"C:\\a", false}, {"C:a", false}, {"a:b", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsSafeArchiveName(c.name), c.safe) << c.name;
+    EXPECT_FALSE(IsSafeArchiveName(std::string(256, 'a').c_str()));
+    EXPECT_TRUE(IsSafeArchiveName(std::string(255, 'a').c_str()));
+}

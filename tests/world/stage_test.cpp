@@ -1,0 +1,286 @@
+// Stages: entering a stage with its archive, deleting the extracted files, the stage part of a
+// saved game byte by byte, and the stage music.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/byte_reader.h"
+#include "tests/support/test_files.h"
+#include "tests/world/recording_sound.h"
+#include "tools/formats/zip_writer.h"
+#include "world/game_state.h"
+#include "world/pending_parts.h"
+#include "world/stage.h"
+#include "world/stage_music.h"
+
+namespace {
+
+// A stage archive "<folder>.bin" holding "<folder>/cod/var.cod" and "<folder>/<folder>.map".
+void WriteStageArchive(const std::string& folder) {
+    ZipWriter zip;
+    zip.add(folder + "/", std::string(), false);
+    zip.add(folder + "/cod/var.cod", std::vector<uint8_t>(2000, 1));
+    zip.add(folder + "/" + folder + ".map", std::string("map of ") + folder);
+    WriteTestFile(".\\" + folder + ".bin", zip.finish());
+}
+
+std::vector<std::pair<int, int>> g_progress;
+void RecordProgress(int entry, int count) { g_progress.emplace_back(entry, count); }
+
+bool AllTriggerFlagsOn() {
+    for (uint8_t f : g_triggerFlags)
+        if (f != 1) return false;
+    return true;
+}
+
+// Every test starts outside Debug mode at the first stage with nothing extracted.
+class StageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_debugMode = 0;
+        std::strcpy(g_mapFolder, ".\\s1map");
+        g_extractedArchive[0] = 0;
+        g_extractedCount = 0;
+        g_progress.clear();
+        g_loadProgressDrawer = RecordProgress;
+        std::memset(g_triggerFlags, 0, sizeof g_triggerFlags);
+    }
+    void TearDown() override {
+        g_loadProgressDrawer = nullptr;
+        SetUnzipProgress(nullptr);
+        g_debugMode = 0;
+        std::strcpy(g_mapFolder, ".\\s1map");
+    }
+    ScopedWorkDir dir_;
+};
+
+}  // namespace
+
+TEST_F(StageTest, EnteringAnotherStageDeletesTheLastStagesFilesFirst) {
+    WriteStageArchive("s1map");
+    WriteStageArchive("s2map");
+    LoadStage("var.cod", "s1cod.lib", "stage1.msg");
+    EXPECT_EQ(ReadTestText("s1map/s1map.map"), "map of s1map");
+    EXPECT_EQ(ReadTestFile("s1map/cod/var.cod").size(), 2000u);
+    EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
+    EXPECT_EQ(g_progress, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}}));
+    EXPECT_TRUE(AllTriggerFlagsOn());
+    EXPECT_STREQ(g_stageRecord.varFile, "var.cod");
+    EXPECT_STREQ(g_stageRecord.library, "s1cod.lib");
+    EXPECT_STREQ(g_stageRecord.messageFile, "stage1.msg");
+
+    // The same archive under another letter case is not extracted again.
+    std::remove("s1map/s1map.map");
+    std::strcpy(g_mapFolder, ".\\S1MAP");
+    g_progress.clear();
+    LoadStage("var.cod", "s1cod.lib", "stage1.msg");
+    EXPECT_FALSE(TestFileExists("s1map/s1map.map"));
+    EXPECT_TRUE(g_progress.empty());
+
+    std::strcpy(g_mapFolder, ".\\s2map");
+    LoadStage("var.cod", "s2cod.lib", "stage2.msg");
+    EXPECT_FALSE(TestFileExists("s1map/cod/var.cod"));
+    EXPECT_EQ(ReadTestText("s2map/s2map.map"), "map of s2map");
+    EXPECT_STREQ(g_extractedArchive, ".\\s2map.bin");
+}
+
+TEST_F(StageTest, DebugModeUsesTheFolderAsItLies) {
+    g_debugMode = 1;
+    WriteTestFile("s1map/s1map.map", std::string("edited"));  // no archive at all
+    LoadStage("var.cod", "s1cod.lib", "stage1.msg");
+    EXPECT_EQ(ReadTestText("s1map/s1map.map"), "edited");
+    EXPECT_STREQ(g_extractedArchive, "");
+    EXPECT_TRUE(AllTriggerFlagsOn());
+}
+
+TEST_F(StageTest, LongNamesAreCutToTheirRecordFields) {
+    g_debugMode = 1;
+    const std::string longName(120, 'v');
+    LoadStage(longName.c_str(), "s1cod.lib", "stage1.msg");
+    EXPECT_EQ(std::string(g_stageRecord.varFile), longName.substr(0, 79));
+}
+
+TEST_F(StageTest, QuittingDeletesTheFilesOfAllEightArchives) {
+    const char* folders[] = {"s1map", "s2map", "s3map", "s4map", "s4_2map", "s5map", "s6map", "s7map"};
+    for (const char* f : folders) {
+        ZipWriter zip;
+        zip.add(std::string(f) + "/x.map", std::string(f));
+        WriteTestFile(std::string(f) + ".bin", zip.finish());
+        ASSERT_EQ(UnzipArchive("x", (std::string(f) + ".bin").c_str()), 0);
+    }
+    WriteTestFile("s1map/mine.txt", std::string("not from the archive"));
+    std::strcpy(g_extractedArchive, ".\\s3map.bin");
+    DeleteStageFiles();
+    for (const char* f : folders) EXPECT_FALSE(TestFileExists(std::string(f) + "/x.map")) << f;
+    EXPECT_TRUE(TestFileExists("s1map/mine.txt"));
+    EXPECT_STREQ(g_extractedArchive, "");
+}
+
+TEST_F(StageTest, AMissingArchiveEndsTheProgramWithExitCodeOne) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the child of a death test starts afresh on Windows; checked in the native build";
+#endif
+    struct Case {
+        const char* what;
+        void (*run)();
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"LoadStage", [] { LoadStage("var.cod", "s1cod.lib", "stage1.msg"); },
+         "Cannot open .\\s1map.bin or .\\s1map.bin.zip\n"},
+        {"DeleteStageFiles", [] { DeleteStageFiles(); }, "Cannot open s1map.bin or s1map.bin.zip\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("out.txt");
+        EXPECT_EXIT(
+            {
+                if (!std::freopen("out.txt", "w", stdout)) std::abort();
+                c.run();
+            },
+            ::testing::ExitedWithCode(1), "");
+        EXPECT_EQ(ReadTestText("out.txt"), c.printed);
+    }
+}
+
+TEST_F(StageTest, TheStagePartOfASavedGameHoldsTheRecordVariablesAndFlags) {
+    g_debugMode = 1;
+    LoadStage("var.cod", "s1cod.lib", "stage1.msg");
+    g_encountersOn = 1;
+    std::strcpy(g_currentMusicPath, "soundmp3\\bk\\town.mp3");
+    std::strcpy(g_rememberedMusicPath, "soundmp3\\bk\\field.mp3");
+    std::strcpy(g_spareMusicTexts[0], "spare one");
+    std::strcpy(g_spareMusicTexts[1], "spare two");
+    for (int i = 0; i < 500; ++i) g_scriptVars[i] = 1000 + i;
+    for (int i = 0; i < kScriptCount; ++i) g_triggerFlags[i] = uint8_t(i & 1);
+
+    std::FILE* f = std::fopen("stage.part", "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(WriteStageState(f));
+    std::fclose(f);
+    const std::vector<uint8_t> bytes = ReadTestFile("stage.part");
+    ASSERT_EQ(bytes.size(), 1348u + 2000u + 256u);
+
+    auto text = [&](size_t offset) { return std::string(reinterpret_cast<const char*>(&bytes[offset])); };
+    ByteReader r(bytes.data(), bytes.size());
+    EXPECT_EQ(r.i32(), 1);
+    EXPECT_EQ(text(4), "var.cod");
+    EXPECT_EQ(text(84), "s1cod.lib");
+    EXPECT_EQ(text(164), "stage1.msg");
+    EXPECT_EQ(text(244), ".\\s1map");
+    EXPECT_EQ(text(324), "soundmp3\\bk\\town.mp3");
+    EXPECT_EQ(text(580), "soundmp3\\bk\\field.mp3");
+    EXPECT_EQ(text(836), "spare one");
+    EXPECT_EQ(text(1092), "spare two");
+    ASSERT_TRUE(r.seek(1348));
+    EXPECT_EQ(r.i32(), 1000);
+    ASSERT_TRUE(r.seek(1348 + 4 * 499));
+    EXPECT_EQ(r.i32(), 1499);
+    EXPECT_EQ(bytes[3348], 0);
+    EXPECT_EQ(bytes[3349], 1);
+    EXPECT_EQ(bytes[3603], 1);
+}
+
+TEST_F(StageTest, ReadingTheStagePartRestoresTheSavedVariablesAndRestartsTheMusic) {
+    g_debugMode = 1;
+    LoadStage("var.cod", "s2cod.lib", "stage2.msg");
+    std::strcpy(g_mapFolder, ".\\s2map");
+    std::strcpy(g_currentMusicPath, "soundmp3\\bk\\cave.mp3");
+    g_encountersOn = 1;
+    for (int i = 0; i < 500; ++i) g_scriptVars[i] = i * 3;
+    g_triggerFlags[7] = 0;
+    std::FILE* f = std::fopen("stage.part", "wb");
+    ASSERT_TRUE(WriteStageState(f));
+    std::fclose(f);
+
+    struct Case {
+        int musicOn;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {1, {"pause 1", "close", "open soundmp3\\bk\\cave.mp3", "volume 100", "loops 5000", "start"}},
+        {0, {"pause 1", "close", "open soundmp3\\bk\\cave.mp3", "volume 100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.musicOn);
+        RecordingSound sound;
+        SoundInstalled installed(&sound);
+        g_musicStream = 7;  // the stream of the recording output
+        g_musicOn = c.musicOn;
+        std::strcpy(g_mapFolder, ".\\s1map");
+        g_encountersOn = 0;
+        std::memset(g_scriptVars, 0, sizeof g_scriptVars);
+        std::strcpy(g_currentMusicPath, "soundmp3\\bk\\other.mp3");
+
+        f = std::fopen("stage.part", "rb");
+        ASSERT_TRUE(ReadStageState(f));
+        std::fclose(f);
+        EXPECT_STREQ(g_mapFolder, ".\\s2map");
+        EXPECT_EQ(g_encountersOn, 1);
+        EXPECT_EQ(g_scriptVars[499], 499 * 3);
+        EXPECT_EQ(g_triggerFlags[7], 0);  // the saved flags, over those of the stage load
+        EXPECT_EQ(g_triggerFlags[8], 1);
+        EXPECT_STREQ(g_stageRecord.library, "s2cod.lib");
+        EXPECT_STREQ(g_currentMusicPath, "soundmp3\\bk\\cave.mp3");
+        EXPECT_EQ(sound.calls, c.calls);
+    }
+    g_musicOn = 1;
+    g_musicStream = 0;
+}
+
+TEST_F(StageTest, AMalformedStagePartIsBoundedOrRefused) {
+    g_debugMode = 1;
+    // Every text field filled to its last byte: each is cut within its field.
+    std::vector<uint8_t> unterminated(1348 + 2000 + 256, 'A');
+    WriteTestFile("full.part", unterminated);
+    std::FILE* f = std::fopen("full.part", "rb");
+    ASSERT_TRUE(ReadStageState(f));
+    std::fclose(f);
+    EXPECT_EQ(std::strlen(g_mapFolder), 79u);
+    EXPECT_EQ(std::strlen(g_currentMusicPath), 255u);
+    EXPECT_EQ(std::strlen(g_stageRecord.messageFile), 79u);
+
+    // A part cut short changes nothing.
+    std::strcpy(g_mapFolder, ".\\s1map");
+    g_scriptVars[0] = 42;
+    unterminated.resize(1348 + 1999);
+    WriteTestFile("short.part", unterminated);
+    f = std::fopen("short.part", "rb");
+    EXPECT_FALSE(ReadStageState(f));
+    std::fclose(f);
+    EXPECT_STREQ(g_mapFolder, ".\\s1map");
+    EXPECT_EQ(g_scriptVars[0], 42);
+}
+
+TEST(StageMusic, PauseAndResumeActOnlyOnAStreamAndResumeOnlyWithMusicOn) {
+    struct Case {
+        SoundStream stream;
+        int musicOn;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {0, 1, {}},
+        {7, 1, {"pause 1", "start"}},
+        {7, 0, {"pause 1"}},
+    };
+    for (const Case& c : cases) {
+        RecordingSound sound;
+        SoundInstalled installed(&sound);
+        g_musicStream = c.stream;
+        g_musicOn = c.musicOn;
+        PauseMusic();
+        ResumeMusic();
+        EXPECT_EQ(sound.calls, c.calls) << c.stream << " " << c.musicOn;
+    }
+    RecordingSound sound;
+    sound.driver = false;
+    SoundInstalled installed(&sound);
+    g_musicStream = 0;
+    RestartMusic();  // no digital driver: no stream
+    EXPECT_TRUE(sound.calls.empty());
+    EXPECT_EQ(g_musicStream, 0u);
+    g_musicOn = 1;
+}

@@ -1,0 +1,61 @@
+// Entering a stage and deleting its extracted files.
+#include "world/stage.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/big5.h"
+#include "media/error_log.h"
+#include "world/app_globals.h"
+#include "world/game_state.h"
+#include "world/pending_parts.h"
+#include "world/script_files.h"
+
+char g_mapFolder[kMapFolderSize] = ".\\s1map";
+char g_mediaRoot[kMediaRootSize] = "";
+ScriptVars g_scriptVars = {};
+TriggerFlags g_triggerFlags = {};
+StageRecord g_stageRecord = {};
+char g_extractedArchive[kArchiveNameSize] = "";
+UnzipProgress g_loadProgressDrawer = nullptr;
+
+namespace {
+const char* const kStageArchives[] = {"s1map.bin", "s2map.bin", "s3map.bin",   "s4map.bin",
+                                      "s4_2map.bin", "s5map.bin", "s6map.bin", "s7map.bin"};
+
+// Lists or extracts a stage archive. The game cannot go on without one: a missing archive ends
+// the program with exit code 1 (its message is on the standard output already); other failures
+// are logged and the stage goes on with the files that came out.
+void RunStageArchive(const char* mode, const char* archive) {
+    const int result = UnzipArchive(mode, archive);
+    if (result == kUnzipNoArchive) std::exit(1);
+    if (result != 0) LogErrorf("%s    %s error %d", archive, mode[0] == 'l' ? "list" : "extract", result);
+}
+}  // namespace
+
+void LoadStage(const char* varFile, const char* library, const char* messageFile) {
+    CloseScriptFiles();
+    char archive[kArchiveNameSize];
+    std::snprintf(archive, sizeof archive, "%s.bin", g_mapFolder);
+    g_loadingImage.LoadFile("介面\\進入遊戲.vd");
+    if (!g_debugMode && !Big5EqualNoCase(archive, g_extractedArchive)) {
+        DeleteExtractedFiles();
+        std::memcpy(g_extractedArchive, archive, sizeof archive);
+        SetUnzipProgress(g_loadProgressDrawer);
+        RunStageArchive("l", archive);
+        RunStageArchive("x", archive);
+    }
+    std::memset(g_triggerFlags, 1, sizeof g_triggerFlags);
+    CopyBig5Field(g_stageRecord.varFile, sizeof g_stageRecord.varFile, varFile);
+    CopyBig5Field(g_stageRecord.library, sizeof g_stageRecord.library, library);
+    CopyBig5Field(g_stageRecord.messageFile, sizeof g_stageRecord.messageFile, messageFile);
+    OpenStageScriptFiles(varFile, library, messageFile);
+}
+
+void DeleteStageFiles() {
+    for (const char* archive : kStageArchives) {
+        RunStageArchive("l", archive);
+        DeleteExtractedFiles();
+    }
+    g_extractedArchive[0] = 0;
+}

@@ -1,0 +1,76 @@
+// The stage: the map folder every stage path is formed from, the stage record kept in saved
+// games, the script variables and trigger flags, entering a stage (its archive extracted while
+// the loading screen shows the progress, its script files opened) and deleting the extracted
+// files again.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "media/stage_archive.h"
+#include "world/map_records.h"
+
+constexpr int kMapFolderSize = 80;
+constexpr int kStageNameSize = 80;
+constexpr int kMusicTextSize = 256;
+
+// The current map folder, initially ".\s1map"; paths "%s.bin" (archive), "%s\cod\%s" (script
+// files), "%s\tile\%s.cel" and ".tab", "%s\%s" (maps). Set by the title screen's new game, script
+// ops 44 and 45 and a restored saved game.
+extern char g_mapFolder[kMapFolderSize];
+// Placed before the music and battle-sound paths ("%s%s"); empty.
+constexpr int kMediaRootSize = 64;
+extern char g_mediaRoot[kMediaRootSize];
+
+// Script variable v is entry v; read from the stage's variable file.
+using ScriptVars = int32_t[500];
+extern ScriptVars g_scriptVars;
+// Entry n - 1 enables script n (1 enabled, 0 disabled); all 1 after a stage load.
+using TriggerFlags = uint8_t[kScriptCount];
+extern TriggerFlags g_triggerFlags;
+
+// The stage part of a saved game, stored raw (1348 bytes, little-endian). Every text is a
+// NUL-terminated Big5 field.
+struct StageRecord {
+    int32_t encountersOn;                     // copy of g_encountersOn
+    char varFile[kStageNameSize];             // e.g. "var.cod"
+    char library[kStageNameSize];             // e.g. "s1cod.lib"
+    char messageFile[kStageNameSize];         // e.g. "stage1.msg"
+    char mapFolder[kMapFolderSize];
+    char musicPath[kMusicTextSize];           // current music
+    char rememberedMusicPath[kMusicTextSize];
+    char spare[2][kMusicTextSize];            // saved and restored, otherwise unused
+};
+static_assert(sizeof(StageRecord) == 1348, "the stage record is stored raw");
+extern StageRecord g_stageRecord;
+
+// "%s.bin" of the map folder last extracted; empty at start and after the stage files were
+// deleted (the title screen's new game empties it too, so the first stage is extracted again).
+constexpr int kArchiveNameSize = kMapFolderSize + 8;
+extern char g_extractedArchive[kArchiveNameSize];
+
+// The loading screen's progress callback, installed by the program's start-up (none in tests).
+extern UnzipProgress g_loadProgressDrawer;
+
+// Enters the stage of g_mapFolder: closes the script files; loads the loading picture; outside
+// Debug mode, when the folder's archive differs (ignoring case) from the one extracted last,
+// deletes the last one's files and lists and extracts the new one with the loading screen's
+// progress (a failed extraction is logged; a missing archive ends the program with exit code 1);
+// sets every trigger flag; keeps the three names in the stage record (cut to their fields); and
+// opens the stage's script files from "%s\cod\%s".
+void LoadStage(const char* varFile, const char* library, const char* messageFile);
+
+// Deletes every file that the eight stage archives hold, "s1map.bin" to "s7map.bin" with
+// "s4_2map.bin", and empties g_extractedArchive. A missing archive ends the program with exit
+// code 1 (the files of the archives before it are deleted).
+void DeleteStageFiles();
+
+// Writes the stage part of a saved game: the stage record (after copying the encounters switch,
+// the map folder and the four music texts into it), the script variables and the trigger flags.
+// Returns false when a write failed.
+[[nodiscard]] bool WriteStageState(FILE* file);
+
+// Reads the stage part of a saved game, enters its stage (LoadStage), puts the saved variables
+// and flags over the stage's own, loads tile sets 1 to 5 ("TILE1" to "TILE5"), restores the music
+// texts and restarts the music. Every text of the record is terminated within its field before
+// use. A part that cannot be read whole changes nothing and returns false.
+[[nodiscard]] bool ReadStageState(FILE* file);
