@@ -12,6 +12,9 @@ inline size_t Big5CharLength(const char* text, size_t i, size_t n) {
     return (IsBig5Lead(uint8_t(text[i])) && i + 1 < n) ? 2 : 1;
 }
 
+// The bytes of the first n of text that fit into cap bytes without splitting a two-byte character.
+[[nodiscard]] size_t Big5FitLength(const char* text, size_t n, size_t cap);
+
 // Copies src into a fixed field of cap bytes, NUL-terminated, never splitting a two-byte character.
 void CopyBig5Field(char* dst, size_t cap, const char* src);
 

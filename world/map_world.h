@@ -131,9 +131,14 @@ public:
     // file's concern). They do nothing until those files are written (stand-ins in
     // world/pending_parts.cpp), which then declare them in slot order.
     void PaintFrame(IDirectDrawSurface4* surface, int ignored);        // 11, rendering
+    void StartScroll(int dx, int dy);                                  // 26, rendering
     void EndScroll();                                                  // 27, rendering
     int WalkToPoint(int x, int y);                                     // 28, path search
     void StepPlayer(int direction);                                    // 30, path search
+    int WalkPlayerTo(int ignored, int x, int y);                       // 31, path search
+    int GoBack(int n);                                                 // 32, path search
+    int WalkActorTo(const char* name, int x, int y);                   // 33, path search
+    int SwitchActor(const char* member, const char* object, int a, int b);  // 34, path search
     int IsWalkDone(int which);                                         // 35, path search
     void OnActionKey(int key);                                         // 44, interaction
     void EndTransition();                                              // 54, rendering

@@ -2,7 +2,18 @@
 // that nothing was read, found or opened.
 #include "world/pending_parts.h"
 
+#include "media/error_log.h"
+
+// The stand-ins of the calls the script interpreter makes say that they were reached.
+#define PENDING(name) LogError(name ": not built yet")
+
 void LearnMoveByName(int, const char*) {}
+void ForgetMoveByName(int, const char*) { PENDING("ForgetMoveByName"); }
+bool FindPortrait(const char*, char* outPicture) { outPicture[0] = '\0'; return true; }
+int AddEncounterMonster(const char*) { PENDING("AddEncounterMonster"); return -1; }
+void RemoveEncounterMonster(const char*) { PENDING("RemoveEncounterMonster"); }
+void ClearEncounterList() { PENDING("ClearEncounterList"); }
+int g_encounterFlag = 0;
 int g_encounterCount = 0;
 int HasLearnedMove(int, int) { return 0; }
 void RollEncounter() {}
@@ -14,10 +25,7 @@ char g_battleBgOverrideName[20] = {};
 int g_encountersOn = 0;
 int g_snapWalkTarget = 0;
 
-void OpenStageScriptFiles(const char*, const char*, const char*) {}
-void SelectScript(int) {}
-void CloseScriptFiles() {}
-int RunScript(const ScriptInstruction*) { return 0; }
+int g_editScript = 0;
 
 // The world map's operations that its rendering, path-search, interaction, actor, saved-game and
 // editor files will hold.
@@ -32,6 +40,11 @@ int MapWorld::SetPendingEvent(int, int) { return 1; }
 int MapWorld::HitTestObject(int, int, int*, int*) { return 0; }
 int MapWorld::HotSpotAtCursor() { return 0; }
 int MapWorld::RunInteraction() { return 0; }
+void MapWorld::StartScroll(int, int) { PENDING("MapWorld::StartScroll"); }
+int MapWorld::WalkPlayerTo(int, int, int) { PENDING("MapWorld::WalkPlayerTo"); return 0; }
+int MapWorld::GoBack(int) { PENDING("MapWorld::GoBack"); return 0; }
+int MapWorld::WalkActorTo(const char*, int, int) { PENDING("MapWorld::WalkActorTo"); return 0; }
+int MapWorld::SwitchActor(const char*, const char*, int, int) { PENDING("MapWorld::SwitchActor"); return 0; }
 void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
 void MapWorld::SaveScreen(IDirectDrawSurface4*) {}
 void MapWorld::RestoreScreen(IDirectDrawSurface4*) {}

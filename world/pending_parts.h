@@ -10,6 +10,12 @@
 
 // Learned moves and encounters (game rules).
 void LearnMoveByName(int character, const char* name);  // learned moves
+void ForgetMoveByName(int character, const char* name);  // learned moves
+bool FindPortrait(const char* key, char* outPicture);    // name lookups: empty when none
+int AddEncounterMonster(const char* name);  // encounters
+void RemoveEncounterMonster(const char* name);  // encounters
+void ClearEncounterList();                  // encounters
+extern int g_encounterFlag;                 // world interaction: a random battle started
 extern int g_encounterCount;                // encounters: monsters in the encounter list
 int HasLearnedMove(int character, int k);   // learned moves: 1 when move k is learned
 void RollEncounter();                       // encounters: a random group into g_battleMonsters
@@ -22,12 +28,7 @@ extern char g_battleBgOverrideName[20];     // interpreter
 extern int g_encountersOn;                  // world interaction: random encounters on
 extern int g_snapWalkTarget;                // editor: click-to-walk snaps a blocked target
 
-// Scripts (script files, interpreter).
-struct ScriptInstruction;
-void OpenStageScriptFiles(const char* varFile, const char* library, const char* messageFile);  // script files: from "%s\cod\%s"
-void SelectScript(int n);                   // script files
-void CloseScriptFiles();                    // script files
-int RunScript(const ScriptInstruction* record);  // interpreter: null runs the selected script
+extern int g_editScript;                    // editor: the script chosen in its panel
 
 #include "media/present_screen.h"
 #include "media/text.h"

@@ -4,6 +4,7 @@
 #include "world/app_routing.h"
 #include "world/game_state.h"
 #include "world/app_globals.h"
+#include "world/script_interpreter.h"
 #include "world/win32/pending_parts.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "world/app_tables.h"
 #include "world/game_state.h"
 #include "world/app_globals.h"
+#include "world/script_interpreter.h"
 #include "world/stage.h"
 #include "world/win32/pending_parts.h"
 #include "world/win32/game_screens.h"

@@ -12,6 +12,8 @@ HWND g_thingWnd = nullptr;
 HWND g_statusWnd = nullptr;
 HWND g_saveWnd = nullptr;
 HWND g_systemWnd = nullptr;
+int g_shopGoods[256] = {};
+int g_shopGoodsCount = 0;
 
 LRESULT CALLBACK EditorWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 void OpenMapObjectPanel(HINSTANCE, HWND) {}

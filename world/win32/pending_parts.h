@@ -24,6 +24,10 @@ extern HWND g_thingWnd;                     // game windows
 extern HWND g_statusWnd;                    // game windows
 extern HWND g_saveWnd;                      // game windows
 extern HWND g_systemWnd;                    // game windows
+constexpr UINT WM_SHOP_OPEN = 1027;         // shop views: wParam the shop kind
+constexpr UINT WM_SHOP_REFRESH = 1028;      // shop views
+extern int g_shopGoods[256];                // shop views: item or weapon index per slot
+extern int g_shopGoodsCount;                // shop views
 
 // The editor.
 LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);  // editor
