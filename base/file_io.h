@@ -42,5 +42,8 @@ private:
 // Writes data to path through AtomicFileWriter.
 [[nodiscard]] bool WriteWholeFile(const char* path, const void* data, size_t n);
 
+// Makes the folder path (its parent must exist). True when it exists afterwards as a folder.
+[[nodiscard]] bool MakeFolder(const char* path);
+
 // Replaces target with source (both in one folder), atomically where the platform can.
 [[nodiscard]] bool ReplaceFileWith(const char* source, const char* target);

@@ -18,32 +18,33 @@ int FindWeaponByName(const char*) { return -1; }
 int g_hpLossEnabled = 1;
 int g_encountersOn = 0;
 int g_snapWalkTarget = 0;
+int g_editInfoMode = 0;
+int g_editHeight = 0;
+int g_editLayer = 0;
 
 void LoadStage(const char*, const char*, const char*) {}
 void SelectScript(int) {}
 void CloseScriptFiles() {}
 int RunScript(const ScriptInstruction*) { return 0; }
+char g_scriptNames[256][40] = {};
+char g_messageFileLabel[64] = {};
 
 // The world map's operations that its rendering, path-search, interaction, actor, saved-game and
 // editor files will hold.
-void MapWorld::PaintFrame(IDirectDrawSurface4*, int) {}
 void MapWorld::ResetActors(int) {}
-void MapWorld::EndScroll() {}
-int MapWorld::WalkToPoint(int, int) { return 0; }
-void MapWorld::StepPlayer(int) {}
-int MapWorld::IsWalkDone(int) { return 1; }
 void MapWorld::OnActionKey(int) {}
 void MapWorld::EndAnimWait() {}
-void MapWorld::EndTransition() {}
 int MapWorld::SetPendingEvent(int, int) { return 1; }
 int MapWorld::HitTestObject(int, int, int*, int*) { return 0; }
 int MapWorld::HotSpotAtCursor() { return 0; }
 int MapWorld::RunInteraction() { return 0; }
 int MapWorld::AllNpcsDone() { return 1; }
 void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
-void MapWorld::SaveScreen(IDirectDrawSurface4*) {}
-void MapWorld::RestoreScreen(IDirectDrawSurface4*) {}
 void MapWorld::ShowAllNpcs() {}
+int MapWorld::CheckStep() { return 0; }
+int MapWorld::FindInteraction(int, int, int*, int*) { return 0; }
+int MapWorld::EventOfObject(int, int) { return -1; }
+void MapWorld::PurgeFinishedNpcs() {}
 
 void FightScene::SetSurface(VIDEO*) {}
 void FightScene::StartBattle(int) {}

@@ -26,6 +26,9 @@ int FindWeaponByName(const char* name);     // game rules: index, or -1
 extern int g_hpLossEnabled;                 // battle rules: 1, the party takes damage
 extern int g_encountersOn;                  // world interaction: random encounters on
 extern int g_snapWalkTarget;                // editor: click-to-walk snaps a blocked target
+extern int g_editInfoMode;                  // editor: what the status line shows, 0 to 2
+extern int g_editHeight;                    // editor: the height the status line shows
+extern int g_editLayer;                     // editor: the storey the status line shows
 
 // Stages and scripts (stages, script files, interpreter).
 struct ScriptInstruction;
@@ -33,6 +36,8 @@ void LoadStage(const char* varFile, const char* library, const char* messageFile
 void SelectScript(int n);                   // script files
 void CloseScriptFiles();                    // script files
 int RunScript(const ScriptInstruction* record);  // interpreter: null runs the selected script
+extern char g_scriptNames[256][40];         // script files: the scripts' names
+extern char g_messageFileLabel[64];         // script files: "訊息檔 %s" of the open message file
 
 #include "media/present_screen.h"
 #include "media/text.h"

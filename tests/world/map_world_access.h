@@ -22,4 +22,7 @@ struct MapWorldTestAccess {
     static Walker* ChainTail(const MapWorld& w) { return w.chainTail_; }
     static void SetOtherRegistryCount(MapWorld& w, int n) { w.saveHeader_.otherCount = n; }
     static void SetPartyRegistryCount(MapWorld& w, int n) { w.saveHeader_.partyCount = n; }
+    static void CopyWindow(const MapWorld& w, uint16_t* scene, int ox, int oy) { w.CopyWindow(scene, ox, oy); }
+    static ScriptObject& Script(MapWorld& w, int k) { return w.scriptObjects_[k]; }
+    static void SetPathFlags(MapWorld& w, int k, int flags) { w.pathFlags_[k] = uint8_t(flags); }
 };

@@ -13,6 +13,7 @@
 #include "world/win32/main_window.h"
 #include "world/win32/map_file_error_box.h"
 #include "world/win32/pending_parts.h"
+#include "world/win32/world_surface_ddraw.h"
 
 namespace {
 const char kMainClass[] = "VelmGameAppClass";
@@ -85,6 +86,7 @@ int InitApplication(HINSTANCE instance, int showCommand) {
     ClearBackSurface();
     CreateScratchSurface();
     InstallMapFileErrorBox();
+    InstallWorldPointer();
     LoadSettingsAndTables(g_mainWnd);
     QuickStartSound(1, 0, 44100, 16, 2);
     PlayOpeningStream();
