@@ -24,27 +24,20 @@ char g_battleBgOverrideName[20] = {};
 
 int g_encountersOn = 0;
 int g_snapWalkTarget = 0;
+int g_editInfoMode = 0;
+int g_editHeight = 0;
+int g_editLayer = 0;
 
 int g_editScript = 0;
 
 // The world map's operations that its rendering, path-search, interaction, actor, saved-game and
 // editor files will hold.
-void MapWorld::PaintFrame(IDirectDrawSurface4*, int) {}
-void MapWorld::EndScroll() {}
-int MapWorld::WalkToPoint(int, int) { return 0; }
-void MapWorld::StepPlayer(int) {}
-int MapWorld::IsWalkDone(int) { return 1; }
 void MapWorld::OnActionKey(int) {}
-void MapWorld::EndTransition() {}
 int MapWorld::SetPendingEvent(int, int) { return 1; }
 int MapWorld::HitTestObject(int, int, int*, int*) { return 0; }
 int MapWorld::HotSpotAtCursor() { return 0; }
 int MapWorld::RunInteraction() { return 0; }
-void MapWorld::StartScroll(int, int) { PENDING("MapWorld::StartScroll"); }
-int MapWorld::WalkPlayerTo(int, int, int) { PENDING("MapWorld::WalkPlayerTo"); return 0; }
-int MapWorld::GoBack(int) { PENDING("MapWorld::GoBack"); return 0; }
-int MapWorld::WalkActorTo(const char*, int, int) { PENDING("MapWorld::WalkActorTo"); return 0; }
-int MapWorld::SwitchActor(const char*, const char*, int, int) { PENDING("MapWorld::SwitchActor"); return 0; }
 void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
-void MapWorld::SaveScreen(IDirectDrawSurface4*) {}
-void MapWorld::RestoreScreen(IDirectDrawSurface4*) {}
+int MapWorld::CheckStep() { return 0; }
+int MapWorld::FindInteraction(int, int, int*, int*) { return 0; }
+int MapWorld::EventOfObject(int, int) { return -1; }

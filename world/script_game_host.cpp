@@ -39,7 +39,7 @@ void GameScriptHost::StartScroll(int dx, int dy) { g_mapWorld.StartScroll(dx, dy
 void GameScriptHost::ShowPlayer() { g_mapWorld.ShowPlayer(); }
 void GameScriptHost::HidePlayer() { g_mapWorld.HidePlayer(); }
 bool GameScriptHost::SwitchActor(const char* member, const char* object, int a, int b) {
-    return g_mapWorld.SwitchActor(member, object, a, b) != 0;
+    return g_mapWorld.SwitchActor(member, object) != 0;  // the walk order takes no more
 }
 void GameScriptHost::GoBack(int n) { g_mapWorld.GoBack(n); }
 void GameScriptHost::LoadTileSet(int bank, const char* name) { ::LoadTileSet(bank, name); }

@@ -28,4 +28,6 @@ struct MapWorldTestAccess {
     static void SetPathFlags(MapWorld& w, int k, uint8_t flags) { w.pathFlags_[k] = flags; }
     static int ObjectActive(const MapWorld& w, int kind, int k) { return w.objectActive_[kind][k]; }
     static void SetRegistryEnabled(MapWorld& w, int on) { w.registryEnabled_ = on; }
+    static void CopyWindow(const MapWorld& w, uint16_t* scene, int ox, int oy) { w.CopyWindow(scene, ox, oy); }
+    static ScriptObject& Script(MapWorld& w, int k) { return w.scriptObjects_[k]; }
 };

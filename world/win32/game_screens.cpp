@@ -7,6 +7,7 @@
 #include "world/app_globals.h"
 #include "world/win32/pending_parts.h"
 #include "world/win32/main_window.h"
+#include "world/win32/world_surface_ddraw.h"
 
 namespace {
 void ShowAndInvalidate(HWND window) {
@@ -30,7 +31,7 @@ int ShowableResultLines() {
 void CaptureWorldScreen() {
     if (!g_worldDirty) return;
     g_worldDirty = 0;
-    g_mapWorld.SaveScreen(g_backSurface);
+    g_mapWorld.SaveScreen(BackWorldSurface());
 }
 
 void MakeSaveThumbnail() {
