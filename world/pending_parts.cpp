@@ -5,6 +5,10 @@
 void LearnMoveByName(int, const char*) {}
 int g_encounterCount = 0;
 int HasLearnedMove(int, int) { return 0; }
+int g_learnedMoves[kCharacterCapacity][kMovesPerCharacter] = {};
+LearnedMoveCount g_learnedMoveCounts[kCharacterCapacity] = {};
+int g_encounterList[40] = {};
+int g_encounterFlag = 0;
 void RollEncounter() {}
 MonsterRecord g_battleMonsters[4] = {};
 int g_battleMonsterCount = 0;
@@ -12,6 +16,7 @@ int g_battleBgOverride = 0;
 char g_battleBgOverrideName[20] = {};
 void PauseMusic() {}
 void ResumeMusic() {}
+void ReplayPlacement(MapWorld&, const PlacedActor&) {}
 
 int g_encountersOn = 0;
 int g_snapWalkTarget = 0;
@@ -37,7 +42,6 @@ int MapWorld::HitTestObject(int, int, int*, int*) { return 0; }
 int MapWorld::HotSpotAtCursor() { return 0; }
 int MapWorld::RunInteraction() { return 0; }
 int MapWorld::AllNpcsDone() { return 1; }
-void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
 void MapWorld::SaveScreen(IDirectDrawSurface4*) {}
 void MapWorld::RestoreScreen(IDirectDrawSurface4*) {}
 void MapWorld::ShowAllNpcs() {}

@@ -12,6 +12,11 @@
 void LearnMoveByName(int character, const char* name);  // learned moves
 extern int g_encounterCount;                // encounters: monsters in the encounter list
 int HasLearnedMove(int character, int k);   // learned moves: 1 when move k is learned
+extern int g_learnedMoves[kCharacterCapacity][kMovesPerCharacter];  // learned moves: per character, list index + 1 in order learned
+struct LearnedMoveCount { int32_t topRow; int32_t count; };  // learned moves: the spell list's top row, moves learned (0 to 24)
+extern LearnedMoveCount g_learnedMoveCounts[kCharacterCapacity];  // learned moves
+extern int g_encounterList[40];             // encounters: monster indices
+extern int g_encounterFlag;                 // encounters: set when a random battle starts
 void RollEncounter();                       // encounters: a random group into g_battleMonsters
 extern MonsterRecord g_battleMonsters[4];   // encounters: the monsters of the current battle
 extern int g_battleMonsterCount;            // encounters
@@ -19,6 +24,7 @@ extern int g_battleBgOverride;              // interpreter: the next battle's ba
 extern char g_battleBgOverrideName[20];     // interpreter
 void PauseMusic();                          // stages: pause the stage music
 void ResumeMusic();                         // stages: resume the stage music
+void ReplayPlacement(MapWorld& world, const PlacedActor& entry);  // actors: MapWorld::AddActor (kind, name, a, b) of a registry entry
 
 // Switches other subsystems own.
 extern int g_encountersOn;                  // world interaction: random encounters on

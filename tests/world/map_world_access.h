@@ -22,4 +22,6 @@ struct MapWorldTestAccess {
     static Walker* ChainTail(const MapWorld& w) { return w.chainTail_; }
     static void SetOtherRegistryCount(MapWorld& w, int n) { w.saveHeader_.otherCount = n; }
     static void SetPartyRegistryCount(MapWorld& w, int n) { w.saveHeader_.partyCount = n; }
+    static PlacedActor& PartyEntry(MapWorld& w, int i) { return w.partyRegistry_[i]; }
+    static PlacedActor& OtherEntry(MapWorld& w, int i) { return w.otherRegistry_[i]; }
 };
