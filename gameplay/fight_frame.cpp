@@ -16,6 +16,7 @@
 #include "media/present.h"
 #include "world/game_state.h"
 #include "world/pending_parts.h"
+#include "world/stage_music.h"
 
 namespace {
 constexpr int kItemPairBase = 1000;

@@ -13,6 +13,7 @@
 #include "world/app_globals.h"
 #include "world/map_file_backgrounds.h"
 #include "world/pending_parts.h"
+#include "world/stage_music.h"
 
 int g_battleMember = 0;
 int g_battleMonster = 0;

@@ -8,10 +8,10 @@
 #include "keystore/asn1/der_steps.h"
 #include "keystore/asn1/log_format.h"
 #include "keystore/cert_list.h"
+#include "keystore/db_crl.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/export_guard.h"
-#include "keystore/pending_crl_store.h"
 #include "keystore/refusal_text.h"
 
 namespace {

@@ -56,8 +56,8 @@ public:
 
     // The operations, in slot order. Slots not declared here belong to the files of rendering
     // (11-14, 20, 25-27, 54, 59, 60, 70, 91, 92), path search (28-35, 37, 49, 61), interaction
-    // (8, 43, 44, 65-69, 81), actors (17, 36, 47, 48, 53, 55-57, 62-64, 83, 84, 88-90), the
-    // saved-game part (85-87) and the editor (71-80).
+    // (8, 43, 44, 65-69, 81), the saved-game part (85-87) and the editor (71-80); the actors'
+    // slots are declared together below.
 
     // 0: opens the looping walking sound "soundmp3\walk.mp3" when there is a digital driver, at
     // g_effectVolume and 5000 loops, without starting it.
@@ -132,19 +132,16 @@ public:
     // file's concern). They do nothing until those files are written (stand-ins in
     // world/pending_parts.cpp), which then declare them in slot order.
     void PaintFrame(IDirectDrawSurface4* surface, int ignored);        // 11, rendering
-    void ResetActors(int ignored);                                     // 17, actors
     void EndScroll();                                                  // 27, rendering
     int WalkToPoint(int x, int y);                                     // 28, path search
     void StepPlayer(int direction);                                    // 30, path search
     int IsWalkDone(int which);                                         // 35, path search
     void OnActionKey(int key);                                         // 44, interaction
-    void EndAnimWait();                                                // 53, actors
     void EndTransition();                                              // 54, rendering
     int SetPendingEvent(int kind, int index);                          // 65, interaction
     int HitTestObject(int x, int y, int* kind, int* index);            // 68, interaction
     int HotSpotAtCursor();                                             // 69, interaction
     int RunInteraction();                                              // 81, interaction
-    int AllNpcsDone();                                                 // 83, actors
     // 85: writes the map part of a saved game (header, party entries, other entries).
     [[nodiscard]] bool SaveState(FILE* file);
     // 87: checks a map part read into memory (size bytes, nothing after it) and only then restores
@@ -156,7 +153,79 @@ public:
     void MakeThumbnail(IDirectDrawSurface4* surface, VIDEO* image);    // 86, saved-game part
     void SaveScreen(IDirectDrawSurface4* surface);                     // 91, rendering
     void RestoreScreen(IDirectDrawSurface4* surface);                  // 92, rendering
-    void ShowAllNpcs();                                                // editor
+
+    // Actors, party followers and placed animations (map_world_actors.cpp). Names are looked up
+    // with FindNamedRecord; an unknown name places, removes and plays nothing. A kind index taken
+    // from a script or a saved game is always checked against its table.
+
+    // 17: the actor list becomes party walker 0 alone (set up from party-name entry 0), the
+    // player and the chain tail. Entry 0 counts as placed, so adding it again links nothing.
+    virtual void ResetActors(int ignored);
+    // 36: takes a party member out of the follower chain (it stays placed and listed, so it can
+    // walk alone) and relinks the chain from the player. Returns the party index of the chain's
+    // last member, or -1 for an unknown name.
+    virtual int UnlinkPartyMember(const char* name);
+    // 47: opens the A16 object's file on the one-shot player with the frame delay; returns 1 when
+    // it opened (the one-shot animation is then active), else 0.
+    virtual int PlayOnceAnim(const char* name, int delay);
+    // 48: the frame range of the one-shot animation.
+    virtual void SetOnceAnimRange(int first, int last);
+    // 53: once the one-shot animation is no longer active, marks dirty and sets world mode 0.
+    virtual void EndAnimWait();
+    // 55: writes the placement into the registry, then places by kind: 0 and 20 a SCRIPT object
+    // (20 watched: a 0 still, 1 animated and removed once its path is done, 2 animated), 1 POS,
+    // 2 REGION (a: animate), 3 FREEPOS, 4 an A16 animation (a: preload, b: preloaded action; 16
+    // at most, 0 returned when full), 5 a party member ((0, 0) joins at the chain's end, a = -1
+    // becomes the leader, else stands on cell (a, b) unlinked), 7 the held animation (a 0 close,
+    // 1 open and show frames b, b + 1, 2 show them). A record placed already is not placed again.
+    // A full actor list refuses the placement with a log line. Returns the actor count - 1.
+    virtual int AddActor(int kind, const char* name, int a, int b);
+    // 56: AddActor, its result kept as the last tracked actor.
+    virtual int AddActorTracked(int kind, const char* name, int a, int b);
+    // 57: deletes the registry entry, then removes the placement: the walker leaves the actor
+    // list, a party member leaves the chain (and the game's party), a placed animation's later
+    // places move down one. A SCRIPT object placed as kind 20 and removed as kind 0 keeps its
+    // kind-20 registry entry.
+    virtual void RemoveActor(int kind, const char* name);
+    // 62: opens the A16 object's file on the held player; it is active when it opened.
+    virtual void OpenHeldAnim(const char* name, int delay);
+    // 63: the held animation is no longer shown.
+    virtual void CloseHeldAnim();
+    // 64: while the held animation is active, plays frames first to last - 1 and steps once.
+    virtual void ShowHeldAnimFrames(int first, int last);
+    // 83: 0 while a watched SCRIPT object that animates has not finished its path, else 1.
+    virtual int AllNpcsDone();
+    // 84: removes every SCRIPT object that is watched, marked for removal and finished.
+    virtual void PurgeFinishedNpcs();
+    // 88: the registry entry of kind 5 with that name, or of that other kind and name; -1 when
+    // none or while the registry is disabled.
+    virtual int FindPlacedActor(int kind, const char* name);
+    // 89: updates or appends the entry (a full table ignores it); 1, or -1 while disabled.
+    virtual int SetPlacedActor(int kind, const char* name, int a, int b);
+    // 90: deletes the entry, the later ones moving down; 1, or -1 while disabled.
+    virtual int DeletePlacedActor(int kind, const char* name);
+    // The editor's view of every object: each object of kinds 0 to 3 that is not placed is added
+    // (a = 0 for kinds 0 and 1, 1 for kinds 2 and 3) and its active byte set to 3.
+    void ShowAllNpcs();
+    // Empties both registries: a new game starts with no placements (a restored game reads its own).
+    void ClearPlacedActors();
+    // The list position of walker, or -1.
+    int FindActorIndex(const Walker* walker) const;
+    // Removes list entry i (nothing unless 0 <= i < the actor count); later entries move down.
+    void RemoveActorAt(int i);
+    // One drawing step of the one-shot animation, holding its last frame; it becomes inactive
+    // when it reports its end. Called by the drawing of the objects.
+    void StepOnceAnim();
+    // Placed animation n (0 to 15) with its player, in place order.
+    SpriteAnim& PlacedAnim(int n) { return placedAnims_[placedAnimOrder_[n]]; }
+    int PlacedAnimObject(int n) const { return placedAnimObjects_[n]; }
+    int PlacedAnimCount() const { return placedAnimCount_; }
+    int OnceAnimActive() const { return onceAnimActive_; }
+    int HeldAnimActive() const { return heldAnimActive_; }
+    SpriteAnim& OnceAnim() { return onceAnim_; }
+    SpriteAnim& HeldAnim() { return heldAnim_; }
+    const PlacedActor& PartyRegistryEntry(int i) const { return partyRegistry_[i]; }
+    const PlacedActor& OtherRegistryEntry(int i) const { return otherRegistry_[i]; }
 
     // The walkers' active flags, path flags and box count go back to 0.
     void ClearObjects();
@@ -214,6 +283,17 @@ private:
     void ReadObjectPart(const char* mapPath, MapLoad load, const MapFileImages* images);
     void ApplyBorderRule();
     void RebuildActorsFromParty();
+    // Actor helpers (map_world_actors.cpp).
+    bool AppendActor(Walker* walker, int record, int kind, const char* name);
+    void PlaceScriptObject(int kind, int k, int a, int b);
+    void PlaceObject(int kind, int k, int a);
+    void PlaceA16Object(int k, int a, int b);
+    void PlacePartyMember(int k, const char* name, int a, int b);
+    void RemoveRecordActor(int kind, int k);
+    void RemovePlacedAnim(int k);
+    void UnlinkMember(int k);
+    void RelinkFromPlayer();
+    int PartyIndexOf(const Walker* walker) const;
     void* ObjectTable(int kind);
 
     // Fields in the order of the world's data model.
@@ -241,6 +321,7 @@ private:
     SpriteAnim onceAnim_;                              // the one-shot animation
     SpriteAnim heldAnim_;                              // the held animation
     int8_t placedAnimObjects_[kPlacedAnimCount];       // A16 object shown by placed animation n
+    int8_t placedAnimOrder_[kPlacedAnimCount];         // player of placed animation n: places move, players stay
     int32_t onceAnimActive_;                           // A16 object index + 1, 0 when none
     int32_t heldAnimActive_;                           // A16 object index + 1, 0 when none
     int32_t hoveredMarker_;                            // -1, an actor index, or 10000 + box

@@ -6,7 +6,6 @@
 #include "gameplay/party.h"
 #include "media/stage_archive.h"
 #include "world/map_world.h"
-#include "world/pending_parts.h"
 
 namespace {
 
@@ -94,8 +93,14 @@ bool MapWorld::LoadState(const uint8_t* bytes, size_t size) {
     }
     // Replaying with the registry disabled leaves it exactly as read.
     registryEnabled_ = 0;
-    for (int i = 0; i < header.partyCount; ++i) ReplayPlacement(*this, partyRegistry_[i]);
-    for (int i = 0; i < header.otherCount; ++i) ReplayPlacement(*this, otherRegistry_[i]);
+    for (int i = 0; i < header.partyCount; ++i) {
+        const PlacedActor& e = partyRegistry_[i];
+        AddActor(e.kind, e.name, e.a, e.b);
+    }
+    for (int i = 0; i < header.otherCount; ++i) {
+        const PlacedActor& e = otherRegistry_[i];
+        AddActor(e.kind, e.name, e.a, e.b);
+    }
     registryEnabled_ = 1;
     SetWorldMode(WMODE_WALK);
     return true;

@@ -14,9 +14,6 @@ MonsterRecord g_battleMonsters[4] = {};
 int g_battleMonsterCount = 0;
 int g_battleBgOverride = 0;
 char g_battleBgOverrideName[20] = {};
-void PauseMusic() {}
-void ResumeMusic() {}
-void ReplayPlacement(MapWorld&, const PlacedActor&) {}
 
 int g_encountersOn = 0;
 int g_snapWalkTarget = 0;
@@ -29,19 +26,15 @@ int RunScript(const ScriptInstruction*) { return 0; }
 // The world map's operations that its rendering, path-search, interaction, actor, saved-game and
 // editor files will hold.
 void MapWorld::PaintFrame(IDirectDrawSurface4*, int) {}
-void MapWorld::ResetActors(int) {}
 void MapWorld::EndScroll() {}
 int MapWorld::WalkToPoint(int, int) { return 0; }
 void MapWorld::StepPlayer(int) {}
 int MapWorld::IsWalkDone(int) { return 1; }
 void MapWorld::OnActionKey(int) {}
-void MapWorld::EndAnimWait() {}
 void MapWorld::EndTransition() {}
 int MapWorld::SetPendingEvent(int, int) { return 1; }
 int MapWorld::HitTestObject(int, int, int*, int*) { return 0; }
 int MapWorld::HotSpotAtCursor() { return 0; }
 int MapWorld::RunInteraction() { return 0; }
-int MapWorld::AllNpcsDone() { return 1; }
 void MapWorld::SaveScreen(IDirectDrawSurface4*) {}
 void MapWorld::RestoreScreen(IDirectDrawSurface4*) {}
-void MapWorld::ShowAllNpcs() {}

@@ -22,9 +22,6 @@ extern MonsterRecord g_battleMonsters[4];   // encounters: the monsters of the c
 extern int g_battleMonsterCount;            // encounters
 extern int g_battleBgOverride;              // interpreter: the next battle's background is named
 extern char g_battleBgOverrideName[20];     // interpreter
-void PauseMusic();                          // stages: pause the stage music
-void ResumeMusic();                         // stages: resume the stage music
-void ReplayPlacement(MapWorld& world, const PlacedActor& entry);  // actors: MapWorld::AddActor (kind, name, a, b) of a registry entry
 
 // Switches other subsystems own.
 extern int g_encountersOn;                  // world interaction: random encounters on

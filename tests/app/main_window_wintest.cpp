@@ -10,6 +10,7 @@
 
 #include "gameplay/battle_rules.h"
 #include "gameplay/rewards.h"
+#include "gameplay/win32/battle_shell_win32.h"
 #include "world/game_state.h"
 #include "base/interval_clock.h"
 #include "world/app_globals.h"
@@ -52,6 +53,7 @@ bool QuitPosted() {
 class MainWindow : public testing::Test {
 protected:
     static void SetUpTestSuite() {
+        g_fightScene.SetShell(&GameBattleShell());  // as the start-up does
         WNDCLASSA wc{};
         wc.lpfnWndProc = MainWndProc;
         wc.hInstance = GetModuleHandleA(nullptr);

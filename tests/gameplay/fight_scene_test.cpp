@@ -13,6 +13,7 @@ TEST_F(FightSceneTest, BackgroundsComeFromTheScriptOnceThenFromTheMap) {
     ASSERT_TRUE(picture.Create(20, 400));  // narrower and taller than the battle's picture
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 20; ++x) picture.PutPixel(x, y, uint16_t(y + 1));
+    WriteTestFile("fightbk\\cave.vd", std::string());  // makes the folder
     ASSERT_TRUE(picture.SaveFile("fightbk\\cave.vd", 0, 0, 0));
     g_battleBgOverride = 1;
     std::strcpy(g_battleBgOverrideName, "cave");

@@ -192,6 +192,10 @@ TEST_P(CertStore, SerialsThatShareOctetsOrDifferInSignStayDistinct) {
     // A list revoking -1 and the first twenty-octet serial leaves 255 and the second valid.
     Revoke(ca_->Issuer, "-1");
     Revoke(ea->Issuer, ea->SerialNumber);
+    EXPECT_EQ(Qlk_IsCertRevoked(&ca_->Issuer, "-1", conn()), QLK_E_REVOKED);
+    EXPECT_EQ(Qlk_IsCertRevoked(&ca_->Issuer, ca_->SerialNumber, conn()), 0);
+    EXPECT_EQ(Qlk_IsCertRevoked(&ea->Issuer, ea->SerialNumber, conn()), QLK_E_REVOKED);
+    EXPECT_EQ(Qlk_IsCertRevoked(&eb->Issuer, eb->SerialNumber, conn()), 0);
     CERT_LIST_ELEMENT* list = nullptr;
     CERT_LIST_ELEMENT* first = nullptr;
     ASSERT_EQ(Chain(eb->CertThumb, 1, &first, &list), 0) << ReadTestText("store.log");

@@ -32,3 +32,32 @@ inline std::string ServicesSetting(const char* name) {
         if (line.compare(0, prefix.size(), prefix) == 0) return line.substr(prefix.size());
     return "";
 }
+
+#ifdef _WIN32
+#ifndef NOCRYPT
+#define NOCRYPT
+#endif
+#include <windows.h>
+#endif
+
+// A file path as the database driver reads it: under Wine the driver is the host's, so a path
+// written inside SQL text must be the host's path; elsewhere the path itself.
+inline std::string DriverFilePath(const std::string& path) {
+#ifdef _WIN32
+    using UnixFileName = char*(CDECL*)(const WCHAR*);
+    static const auto unixFileName = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixFileName) return path;
+    WCHAR wide[MAX_PATH];
+    char full[MAX_PATH];
+    if (!GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr)) return path;
+    if (!MultiByteToWideChar(CP_ACP, 0, full, -1, wide, MAX_PATH)) return path;
+    char* host = unixFileName(wide);
+    if (!host) return path;
+    std::string result(host);
+    HeapFree(GetProcessHeap(), 0, host);
+    return result;
+#else
+    return path;
+#endif
+}

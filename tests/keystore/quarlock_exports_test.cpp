@@ -152,7 +152,9 @@ TEST_F(QuarlockExports, TheExportGuardLogsAndReleasesCodecFailures) {
     });
     EXPECT_EQ(result, QLK_E_CRL_DECODE);
     RunVoidExport("Qlk_Void", [] { ThrowNewException("Memory allocation error", ASN_E_MEMORY); });
-    std::string log = ReadTestText("guard.log");
+    std::string log;
+    for (char c : ReadTestText("guard.log"))
+        if (c != '\r') log += c;  // text-mode line ends on Windows
     EXPECT_NE(log.find("Qlk_Allocated >> a decoding or encoding step failed, Error Message is Decode error : "
                        "Length field incorrect\nObject is \n"),
               std::string::npos)

@@ -200,7 +200,7 @@ private:
         if (b.postgres)
             sql = "SET search_path TO " + std::string(b.schema ? "public" : schema_);
         else if (b.schema)
-            sql = "ATTACH DATABASE '" + dir_.path() + "/schema.db' AS " + schema_;
+            sql = "ATTACH DATABASE '" + DriverFilePath(dir_.path() + "/schema.db") + "' AS " + schema_;
         if (sql.empty()) return;
         SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
         if (!SQL_SUCCEEDED(rc)) ShowCaSQLError(stmt, nullptr);

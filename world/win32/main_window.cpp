@@ -103,6 +103,7 @@ void ReturnToTitle(HWND window) {
 void StartNewGame() {
     ReadGameTables(false);
     g_mapWorld.Reset();
+    g_mapWorld.ClearPlacedActors();
     ResetGameData();
     g_mapWorld.ResetActors(0);
     LoadStage("var.cod", "s1cod.lib", "stage1.msg");
