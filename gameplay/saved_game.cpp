@@ -214,11 +214,14 @@ bool SaveGame(const char* baseName) {
 
 bool LoadGame(const char* path) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes, kMaxSavedGameBytes)) return false;
-    std::unique_ptr<SaveBlock> block = CheckedBlock(bytes.data(), bytes.size());
+    return ReadWholeFile(path, bytes, kMaxSavedGameBytes) && LoadGameImage(bytes.data(), bytes.size());
+}
+
+bool LoadGameImage(const uint8_t* bytes, size_t size) {
+    std::unique_ptr<SaveBlock> block = CheckedBlock(bytes, size);
     if (!block) return false;
     EmptySaveBlock(*block);
     RecomputePartyStats();
-    RestoreStageState(bytes.data() + sizeof(SaveBlock));
-    return g_mapWorld.LoadState(bytes.data() + kSaveMapPartOffset, bytes.size() - kSaveMapPartOffset);
+    RestoreStageState(bytes + sizeof(SaveBlock));
+    return g_mapWorld.LoadState(bytes + kSaveMapPartOffset, size - kSaveMapPartOffset);
 }

@@ -67,6 +67,8 @@ std::string SaveSlotName(int slot);
 // (its size against the counts it holds, every count and index, the names that form paths); a
 // file that is missing, short or damaged changes nothing and returns false.
 [[nodiscard]] bool LoadGame(const char* path);
+// LoadGame on a file's bytes in memory.
+[[nodiscard]] bool LoadGameImage(const uint8_t* bytes, size_t size);
 
 // True when bytes hold a saved game that LoadGame would restore. Changes nothing.
 [[nodiscard]] bool IsValidSavedGame(const uint8_t* bytes, size_t size);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/byte_reader.h"
+#include "base/big5.h"
 #include "gameplay/saved_game.h"
 #include "rules_test_support.h"
 #include "tests/support/test_files.h"
@@ -23,7 +23,7 @@ constexpr size_t kBlockSize = sizeof(SaveBlock);
 
 void SetEntry(PlacedActor& e, const char* name, int kind, int a, int b) {
     std::memset(&e, 0, sizeof e);
-    std::strncpy(e.name, name, sizeof e.name - 1);
+    CopyBig5Field(e.name, sizeof e.name, name);
     e.kind = kind, e.a = a, e.b = b;
 }
 
@@ -69,7 +69,7 @@ protected:
         g_tuning[4] = 55;
         g_learnedMoves[2][0] = 4;
         g_learnedMoveCounts[2] = {1, 1};
-        AddItem(7, 1);
+        g_itemBag[0] = 7 | 2 << 8;
         g_weaponBag[0] = 5;
         GetStoryFlag("s1map\\a.map", 3);
         SetStoryFlag("s1map\\a.map", 3);
@@ -107,7 +107,10 @@ TEST_F(SavedGameTest, ASaveLoadedIntoAFreshGameGivesEveryFieldBack) {
     PlayAGame();
     const CharacterRecord savedMember = g_partyRecords[1];  // character 2
     ASSERT_TRUE(SaveGame(SaveSlotName(3).c_str()));
+    int savedViewX = -1, savedViewY = -1;
+    g_mapWorld.GetViewOrigin(savedViewX, savedViewY);
     StartAFreshGame();
+    g_mapWorld.CenterView(0, 0);
     ASSERT_TRUE(LoadGame("save\\data3.sav"));
 
     EXPECT_EQ(g_tuning[4], 55);
@@ -117,7 +120,7 @@ TEST_F(SavedGameTest, ASaveLoadedIntoAFreshGameGivesEveryFieldBack) {
     EXPECT_EQ(g_characters[2].exp, 4321);
     EXPECT_EQ(g_characters[2].equipment[2], 3);
     EXPECT_EQ(0, std::memcmp(g_characters[2].name, savedMember.name, sizeof savedMember.name));
-    EXPECT_TRUE(HasItem(7));
+    EXPECT_EQ(g_itemBag[0], 7 | 2 << 8);
     EXPECT_EQ(g_weaponBag[0], 5);
     EXPECT_EQ(g_storyFlagCount, 1);
     EXPECT_EQ(GetStoryFlag("s1map\\a.map", 3), 1);
@@ -141,11 +144,12 @@ TEST_F(SavedGameTest, ASaveLoadedIntoAFreshGameGivesEveryFieldBack) {
     EXPECT_EQ(g_mapWorld.GetWorldMode(), WMODE_WALK);
     int vx = -1, vy = -1;
     g_mapWorld.GetViewOrigin(vx, vy);
+    EXPECT_EQ(vx, savedViewX);
+    EXPECT_EQ(vy, savedViewY);
     EXPECT_EQ(g_saveBlock.money, 1500);
     EXPECT_EQ(std::strlen(g_saveBlock.date), 8u);
     EXPECT_EQ(g_saveBlock.date[2], '/');
     EXPECT_EQ(g_saveBlock.time[5], ':');
-    (void)vx, (void)vy;
 }
 
 TEST_F(SavedGameTest, TheFilesFollowTheLayout) {
