@@ -1,13 +1,13 @@
 // Saved games: a save read back into a fresh game, the file's layout, the party-order fault, and
 // damaged or interrupted files.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/big5.h"
+#include "base/file_system.h"
 #include "gameplay/saved_game.h"
 #include "rules_test_support.h"
 #include "tests/support/test_files.h"
@@ -277,7 +277,7 @@ TEST_F(SavedGameTest, AnInterruptedSaveKeepsTheSlotsPreviousGame) {
     const std::vector<uint8_t> sav = ReadTestFile("save\\data0.sav");
     const std::vector<uint8_t> vd = ReadTestFile("save\\data0.vd");
     // The temporary file cannot be made: the save stops before anything is renamed.
-    ASSERT_EQ(mkdir("save\\data0.sav.tmp", 0755), 0);
+    ASSERT_EQ(MakeFolder("save\\data0.sav.tmp"), MakeFolderResult::kCreated);
     g_money = 2;
     g_saveThumbnail.GetBuffer()[0] = 0xFFFF;
     EXPECT_FALSE(SaveGame(SaveSlotName(0).c_str()));
