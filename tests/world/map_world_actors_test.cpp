@@ -11,7 +11,7 @@
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
 #include "tests/world/map_world_access.h"
-#include "world/interval_clock.h"
+#include "base/interval_clock.h"
 #include "world/map_world.h"
 
 namespace {
