@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "media/anim.h"
 #include "media/video.h"
@@ -208,6 +209,14 @@ public:
     int HitTestObject(int x, int y, int* kind, int* index);            // 68, interaction
     int HotSpotAtCursor();                                             // 69, interaction
     int RunInteraction();                                              // 81, interaction
+    // 85: writes the map part of a saved game (header, party entries, other entries).
+    [[nodiscard]] bool SaveState(FILE* file);
+    // 87: checks a map part read into memory (size bytes, nothing after it) and only then restores
+    // it: the party becomes the hero alone, the saved map is reloaded and the registry replayed.
+    // A damaged part changes nothing and returns false.
+    [[nodiscard]] bool LoadState(const uint8_t* bytes, size_t size);
+    // True when bytes hold exactly one well-formed map part.
+    [[nodiscard]] static bool IsValidState(const uint8_t* bytes, size_t size);
     void MakeThumbnail(IDirectDrawSurface4* surface, VIDEO* image);    // 86, saved-game part
     int CheckStep();                                                   // 8, interaction
     int EventOfObject(int kind, int index);                            // 66, interaction

@@ -16,6 +16,9 @@ void ClearEncounterList() { PENDING("ClearEncounterList"); }
 int g_encounterFlag = 0;
 int g_encounterCount = 0;
 int HasLearnedMove(int, int) { return 0; }
+int g_learnedMoves[kCharacterCapacity][kMovesPerCharacter] = {};
+LearnedMoveCount g_learnedMoveCounts[kCharacterCapacity] = {};
+int g_encounterList[40] = {};
 void RollEncounter() {}
 MonsterRecord g_battleMonsters[4] = {};
 int g_battleMonsterCount = 0;
@@ -37,7 +40,6 @@ int MapWorld::SetPendingEvent(int, int) { return 1; }
 int MapWorld::HitTestObject(int, int, int*, int*) { return 0; }
 int MapWorld::HotSpotAtCursor() { return 0; }
 int MapWorld::RunInteraction() { return 0; }
-void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
 int MapWorld::CheckStep() { return 0; }
 int MapWorld::FindInteraction(int, int, int*, int*) { return 0; }
 int MapWorld::EventOfObject(int, int) { return -1; }

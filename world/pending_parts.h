@@ -18,6 +18,11 @@ void ClearEncounterList();                  // encounters
 extern int g_encounterFlag;                 // world interaction: a random battle started
 extern int g_encounterCount;                // encounters: monsters in the encounter list
 int HasLearnedMove(int character, int k);   // learned moves: 1 when move k is learned
+extern int g_learnedMoves[kCharacterCapacity][kMovesPerCharacter];  // learned moves: per character, list index + 1 in order learned
+struct LearnedMoveCount { int32_t topRow; int32_t count; };  // learned moves: the spell list's top row, moves learned (0 to 24)
+extern LearnedMoveCount g_learnedMoveCounts[kCharacterCapacity];  // learned moves
+extern int g_encounterList[40];             // encounters: monster indices
+extern int g_encounterFlag;                 // encounters: set when a random battle starts
 void RollEncounter();                       // encounters: a random group into g_battleMonsters
 extern MonsterRecord g_battleMonsters[4];   // encounters: the monsters of the current battle
 extern int g_battleMonsterCount;            // encounters

@@ -22,6 +22,8 @@ struct MapWorldTestAccess {
     static Walker* ChainTail(const MapWorld& w) { return w.chainTail_; }
     static void SetOtherRegistryCount(MapWorld& w, int n) { w.saveHeader_.otherCount = n; }
     static void SetPartyRegistryCount(MapWorld& w, int n) { w.saveHeader_.partyCount = n; }
+    static PlacedActor& PartyEntry(MapWorld& w, int i) { return w.partyRegistry_[i]; }
+    static PlacedActor& OtherEntry(MapWorld& w, int i) { return w.otherRegistry_[i]; }
     static int ChainNext(const MapWorld& w, int j) { return w.chainNext_[j]; }
     static int ChainPrev(const MapWorld& w, int j) { return w.chainPrev_[j]; }
     static int PathFlags(const MapWorld& w, int k) { return w.pathFlags_[k]; }
