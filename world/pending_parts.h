@@ -22,7 +22,6 @@ extern int g_learnedMoves[kCharacterCapacity][kMovesPerCharacter];  // learned m
 struct LearnedMoveCount { int32_t topRow; int32_t count; };  // learned moves: the spell list's top row, moves learned (0 to 24)
 extern LearnedMoveCount g_learnedMoveCounts[kCharacterCapacity];  // learned moves
 extern int g_encounterList[40];             // encounters: monster indices
-extern int g_encounterFlag;                 // encounters: set when a random battle starts
 void RollEncounter();                       // encounters: a random group into g_battleMonsters
 extern MonsterRecord g_battleMonsters[4];   // encounters: the monsters of the current battle
 extern int g_battleMonsterCount;            // encounters
