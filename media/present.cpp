@@ -74,7 +74,7 @@ void RemoveRed(const PixelPlane& p) {
 // k = t - s. With m = ceil(65536 k / t), floor((max - c) x m / 65536) is that quotient exactly
 // for these t, so a row takes 16-bit multiplies only, which the compiler turns into vector code
 // (with an AVX2 clone where the platform can pick one at load time).
-#if defined(__x86_64__) && defined(__ELF__)
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__clang__)  // clang clones no templates
 #define VELMORA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define VELMORA_VECTOR_CLONES

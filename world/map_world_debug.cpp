@@ -4,6 +4,7 @@
 
 #include "gameplay/battle_rules.h"
 #include "media/display_shapes.h"
+#include "world/script_files.h"
 #include "world/map_world.h"
 #include "world/map_world_debug.h"
 #include "world/pending_parts.h"

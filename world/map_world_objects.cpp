@@ -3,6 +3,7 @@
 // map's overlays; and what lies under the pointer.
 #include <cstdio>
 
+#include "world/script_files.h"
 #include "world/map_world.h"
 #include "world/map_world_debug.h"
 #include "world/pending_parts.h"
