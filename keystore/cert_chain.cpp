@@ -12,7 +12,6 @@
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/export_guard.h"
-#include "keystore/db_crl.h"
 #include "keystore/refusal_text.h"
 
 namespace {
