@@ -1,6 +1,7 @@
 // Helpers of the key store's tests: environment variables, the services file of the test run and
 // the databases the tests connect to.
 #pragma once
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,4 +61,10 @@ inline std::string DriverFilePath(const std::string& path) {
 #else
     return path;
 #endif
+}
+
+// A log's text with the line ends of Windows' text mode ("\r\n") read as "\n".
+inline std::string WithoutCarriageReturns(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
 }
