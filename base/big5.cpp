@@ -3,15 +3,19 @@
 
 #include <cstring>
 
-void CopyBig5Field(char* dst, size_t cap, const char* src) {
-    if (cap == 0) return;
-    size_t n = std::strlen(src);
+size_t Big5FitLength(const char* text, size_t n, size_t cap) {
     size_t i = 0;
     while (i < n) {
-        size_t len = Big5CharLength(src, i, n);
-        if (i + len > cap - 1) break;
+        size_t len = Big5CharLength(text, i, n);
+        if (i + len > cap) break;
         i += len;
     }
+    return i;
+}
+
+void CopyBig5Field(char* dst, size_t cap, const char* src) {
+    if (cap == 0) return;
+    size_t i = Big5FitLength(src, std::strlen(src), cap - 1);
     std::memcpy(dst, src, i);
     std::memset(dst + i, 0, cap - i);
 }

@@ -70,6 +70,48 @@ void RemoveRed(const PixelPlane& p) {
     }
 }
 
+// One flash frame when 1 <= s <= t < 1024: each channel c becomes c + floor((max - c) x k / t),
+// k = t - s. With m = ceil(65536 k / t), floor((max - c) x m / 65536) is that quotient exactly
+// for these t, so a row takes 16-bit multiplies only, which the compiler turns into vector code
+// (with an AVX2 clone where the platform can pick one at load time).
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__clang__)  // clang clones no templates
+#define VELMORA_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VELMORA_VECTOR_CLONES
+#endif
+template <bool k565>
+VELMORA_VECTOR_CLONES void FlashRow(uint16_t* row, int n, uint16_t m) {
+    using C = Channels<k565>;
+    constexpr uint16_t kGreenMax = k565 ? 64 : 32;
+    for (int x = 0; x < n; ++x) {
+        const uint16_t c = row[x];
+        uint16_t r = uint16_t((c >> C::kRedShift) & 0x1F), g = uint16_t((c >> 5) & C::kGreenMask),
+                 b = uint16_t(c & 0x1F);
+        r = uint16_t(r + uint16_t((uint32_t(uint16_t(32 - r)) * m) >> 16));
+        g = uint16_t(g + uint16_t((uint32_t(uint16_t(kGreenMax - g)) * m) >> 16));
+        b = uint16_t(b + uint16_t((uint32_t(uint16_t(32 - b)) * m) >> 16));
+        row[x] = uint16_t(r << C::kRedShift | g << 5 | b);
+    }
+}
+
+template <bool k565>
+void FlashRows(const PixelPlane& p, int s, int t) {
+    const uint32_t k = uint32_t(t - s), tt = uint32_t(t);
+    const auto m = uint16_t((k * 65536u + tt - 1) / tt);
+    for (int y = 0; y < p.height; ++y) FlashRow<k565>(p.at(0, y), p.width, m);
+}
+
+void Flash(const PixelPlane& p, int s, int t) {
+    if (s <= t && t < 1024) {
+        if (g_rgb565)
+            FlashRows<true>(p, s, t);
+        else
+            FlashRows<false>(p, s, t);
+        return;
+    }
+    MapChannelsInLayout(p, [&](int c, int max) { return c + int64_t(max - c) * (t - s) / t; });
+}
+
 void EndEffect() { g_screenEffectMode = kEffectNone; }
 }  // namespace
 
@@ -79,7 +121,7 @@ void ApplyScreenEffect(const PixelPlane& scene) {
     switch (g_screenEffectMode) {
     case kEffectFlash:
         if (s < 1 || t < 1) return EndEffect();
-        if (!p.empty()) MapChannelsInLayout(p, [&](int c, int max) { return c + int64_t(max - c) * (t - s) / t; });
+        if (!p.empty()) Flash(p, s, t);
         break;
     case kEffectFade:
         if (s < 1 || t < 1) return EndEffect();

@@ -27,6 +27,7 @@ MapWorld::MapWorld() {
     std::memset(actorRecords_, 0, sizeof actorRecords_);
     std::memset(actorKinds_, 0, sizeof actorKinds_);
     std::memset(placedAnimObjects_, 0, sizeof placedAnimObjects_);
+    for (int n = 0; n < kPlacedAnimCount; ++n) placedAnimOrder_[n] = int8_t(n);
     std::memset(partyNames_, 0, sizeof partyNames_);
     std::memset(scriptObjects_, 0, sizeof scriptObjects_);
     std::memset(&switchedPath_, 0, sizeof switchedPath_);

@@ -8,12 +8,15 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "media/anim.h"
 #include "media/video.h"
+#include "world/map_path.h"
 #include "world/map_records.h"
 #include "world/map_world_sound.h"
 #include "world/walker.h"
+#include "world/world_surface.h"
 
 // World modes: what the walking tick does (values 2, 3, 6 and 12 are not used).
 enum WorldMode : int32_t {
@@ -53,10 +56,9 @@ public:
     MapWorld(const MapWorld&) = delete;
     MapWorld& operator=(const MapWorld&) = delete;
 
-    // The operations, in slot order. Slots not declared here belong to the files of rendering
-    // (11-14, 20, 25-27, 54, 59, 60, 70, 91, 92), path search (28-35, 37, 49, 61), interaction
-    // (8, 43, 44, 65-69, 81), actors (17, 36, 47, 48, 53, 55-57, 62-64, 83, 84, 88-90), the
-    // saved-game part (85-87) and the editor (71-80).
+    // The operations, in slot order. Slots not declared here belong to the files of interaction
+    // (8, 43, 44, 65-69, 81), the saved-game part (85-87) and the editor (71-80); the actors'
+    // slots are declared together below.
 
     // 0: opens the looping walking sound "soundmp3\walk.mp3" when there is a digital driver, at
     // g_effectVolume and 5000 loops, without starting it.
@@ -84,6 +86,15 @@ public:
     virtual void HaltPlayer();
     // 10: 1 when cell (x, y) has its passable bit; 0 for a cell outside the map.
     virtual int IsPassable(int x, int y) const;
+    // 11: one frame by world mode onto the surface (map_world_frame.cpp); then, while
+    // g_recordFrames is set, the frame recorder.
+    virtual void PaintFrame(WorldSurface* surface, int ignored);
+    // 12: the view at the player's window, the objects and the editor's status line.
+    virtual void RenderView(WorldSurface* surface, int ignored);
+    // 13: redraws the tiles (base and the overlays in front) around a walker; 14: only the
+    // overlays in front of it. Cells outside the view or the map are left alone.
+    virtual void EraseActor(const Walker* walker);
+    virtual void OccludeActor(const Walker* walker);
     // 15: nothing (called once at start-up with a spare image).
     virtual void BindAuxImage(VIDEO* image, int a, int b, int c, int d, int e, int f);
     // 16: draws the view through image from now on (its pixel buffer and width are remembered).
@@ -93,6 +104,11 @@ public:
     virtual void SetPartyName(int n, const char* name, const char* image);
     // 19: nothing.
     virtual void EmptyHookB(int a, int b);
+    // 20: previous origin = origin; the depth buffer becomes empty and every map cell of the
+    // view and its margin is drawn into the render image: the base tile, then each overlay (only
+    // overlay layer when layer is 0 to 5; every one for -1). Cells outside the map keep their
+    // pixels; tiles whose bank or number lies outside the tile banks are not drawn.
+    virtual void FullRedraw(int layer);
     // 21: remembers the origin as the previous origin, then centres the view on cell (x, y):
     // origin (x - 20, y - 15), x limited to width - 39 and then to 0 or more, y to height - 29 and
     // then to 0 or more.
@@ -103,6 +119,45 @@ public:
     virtual void GetPlayerCell(int& x, int& y) const;
     // 24: (player cell - view origin) * 16 in each axis.
     virtual void GetPlayerScreenPos(int& x, int& y) const;
+    // 25: previous origin = origin; moves the render image and the depth buffer one cell for the
+    // view's move (bits 1 up, 2 right, 4 down, 8 left, or two of them) and redraws the exposed
+    // row and column strips; any other value only updates the previous origin.
+    virtual void ScrollRedraw(int bits);
+    // 26: centres the view on the player, redraws it whole and starts a smooth scroll of dx, dy
+    // quarter cells; 27: back to world mode 0 once both scroll counters are 0.
+    virtual void StartScroll(int dx, int dy);
+    virtual void EndScroll();
+    // 28: walks the player to the cell under screen point (x, y) (the click; moved one cell
+    // right for the other parity, and with g_snapWalkTarget one diagonal further past a blocked
+    // cell). 1 when a path was queued; 0 leaves the player without steps.
+    virtual int WalkToPoint(int x, int y);
+    // 29: fills the local path grid around (a, b) and returns its origin; a and b both -100
+    // centre it on start (a map cell), else (a, b) is the view origin and start and goal are
+    // relative to it, moved with the grid at the map's edges. allPassable ignores the passable
+    // bits inside the map.
+    virtual void BuildPathGrid(int& outA, int& outB, int a, int b, int& startX, int& startY, int& goalX,
+                               int& goalY, PathGrid& grid, int allPassable) const;
+    // 30: queues one diagonal step of the player for arrow direction 1 to 4 (left, down, right,
+    // up), only in world modes 0 and 1 and only while it stands on its target.
+    virtual void StepPlayer(int direction);
+    // 31: walks the player to map cell (x, y); 1 when a path was queued.
+    virtual int WalkPlayerTo(int ignored, int x, int y);
+    // 32: -1 forgets the last step event; otherwise walks the player two cells back, forgets the
+    // last step event and waits for the walk (world mode 13). Returns 1.
+    virtual int GoBack(int n);
+    // 33: walks the party member of that name to map cell (x, y); 0 when there is none or no path.
+    virtual int WalkActorTo(const char* name, int x, int y);
+    // 34: the party member walks the recorded path of the SCRIPT object (both by name) as the
+    // watched actor, starting with a walk to the object's start cell. 0 when either is missing.
+    virtual int SwitchActor(const char* member, const char* object);
+    // 35: which 1: no player or the player is idle; which 0: no watched actor, or it is idle at
+    // the end of its switched path.
+    virtual int IsWalkDone(int which);
+    // 37: walks any walker to map cell (x, y) on a grid centred on it (a walker with a tag walks
+    // through impassable cells of the map). 1 when a path was queued.
+    virtual int WalkActor(Walker* walker, int ignoredA, int ignoredB, int x, int y);
+    // 38: LoadMap, a full redraw and the player's queued steps dropped.
+    virtual bool EnterMap(const char* path);
     // 39: with skip 0, puts the player at pixel (x * 16, y * 16) with the facing and centres the
     // view on (x, y); with skip nonzero, nothing. Without a player only the view is centred.
     virtual void PlacePlayer(int skip, int x, int y, int facing);
@@ -116,38 +171,129 @@ public:
     virtual int GetWorldMode() const;
     // 46: nothing (tile animations are carried, not played).
     virtual void TickTileAnims();
+    // 49: actor n of the list (the player for -1) is idle; 1 for an index outside the list.
+    virtual int IsActorIdle(int n);
     // 50, 51: hides or shows the player and its followers.
     virtual void HidePlayer();
     virtual void ShowPlayer();
     // 52: sets the world mode; modes 7 and 11 also mark dirty with transition counter 0, mode 8
     // marks dirty with counter 4.
     virtual void SetWorldMode(int mode);
+    // 54: a finished fade in or blend (counter 4) or fade out (counter 0) returns to world mode 0
+    // with a full redraw; nothing in any other mode.
+    virtual void EndTransition();
     // 58: the render image is redrawn whole on the next paint.
     virtual void SetDirty();
+    // 59: the treasure boxes, placed animations and actors (in order of their y) into a 640 x 480
+    // scene buffer with rows of 640 pixels, the window's top-left at (ox, oy) of the render image,
+    // depth-tested against the map's overlays; sets the hovered marker and the debug caption.
+    virtual void DrawObjects(uint16_t* buffer, int ox, int oy);
+    // 60: EraseActor for every actor.
+    virtual void EraseAllActors();
+    // 61: advances every actor one tick: the watched actor's switched path, the SCRIPT objects'
+    // paths, queued and wandering steps, the walkers' movement; then the walking sound.
+    virtual void UpdateActors();
+    // 70: one step of the blend from the surface's old picture to the new view.
+    virtual void PaintBlend(WorldSurface* surface, int ignored);
     // 82: 1 in world mode 10, else the passable bit of the cell holding pixel (x, y).
     virtual int CanWalk(int x, int y) const;
+    // 91: copies the surface's 640 x 480 pixels into g_savedScreen; 92: copies them back.
+    virtual void SaveScreen(WorldSurface* surface);
+    virtual void RestoreScreen(WorldSurface* surface);
 
     // Operations of the files not written yet that the game states already call (slot, and the
     // file's concern). They do nothing until those files are written (stand-ins in
     // world/pending_parts.cpp), which then declare them in slot order.
-    void PaintFrame(IDirectDrawSurface4* surface, int ignored);        // 11, rendering
-    void ResetActors(int ignored);                                     // 17, actors
-    void EndScroll();                                                  // 27, rendering
-    int WalkToPoint(int x, int y);                                     // 28, path search
-    void StepPlayer(int direction);                                    // 30, path search
-    int IsWalkDone(int which);                                         // 35, path search
     void OnActionKey(int key);                                         // 44, interaction
-    void EndAnimWait();                                                // 53, actors
-    void EndTransition();                                              // 54, rendering
     int SetPendingEvent(int kind, int index);                          // 65, interaction
     int HitTestObject(int x, int y, int* kind, int* index);            // 68, interaction
     int HotSpotAtCursor();                                             // 69, interaction
     int RunInteraction();                                              // 81, interaction
-    int AllNpcsDone();                                                 // 83, actors
+    // 85: writes the map part of a saved game (header, party entries, other entries).
+    [[nodiscard]] bool SaveState(FILE* file);
+    // 87: checks a map part read into memory (size bytes, nothing after it) and only then restores
+    // it: the party becomes the hero alone, the saved map is reloaded and the registry replayed.
+    // A damaged part changes nothing and returns false.
+    [[nodiscard]] bool LoadState(const uint8_t* bytes, size_t size);
+    // True when bytes hold exactly one well-formed map part.
+    [[nodiscard]] static bool IsValidState(const uint8_t* bytes, size_t size);
     void MakeThumbnail(IDirectDrawSurface4* surface, VIDEO* image);    // 86, saved-game part
-    void SaveScreen(IDirectDrawSurface4* surface);                     // 91, rendering
-    void RestoreScreen(IDirectDrawSurface4* surface);                  // 92, rendering
-    void ShowAllNpcs();                                                // editor
+    int CheckStep();                                                   // 8, interaction
+    int EventOfObject(int kind, int index);                            // 66, interaction
+    int FindInteraction(int x, int y, int* kind, int* index);          // 67, interaction
+
+    // Actors, party followers and placed animations (map_world_actors.cpp). Names are looked up
+    // with FindNamedRecord; an unknown name places, removes and plays nothing. A kind index taken
+    // from a script or a saved game is always checked against its table.
+
+    // 17: the actor list becomes party walker 0 alone (set up from party-name entry 0), the
+    // player and the chain tail. Entry 0 counts as placed, so adding it again links nothing.
+    virtual void ResetActors(int ignored);
+    // 36: takes a party member out of the follower chain (it stays placed and listed, so it can
+    // walk alone) and relinks the chain from the player. Returns the party index of the chain's
+    // last member, or -1 for an unknown name.
+    virtual int UnlinkPartyMember(const char* name);
+    // 47: opens the A16 object's file on the one-shot player with the frame delay; returns 1 when
+    // it opened (the one-shot animation is then active), else 0.
+    virtual int PlayOnceAnim(const char* name, int delay);
+    // 48: the frame range of the one-shot animation.
+    virtual void SetOnceAnimRange(int first, int last);
+    // 53: once the one-shot animation is no longer active, marks dirty and sets world mode 0.
+    virtual void EndAnimWait();
+    // 55: writes the placement into the registry, then places by kind: 0 and 20 a SCRIPT object
+    // (20 watched: a 0 still, 1 animated and removed once its path is done, 2 animated), 1 POS,
+    // 2 REGION (a: animate), 3 FREEPOS, 4 an A16 animation (a: preload, b: preloaded action; 16
+    // at most, 0 returned when full), 5 a party member ((0, 0) joins at the chain's end, a = -1
+    // becomes the leader, else stands on cell (a, b) unlinked), 7 the held animation (a 0 close,
+    // 1 open and show frames b, b + 1, 2 show them). A record placed already is not placed again.
+    // A full actor list refuses the placement with a log line. Returns the actor count - 1.
+    virtual int AddActor(int kind, const char* name, int a, int b);
+    // 56: AddActor, its result kept as the last tracked actor.
+    virtual int AddActorTracked(int kind, const char* name, int a, int b);
+    // 57: deletes the registry entry, then removes the placement: the walker leaves the actor
+    // list, a party member leaves the chain (and the game's party), a placed animation's later
+    // places move down one. A SCRIPT object placed as kind 20 and removed as kind 0 keeps its
+    // kind-20 registry entry.
+    virtual void RemoveActor(int kind, const char* name);
+    // 62: opens the A16 object's file on the held player; it is active when it opened.
+    virtual void OpenHeldAnim(const char* name, int delay);
+    // 63: the held animation is no longer shown.
+    virtual void CloseHeldAnim();
+    // 64: while the held animation is active, plays frames first to last - 1 and steps once.
+    virtual void ShowHeldAnimFrames(int first, int last);
+    // 83: 0 while a watched SCRIPT object that animates has not finished its path, else 1.
+    virtual int AllNpcsDone();
+    // 84: removes every SCRIPT object that is watched, marked for removal and finished.
+    virtual void PurgeFinishedNpcs();
+    // 88: the registry entry of kind 5 with that name, or of that other kind and name; -1 when
+    // none or while the registry is disabled.
+    virtual int FindPlacedActor(int kind, const char* name);
+    // 89: updates or appends the entry (a full table ignores it); 1, or -1 while disabled.
+    virtual int SetPlacedActor(int kind, const char* name, int a, int b);
+    // 90: deletes the entry, the later ones moving down; 1, or -1 while disabled.
+    virtual int DeletePlacedActor(int kind, const char* name);
+    // The editor's view of every object: each object of kinds 0 to 3 that is not placed is added
+    // (a = 0 for kinds 0 and 1, 1 for kinds 2 and 3) and its active byte set to 3.
+    void ShowAllNpcs();
+    // Empties both registries: a new game starts with no placements (a restored game reads its own).
+    void ClearPlacedActors();
+    // The list position of walker, or -1.
+    int FindActorIndex(const Walker* walker) const;
+    // Removes list entry i (nothing unless 0 <= i < the actor count); later entries move down.
+    void RemoveActorAt(int i);
+    // One drawing step of the one-shot animation, holding its last frame; it becomes inactive
+    // when it reports its end. Called by the drawing of the objects.
+    void StepOnceAnim();
+    // Placed animation n (0 to 15) with its player, in place order.
+    SpriteAnim& PlacedAnim(int n) { return placedAnims_[placedAnimOrder_[n]]; }
+    int PlacedAnimObject(int n) const { return placedAnimObjects_[n]; }
+    int PlacedAnimCount() const { return placedAnimCount_; }
+    int OnceAnimActive() const { return onceAnimActive_; }
+    int HeldAnimActive() const { return heldAnimActive_; }
+    SpriteAnim& OnceAnim() { return onceAnim_; }
+    SpriteAnim& HeldAnim() { return heldAnim_; }
+    const PlacedActor& PartyRegistryEntry(int i) const { return partyRegistry_[i]; }
+    const PlacedActor& OtherRegistryEntry(int i) const { return otherRegistry_[i]; }
 
     // The walkers' active flags, path flags and box count go back to 0.
     void ClearObjects();
@@ -195,6 +341,23 @@ public:
     Walker* GetActorWalker(int i) const { return actorWalkers_[i]; }  // i < actor count
     int GetActorKind(int i) const { return actorKinds_[i]; }
     int GetActorRecord(int i) const { return actorRecords_[i]; }
+    const int32_t* GetDepthBuffer() const { return &depth_[0][0]; }
+    Walker* GetWatchedActor() const { return watchedActor_; }
+    const ScriptObject& GetSwitchedPath() const { return switchedPath_; }
+    int GetPathFlags(int i) const { return pathFlags_[i]; }  // i < 60
+    void GetScrollCounters(int& x, int& y) const {
+        x = scrollCounterX_;
+        y = scrollCounterY_;
+    }
+    void GetPreviousViewOrigin(int& x, int& y) const {
+        x = prevViewX_;
+        y = prevViewY_;
+    }
+
+    // Top-left (ox, oy) of the 640 x 480 window of the render image that follows the player,
+    // each within 0 to 32; the scrolled form adds the scroll offsets first.
+    void GetViewSourceOffset(int& ox, int& oy) const;
+    void GetScrolledViewSourceOffset(int& ox, int& oy) const;
 
 private:
     friend struct MapWorldTestAccess;  // lets tests arrange the party without the actor operations
@@ -205,7 +368,49 @@ private:
     void ReadObjectPart(const char* mapPath, MapLoad load, const MapFileImages* images);
     void ApplyBorderRule();
     void RebuildActorsFromParty();
+    // Actor helpers (map_world_actors.cpp).
+    bool AppendActor(Walker* walker, int record, int kind, const char* name);
+    void PlaceScriptObject(int kind, int k, int a, int b);
+    void PlaceObject(int kind, int k, int a);
+    void PlaceA16Object(int k, int a, int b);
+    void PlacePartyMember(int k, const char* name, int a, int b);
+    void RemoveRecordActor(int kind, int k);
+    void RemovePlacedAnim(int k);
+    void UnlinkMember(int k);
+    void RelinkFromPlayer();
+    int PartyIndexOf(const Walker* walker) const;
     void* ObjectTable(int kind);
+
+    // Rendering (map_world_render.cpp): one cell of the map at its place in the render image.
+    bool RenderImageReady() const;
+    bool CellInMap(int column, int row) const;
+    void DrawMapCell(int column, int row, int layer);
+    void DrawCell(int column, int row, bool base, int layer, int minHeight);
+    void RedrawRow(int row);
+    void RedrawColumn(int column, int skipRow);
+    void ScrollViewTile(int bits);
+    // The window of the fixed view and the transitions: 0 at the map's far edge, else 16.
+    void GetFixedViewOffset(int& ox, int& oy) const;
+
+    // Frames (map_world_frame.cpp).
+    void RenderWorldView(WorldSurface& surface);
+    void RenderFixedView(WorldSurface& surface);
+    void RenderScrollView(WorldSurface& surface);
+    void PaintFadeIn(WorldSurface& surface);
+    void PaintFadeOut(WorldSurface& surface);
+    void PaintFaded(WorldSurface& surface);
+    void CopyWindow(uint16_t* scene, int ox, int oy) const;
+    // Locks the surface and paints the window at (ox, oy) with the objects, scaled by fade / 4
+    // when fade is 0 or more, with the debug marks when marks.
+    void PaintWindow(WorldSurface& surface, int ox, int oy, int fade, bool marks);
+    void DrawDebugMarks(uint16_t* scene) const;
+    void DrawDebugLines(WorldSurface& surface) const;
+    void DrawCellStatus(WorldSurface& surface) const;
+
+    // Walking (map_world_walk.cpp, map_world_update.cpp).
+    int WalkFromView(Walker* walker, int goalX, int goalY, bool snap, bool markDebug);
+    int QueuePath(Walker* walker, PathGrid& grid, int startX, int startY, int goalX, int goalY);
+    void WalkToNextPoint(Walker* walker, ScriptObject& path);
 
     // Fields in the order of the world's data model.
     MapSaveHeader saveHeader_;                         // map part of a saved game; its counts are the registry counts
@@ -232,6 +437,7 @@ private:
     SpriteAnim onceAnim_;                              // the one-shot animation
     SpriteAnim heldAnim_;                              // the held animation
     int8_t placedAnimObjects_[kPlacedAnimCount];       // A16 object shown by placed animation n
+    int8_t placedAnimOrder_[kPlacedAnimCount];         // player of placed animation n: places move, players stay
     int32_t onceAnimActive_;                           // A16 object index + 1, 0 when none
     int32_t heldAnimActive_;                           // A16 object index + 1, 0 when none
     int32_t hoveredMarker_;                            // -1, an actor index, or 10000 + box
@@ -305,3 +511,6 @@ extern TileAnim g_tileAnims[kMaxTileAnims];
 
 // The picture that the menu and result states show behind their windows.
 extern uint16_t g_savedScreen[640 * 480];
+
+// Fills rows rows of width entries from (x, y) of a 672-wide depth buffer with empty depth.
+void ClearDepthRect(int32_t* depth, int x, int y, int width, int rows);

@@ -148,3 +148,10 @@ void MapWorld::ReadObjectPart(const char* mapPath, MapLoad load, const MapFileIm
         std::memcpy(ObjectTable(kind), view.records[kind], size_t(view.counts[kind]) * kObjectRecordSize[kind]);
     }
 }
+
+bool MapWorld::EnterMap(const char* path) {
+    const bool read = LoadMap(path);
+    FullRedraw(-1);
+    if (player_) player_->ClearSteps();
+    return read;
+}

@@ -2,40 +2,39 @@
 // that nothing was read, found or opened.
 #include "world/pending_parts.h"
 
+#include "media/error_log.h"
+
+// The stand-ins of the calls the script interpreter makes say that they were reached.
+#define PENDING(name) LogError(name ": not built yet")
+
+bool FindPortrait(const char*, char* outPicture) { outPicture[0] = '\0'; return true; }
+int AddEncounterMonster(const char*) { PENDING("AddEncounterMonster"); return -1; }
+void RemoveEncounterMonster(const char*) { PENDING("RemoveEncounterMonster"); }
+void ClearEncounterList() { PENDING("ClearEncounterList"); }
+int g_encounterFlag = 0;
 int g_encounterCount = 0;
+int g_encounterList[40] = {};
 void RollEncounter() {}
 MonsterRecord g_battleMonsters[4] = {};
 int g_battleMonsterCount = 0;
 int g_battleBgOverride = 0;
 char g_battleBgOverrideName[20] = {};
-int32_t g_shopGoods[256] = {};
-int32_t g_shopGoodsCount = 0;
 
 int g_encountersOn = 0;
 int g_snapWalkTarget = 0;
+int g_editInfoMode = 0;
+int g_editHeight = 0;
+int g_editLayer = 0;
 
-void OpenStageScriptFiles(const char*, const char*, const char*) {}
-void SelectScript(int) {}
-void CloseScriptFiles() {}
-int RunScript(const ScriptInstruction*) { return 0; }
+int g_editScript = 0;
 
 // The world map's operations that its rendering, path-search, interaction, actor, saved-game and
 // editor files will hold.
-void MapWorld::PaintFrame(IDirectDrawSurface4*, int) {}
-void MapWorld::ResetActors(int) {}
-void MapWorld::EndScroll() {}
-int MapWorld::WalkToPoint(int, int) { return 0; }
-void MapWorld::StepPlayer(int) {}
-int MapWorld::IsWalkDone(int) { return 1; }
 void MapWorld::OnActionKey(int) {}
-void MapWorld::EndAnimWait() {}
-void MapWorld::EndTransition() {}
 int MapWorld::SetPendingEvent(int, int) { return 1; }
 int MapWorld::HitTestObject(int, int, int*, int*) { return 0; }
 int MapWorld::HotSpotAtCursor() { return 0; }
 int MapWorld::RunInteraction() { return 0; }
-int MapWorld::AllNpcsDone() { return 1; }
-void MapWorld::MakeThumbnail(IDirectDrawSurface4*, VIDEO*) {}
-void MapWorld::SaveScreen(IDirectDrawSurface4*) {}
-void MapWorld::RestoreScreen(IDirectDrawSurface4*) {}
-void MapWorld::ShowAllNpcs() {}
+int MapWorld::CheckStep() { return 0; }
+int MapWorld::FindInteraction(int, int, int*, int*) { return 0; }
+int MapWorld::EventOfObject(int, int) { return -1; }

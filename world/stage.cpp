@@ -9,6 +9,7 @@
 #include "world/app_globals.h"
 #include "world/game_state.h"
 #include "world/pending_parts.h"
+#include "world/script_files.h"
 
 char g_mapFolder[kMapFolderSize] = ".\\s1map";
 char g_mediaRoot[kMediaRootSize] = "";

@@ -74,3 +74,12 @@ void DeleteStageFiles();
 // texts and restarts the music. Every text of the record is terminated within its field before
 // use. A part that cannot be read whole changes nothing and returns false.
 [[nodiscard]] bool ReadStageState(FILE* file);
+
+// The stage part's size in a saved game: the record, the variables and the trigger flags.
+constexpr size_t kStageStateSize = sizeof(StageRecord) + sizeof(ScriptVars) + sizeof(TriggerFlags);
+static_assert(kStageStateSize == 3604, "the stage part is stored raw");
+// True when the stage part in bytes (kStageStateSize of them) names script files and a map folder
+// inside the game's folder (empty names pass). Changes nothing.
+[[nodiscard]] bool CheckStageState(const uint8_t* bytes);
+// ReadStageState on a stage part already read into memory (kStageStateSize bytes).
+void RestoreStageState(const uint8_t* bytes);

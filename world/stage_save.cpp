@@ -10,24 +10,15 @@
 namespace {
 constexpr const char* kStageTileSets[] = {"TILE1", "TILE2", "TILE3", "TILE4", "TILE5"};
 
-// Terminates a text field read from a file within its size, never splitting a two-byte character.
-template <size_t N>
-void TerminateField(char (&field)[N]) {
-    field[N - 1] = 0;
-    char copy[N];
-    CopyBig5Field(copy, N, field);
-    std::memcpy(field, copy, N);
-}
-
 void TerminateRecord(StageRecord& r) {
-    TerminateField(r.varFile);
-    TerminateField(r.library);
-    TerminateField(r.messageFile);
-    TerminateField(r.mapFolder);
-    TerminateField(r.musicPath);
-    TerminateField(r.rememberedMusicPath);
-    TerminateField(r.spare[0]);
-    TerminateField(r.spare[1]);
+    TerminateBig5Field(r.varFile);
+    TerminateBig5Field(r.library);
+    TerminateBig5Field(r.messageFile);
+    TerminateBig5Field(r.mapFolder);
+    TerminateBig5Field(r.musicPath);
+    TerminateBig5Field(r.rememberedMusicPath);
+    TerminateBig5Field(r.spare[0]);
+    TerminateBig5Field(r.spare[1]);
 }
 }  // namespace
 
@@ -42,25 +33,43 @@ bool WriteStageState(FILE* file) {
            std::fwrite(g_triggerFlags, sizeof g_triggerFlags, 1, file) == 1;
 }
 
-bool ReadStageState(FILE* file) {
-    StageRecord record;
-    ScriptVars vars;
-    TriggerFlags flags;
-    if (std::fread(&record, sizeof record, 1, file) != 1 || std::fread(vars, sizeof vars, 1, file) != 1 ||
-        std::fread(flags, sizeof flags, 1, file) != 1)
-        return false;
-    TerminateRecord(record);
+namespace {
+// A saved game is outside input: a name that forms a path must stay inside the game's folder.
+bool IsSafeStageName(const char* name) { return !name[0] || IsSafeArchiveName(name); }
 
+StageRecord TerminatedRecord(const uint8_t* bytes) {
+    StageRecord record;
+    std::memcpy(&record, bytes, sizeof record);
+    TerminateRecord(record);
+    return record;
+}
+}  // namespace
+
+bool CheckStageState(const uint8_t* bytes) {
+    StageRecord r = TerminatedRecord(bytes);
+    for (const char* name : {r.varFile, r.library, r.messageFile, r.mapFolder})
+        if (!IsSafeStageName(name)) return false;
+    return true;
+}
+
+void RestoreStageState(const uint8_t* bytes) {
+    StageRecord record = TerminatedRecord(bytes);
     g_encountersOn = record.encountersOn;
     std::memcpy(g_mapFolder, record.mapFolder, sizeof g_mapFolder);
     LoadStage(record.varFile, record.library, record.messageFile);
-    std::memcpy(g_scriptVars, vars, sizeof vars);
-    std::memcpy(g_triggerFlags, flags, sizeof flags);
+    std::memcpy(g_scriptVars, bytes + sizeof record, sizeof g_scriptVars);
+    std::memcpy(g_triggerFlags, bytes + sizeof record + sizeof g_scriptVars, sizeof g_triggerFlags);
     for (int k = 0; k < 5; ++k) LoadTileSet(k + 1, kStageTileSets[k]);
     std::memcpy(g_currentMusicPath, record.musicPath, kMusicTextSize);
     std::memcpy(g_rememberedMusicPath, record.rememberedMusicPath, kMusicTextSize);
     std::memcpy(g_spareMusicTexts, record.spare, sizeof g_spareMusicTexts);
     std::memcpy(&g_stageRecord, &record, sizeof record);
     RestartMusic();
+}
+
+bool ReadStageState(FILE* file) {
+    uint8_t bytes[kStageStateSize];
+    if (std::fread(bytes, sizeof bytes, 1, file) != 1) return false;
+    RestoreStageState(bytes);
     return true;
 }

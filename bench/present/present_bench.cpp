@@ -80,10 +80,18 @@ int main() {
     });
     g_screenEffectMode = kEffectNone;
 
+    const double flashAlone = PerFrame([&](int) {
+        g_screenEffectMode = kEffectFlash;
+        g_screenEffectSteps = 2;
+        g_screenEffectTotal = 4;
+        ApplyScreenEffect(plane);
+    });
+
     std::printf("frame 640 x 480, %zu bytes; best of %d rounds of %d frames\n", frameBytes, kRounds, kFrames);
     std::printf("%-28s %9.1f us  ratio %5.2f\n", "memcpy", copy * 1e6, 1.0);
     std::printf("%-28s %9.1f us  ratio %5.2f\n", "compose", compose * 1e6, compose / copy);
     std::printf("%-28s %9.1f us  ratio %5.2f\n", "compose + shake", shake * 1e6, shake / copy);
     std::printf("%-28s %9.1f us  ratio %5.2f\n", "compose + flash", flash * 1e6, flash / copy);
+    std::printf("%-28s %9.1f us  ratio %5.2f\n", "flash alone", flashAlone * 1e6, flashAlone / copy);
     return back[12345] == 0xFFFF && source[0] == 0 ? 1 : 0;  // results are used
 }

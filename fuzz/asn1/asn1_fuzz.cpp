@@ -95,7 +95,7 @@ void ReadValues(ASN_TYPE& object) {
         int32_t length;
         (void)b->ReadAsBig5(text, sizeof text, &length);
     } else if (auto* i = dynamic_cast<ASN_INT*>(&object)) {
-        volatile int32_t v = i->GetInt32() + i->GetInt16() + i->MagnitudeLength();
+        volatile int64_t v = int64_t(i->GetInt32()) + i->GetInt16() + i->MagnitudeLength();
         (void)v;
     } else if (auto* s = dynamic_cast<ASN_BSTR*>(&object)) {
         volatile int v = s->FirstTwoOctets();

@@ -3,6 +3,8 @@
 // keys, and the main loop's ticks.
 #include <gtest/gtest.h>
 
+#include "tools/formats/zip_writer.h"
+
 #include <windows.h>
 
 #include <string>
@@ -300,6 +302,10 @@ TEST_F(MainWindow, NewGameHandsTheWorldToTheScript) {
     ASSERT_TRUE(CreateDirectoryA("屬性", nullptr));
     WriteTestFile("屬性\\人物.txt", std::string("名字 圖檔\r\n1\r\n"
                                             "昊元 p00 100 10 1 99 5 101 120 999 3 10 99 4 20 30 999 50 40 30 80 5 120\r\n"));
+    // The first stage's archive: a new game ends the program when it is missing.
+    ZipWriter stage;
+    stage.add("s1map/readme.txt", std::string("first stage"));
+    WriteTestFile("s1map.bin", stage.finish());
     g_gameState = GS_WALK;
     g_mapWorld.SetWorldMode(WMODE_WALK);
     g_mapWorld.SetPartyName(5, "舊名", "old");

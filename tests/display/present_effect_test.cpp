@@ -89,6 +89,34 @@ TEST(ScreenEffect, FlashAndFadeFollowTheirFormulas) {
     EXPECT_EQ(scene.at(0, 0), Pack(8, 16, 8, 1)) << "a quarter of the way to 32 and 64";
 }
 
+// Every pixel value through one flash frame, for totals on both sides of the fast path's limit
+// (1023 and 1024) and steps at both ends, against the formula.
+TEST(ScreenEffect, FlashGivesTheFormulaForEveryPixelValue) {
+    const struct { int s, t; } cases[] = {{1, 1}, {1, 2}, {1, 3}, {2, 7}, {5, 9}, {1, 1023}, {511, 1023},
+                                          {1022, 1023}, {1, 1024}, {700, 1024}, {3, 100000}};
+    std::vector<uint16_t> pixels(65536);
+    for (int rgb565 : {1, 0}) {
+        UseLayout(rgb565);
+        for (const auto& c : cases) {
+            for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint16_t(i);
+            Start(kEffectFlash, c.s, c.t);
+            ApplyScreenEffect(PixelPlane{pixels.data(), 256, 256, 256});
+            int wrong = 0;
+            for (size_t i = 0; i < pixels.size(); ++i) {
+                const auto p = uint16_t(i);
+                const int64_t k = c.t - c.s;
+                auto f = [&](int ch, int max) { return int(ch + int64_t(max - ch) * k / c.t); };
+                const uint16_t expected =
+                    Pack(f(Red(p, rgb565), 32), f(Green(p, rgb565), rgb565 ? 64 : 32), f(Blue(p), 32), rgb565);
+                if (pixels[i] != expected && wrong++ < 3)
+                    ADD_FAILURE() << "s " << c.s << " t " << c.t << " rgb565 " << rgb565 << " pixel " << std::hex << p
+                                  << " gives " << pixels[i] << " not " << expected;
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 TEST(ScreenEffect, ShakeMovesByStepsModFour) {
     UseLayout(0);
     // Offsets over sixteen frames: 0, 3 down, 2 up, 1 down, 0, 3 down, ... (positive = down).

@@ -147,7 +147,7 @@ TEST_P(CrlStore, ListsAreStoredQueriedAndReplacedPerIssuer) {
     EXPECT_EQ(info.CrlCount, 5);
     EXPECT_EQ(info.EncodedCrlLength, 50);
     EXPECT_EQ(Value("SELECT SCER_TYPE FROM " + Table("CRL") + " WHERE ISS_ORG = 'Alpha'"), "1");
-    std::string log = ReadTestText("store.log");
+    std::string log = WithoutCarriageReturns(ReadTestText("store.log"));
     EXPECT_NE(log.find("DB_WriteCRL >> The method for DB_WriteCRL is method 2\n"), std::string::npos);
     EXPECT_NE(log.find("DB_WriteCRL >> The method for DB_WriteCRL is method 0\n"), std::string::npos);
     EXPECT_NE(log.find("DB_WriteCRL\nResult is : OK\n"), std::string::npos);

@@ -39,7 +39,7 @@ TEST_P(DbLayer, NullColumnsReadEmptyAndCutValuesFail) {
     EXPECT_EQ(n, 2);
     EXPECT_STREQ(name, "");  // not the earlier row's value
     EXPECT_EQ(stmt.Fetch(), DB_E_ODBC);  // ten characters into a buffer of five
-    EXPECT_NE(ReadTestText("store.log").find("DbLayerTest >> SQLFetch >> ODBC Error"), std::string::npos);
+    EXPECT_NE(WithoutCarriageReturns(ReadTestText("store.log")).find("DbLayerTest >> SQLFetch >> ODBC Error"), std::string::npos);
 
     stmt.Reset();  // the handle runs another statement
     ASSERT_EQ(stmt.Int(3), DB_OK);
@@ -66,7 +66,7 @@ TEST_P(DbLayer, AFailedStatementIsLoggedWithItsTextAndAMissingStatementReported)
     DbStatement stmt(conn(), "DbLayerTest");
     std::string text = DbStatementText("SELECT N FROM %s", {DbTableName(conn(), "NO_SUCH_TABLE")});
     EXPECT_EQ(stmt.Execute(text), DB_E_ODBC);
-    EXPECT_NE(ReadTestText("store.log").find("DbLayerTest >> SQLExecdirect error with string :\n" + text + "\n"),
+    EXPECT_NE(WithoutCarriageReturns(ReadTestText("store.log")).find("DbLayerTest >> SQLExecdirect error with string :\n" + text + "\n"),
               std::string::npos);
 
     DB_CONN stranger{};  // not Orbdex's: no statement
@@ -156,7 +156,7 @@ TEST(DbLayerReturns, BindResultsPassWithInformationAndFailOtherwise) {
     EXPECT_FALSE(TestFileExists("check.log"));
     EXPECT_EQ(CheckOdbcReturn(SQL_SUCCESS_WITH_INFO, nullptr, nullptr, nullptr, "SQLBindCol", "Op"), DB_OK);
     EXPECT_EQ(CheckOdbcReturn(SQL_ERROR, nullptr, nullptr, nullptr, "SQLBindCol", "Op"), DB_E_ODBC);
-    std::string log = ReadTestText("check.log");
+    std::string log = WithoutCarriageReturns(ReadTestText("check.log"));
     EXPECT_NE(log.find("Op >> SQLBindCol >> ODBC Error"), std::string::npos);
     EXPECT_NE(log.find("Op >> ODBC Function Return Error Code is failed, Error code is 1\n"), std::string::npos);
     EXPECT_NE(log.find("Error code is -1\n"), std::string::npos);

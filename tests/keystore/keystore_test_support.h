@@ -1,6 +1,7 @@
 // Helpers of the key store's tests: environment variables, the services file of the test run and
 // the databases the tests connect to.
 #pragma once
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,5 +60,23 @@ inline std::string DriverFilePath(const std::string& path) {
     return result;
 #else
     return path;
+#endif
+}
+
+// A log's text with the line ends of Windows' text mode ("\r\n") read as "\n".
+inline std::string WithoutCarriageReturns(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+// True when a connection failed only because this platform has no ODBC driver for it: under
+// Wine the driver manager is the host's, which a 32-bit Wine may lack.
+inline bool NoDriverHere(const std::string& error) {
+#ifdef QUARLOCK_TEST_ODBC_DRIVERS_OPTIONAL
+    return error.find("IM002") != std::string::npos || error.find("no ODBC environment") != std::string::npos ||
+           error.find("Can't open lib") != std::string::npos;
+#else
+    (void)error;
+    return false;
 #endif
 }

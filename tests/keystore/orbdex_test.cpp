@@ -35,14 +35,6 @@ SQLRETURN Exec(void* stmt, const std::string& sql) {
 
 // True when error says that this machine has no ODBC driver (or no driver manager) at all, which
 // the Win32 build under Wine may meet; natively the drivers are part of the build's set-up.
-bool NoDriverHere(const std::string& error) {
-#ifdef QUARLOCK_TEST_ODBC_DRIVERS_OPTIONAL
-    return error.find("IM002") != std::string::npos || error.find("no ODBC environment") != std::string::npos;
-#else
-    (void)error;
-    return false;
-#endif
-}
 
 class OrbdexTest : public ::testing::Test {
 protected:

@@ -25,35 +25,6 @@ struct PendingExport {
 
 std::vector<PendingExport> PendingExports() {
     return {
-        {"Qlk_AddQlkrecMapForGenKey", true, [] { return Qlk_AddQlkrecMapForGenKey(nullptr, 0, nullptr, nullptr, nullptr); }},
-        {"Qlk_UpdateKCertForGenCertReq", true,
-         [] { return Qlk_UpdateKCertForGenCertReq(nullptr, nullptr, nullptr, nullptr, nullptr); }},
-        {"Qlk_AddKCertMapForExtCertReq", true,
-         [] { return Qlk_AddKCertMapForExtCertReq(nullptr, nullptr, nullptr, nullptr, nullptr); }},
-        {"Qlk_AddKCertMapForReExtCertReq", true,
-         [] { return Qlk_AddKCertMapForReExtCertReq(nullptr, nullptr, nullptr, nullptr, nullptr); }},
-        {"Qlk_UpdateKCertForReGenCertReq", true,
-         [] { return Qlk_UpdateKCertForReGenCertReq(nullptr, nullptr, nullptr, nullptr, nullptr); }},
-        {"Qlk_GetKCertInfoByUsageInit", true, [] { return Qlk_GetKCertInfoByUsageInit(nullptr, 0, 0, nullptr, nullptr); }},
-        {"Qlk_GetKCertInfoByUsageNext", true,
-         [] {
-             return Qlk_GetKCertInfoByUsageNext(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr);
-         }},
-        {"Qlk_GetValidKCertCountByUsage", true,
-         [] { return Qlk_GetValidKCertCountByUsage(nullptr, 0, nullptr, nullptr, nullptr); }},
-        {"Qlk_GetValidKCertThumbAndKeyNameByUsage", true,
-         [] { return Qlk_GetValidKCertThumbAndKeyNameByUsage(nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr); }},
-        {"Qlk_StopKeyUsingByKeyName", true, [] { return Qlk_StopKeyUsingByKeyName(nullptr, nullptr, nullptr, nullptr); }},
-        {"Qlk_DeleteKCertByKeyNameAndStatus", true,
-         [] { return Qlk_DeleteKCertByKeyNameAndStatus(nullptr, nullptr, '0', nullptr); }},
-        {"Qlk_UpdateNextKeyName", true, [] { return Qlk_UpdateNextKeyName(nullptr, nullptr, nullptr, nullptr); }},
-        {"Qlk_GetNextKeyName", true, [] { return Qlk_GetNextKeyName(nullptr, nullptr, nullptr, nullptr); }},
-        {"Qlk_GetCurrentKeyCertInfo", true,
-         [] {
-             return Qlk_GetCurrentKeyCertInfo(nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                              nullptr, nullptr, nullptr);
-         }},
         {"Qlk_VerifyAndAddCertChain", true,
          [] { return Qlk_VerifyAndAddCertChain(nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr); }},
         {"Qlk_VerifyAndAddIssuerCertChain", true,
@@ -63,7 +34,6 @@ std::vector<PendingExport> PendingExports() {
         {"Qlk_VerifyAndAddOnlyRootCertificate", false,
          [] { return Qlk_VerifyAndAddOnlyRootCertificate(nullptr, nullptr, 0, nullptr); }},
         {"Qlk_IsRootCertNotTrust", false, [] { return Qlk_IsRootCertNotTrust(nullptr); }},
-        {"Qlk_VerifyAndAddCRL", true, [] { return Qlk_VerifyAndAddCRL(nullptr, nullptr, 0, 0, nullptr); }},
     };
 }
 
@@ -87,7 +57,7 @@ TEST_F(QuarlockExports, PendingOperationsReportNotBuiltAndFetchTheLevelWhereThey
     std::vector<PendingExport> pending = PendingExports();
     // With the three utilities, Qlk_FreeData, two that return nothing, the eight revocation-list
     // exports and the thirteen certificate exports: 47.
-    EXPECT_EQ(pending.size(), 21u);
+    EXPECT_EQ(pending.size(), 6u);
     for (const PendingExport& e : pending) {
         SCOPED_TRACE(e.name);
         ForgetDebugLevel();

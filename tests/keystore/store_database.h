@@ -72,7 +72,11 @@ protected:
             connection_ = "DRIVER=SQLite3;Database=" + dir_.path() + "/store.db";
             schema_ = "QLK";
         }
-        ASSERT_TRUE(ORBDEX_Connect(connection_.c_str(), &own_)) << OrbdexError(nullptr);
+        if (!ORBDEX_Connect(connection_.c_str(), &own_)) {
+            const std::string error = OrbdexError(nullptr);
+            if (NoDriverHere(error)) GTEST_SKIP() << "no ODBC driver here: " << error;
+            FAIL() << error;
+        }
         CreateTables();
         if (b.byDefault) {
             SetTestEnvironment("QUARLOCK_ODBC", connection_.c_str());

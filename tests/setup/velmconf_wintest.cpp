@@ -21,18 +21,15 @@ struct Script {
 };
 Script g_script;
 
+BOOL CALLBACK TakeDialog(HWND w, LPARAM out) {
+    if (!GetDlgItem(w, IDC_RGB555)) return TRUE;
+    *reinterpret_cast<HWND*>(out) = w;
+    return FALSE;
+}
+
 HWND FindDialog() {
     HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM out) -> BOOL {
-            if (GetDlgItem(w, IDC_RGB555)) {
-                *reinterpret_cast<HWND*>(out) = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        LPARAM(&found));
+    EnumThreadWindows(GetCurrentThreadId(), TakeDialog, LPARAM(&found));
     return found;
 }
 

@@ -141,11 +141,14 @@ TEST_F(GrButtonTest, HeldButtonRepeatsPressedFromItsOwnTimer) {
     Send(button, {Move, 5, 5});
     Send(button, {Down, 5, 5});
     g_parentLog.Clear();
-    PumpTimers(400);
-    int repeats = g_parentLog.Count(WM_COMMAND);
-    // 33 ms apart: about 12 in 400 ms; Wine's timers are coarse, so allow a wide band.
+    // 33 ms apart. Timers run late on a loaded machine, so wait for five and check that they
+    // came no faster than the interval allows.
+    const DWORD start = GetTickCount();
+    while (g_parentLog.Count(WM_COMMAND) < 5 && GetTickCount() - start < 5000) PumpTimers(10);
+    const DWORD elapsed = GetTickCount() - start;
+    const int repeats = g_parentLog.Count(WM_COMMAND);
     EXPECT_GE(repeats, 5);
-    EXPECT_LE(repeats, 14);
+    EXPECT_LE(repeats, int(elapsed / 33) + 2);
     for (int code : g_parentLog.Codes()) EXPECT_EQ(code, GBN_PRESSED);
 
     Send(button, {Up, 5, 5});

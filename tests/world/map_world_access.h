@@ -22,4 +22,14 @@ struct MapWorldTestAccess {
     static Walker* ChainTail(const MapWorld& w) { return w.chainTail_; }
     static void SetOtherRegistryCount(MapWorld& w, int n) { w.saveHeader_.otherCount = n; }
     static void SetPartyRegistryCount(MapWorld& w, int n) { w.saveHeader_.partyCount = n; }
+    static PlacedActor& PartyEntry(MapWorld& w, int i) { return w.partyRegistry_[i]; }
+    static PlacedActor& OtherEntry(MapWorld& w, int i) { return w.otherRegistry_[i]; }
+    static int ChainNext(const MapWorld& w, int j) { return w.chainNext_[j]; }
+    static int ChainPrev(const MapWorld& w, int j) { return w.chainPrev_[j]; }
+    static int PathFlags(const MapWorld& w, int k) { return w.pathFlags_[k]; }
+    static void SetPathFlags(MapWorld& w, int k, uint8_t flags) { w.pathFlags_[k] = flags; }
+    static int ObjectActive(const MapWorld& w, int kind, int k) { return w.objectActive_[kind][k]; }
+    static void SetRegistryEnabled(MapWorld& w, int on) { w.registryEnabled_ = on; }
+    static void CopyWindow(const MapWorld& w, uint16_t* scene, int ox, int oy) { w.CopyWindow(scene, ox, oy); }
+    static ScriptObject& Script(MapWorld& w, int k) { return w.scriptObjects_[k]; }
 };

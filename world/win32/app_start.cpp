@@ -15,6 +15,7 @@
 #include "world/win32/loading_screen.h"
 #include "world/win32/map_file_error_box.h"
 #include "world/win32/pending_parts.h"
+#include "world/win32/world_surface_ddraw.h"
 
 namespace {
 const char kMainClass[] = "VelmGameAppClass";
@@ -88,6 +89,7 @@ int InitApplication(HINSTANCE instance, int showCommand) {
     CreateScratchSurface();
     InstallMapFileErrorBox();
     InstallLoadingScreen();
+    InstallWorldPointer();
     LoadSettingsAndTables(g_mainWnd);
     QuickStartSound(1, 0, 44100, 16, 2);
     PlayOpeningStream();

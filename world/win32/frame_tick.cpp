@@ -4,10 +4,12 @@
 #include "world/app_routing.h"
 #include "world/game_state.h"
 #include "world/app_globals.h"
+#include "world/script_interpreter.h"
 #include "world/win32/pending_parts.h"
+#include "world/win32/world_surface_ddraw.h"
 
 namespace {
-void PaintWorld() { g_mapWorld.PaintFrame(g_backSurface, 0); }
+void PaintWorld() { g_mapWorld.PaintFrame(BackWorldSurface(), 0); }
 
 // Player control: a pending interaction starts its script and ends the tick (returns false);
 // otherwise paint and step the player once per held arrow key.
@@ -84,7 +86,7 @@ void WorldTick() {
 }
 
 void MenuTick() {
-    g_mapWorld.RestoreScreen(g_backSurface);
+    g_mapWorld.RestoreScreen(BackWorldSurface());
     PresentFrame(0);
 }
 

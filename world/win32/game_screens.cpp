@@ -8,6 +8,7 @@
 #include "world/app_globals.h"
 #include "world/win32/pending_parts.h"
 #include "world/win32/main_window.h"
+#include "world/win32/world_surface_ddraw.h"
 
 namespace {
 void ShowAndInvalidate(HWND window) {
@@ -31,7 +32,7 @@ int ShowableResultLines() {
 void CaptureWorldScreen() {
     if (!g_worldDirty) return;
     g_worldDirty = 0;
-    g_mapWorld.SaveScreen(g_backSurface);
+    g_mapWorld.SaveScreen(BackWorldSurface());
 }
 
 void MakeSaveThumbnail() {

@@ -11,9 +11,11 @@
 #include "world/app_tables.h"
 #include "world/game_state.h"
 #include "world/app_globals.h"
+#include "world/script_interpreter.h"
 #include "world/stage.h"
 #include "world/win32/pending_parts.h"
 #include "world/win32/game_screens.h"
+#include "world/win32/world_surface_ddraw.h"
 
 static_assert(winmsg::kDestroy == WM_DESTROY && winmsg::kClose == WM_CLOSE &&
                   winmsg::kEraseBackground == WM_ERASEBKGND && winmsg::kKeyDown == WM_KEYDOWN &&
@@ -27,7 +29,7 @@ namespace {
 // Paints the world into the back surface after marking it for a full redraw.
 void RepaintWorld() {
     g_mapWorld.SetDirty();
-    g_mapWorld.PaintFrame(g_backSurface, 0);
+    g_mapWorld.PaintFrame(BackWorldSurface(), 0);
 }
 
 // Goes back to walking when a result state has no line to show, so that it cannot wait for a
@@ -104,6 +106,7 @@ void ReturnToTitle(HWND window) {
 void StartNewGame() {
     ReadGameTables(false);
     g_mapWorld.Reset();
+    g_mapWorld.ClearPlacedActors();
     ResetGameData();
     g_mapWorld.ResetActors(0);
     LoadStage("var.cod", "s1cod.lib", "stage1.msg");

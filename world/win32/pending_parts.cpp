@@ -18,6 +18,8 @@ bool RegisterGrSystemWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrSys
 void UnregisterGrSystemWindow(HINSTANCE i) { UnregisterClassA("GrSystemWindow", i); }
 bool RegisterGrGAMEENDWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrGAMEENDWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
 void UnregisterGrGAMEENDWindow(HINSTANCE i) { UnregisterClassA("GrGAMEENDWindow", i); }
+int g_shopGoods[256] = {};
+int g_shopGoodsCount = 0;
 
 LRESULT CALLBACK EditorWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 void OpenMapObjectPanel(HINSTANCE, HWND) {}

@@ -32,6 +32,10 @@ bool RegisterGrSystemWindow(HINSTANCE instance, int reserved);   // system windo
 void UnregisterGrSystemWindow(HINSTANCE instance);               // system window
 bool RegisterGrGAMEENDWindow(HINSTANCE instance, int reserved);  // title screen
 void UnregisterGrGAMEENDWindow(HINSTANCE instance);              // title screen
+constexpr UINT WM_SHOP_OPEN = 1027;         // shop views: wParam the shop kind
+constexpr UINT WM_SHOP_REFRESH = 1028;      // shop views
+extern int g_shopGoods[256];                // shop views: item or weapon index per slot
+extern int g_shopGoodsCount;                // shop views
 
 // The editor.
 LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);  // editor

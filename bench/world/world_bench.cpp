@@ -1,0 +1,166 @@
+// Times one walking frame of the world against memcpy of the same 640 x 480 frame in the same run:
+// a 40 by 30 cell view with overlays and 20 walkers painted into a memory back buffer, the
+// composition image laid over it and the frame copied to a memory primary surface; and the path
+// search of a walker across the 42 by 32 cell window of a 240 by 180 map with a maze.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "media/present.h"
+#include "media/present_screen.h"
+#include "media/video_display.h"
+#include "tests/world/map_fixtures.h"
+#include "tests/world/map_world_access.h"
+#include "world/map_world.h"
+#include "world/tile_set.h"
+#include "world/world_surface.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr int kRounds = 7;
+
+template <class F>
+double Per(int n, F&& f) {
+    double best = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        auto start = Clock::now();
+        for (int i = 0; i < n; ++i) f(i);
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / n);
+    }
+    return best;
+}
+
+class MemorySurface : public WorldSurface {
+public:
+    std::vector<uint16_t> pixels = std::vector<uint16_t>(640 * 480);
+    PixelPlane Lock() override { return {pixels.data(), 640, 480, 640}; }
+    void Unlock() override {}
+    void DrawTextLine(int, int, const char*) override {}
+};
+
+void WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+// A 4 by 4 sheet of 32 by 64 cells in the .vd extension form.
+std::vector<uint8_t> WalkerSheet() {
+    ByteWriter w;
+    w.i32(-1).i32(1).i32(0);
+    const int32_t ext[13] = {1, 128, 256, 4, 4, 32, 64, 0, 0, 0, 0, 0, 0};
+    for (int32_t v : ext) w.i32(v);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 128; ++x) w.u16(uint16_t((x % 32 < 4 || y % 64 < 8) ? 0 : 0x1234 + x + y));
+    return w.data();
+}
+
+FixtureMap WalkMap(int width, int height) {
+    FixtureMap m(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            FixtureCell& c = m.cell(x, y);
+            c.baseTile = (x * 7 + y * 3) % 1000;
+            if ((x + y) % 3 == 0) c.overlays.push_back({uint8_t(x % 5), int8_t(x % 4), (x + y) % 1000});
+            if ((x * y) % 7 == 0) c.overlays.push_back({uint8_t(y % 5), 2, (x * 3 + y) % 1000});
+        }
+    return m;
+}
+
+// Vertical walls every fourth column, open at the bottom and at the top in turn.
+FixtureMap MazeMap() {
+    FixtureMap m(240, 180);
+    for (int x = 4; x < 240; x += 4)
+        for (int y = 0; y < 180; ++y) {
+            const bool gap = (x / 4) % 2 ? (y >= 28 && y <= 29) : (y >= 1 && y <= 2);
+            if (!gap) m.attribute(x, y) = 0;
+        }
+    return m;
+}
+}  // namespace
+
+int main() {
+    EnsureDisplaySettings();
+    ApplyDisplayLayout(1);
+    for (int k = 0; k < kTileBankCount; ++k) {
+        uint16_t* p = g_cellSets[k].Pixels();
+        for (int i = 0; i < 1000 * kCellPixelCount; ++i) p[i] = uint16_t(i * 2654435761u >> 17) | 1;
+        g_tileBanks[k] = p;
+    }
+    WriteFile("bench_walk.map", CurrentFormMapFile(WalkMap(80, 60)));
+    WriteFile("bench_maze.map", CurrentFormMapFile(MazeMap()));
+    WriteFile("bench_walker.vd", WalkerSheet());
+
+    auto world = std::make_unique<MapWorld>();
+    VIDEO render;
+    render.Create(kRenderWidth, kRenderHeight);
+    world->BindRenderImage(&render);
+    (void)world->LoadMap("bench_walk.map");
+    // 20 party walkers on the screen: the first is the player, all walk back and forth.
+    Walker* walkers[20];
+    for (int i = 0; i < 20; ++i) {
+        walkers[i] = &MapWorldTestAccess::Party(*world, i);
+        WalkerSetup setup{};
+        std::strcpy(setup.sheetName, "bench_walker.vd");
+        setup.walkKind = kWalkParty;
+        (void)walkers[i]->Setup(setup);
+        walkers[i]->SetPosition((22 + (i % 10) * 3) * 16, (18 + (i / 10) * 6) * 16);
+    }
+    world->SetWorldMode(WMODE_WALK);
+    MapWorldTestAccess::SetPlayer(*world, 0);
+    for (int i = 0; i < 20; ++i) MapWorldTestAccess::AppendActor(*world, walkers[i], MAPOBJ_PARTY, i);
+    world->CenterView(40, 30);
+
+    g_screenImage.Create(kSceneWidth, kSceneHeight);
+    uint16_t* overlay = g_screenImage.GetBuffer();
+    for (int i = 0; i < kSceneWidth * kSceneHeight; ++i) overlay[i] = (i / 640 > 400) ? uint16_t(0x4321 + i) : 0;
+
+    MemorySurface back;
+    std::vector<uint16_t> primary(640 * 480), source(640 * 480);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = uint16_t(i * 40503u);
+    const PixelPlane plane{back.pixels.data(), 640, 480, 640};
+    constexpr size_t kFrameBytes = 640 * 480 * 2;
+
+    const double copy = Per(300, [&](int i) {
+        source[size_t(i)] ^= 1;
+        std::memcpy(primary.data(), source.data(), kFrameBytes);
+    });
+    world->PaintFrame(&back, 0);  // the first frame redraws the render image whole
+    const double paint = Per(300, [&](int i) {
+        // Walkers step one cell back and forth, so every frame draws moving walkers.
+        if (i % 8 == 0)
+            for (int k = 0; k < 20; ++k) {
+                int x, y;
+                walkers[k]->GetPosition(x, y);
+                walkers[k]->SetTarget(x + ((i / 8) % 2 ? -16 : 16), y + ((i / 8) % 2 ? -16 : 16));
+            }
+        world->PaintFrame(&back, 0);
+    });
+    const double frame = Per(300, [&](int) {
+        world->PaintFrame(&back, 0);
+        ComposeFrame(plane);
+        std::memcpy(primary.data(), back.pixels.data(), kFrameBytes);
+    });
+
+    auto maze = std::make_unique<MapWorld>();
+    maze->BindRenderImage(&render);
+    (void)maze->LoadMap("bench_maze.map");
+    Walker& walker = *walkers[0];
+    int queued = 0;
+    const double search = Per(200, [&](int) {
+        walker.SetPosition(1 * 16, 1 * 16);
+        queued += maze->WalkActor(&walker, 0, 0, 39, 29);
+    });
+
+    std::printf("frame 640 x 480, %zu bytes; best of %d rounds\n", kFrameBytes, kRounds);
+    std::printf("%-36s %9.1f us  ratio %5.2f\n", "memcpy", copy * 1e6, 1.0);
+    std::printf("%-36s %9.1f us  ratio %5.2f\n", "world paint (walk, 20 walkers)", paint * 1e6, paint / copy);
+    std::printf("%-36s %9.1f us  ratio %5.2f\n", "walking frame + compose + present", frame * 1e6, frame / copy);
+    std::printf("%-36s %9.1f us  (%d of %d queued, %d steps)\n", "path search 240x180 maze, window corners",
+                search * 1e6, queued, 200 * kRounds, walker.Steps().Count());
+    return primary[7] == 0x1234 && queued < 0 ? 1 : 0;
+}

@@ -1,0 +1,31 @@
+// libFuzzer target for the saved-game reader: the checks on the raw bytes, and for a file they
+// accept, the restore itself (in Debug mode, so no stage archive is touched). A rejected file
+// must leave the game as it was.
+#include <cstdint>
+#include <cstring>
+
+#include "gameplay/saved_game.h"
+#include "gameplay/rewards.h"
+#include "world/game_state.h"
+#include "world/map_world.h"
+
+namespace {
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    g_debugMode = 1;
+    const bool valid = IsValidSavedGame(data, size);
+    if (valid) {
+        int32_t p, q;
+        std::memcpy(&p, data + kSaveMapPartOffset + 100, 4);
+        std::memcpy(&q, data + kSaveMapPartOffset + 104, 4);
+        Check(size == kSaveMapPartOffset + 108 + 32 * size_t(p + q));
+    }
+    g_money = 12345;
+    Check(LoadGameImage(data, size) == valid);
+    if (!valid) Check(g_money == 12345);
+    return 0;
+}

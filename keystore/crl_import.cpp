@@ -1,0 +1,222 @@
+// Qlk_VerifyAndAddCRL and the preparation of a revocation list's row and entries.
+#include "keystore/crl_import.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/log_format.h"
+#include "keystore/db_crl.h"
+#include "keystore/db_layer.h"
+#include "keystore/dname_record.h"
+#include "keystore/export_guard.h"
+#include "keystore/log_file.h"
+#include "keystore/serial_text.h"
+#include "keystore/verify_signature.h"
+#include "keystore/x509/x509_signed.h"
+
+namespace {
+
+const char kImportLabel[] = "Qlk_VerifyAndAddCRL";
+// The largest stored certificate a candidate verifier may have.
+constexpr int32_t kCandidateBlock = 10240;
+
+std::string HexText(const uint8_t* data, int32_t n) {
+    std::string text(size_t(n) * 2, '\0');
+    BinaryToString(data, &text[0], n);
+    return text;
+}
+
+// One non-revoked stored certificate whose subject is the list's issuer.
+struct Candidate {
+    char certType[2];
+    char thumb[QLK_HEX_THUMB_SIZE];
+    std::vector<uint8_t> encoding;
+};
+
+// The candidate verifiers in fetch order. DB_OK (possibly none), DB_E_NO_STMT or DB_E_ODBC.
+int ReadCandidates(const DNAME& subject, std::vector<Candidate>& out, DB_CONN* conn) {
+    DbStatement stmt(conn, "DB_GetValidCaCertByNameInit");
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    Candidate row{};
+    row.encoding.resize(kCandidateBlock);
+    int32_t length = 0;
+    int rc = stmt.TextColumn(row.certType, sizeof row.certType);
+    if (rc == DB_OK) rc = stmt.TextColumn(row.thumb, sizeof row.thumb);
+    if (rc == DB_OK) rc = stmt.BinaryColumn(row.encoding.data(), kCandidateBlock, &length);
+    if (rc == DB_OK) rc = DbBindName(stmt, subject);
+    if (rc == DB_OK)
+        rc = stmt.Execute(DbStatementText("SELECT CERT_TYPE, CERT_THUMB, ENCODE_CERT FROM %s WHERE SUB_COUNTRY = ? AND "
+                                          "SUB_ORG = ? AND SUB_OUNIT = ? AND SUB_COMMON = ? AND IS_REVOKE = '0'",
+                                          {DbTableName(conn, "MYCERT")}));
+    while (rc == DB_OK) {
+        rc = stmt.Fetch();
+        if (rc != DB_OK) break;
+        Candidate c{};
+        std::memcpy(c.certType, row.certType, sizeof c.certType);
+        std::memcpy(c.thumb, row.thumb, sizeof c.thumb);
+        c.encoding.assign(row.encoding.begin(), row.encoding.begin() + (length > 0 ? length : 0));
+        out.push_back(std::move(c));
+    }
+    return rc == DB_E_NO_ROW ? DB_OK : rc;
+}
+
+// The candidate that verifies the list: its index, or -1 when none does; QLK_E_CERT_DECODE
+// (through *result) when a candidate cannot be decoded.
+int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const std::vector<Candidate>& candidates,
+                 int* result) {
+    *result = QLK_OK;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        Certificate cert(-1, 0);
+        EXCEPTION_HANDLE failure;
+        if (!DecodeDer(cert, candidates[i].encoding.data(), int32_t(candidates[i].encoding.size()), failure)) {
+            LogCodecError(DebugLevel(), "Decode Signed Certificate", failure.Message(), failure.Object(), kImportLabel,
+                          LogPath());
+            *result = QLK_E_CERT_DECODE;
+            return -1;
+        }
+        // The key's magnitudes as they are; VerifyMessage refuses lengths the key record cannot hold.
+        RSAPublicKey key(-1, 0);
+        const ASN_BSTR& bits = cert.tbs.subjectPublicKeyInfo.subjectPublicKey;
+        if (!DecodeDer(key, bits.ValueData(), bits.ValueLength(), failure)) {
+            LogCodecError(DebugLevel(), "Decode Signed Certificate", failure.Message(), failure.Object(), kImportLabel,
+                          LogPath());
+            *result = QLK_E_CERT_DECODE;
+            return -1;
+        }
+        if (VerifyMessage(ctx, crl, key.modulus.MagnitudeData(), key.modulus.MagnitudeLength(),
+                          key.publicExponent.MagnitudeData(), key.publicExponent.MagnitudeLength(),
+                          VerifyLog{DebugLevel(), LogPath(), kImportLabel}) == VM_OK)
+            return int(i);
+    }
+    return -1;
+}
+
+int ImportCrl(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int markKeys, DB_CONN* conn) {
+    InitDebugLevel();
+    CertificateList crl(-1, 0);
+    EXCEPTION_HANDLE failure;
+    if (!der || length <= 0 || !DecodeDer(crl, der, length, failure)) {
+        LogCodecError(DebugLevel(), "Decode CRL", failure.Message(), failure.Object(), kImportLabel, LogPath());
+        return QLK_E_CRL_DECODE;
+    }
+    CRL_INFO info{};
+    if (!FillDName(crl.tbs.issuer, info.Issuer)) {
+        LogFailure(DebugLevel(), "Get CRL Issuer DName", kImportLabel, LogPath());
+        return QLK_E_CRL_DECODE;
+    }
+
+    std::vector<Candidate> candidates;
+    if (ReadCandidates(info.Issuer, candidates, conn) != DB_OK) return QLK_E_DB;
+    if (candidates.empty()) {
+        LogMessage(DebugLevel(), kNoDataWithName, "DB_GetValidCaCertByNameInit", LogPath());
+        return QLK_E_NO_CRL_ISSUER;
+    }
+    int result = QLK_OK;
+    int verifier = FindVerifier(ctx, crl, candidates, &result);
+    if (result != QLK_OK) return result;
+    if (verifier < 0) {
+        LogMessage(DebugLevel(), "No stored certificate verifies the CRL", kImportLabel, LogPath());
+        return QLK_E_CRL_SIGNATURE;
+    }
+
+    CRL_ENTRY_ELEMENT* entries = nullptr;
+    if (PrepareCrlInfo(ctx, crl.tbs, &info, &entries) != QLK_OK) return QLK_E_CRL_DECODE;
+    struct ListGuard {
+        CRL_ENTRY_ELEMENT* first;
+        ~ListGuard() { FreeCrlEntryList(first); }
+    } guard{entries};
+    std::memcpy(info.ScerThumb, candidates[size_t(verifier)].thumb, sizeof info.ScerThumb);
+    info.EncodedCrlLength = length;
+    char scerType = candidates[size_t(verifier)].certType[0] == '7' ? '1' : '2';
+
+    // The row and its entries stand or fall together.
+    DbTransaction transaction(conn, kImportLabel);
+    if (!transaction.started()) return QLK_E_DB;
+    if (DB_WriteCRL(scerType, info, der, length, conn) != DB_OK) return QLK_E_DB;
+    if (DB_WriteCrlEntries(info.CrlCount, info.Issuer, entries, markKeys, conn) != DB_OK) return QLK_E_DB;
+    return transaction.Commit() == DB_OK ? QLK_OK : QLK_E_DB;
+}
+
+}  // namespace
+
+int PrepareCrlInfo(CRYPTO_CONTEXT* ctx, TBSCertList& tbs, CRL_INFO* info, CRL_ENTRY_ELEMENT** list) {
+    static const char* const label = "PrepareCrlInfo";
+    *list = nullptr;
+    if (!FillDName(tbs.issuer, info->Issuer)) {
+        LogFailure(DebugLevel(), "Get CRL Issuer DName", label, LogPath());
+        return QLK_E_CRL_DECODE;
+    }
+    int critical = 0;
+    int32_t number = 0;
+    if (!tbs.GetCrlNumber(&critical, &number)) {
+        LogFailure(DebugLevel(), "Get CRL Serial Number", label, LogPath());
+        return QLK_E_CRL_DECODE;
+    }
+    std::snprintf(info->CrlNumber, sizeof info->CrlNumber, "%ld", long(number));
+    if (tbs.thisUpdate.TimeText(info->ThisUpdate, sizeof info->ThisUpdate) != 0 ||
+        tbs.nextUpdate.TimeText(info->NextUpdate, sizeof info->NextUpdate) != 0) {
+        LogFailure(DebugLevel(), "Get CRL Update Time", label, LogPath());
+        return QLK_E_CRL_DECODE;
+    }
+    int32_t count = 0;
+    tbs.RevokedCount(&count);
+    info->CrlCount = count;
+
+    std::vector<uint8_t> encoded;
+    EXCEPTION_HANDLE failure;
+    if (!EncodeDer(tbs, encoded, failure)) {
+        LogCodecError(DebugLevel(), "Decode Unsigned CRL", failure.Message(), failure.Object(), label, LogPath());
+        return QLK_E_CRL_DECODE;
+    }
+    uint8_t digest[CRYPTO_SHA_LENGTH];
+    if (int rc = CRYPTO_HashSha(ctx, encoded.data(), int(encoded.size()), digest)) {
+        LogFailureCode(DebugLevel(), "CRYPTO_HashSha", rc, label, LogPath());
+        return QLK_E_CRL_DECODE;
+    }
+    std::string thumb = HexText(digest, CRYPTO_SHA_LENGTH);
+    std::memcpy(info->Thumb, thumb.c_str(), thumb.size() + 1);
+    if (count == 0) return QLK_OK;
+    return FormCrlEntryList(tbs, count, list) == QLK_OK ? QLK_OK : QLK_E_CRL_DECODE;
+}
+
+int FormCrlEntryList(const TBSCertList& tbs, int32_t count, CRL_ENTRY_ELEMENT** list) {
+    *list = nullptr;
+    CRL_ENTRY_ELEMENT* first = nullptr;
+    CRL_ENTRY_ELEMENT** tail = &first;
+    for (int32_t i = 0; i < count; ++i) {
+        auto* e = new (std::nothrow) CRL_ENTRY_ELEMENT{};
+        if (!e) {
+            LogAllocFailure(DebugLevel(), "One CRL Entry element", int(sizeof(CRL_ENTRY_ELEMENT)), kImportLabel,
+                            LogPath());
+            FreeCrlEntryList(first);
+            return QLK_E_MEMORY;
+        }
+        *tail = e;
+        tail = &e->Next;
+        const ASN_INT* serial = nullptr;
+        if (!tbs.GetRevoked(i, &serial, e->RevocationTime) || !FormatSerialText(*serial, e->SerialNumber)) {
+            LogMessage(DebugLevel(), kSerialTooLong, kImportLabel, LogPath());
+            FreeCrlEntryList(first);
+            return QLK_E_CRL_DECODE;
+        }
+    }
+    *list = first;
+    return QLK_OK;
+}
+
+void FreeCrlEntryList(CRL_ENTRY_ELEMENT* first) {
+    while (first) {
+        CRL_ENTRY_ELEMENT* next = first->Next;
+        delete first;
+        first = next;
+    }
+}
+
+extern "C" int Qlk_VerifyAndAddCRL(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int markKeys,
+                                   DB_CONN* conn) {
+    return RunExport(kImportLabel, QLK_E_CRL_DECODE, [&] { return ImportCrl(ctx, der, length, markKeys, conn); });
+}

@@ -1,0 +1,292 @@
+// Saved games: a save read back into a fresh game, the file's layout, the party-order fault, and
+// damaged or interrupted files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/big5.h"
+#include "base/file_system.h"
+#include "gameplay/saved_game.h"
+#include "rules_test_support.h"
+#include "tests/support/test_files.h"
+#include "tests/world/map_world_access.h"
+#include "world/app_globals.h"
+#include "world/game_state.h"
+#include "world/map_world.h"
+#include "world/stage.h"
+
+namespace {
+
+constexpr size_t kBlockSize = sizeof(SaveBlock);
+
+void SetEntry(PlacedActor& e, const char* name, int kind, int a, int b) {
+    std::memset(&e, 0, sizeof e);
+    CopyBig5Field(e.name, sizeof e.name, name);
+    e.kind = kind, e.a = a, e.b = b;
+}
+
+int32_t IntAt(const std::vector<uint8_t>& bytes, size_t offset) {
+    int32_t v;
+    std::memcpy(&v, bytes.data() + offset, 4);
+    return v;
+}
+
+class SavedGameTest : public RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        g_debugMode = 1;  // no stage archive is extracted
+        for (const char* name : {"昊元", "小雪", "阿功", "D", "E", "F"}) {
+            CharacterRecord& r = AddCharacter(name);
+            r.attack = 100 + g_characterCount;  // each character's own table columns
+            r.maxHp = 900 + g_characterCount;
+        }
+        std::memset(g_learnedMoves, 0, sizeof g_learnedMoves);
+        std::memset(g_learnedMoveCounts, 0, sizeof g_learnedMoveCounts);
+        std::memset(g_encounterList, 0, sizeof g_encounterList);
+        g_encounterCount = g_battleMonsterCount = g_encounterFlag = 0;
+        std::memset(g_scriptVars, 0, sizeof g_scriptVars);
+        std::memset(&g_stageRecord, 0, sizeof g_stageRecord);
+        std::strcpy(g_mapFolder, ".\\s1map");
+        std::strcpy(g_mapPath, "s1map\\none.map");
+        MapWorldTestAccess::SetPartyRegistryCount(g_mapWorld, 0);
+        MapWorldTestAccess::SetOtherRegistryCount(g_mapWorld, 0);
+        ASSERT_TRUE(g_saveThumbnail.Create(192, 143));
+        for (int i = 0; i < 192 * 143; ++i) g_saveThumbnail.GetBuffer()[i] = uint16_t(i);
+    }
+    void TearDown() override { g_debugMode = 0; }
+
+    // A game in progress: party [0, 2, 5] with changed working records, a bag, flags, encounters,
+    // stage variables and 3 party plus 5 other placements.
+    static void PlayAGame() {
+        for (int c : {0, 2, 5}) ASSERT_EQ(JoinParty(g_characters[c].name, 1), 1);
+        ASSERT_EQ(JoinParty("小雪", 0), 1);
+        g_partyRecords[1].hp = 77;
+        g_partyRecords[1].exp = 4321;
+        g_partyRecords[1].equipment[2] = 3;
+        g_tuning[4] = 55;
+        g_learnedMoves[2][0] = 4;
+        g_learnedMoveCounts[2] = {1, 1};
+        g_itemBag[0] = 7 | 2 << 8;
+        g_weaponBag[0] = 5;
+        GetStoryFlag("s1map\\a.map", 3);
+        SetStoryFlag("s1map\\a.map", 3);
+        g_money = 1500;
+        g_battleMoney = 20;
+        g_encounterCount = 2;
+        g_encounterList[0] = 4, g_encounterList[1] = 9;
+        g_battleMonsterCount = 3;
+        g_encounterFlag = 1;
+        g_scriptVars[17] = 99;
+        for (int i = 0; i < 3; ++i)
+            SetEntry(MapWorldTestAccess::PartyEntry(g_mapWorld, i), g_characters[i].name, 5, i, 0);
+        for (int i = 0; i < 5; ++i) SetEntry(MapWorldTestAccess::OtherEntry(g_mapWorld, i), "npc", 1, i, i + 1);
+        MapWorldTestAccess::SetPartyRegistryCount(g_mapWorld, 3);
+        MapWorldTestAccess::SetOtherRegistryCount(g_mapWorld, 5);
+        g_mapWorld.CenterView(30, 20);
+    }
+
+    // A reset game: the table's characters with 0, 1 and 2 in the party and nothing else.
+    static void StartAFreshGame() {
+        ResetRules();
+        for (int c : {0, 1, 2}) ASSERT_EQ(JoinParty(g_characters[c].name, 1), 1);
+        std::memcpy(g_tuning, kDefaultTuning, sizeof g_tuning);
+        std::memset(g_learnedMoves, 0, sizeof g_learnedMoves);
+        std::memset(g_learnedMoveCounts, 0, sizeof g_learnedMoveCounts);
+        g_encounterCount = g_battleMonsterCount = g_encounterFlag = 0;
+        std::memset(g_scriptVars, 0, sizeof g_scriptVars);
+        MapWorldTestAccess::SetPartyRegistryCount(g_mapWorld, 0);
+        MapWorldTestAccess::SetOtherRegistryCount(g_mapWorld, 0);
+        g_mapWorld.SetWorldMode(WMODE_SCRIPT);
+    }
+};
+
+TEST_F(SavedGameTest, ASaveLoadedIntoAFreshGameGivesEveryFieldBack) {
+    PlayAGame();
+    const CharacterRecord savedMember = g_partyRecords[1];  // character 2
+    ASSERT_TRUE(SaveGame(SaveSlotName(3).c_str()));
+    int savedViewX = -1, savedViewY = -1;
+    g_mapWorld.GetViewOrigin(savedViewX, savedViewY);
+    StartAFreshGame();
+    g_mapWorld.CenterView(0, 0);
+    ASSERT_TRUE(LoadGame("save\\data3.sav"));
+
+    EXPECT_EQ(g_tuning[4], 55);
+    EXPECT_EQ(g_learnedMoves[2][0], 4);
+    EXPECT_EQ(g_learnedMoveCounts[2].count, 1);
+    EXPECT_EQ(g_characters[2].hp, 77);  // the working record, stored back when the party was rebuilt
+    EXPECT_EQ(g_characters[2].exp, 4321);
+    EXPECT_EQ(g_characters[2].equipment[2], 3);
+    EXPECT_EQ(0, std::memcmp(g_characters[2].name, savedMember.name, sizeof savedMember.name));
+    EXPECT_EQ(g_itemBag[0], 7 | 2 << 8);
+    EXPECT_EQ(g_weaponBag[0], 5);
+    EXPECT_EQ(g_storyFlagCount, 1);
+    EXPECT_EQ(GetStoryFlag("s1map\\a.map", 3), 1);
+    EXPECT_EQ(g_money, 1500);
+    EXPECT_EQ(g_battleMoney, 20);
+    EXPECT_EQ(g_characterCount, 6);
+    EXPECT_EQ(g_encounterCount, 2);
+    EXPECT_EQ(g_encounterList[1], 9);
+    EXPECT_EQ(g_battleMonsterCount, 3);
+    EXPECT_EQ(g_encounterFlag, 1);
+    EXPECT_EQ(g_scriptVars[17], 99);
+    // The map part: the party restarts as the hero alone, the registry comes back as saved.
+    EXPECT_EQ(g_partySize, 1);
+    EXPECT_EQ(g_partyOrder[0], 0);
+    EXPECT_STREQ(g_mapPath, "s1map\\none.map");
+    EXPECT_EQ(g_mapWorld.PartyRegistryCount(), 3);
+    EXPECT_EQ(g_mapWorld.OtherRegistryCount(), 5);
+    EXPECT_STREQ(MapWorldTestAccess::PartyEntry(g_mapWorld, 2).name, "阿功");
+    EXPECT_EQ(MapWorldTestAccess::OtherEntry(g_mapWorld, 4).b, 5);
+    EXPECT_EQ(g_mapWorld.IsRegistryEnabled(), 1);
+    EXPECT_EQ(g_mapWorld.GetWorldMode(), WMODE_WALK);
+    int vx = -1, vy = -1;
+    g_mapWorld.GetViewOrigin(vx, vy);
+    EXPECT_EQ(vx, savedViewX);
+    EXPECT_EQ(vy, savedViewY);
+    EXPECT_EQ(g_saveBlock.money, 1500);
+    EXPECT_EQ(std::strlen(g_saveBlock.date), 8u);
+    EXPECT_EQ(g_saveBlock.date[2], '/');
+    EXPECT_EQ(g_saveBlock.time[5], ':');
+}
+
+TEST_F(SavedGameTest, TheFilesFollowTheLayout) {
+    PlayAGame();
+    ASSERT_TRUE(SaveGame(SaveSlotName(3).c_str()));  // the "save" folder is made when missing
+    const std::vector<uint8_t> sav = ReadTestFile("save\\data3.sav");
+    ASSERT_EQ(sav.size(), 39440u + 108 + 32 * (3 + 5));
+    EXPECT_EQ(IntAt(sav, 35576), 1500);   // money
+    EXPECT_EQ(IntAt(sav, 35588), 3);      // party size
+    EXPECT_EQ(IntAt(sav, 35596 + 4), 2);  // party order
+    EXPECT_EQ(IntAt(sav, 35664 + 4), 9);  // encounter list
+    EXPECT_EQ(IntAt(sav, 80 + 16), 55);   // tunable 4
+    EXPECT_EQ(IntAt(sav, 35836 + 1348 + 17 * 4), 99);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sav.data()) + 39440), "s1map\\none.map");
+    EXPECT_EQ(IntAt(sav, 39440 + 100), 3);
+    EXPECT_EQ(IntAt(sav, 39440 + 104), 5);
+    EXPECT_EQ(IntAt(sav, 39440 + 108 + 3 * 32 + 4 * 32 + 28), 5);  // the last entry's second number
+    const char* date = reinterpret_cast<const char*>(sav.data());
+    EXPECT_EQ(std::strlen(date), 8u);
+    EXPECT_EQ(std::strlen(date + 40), 8u);
+
+    VIDEO thumbnail;
+    ASSERT_TRUE(thumbnail.LoadFile("save\\data3.vd"));
+    EXPECT_EQ(thumbnail.GetWidth(), 192);
+    EXPECT_EQ(thumbnail.GetHeight(), 143);
+    EXPECT_EQ(thumbnail.GetBuffer()[500], 500);
+}
+
+TEST_F(SavedGameTest, EachCharacterKeepsItsOwnTableColumnsWhateverThePartyOrder) {
+    PlayAGame();  // party [0, 2, 5]
+    ASSERT_TRUE(SaveGame(SaveSlotName(0).c_str()));
+    StartAFreshGame();  // party [0, 1, 2]
+    g_characters[2].maxHp = 1234;  // the table edited after the save
+    ASSERT_TRUE(LoadGame("save\\data0.sav"));
+    EXPECT_EQ(g_characters[2].attack, 103);
+    EXPECT_EQ(g_characters[2].maxHp, 1234);
+    EXPECT_EQ(g_characters[2].hp, 77);  // saved values stay
+    EXPECT_EQ(g_characters[5].attack, 106);
+    EXPECT_EQ(g_characters[5].maxHp, 906);
+    EXPECT_EQ(g_characters[1].attack, 102);
+}
+
+TEST_F(SavedGameTest, DamagedFilesChangeNothing) {
+    PlayAGame();
+    ASSERT_TRUE(SaveGame(SaveSlotName(1).c_str()));
+    const std::vector<uint8_t> good = ReadTestFile("save\\data1.sav");
+    StartAFreshGame();
+    g_money = 31;
+    const CharacterRecord before = g_characters[2];
+    const int partySize = g_partySize;
+
+    auto withInt = [&](size_t offset, int32_t v) {
+        std::vector<uint8_t> b = good;
+        std::memcpy(b.data() + offset, &v, 4);
+        return b;
+    };
+    auto cut = [&](size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + n); };
+    std::vector<uint8_t> badPath = good;
+    std::memcpy(badPath.data() + 39440, "..\\x.map", 9);
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"cut at 100 bytes", cut(100)},
+        {"cut inside the block", cut(20000)},
+        {"cut inside the stage part", cut(kBlockSize + 100)},
+        {"cut inside the map part", cut(good.size() - 10)},
+        {"a byte too many", longer},
+        {"party size 50", withInt(35588, 50)},
+        {"a party order of 20", withInt(35596 + 4, 20)},
+        {"reserve count -1", withInt(35592, -1)},
+        {"501 story flags", withInt(35572, 501)},
+        {"41 encounters", withInt(35660, 41)},
+        {"5 battle monsters", withInt(35824, 5)},
+        {"25 learned moves", withInt(2052 + 2 * 8 + 4, 25)},
+        {"a learned move of 25", withInt(132 + 2 * 24 * 4, 25)},
+        {"equipment beyond the weapon table", withInt(6692 + 2 * 224 + 204, 401)},
+        {"a bag slot beyond two bytes", withInt(11172, 0x10000)},
+        {"a grid cell showing part 4", withInt(11372, 0x401)},
+        {"a registry count of 10 000", withInt(39440 + 104, 10000)},
+        {"21 party placements", withInt(39440 + 100, 21)},
+        {"a map path leaving the folder", badPath},
+        {"a script library leaving the folder", [&] {
+             std::vector<uint8_t> b = good;
+             std::memcpy(b.data() + kBlockSize + 4 + 80, "C:\\lib", 7);
+             return b;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteTestFile("bad.sav", c.bytes);
+        EXPECT_FALSE(IsValidSavedGame(c.bytes.data(), c.bytes.size()));
+        EXPECT_FALSE(LoadGame("bad.sav"));
+        EXPECT_EQ(g_money, 31);
+        EXPECT_EQ(g_partySize, partySize);
+        EXPECT_EQ(0, std::memcmp(&g_characters[2], &before, sizeof before));
+        EXPECT_EQ(g_scriptVars[17], 0);
+        EXPECT_EQ(g_mapWorld.GetWorldMode(), WMODE_SCRIPT);
+    }
+    EXPECT_FALSE(LoadGame("missing.sav"));
+    EXPECT_EQ(g_money, 31);
+    EXPECT_TRUE(IsValidSavedGame(good.data(), good.size()));
+}
+
+TEST_F(SavedGameTest, UnterminatedTextsAreCutInsideTheirFields) {
+    PlayAGame();
+    ASSERT_TRUE(SaveGame(SaveSlotName(2).c_str()));
+    std::vector<uint8_t> b = ReadTestFile("save\\data2.sav");
+    std::memset(b.data(), 'x', 80);                      // date and time
+    std::memset(b.data() + 11572, 'y', 40);              // the first story flag's name
+    std::memset(b.data() + 39440 + 108, 'z', 20);        // the first placement's name
+    WriteTestFile("long.sav", b);
+    ASSERT_TRUE(LoadGame("long.sav"));
+    EXPECT_EQ(std::strlen(g_saveBlock.date), 39u);
+    EXPECT_EQ(std::strlen(g_saveBlock.time), 39u);
+    EXPECT_EQ(std::strlen(g_storyFlags[0].name), 39u);
+    EXPECT_EQ(std::strlen(MapWorldTestAccess::PartyEntry(g_mapWorld, 0).name), 19u);
+}
+
+TEST_F(SavedGameTest, AnInterruptedSaveKeepsTheSlotsPreviousGame) {
+    PlayAGame();
+    ASSERT_TRUE(SaveGame(SaveSlotName(0).c_str()));
+    const std::vector<uint8_t> sav = ReadTestFile("save\\data0.sav");
+    const std::vector<uint8_t> vd = ReadTestFile("save\\data0.vd");
+    // The temporary file cannot be made: the save stops before anything is renamed.
+    ASSERT_EQ(MakeFolder("save\\data0.sav.tmp"), MakeFolderResult::kCreated);
+    g_money = 2;
+    g_saveThumbnail.GetBuffer()[0] = 0xFFFF;
+    EXPECT_FALSE(SaveGame(SaveSlotName(0).c_str()));
+    EXPECT_EQ(ReadTestFile("save\\data0.sav"), sav);
+    EXPECT_EQ(ReadTestFile("save\\data0.vd"), vd);
+
+    // A base name in a folder that cannot be made is a failure too.
+    EXPECT_FALSE(SaveGame("missing/deeper/game"));
+    EXPECT_EQ(SaveSlotName(7), "save\\data7");
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// Signature checks against certificates and revocation lists made with openssl, and the
+// revocation-list import on both databases: stored once, verified by the right certificate,
+// nothing stored when the signature fails or a write fails half-way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "keystore/cert_info.h"
+#include "keystore/crl_import.h"
+#include "keystore/asn1/der_steps.h"
+#include "keystore/db_mycert.h"
+#include "keystore/quarlock.h"
+#include "keystore/verify_signature.h"
+#include "tests/keystore/hand_certificates.h"
+#include "tests/keystore/openssl_pki.h"
+#include "tests/keystore/store_database.h"
+
+namespace {
+
+using openssl_pki::RunTool;
+
+const VerifyLog kQuiet{0, "", "test"};
+
+// The RSA key of a certificate's subject.
+struct Key {
+    Bytes modulus, exponent;
+};
+
+Key SubjectKey(const Bytes& der) {
+    Certificate cert(-1, 0);
+    EXCEPTION_HANDLE failure;
+    Key key;
+    if (!DecodeDer(cert, der.data(), int32_t(der.size()), failure)) return key;
+    RSAPublicKey rsa(-1, 0);
+    const ASN_BSTR& bits = cert.tbs.subjectPublicKeyInfo.subjectPublicKey;
+    if (!DecodeDer(rsa, bits.ValueData(), bits.ValueLength(), failure)) return key;
+    key.modulus.assign(rsa.modulus.MagnitudeData(), rsa.modulus.MagnitudeData() + rsa.modulus.MagnitudeLength());
+    key.exponent.assign(rsa.publicExponent.MagnitudeData(),
+                        rsa.publicExponent.MagnitudeData() + rsa.publicExponent.MagnitudeLength());
+    return key;
+}
+
+int Verify(CRYPTO_CONTEXT* ctx, const Bytes& der, const Key& key, int32_t modulusLength = -1) {
+    Certificate cert(-1, 0);
+    EXCEPTION_HANDLE failure;
+    if (!DecodeDer(cert, der.data(), int32_t(der.size()), failure)) return 1;
+    Bytes modulus = key.modulus;
+    if (modulusLength >= 0) modulus.resize(size_t(modulusLength), 0x5A);
+    return VerifyMessage(ctx, cert, modulus.data(), int32_t(modulus.size()), key.exponent.data(),
+                         int32_t(key.exponent.size()), kQuiet);
+}
+
+// Flips one bit of the first occurrence of text in der.
+Bytes FlipIn(Bytes der, const std::string& text) {
+    auto at = std::search(der.begin(), der.end(), text.begin(), text.end());
+    if (at != der.end()) *at ^= 1;
+    return der;
+}
+
+class SignatureCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!openssl_pki::MakeOpensslPki(certs_)) GTEST_SKIP() << "openssl is not available here";
+        ASSERT_EQ(CRYPTO_CreateContext(&ctx_), CRYPTO_OK);
+    }
+    void TearDown() override { CRYPTO_FreeContext(ctx_); }
+    ScopedWorkDir dir_;
+    std::vector<Bytes> certs_;  // root (SHA-1), user0 (SHA-256), user1 (SHA-1), user2 (SHA-256)
+    CRYPTO_CONTEXT* ctx_ = nullptr;
+};
+
+TEST_F(SignatureCheck, OpensslSignaturesVerifyAndEveryTamperingFails) {
+    const Bytes& root = certs_[0];
+    const Bytes& user = certs_[2];
+    Key rootKey = SubjectKey(root), userKey = SubjectKey(user);
+    ASSERT_EQ(rootKey.modulus.size(), 256u);
+    Bytes signatureFlipped = root;
+    signatureFlipped[signatureFlipped.size() - 1] ^= 1;
+    struct Case {
+        const char* what;
+        Bytes der;
+        const Key* key;
+        int32_t modulusLength;
+        int expected;
+    } cases[] = {
+        {"the root's self-signature", root, &rootKey, -1, VM_OK},
+        {"a user certificate under the root", user, &rootKey, -1, VM_OK},
+        {"one bit of the signature", signatureFlipped, &rootKey, -1, VM_E_MISMATCH},
+        {"one bit of the signed part", FlipIn(root, "Root CA"), &rootKey, -1, VM_E_MISMATCH},
+        // The 256-octet signature is longer than the 128-octet key: the RSA step refuses it.
+        {"another issuer's key", root, &userKey, -1, VM_E_RSA},
+        {"SHA-256 with RSA", certs_[1], &rootKey, -1, VM_E_ALGORITHM},
+        {"a modulus too short for the block", root, &rootKey, 45, VM_E_RSA},
+        {"a modulus longer than the key record", root, &rootKey, 1025, VM_E_RSA},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Verify(ctx_, c.der, *c.key, c.modulusLength), c.expected) << c.what;
+}
+
+TEST_F(SignatureCheck, OnlyTheTwoNamesOfShaWithRsaAreAccepted) {
+    // The same signature under the OIW name of SHA-1 with RSA: only the algorithm text differs.
+    Certificate cert(-1, 0);
+    EXCEPTION_HANDLE failure;
+    ASSERT_TRUE(DecodeDer(cert, certs_[0].data(), int32_t(certs_[0].size()), failure));
+    Key key = SubjectKey(certs_[0]);
+    for (const char* md5 : {"1.2.840.113549.1.1.4", "1.2.840.113549.1.1.5.1"})
+        EXPECT_EQ(VerifySignedParts(ctx_, md5, cert.toBeSigned.ValueData(), cert.toBeSigned.ValueLength(),
+                                    cert.signatureValue.ValueData(), cert.signatureValue.ValueLength(),
+                                    key.modulus.data(), int32_t(key.modulus.size()), key.exponent.data(),
+                                    int32_t(key.exponent.size()), kQuiet),
+                  VM_E_ALGORITHM)
+            << md5;
+    EXPECT_EQ(VerifySignedParts(ctx_, "1.3.14.3.2.29", cert.toBeSigned.ValueData(), cert.toBeSigned.ValueLength(),
+                                cert.signatureValue.ValueData(), cert.signatureValue.ValueLength(), key.modulus.data(),
+                                int32_t(key.modulus.size()), key.exponent.data(), int32_t(key.exponent.size()), kQuiet),
+              VM_OK);
+}
+
+// The revocation lists of the openssl root, made with openssl ca.
+bool MakeCrl(const std::string& out, const std::vector<std::string>& revokedHexSerials, const std::string& key,
+             bool withNumber = true, const std::string& cert = "root.pem") {
+    std::string index;
+    for (const std::string& s : revokedHexSerials)
+        index += "R\t301231000000Z\t260301120000Z\t" + s + "\tunknown\t/CN=Revoked" + s + "\n";
+    WriteTestFile("index.txt", index);
+    WriteTestFile("crlnumber", "0C\n");
+    std::string conf = "[ca]\ndefault_ca = ca\n[ca]\ndatabase = index.txt\n" +
+                       std::string(withNumber ? "crlnumber = crlnumber\n" : "") +
+                       "default_md = sha1\ndefault_crl_days = 30\n";
+    WriteTestFile("ca.cnf", conf);
+    return RunTool("openssl x509 -inform DER -in root.der -out root.pem") &&
+           RunTool("openssl ca -batch -config ca.cnf -gencrl -keyfile " + key + " -cert " + cert + " -out crl.pem") &&
+           RunTool("openssl crl -in crl.pem -outform DER -out " + out);
+}
+
+class CrlImport : public StoreDatabase {
+protected:
+    void SetUp() override {
+        StoreDatabase::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (!openssl_pki::MakeOpensslPki(certs_)) GTEST_SKIP() << "openssl is not available here";
+        ASSERT_EQ(CRYPTO_CreateContext(&ctx_), CRYPTO_OK);
+    }
+    void TearDown() override {
+        Qlk_FreeCertList(formed_);
+        CRYPTO_FreeContext(ctx_);
+        StoreDatabase::TearDown();
+    }
+    // Stores a certificate as a CA row of its own (the root's issuer thumb is zeros).
+    CERT_LIST_ELEMENT* Store(const Bytes& der) {
+        CERT_LIST_ELEMENT* e = nullptr;
+        Bytes stream = hand_certificates::Stream({der});
+        EXPECT_EQ(Qlk_FormCertListFromCertificatesEncoding(ctx_, stream.data(), int(stream.size()), &e), 0);
+        if (!e) return nullptr;
+        e->Next = formed_;
+        formed_ = e;
+        static const unsigned char zeros[20] = {};
+        MyCertRow row{&e->Issuer, e->SerialNumber, CertTypeToChar(e->CertType), e->IsCA, e->CertThumb,
+                      zeros, &e->Subject, e->NotBefore, e->NotAfter, e->RootKeyHash};
+        EXPECT_EQ(DB_InsertMyCert(row, e->Encoded, e->EncodedLength, conn()), 0);
+        return e;
+    }
+    int Import(const Bytes& crl, int markKeys = 0) {
+        return Qlk_VerifyAndAddCRL(ctx_, crl.data(), int(crl.size()), markKeys, conn());
+    }
+    std::string Count(const char* table) { return Value(std::string("SELECT COUNT(*) FROM ") + Table(table)); }
+
+    std::vector<Bytes> certs_;
+    CRYPTO_CONTEXT* ctx_ = nullptr;
+    CERT_LIST_ELEMENT* formed_ = nullptr;
+};
+
+TEST_P(CrlImport, AVerifiedListIsStoredOnceWithItsEntries) {
+    ASSERT_TRUE(MakeCrl("crl.der", {"05", "FF", "7F00000000000000000000000000000000000001"}, "root.key"))
+        << ReadTestText("cmd.out");
+    Bytes crl = ReadTestFile("crl.der");
+    EXPECT_EQ(Import(crl), QLK_E_NO_CRL_ISSUER);
+    CERT_LIST_ELEMENT* root = Store(certs_[0]);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(Import(crl), QLK_OK);
+    ASSERT_EQ(Import(crl), QLK_OK);
+    EXPECT_EQ(Count("CRL"), "1");
+    EXPECT_EQ(Count("CRLENTRY"), "3");
+    char thumb[41] = {};
+    BinaryToString(root->CertThumb, thumb, 20);
+    auto rows = Query("SELECT SCER_TYPE, SCER_THUMB, CRL_COUNT, THIS_UPDATE FROM " + Table("CRL"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "1");  // verified by a type '7' certificate
+    EXPECT_EQ(rows[0][1], thumb);
+    EXPECT_EQ(rows[0][2], "3");
+    EXPECT_EQ(rows[0][3].size(), 14u);
+    EXPECT_EQ(Value("SELECT REV_DATE FROM " + Table("CRLENTRY") + " WHERE CERT_SER = '255'"), "20260301200000");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("CRLENTRY") +
+                    " WHERE CERT_SER = '725041827894627619577609272480343529282435284993'"),
+              "1");
+    CRL_INFO info{};
+    ASSERT_EQ(Qlk_GetCrlInfo(&root->Subject, &info, conn()), QLK_OK);
+    EXPECT_STREQ(info.CrlNumber, "12");
+}
+
+TEST_P(CrlImport, AListThatFailsItsSignatureOrItsNumberStoresNothing) {
+    ASSERT_TRUE(RunTool("openssl genrsa -out other.key 2048"));
+    // Another key under the root's name.
+    ASSERT_TRUE(RunTool("openssl req -x509 -new -key other.key -days 30 -config pki.cnf -out other.pem"));
+    ASSERT_TRUE(MakeCrl("forged.der", {"05"}, "other.key", true, "other.pem")) << ReadTestText("cmd.out");
+    ASSERT_TRUE(MakeCrl("nonumber.der", {"05"}, "root.key", false)) << ReadTestText("cmd.out");
+    ASSERT_NE(Store(certs_[0]), nullptr);
+    EXPECT_EQ(Import(ReadTestFile("forged.der")), QLK_E_CRL_SIGNATURE);
+    EXPECT_EQ(Import(ReadTestFile("nonumber.der")), QLK_E_CRL_DECODE);
+    Bytes garbage = ReadTestFile("forged.der");
+    garbage.resize(garbage.size() / 2);
+    EXPECT_EQ(Import(garbage), QLK_E_CRL_DECODE);
+    EXPECT_EQ(Count("CRL"), "0");
+    EXPECT_EQ(Count("CRLENTRY"), "0");
+}
+
+TEST_P(CrlImport, AWriteFailingHalfWayLeavesTheStoreAsItWas) {
+    ASSERT_TRUE(MakeCrl("crl.der", {"05", "06", "07"}, "root.key")) << ReadTestText("cmd.out");
+    ASSERT_NE(Store(certs_[0]), nullptr);
+    // The third entry's insert fails inside the database.
+    if (GetParam().postgres) {
+        ASSERT_TRUE(Exec("CREATE FUNCTION " + schema_ + ".refuse() RETURNS trigger AS $$ BEGIN IF NEW.CERT_SER = '7' "
+                         "THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+        ASSERT_TRUE(Exec("CREATE TRIGGER refuse BEFORE INSERT ON " + schema_ + ".CRLENTRY FOR EACH ROW EXECUTE "
+                         "FUNCTION " + schema_ + ".refuse()"));
+    } else {
+        ASSERT_TRUE(Exec("CREATE TRIGGER " + std::string(GetParam().schema ? schema_ + "." : "") +
+                         "refuse BEFORE INSERT ON CRLENTRY WHEN NEW.CERT_SER = '7' BEGIN SELECT RAISE(ABORT, "
+                         "'refused'); END"));
+    }
+    EXPECT_EQ(Import(ReadTestFile("crl.der")), QLK_E_DB);
+    EXPECT_EQ(Count("CRL"), "0");
+    EXPECT_EQ(Count("CRLENTRY"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CrlImport, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The owner's key life cycle in the key-certificate map on both databases: generation, request,
+// renewal, the current key with its certificate, the by-usage iteration, stopping and deleting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "keystore/db_layer.h"
+#include "keystore/db_mycert.h"
+#include "keystore/quarlock.h"
+#include "tests/keystore/store_database.h"
+
+namespace {
+
+const char kOwner[] = "owner-1";
+const char kFrom[] = "20260101000000";
+const char kTo[] = "20281231235959";
+const char kAt[] = "20270601000000";
+
+struct Thumb {
+    unsigned char bytes[20];
+    explicit Thumb(unsigned char fill) { std::memset(bytes, fill, sizeof bytes); }
+    std::string Hex() const {
+        char text[41] = {};
+        BinaryToString(bytes, text, 20);
+        return text;
+    }
+};
+
+class KCertMap : public StoreDatabase {
+protected:
+    // The statuses of the key's rows, in order.
+    std::string Statuses(const char* keyName) {
+        std::string s;
+        for (auto& row : Query("SELECT STATUS FROM " + Table("KCERTMAP") + " WHERE KEY_NAME = '" + keyName +
+                               "' ORDER BY STATUS"))
+            s += row[0];
+        return s;
+    }
+    // What a chain import does when the key's certificate arrives: its '1' rows become '2' with
+    // the certificate, which is stored in MYCERT.
+    void Issue(const Thumb& pk, const Thumb& cert, const char* serial) {
+        ASSERT_TRUE(Exec("UPDATE " + Table("KCERTMAP") + " SET STATUS = '2', CERT_THUMB = '" + cert.Hex() +
+                         "', CERT_SER = '" + serial +
+                         "', ISS_COUNTRY = 'TW', ISS_ORG = 'Velmora', ISS_OUNIT = 'CA', ISS_COMMON = 'Issuer' WHERE "
+                         "PK_THUMB = '" + pk.Hex() + "' AND STATUS = '1'"));
+        DNAME issuer{"TW", "Velmora", "CA", "Issuer"}, subject{"TW", "Velmora", "Players", "Alice"};
+        static const unsigned char zeros[20] = {};
+        Thumb issuerThumb(0xEE);
+        MyCertRow row{&issuer, serial, '0', 0, cert.bytes, issuerThumb.bytes, &subject, kFrom, kTo, zeros};
+        static const unsigned char der[] = {0x30, 0x02, 0x05, 0x00};
+        ASSERT_EQ(DB_InsertMyCert(row, der, 4, conn()), DB_OK);
+    }
+};
+
+TEST_P(KCertMap, AKeyGoesFromGenerationThroughIssueAndRenewalToStopped) {
+    Thumb pk(0x11), cert(0x22);
+    ASSERT_EQ(Qlk_AddQlkrecMapForGenKey(kOwner, KEY_USE_DIG_SIG, pk.bytes, "sign1", conn()), QLK_OK);
+    EXPECT_EQ(Qlk_AddQlkrecMapForGenKey(kOwner, KEY_USE_DIG_SIG, pk.bytes, "sign1", conn()), QLK_E_EXISTS);
+    ASSERT_EQ(Qlk_UpdateKCertForGenCertReq(kOwner, pk.bytes, kFrom, kTo, conn()), QLK_OK);
+    EXPECT_EQ(Statuses("sign1"), "1");
+    EXPECT_EQ(Qlk_UpdateKCertForGenCertReq(kOwner, pk.bytes, kFrom, kTo, conn()), QLK_E_EXISTS);
+    // With the key requested, a new generation row may be added; the re-request takes both.
+    ASSERT_EQ(Qlk_AddQlkrecMapForGenKey(kOwner, KEY_USE_DIG_SIG, pk.bytes, "sign1", conn()), QLK_OK);
+    EXPECT_EQ(Statuses("sign1"), "01");
+    ASSERT_EQ(Qlk_UpdateKCertForReGenCertReq(kOwner, pk.bytes, kFrom, kTo, conn()), QLK_OK);
+    EXPECT_EQ(Statuses("sign1"), "11");
+    ASSERT_EQ(Qlk_DeleteKCertByKeyNameAndStatus(kOwner, "sign1", '1', conn()), QLK_OK);
+    EXPECT_EQ(Qlk_DeleteKCertByKeyNameAndStatus(kOwner, "sign1", '1', conn()), QLK_E_NOT_FOUND);
+    ASSERT_EQ(Qlk_AddQlkrecMapForGenKey(kOwner, KEY_USE_DIG_SIG, pk.bytes, "sign1", conn()), QLK_OK);
+    ASSERT_EQ(Qlk_AddKCertMapForReExtCertReq(kOwner, pk.bytes, kFrom, kTo, conn()), QLK_OK);
+
+    EXPECT_EQ(Qlk_AddKCertMapForExtCertReq(kOwner, pk.bytes, "20281201000000", "20301231000000", conn()),
+              QLK_E_NOT_FOUND);
+    Issue(pk, cert, "255");
+    EXPECT_EQ(Statuses("sign1"), "2");
+    ASSERT_EQ(Qlk_AddKCertMapForExtCertReq(kOwner, pk.bytes, "20281201000000", "20301231000000", conn()), QLK_OK);
+    EXPECT_EQ(Statuses("sign1"), "12");
+    auto renewal = Query("SELECT IS_FOR_DIG_SIG, IS_FOR_ENCRYPT, ISS_COMMON, KP_NBEFORE, CERT_THUMB FROM " +
+                         Table("KCERTMAP") + " WHERE STATUS = '1'");
+    ASSERT_EQ(renewal.size(), 1u);
+    EXPECT_EQ(renewal[0], (std::vector<std::string>{"1", "0", "Issuer", "20281201000000", "NULL"}));
+
+    ASSERT_EQ(Qlk_StopKeyUsingByKeyName(kOwner, "sign1", "20270701000000", conn()), QLK_OK);
+    EXPECT_EQ(Statuses("sign1"), "3");
+    EXPECT_EQ(Value("SELECT REV_TIME FROM " + Table("KCERTMAP") + " WHERE KEY_NAME = 'sign1'"), "20270701000000");
+    EXPECT_EQ(Qlk_StopKeyUsingByKeyName(kOwner, "sign1", "20270701000000", conn()), QLK_E_NOT_FOUND);
+    EXPECT_EQ(Qlk_StopKeyUsingByKeyName(kOwner, "nobody", "20270701000000", conn()), QLK_E_NOT_FOUND);
+    // A key with only a request row is deleted by the stop.
+    Thumb other(0x33);
+    ASSERT_EQ(Qlk_AddQlkrecMapForGenKey(kOwner, KEY_USE_DIG_SIG, other.bytes, "sign2", conn()), QLK_OK);
+    ASSERT_EQ(Qlk_UpdateKCertForGenCertReq(kOwner, other.bytes, kFrom, kTo, conn()), QLK_OK);
+    EXPECT_EQ(Qlk_StopKeyUsingByKeyName(kOwner, "sign2", "20270701000000", conn()), QLK_OK);
+    EXPECT_EQ(Statuses("sign2"), "");
+    // A re-request of a key without rows changes nothing and succeeds.
+    EXPECT_EQ(Qlk_AddKCertMapForReExtCertReq(kOwner, Thumb(0x44).bytes, kFrom, kTo, conn()), QLK_OK);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("KCERTMAP")), "1");
+}
+
+TEST_P(KCertMap, TheCurrentKeyIsFoundByExactUsageWithItsCertificate) {
+    Thumb pk(0x11), cert(0x22), enc(0x55);
+    ASSERT_EQ(Qlk_AddQlkrecMapForGenKey(kOwner, KEY_USE_DIG_SIG, pk.bytes, "sign1", conn()), QLK_OK);
+    ASSERT_EQ(Qlk_AddQlkrecMapForGenKey(kOwner, KEY_USE_DIG_SIG | KEY_USE_ENCRYPT, enc.bytes, "both1", conn()), QLK_OK);
+    ASSERT_EQ(Qlk_UpdateKCertForGenCertReq(kOwner, pk.bytes, kFrom, kTo, conn()), QLK_OK);
+    Issue(pk, cert, "-1");
+
+    int count = -1;
+    EXPECT_EQ(Qlk_GetValidKCertCountByUsage(kOwner, KEY_USE_DIG_SIG, kAt, &count, conn()), QLK_OK);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(Qlk_GetValidKCertCountByUsage(kOwner, KEY_USE_DIG_SIG, "20290101000000", &count, conn()), QLK_OK);
+    EXPECT_EQ(count, 0);
+    unsigned char thumbs[40] = {};
+    char names[66] = {};
+    EXPECT_EQ(Qlk_GetValidKCertThumbAndKeyNameByUsage(kOwner, KEY_USE_DIG_SIG, kAt, 1, thumbs, names, conn()), QLK_OK);
+    EXPECT_EQ(std::memcmp(thumbs, cert.bytes, 20), 0);
+    EXPECT_STREQ(names, "sign1");
+    EXPECT_EQ(Qlk_GetValidKCertThumbAndKeyNameByUsage(kOwner, KEY_USE_DIG_SIG, kAt, 2, thumbs, names, conn()),
+              QLK_E_TOO_FEW);
+
+    char serial[33], keyName[65], from[15], to[15];
+    unsigned char certThumb[20], issuerThumb[20];
+    int length = 0;
+    unsigned char* encoded = nullptr;
+    ASSERT_EQ(Qlk_GetCurrentKeyCertInfo(kOwner, KEY_USE_DIG_SIG, kAt, serial, keyName, certThumb, issuerThumb, from, to,
+                                        &length, &encoded, conn()),
+              QLK_OK);
+    EXPECT_STREQ(serial, "-1");
+    EXPECT_STREQ(keyName, "sign1");
+    EXPECT_EQ(std::memcmp(certThumb, cert.bytes, 20), 0);
+    EXPECT_EQ(std::memcmp(issuerThumb, Thumb(0xEE).bytes, 20), 0);
+    EXPECT_STREQ(from, kFrom);
+    ASSERT_EQ(length, 4);
+    ASSERT_NE(encoded, nullptr);
+    EXPECT_EQ(encoded[0], 0x30);
+    Qlk_FreeData(encoded);
+    EXPECT_EQ(Qlk_GetCurrentKeyCertInfo(kOwner, KEY_USE_DIG_SIG | KEY_USE_ENCRYPT, kAt, serial, keyName, certThumb,
+                                        issuerThumb, from, to, nullptr, nullptr, conn()),
+              QLK_E_NO_CURRENT_KEY);
+
+    ASSERT_EQ(Qlk_UpdateNextKeyName(kOwner, "sign1", "sign2", conn()), QLK_OK);
+    char next[33] = {};
+    ASSERT_EQ(Qlk_GetNextKeyName(kOwner, "sign1", next, conn()), QLK_OK);
+    EXPECT_STREQ(next, "sign2");
+    EXPECT_EQ(Qlk_UpdateNextKeyName(kOwner, "nobody", "x", conn()), QLK_E_NOT_FOUND);
+    EXPECT_EQ(Qlk_GetNextKeyName(kOwner, "nobody", next, conn()), QLK_E_NOT_FOUND);
+}
+
+TEST_P(KCertMap, TheByUsageIterationReportsEachRowOnceAndEndsWithAnError) {
+    Thumb pk(0x11), cert(0x22), enc(0x55);
+    ASSERT_EQ(Qlk_AddQlkrecMapForGenKey(kOwner, KEY_USE_DIG_SIG, pk.bytes, "sign1", conn()), QLK_OK);
+    ASSERT_EQ(Qlk_AddQlkrecMapForGenKey(kOwner, 3, enc.bytes, "both1", conn()), QLK_OK);
+    ASSERT_EQ(Qlk_UpdateKCertForGenCertReq(kOwner, pk.bytes, kFrom, kTo, conn()), QLK_OK);
+    Issue(pk, cert, "255");
+    ASSERT_EQ(Qlk_AddQlkrecMapForGenKey(kOwner, KEY_USE_DIG_SIG, pk.bytes, "sign1", conn()), QLK_OK);
+
+    int count = -1;
+    ASSERT_EQ(Qlk_GetKCertInfoByUsageInit(kOwner, KEY_USE_DIG_SIG, 0, &count, conn()), QLK_OK);
+    EXPECT_EQ(count, 0);
+    Qlk_GetKCertInfoByUsageEnd(conn());
+    ASSERT_EQ(Qlk_GetKCertInfoByUsageInit(kOwner, KEY_USE_DIG_SIG, 1 | 4, &count, conn()), QLK_OK);
+    ASSERT_EQ(count, 2);  // both1 has usage 3, not 1
+    std::string seen;
+    for (int i = 0; i < count; ++i) {
+        char keyName[33], from[15], to[15], rev[15], serial[65];
+        unsigned char status = 0xFF, pkOut[20], certOut[20];
+        ASSERT_EQ(Qlk_GetKCertInfoByUsageNext(keyName, from, to, &status, rev, pkOut, certOut, serial, conn()), QLK_OK);
+        EXPECT_STREQ(keyName, "sign1");
+        EXPECT_EQ(std::memcmp(pkOut, pk.bytes, 20), 0);
+        if (status == 1) {
+            EXPECT_EQ(std::memcmp(certOut, Thumb(0).bytes, 20), 0);
+            EXPECT_STREQ(serial, "");
+            seen += "g";
+        } else if (status == 4) {
+            EXPECT_EQ(std::memcmp(certOut, cert.bytes, 20), 0);
+            EXPECT_STREQ(serial, "255");
+            EXPECT_STREQ(from, kFrom);
+            seen += "u";
+        }
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, "gu");
+    char keyName[33], from[15], to[15], rev[15];
+    unsigned char status, pkOut[20], certOut[20];
+    EXPECT_EQ(Qlk_GetKCertInfoByUsageNext(keyName, from, to, &status, rev, pkOut, certOut, nullptr, conn()), QLK_E_DB);
+    Qlk_GetKCertInfoByUsageEnd(conn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, KCertMap, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The save thumbnail: which screen pixels the small picture samples.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "world/map_thumbnail.h"
+
+namespace {
+
+// A 640 by 480 screen in rows of 700 pixels; the padding holds a value no sample may take.
+struct Screen {
+    std::vector<uint16_t> pixels = std::vector<uint16_t>(700 * 480, 0xFFFF);
+    PixelPlane plane() { return PixelPlane{pixels.data(), 640, 480, 700}; }
+};
+
+TEST(MapThumbnailTest, A192By143PictureSamplesEveryThirdRowAndColumnOrSo) {
+    Screen columns, rows;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            columns.pixels[y * 700 + x] = uint16_t(x);
+            rows.pixels[y * 700 + x] = uint16_t(y);
+        }
+    VIDEO image;
+    ASSERT_TRUE(image.Create(192, 143));
+    ScaleToThumbnail(columns.plane(), image);
+    const uint16_t* p = image.GetBuffer();
+    EXPECT_EQ((std::vector<uint16_t>{p[0], p[1], p[2], p[3]}), (std::vector<uint16_t>{0, 3, 6, 10}));
+    EXPECT_EQ(p[191], 636);
+    EXPECT_EQ(p[142 * 192 + 191], 636);
+
+    ScaleToThumbnail(rows.plane(), image);
+    EXPECT_EQ((std::vector<uint16_t>{p[0], p[192], p[2 * 192], p[3 * 192]}), (std::vector<uint16_t>{0, 3, 6, 10}));
+    EXPECT_EQ(p[142 * 192 + 5], 476);
+}
+
+TEST(MapThumbnailTest, ASmallOrMissingScreenLeavesThePicture) {
+    VIDEO image;
+    ASSERT_TRUE(image.Create(192, 143));
+    image.GetBuffer()[0] = 42;
+    std::vector<uint16_t> small(320 * 240, 7);
+    ScaleToThumbnail(PixelPlane{small.data(), 320, 240, 320}, image);
+    ScaleToThumbnail(PixelPlane{}, image);
+    EXPECT_EQ(image.GetBuffer()[0], 42);
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+// Actors on a fixture map: placements of every kind and the registry after each, the party's
+// follower chain, placed, one-shot and held animations on an injected clock, and the path
+// objects that scripts wait for.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/media/anim_fixtures.h"
+#include "tests/support/test_files.h"
+#include "tests/world/map_fixtures.h"
+#include "tests/world/map_world_access.h"
+#include "base/interval_clock.h"
+#include "world/map_world.h"
+
+namespace {
+
+uint32_t g_now = 1000;
+uint32_t TestClock() { return g_now; }
+
+const char* const kMembers[] = {"hero", "ann", "bo", "cy", "di", "ed"};
+
+// A 40 x 30 map with two objects of kinds 0 to 3, twenty A16 objects and six party names; the
+// actor list reset to the hero.
+class ActorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProcessClockForTest(TestClock);
+        FixtureMap m(40, 30);
+        WriteTestFile("m.map", CurrentFormMapFile(m));
+        std::vector<std::vector<uint8_t>> kinds[5];
+        kinds[0] = {ScriptObjectRecord("walk1", "", 0, 3, 4, 1, {{1, 1}}), ScriptObjectRecord("walk2", "", 0, 5, 6, 2, {})};
+        kinds[1] = {PosObjectRecord("pos1", "", 0, 7, 8), PosObjectRecord("pos2", "", 0, 9, 10)};
+        kinds[2] = {RegionObjectRecord("reg1", "", 0, 11, 12, 10, 10, 14, 14, 0),
+                    RegionObjectRecord("reg2", "", 0, 1, 1, 0, 0, 2, 2, 0)};
+        kinds[3] = {FreePosObjectRecord("free1", "", 2, 1, 0, 13, 14, 3, -2),
+                    FreePosObjectRecord("free2", "", 0, 0, 0, 1, 2, 0, 0)};
+        for (int i = 0; i < 20; ++i) kinds[4].push_back(A16ObjectRecord("anim" + std::to_string(i), "a.ma", 0, 0, 0, i, i, 0, 0));
+        WriteTestFile("m.npc", ObjectFile(kinds));
+        FixtureAnim a;
+        a.canvasWidth = a.canvasHeight = 4;
+        a.boundaries = {0, 2, 4};
+        for (int i = 0; i < 4; ++i) a.frames.push_back(RawFrame(2, 2, uint16_t(0x100 * (i + 1))));
+        WriteTestFile("a.ma", AnimFileBytes(a));
+
+        world_ = std::make_unique<MapWorld>();
+        for (int n = 0; n < 6; ++n) world_->SetPartyName(n, kMembers[n], "");
+        ASSERT_TRUE(world_->LoadMap("m.map"));
+        world_->ResetActors(0);
+    }
+    void TearDown() override { SetProcessClockForTest(nullptr); }
+
+    MapWorld& W() { return *world_; }
+    Walker* Party(int j) { return &MapWorldTestAccess::Party(W(), j); }
+    Walker* Object(int kind, int i) { return MapWorldTestAccess::ObjectWalker(W(), kind, i); }
+    std::vector<Walker*> Actors() {
+        std::vector<Walker*> list;
+        for (int i = 0; i < W().GetActorCount(); ++i) list.push_back(W().GetActorWalker(i));
+        return list;
+    }
+    std::pair<int, int> Position(Walker* w) {
+        int x = 0, y = 0;
+        w->GetPosition(x, y);
+        return {x, y};
+    }
+    // The chain from the player, by party index, along the follower pointers.
+    std::vector<int> Chain() {
+        std::vector<int> order;
+        for (Walker* w = W().GetPlayer(); w && order.size() < 25; w = w->Follower())
+            for (int j = 0; j < 20; ++j)
+                if (w == Party(j)) order.push_back(j);
+        return order;
+    }
+
+    ScopedWorkDir dir_;
+    std::unique_ptr<MapWorld> world_;
+};
+
+}  // namespace
+
+TEST_F(ActorTest, EachKindIsPlacedOnceAtItsCellAndRegistered) {
+    struct Case {
+        int kind;
+        const char* name;
+        int a, b;
+        int record;
+        std::pair<int, int> at;
+    };
+    const Case cases[] = {
+        {0, "walk2", 1, 9, 1, {80, 96}},
+        {1, "pos1", 5, 5, 0, {112, 128}},
+        {2, "reg1", 0, 0, 0, {176, 192}},
+        {3, "free1", 0, 0, 0, {208, 224}},
+    };
+    int expectedActors = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(W().AddActor(c.kind, c.name, c.a, c.b), expectedActors);
+        ++expectedActors;
+        ASSERT_EQ(W().GetActorCount(), expectedActors);
+        EXPECT_EQ(W().GetActorWalker(expectedActors - 1), Object(c.kind, c.record));
+        EXPECT_EQ(W().GetActorKind(expectedActors - 1), c.kind);
+        EXPECT_EQ(W().GetActorRecord(expectedActors - 1), c.record);
+        EXPECT_EQ(Position(Object(c.kind, c.record)), c.at);
+        const int entry = W().FindPlacedActor(c.kind, c.name);
+        ASSERT_GE(entry, 0);
+        EXPECT_EQ(W().OtherRegistryEntry(entry).a, c.a);
+
+        // Again with other numbers: placed once, its registry entry updated, not doubled.
+        const int registered = W().OtherRegistryCount();
+        EXPECT_EQ(W().AddActor(c.kind, c.name, 7, 8), expectedActors - 1);
+        EXPECT_EQ(W().GetActorCount(), expectedActors);
+        EXPECT_EQ(W().OtherRegistryCount(), registered);
+        EXPECT_EQ(W().OtherRegistryEntry(entry).a, 7);
+        EXPECT_EQ(W().OtherRegistryEntry(entry).b, 8);
+    }
+    EXPECT_EQ(MapWorldTestAccess::PathFlags(W(), 1), 1);
+    EXPECT_EQ(Object(0, 1)->GetTag(), 8);  // kind 0 placed again: animate and tag follow
+
+    W().RemoveActor(1, "pos1");
+    EXPECT_EQ(W().GetActorCount(), 4);
+    EXPECT_EQ(W().FindPlacedActor(1, "pos1"), -1);
+    W().RemoveActor(1, "pos1");   // not placed any more
+    W().RemoveActor(2, "reg2");   // never placed
+    W().RemoveActor(0, "nobody");
+    W().AddActor(1, "a name longer than any field", 0, 0);
+    EXPECT_EQ(Actors(), (std::vector<Walker*>{Party(0), Object(0, 1), Object(2, 0), Object(3, 0)}));
+    W().RemoveActor(0, "walk2");
+    EXPECT_EQ(MapWorldTestAccess::PathFlags(W(), 1), 0);
+    EXPECT_EQ(Actors(), (std::vector<Walker*>{Party(0), Object(2, 0), Object(3, 0)}));
+}
+
+TEST_F(ActorTest, FourFollowersTrailTheLeaderAndTheChainRelinksOnRemoval) {
+    EXPECT_EQ(W().AddActor(5, "hero", 0, 0), 0);  // the leader again: nothing, and no loop
+    EXPECT_EQ(Chain(), std::vector<int>{0});
+    Party(0)->SetPosition(320, 320);
+    int behindX = 0, behindY = 0;
+    Party(0)->PointBehind(behindX, behindY, 1);
+    for (int j = 1; j <= 4; ++j) W().AddActor(5, kMembers[j], 0, 0);
+    EXPECT_EQ(Chain(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(MapWorldTestAccess::ChainTailIndex(W()), 4);
+    EXPECT_EQ(MapWorldTestAccess::ChainTail(W()), Party(4));
+    EXPECT_EQ(Position(Party(1)), std::make_pair(behindX & ~15, behindY & ~15));
+
+    // A scripted walk of the leader: each follower stays one cell behind the one before.
+    const std::pair<int, int> walk[] = {{336, 336}, {352, 320}, {368, 304}, {384, 320}};
+    for (auto [x, y] : walk) {
+        Party(0)->SetPosition(x, y);
+        for (int j = 1; j <= 4; ++j) {
+            int bx = 0, by = 0;
+            Party(j - 1)->PointBehind(bx, by, 1);
+            EXPECT_EQ(Position(Party(j)), std::make_pair(bx, by)) << j;
+        }
+    }
+
+    W().RemoveActor(5, "bo");  // the middle: ann now leads cy
+    EXPECT_EQ(Chain(), (std::vector<int>{0, 1, 3, 4}));
+    EXPECT_EQ(MapWorldTestAccess::ChainNext(W(), 1), 3);
+    EXPECT_EQ(MapWorldTestAccess::ChainPrev(W(), 3), 1);
+    W().RemoveActor(5, "hero");  // the player: its next member leads
+    EXPECT_EQ(W().GetPlayer(), Party(1));
+    EXPECT_EQ(Chain(), (std::vector<int>{1, 3, 4}));
+    W().AddActor(5, "ed", -1, 0);  // becomes the leader
+    EXPECT_EQ(W().GetPlayer(), Party(5));
+    EXPECT_EQ(Chain(), (std::vector<int>{5, 1, 3, 4}));
+    W().AddActor(5, "bo", 4, 6);  // stands alone on cell (4, 6)
+    EXPECT_EQ(Position(Party(2)), std::make_pair(64, 96));
+    EXPECT_EQ(Chain(), (std::vector<int>{5, 1, 3, 4}));
+    EXPECT_EQ(W().UnlinkPartyMember("cy"), 4);
+    EXPECT_EQ(Chain(), (std::vector<int>{5, 1, 4}));
+    EXPECT_EQ(W().GetActorCount(), 5);  // cy still walks alone
+    EXPECT_EQ(W().UnlinkPartyMember("nobody"), -1);
+    for (const char* m : {"ed", "ann", "di"}) W().RemoveActor(5, m);
+    EXPECT_EQ(W().GetPlayer(), nullptr);
+    EXPECT_EQ(Actors(), (std::vector<Walker*>{Party(3), Party(2)}));
+}
+
+TEST_F(ActorTest, TheRegistryIsBoundedUpdatedAndInertWhileDisabled) {
+    W().SetPartyName(19, "last", "");
+    for (int n = 6; n < 19; ++n) W().SetPartyName(n, ("m" + std::to_string(n)).c_str(), "");
+    for (int i = 0; i < 21; ++i) EXPECT_EQ(W().SetPlacedActor(5, ("p" + std::to_string(i)).c_str(), i, 0), 1);
+    EXPECT_EQ(W().PartyRegistryCount(), 20);
+    EXPECT_EQ(W().FindPlacedActor(5, "p20"), -1);
+    for (int i = 0; i < 241; ++i) W().SetPlacedActor(i % 4, ("o" + std::to_string(i)).c_str(), i, 0);
+    EXPECT_EQ(W().OtherRegistryCount(), 240);
+    EXPECT_EQ(W().FindPlacedActor(2, "o2"), 2);
+    EXPECT_EQ(W().FindPlacedActor(3, "o2"), -1);  // other kinds match kind and name
+    EXPECT_EQ(W().FindPlacedActor(0, "p3"), -1);
+    EXPECT_EQ(W().FindPlacedActor(5, "p3"), 3);   // the party table, by name only
+    EXPECT_EQ(W().DeletePlacedActor(2, "o2"), 1);
+    EXPECT_EQ(W().OtherRegistryEntry(2).a, 3);    // the later entries moved down
+    EXPECT_EQ(W().OtherRegistryCount(), 239);
+
+    MapWorldTestAccess::SetRegistryEnabled(W(), 0);
+    EXPECT_EQ(W().SetPlacedActor(1, "pos2", 1, 1), -1);
+    W().AddActor(1, "pos2", 0, 0);
+    W().RemoveActor(1, "o5");
+    EXPECT_EQ(W().FindPlacedActor(1, "o5"), -1);  // lookups answer nothing while disabled
+    EXPECT_EQ(W().GetActorCount(), 2);            // the placement itself still happens
+    MapWorldTestAccess::SetRegistryEnabled(W(), 1);
+    EXPECT_EQ(W().OtherRegistryCount(), 239);
+    EXPECT_EQ(W().FindPlacedActor(1, "o5"), 4);
+
+    W().ClearPlacedActors();
+    EXPECT_EQ(W().PartyRegistryCount(), 0);
+    EXPECT_EQ(W().OtherRegistryCount(), 0);
+}
+
+TEST_F(ActorTest, PlacedAnimationsStopAtSixteenAndMoveDownWithTheirPlayers) {
+    for (int i = 0; i < 16; ++i) W().AddActor(4, ("anim" + std::to_string(i)).c_str(), 0, 0);
+    EXPECT_EQ(W().PlacedAnimCount(), 16);
+    EXPECT_EQ(W().AddActor(4, "anim16", 0, 0), 0);
+    EXPECT_EQ(W().PlacedAnimCount(), 16);
+    EXPECT_GE(W().FindPlacedActor(4, "anim16"), 0);  // registered all the same
+    EXPECT_EQ(W().GetActorCount(), 1);               // animations are not actors
+
+    SpriteAnim* fifth = &W().PlacedAnim(4);
+    W().PlacedAnim(4).PlayRange(1, 3);
+    W().RemoveActor(4, "anim3");
+    EXPECT_EQ(W().PlacedAnimCount(), 15);
+    EXPECT_EQ(W().PlacedAnimObject(3), 4);
+    EXPECT_EQ(&W().PlacedAnim(3), fifth);  // the same player, with its state
+    EXPECT_EQ(W().PlacedAnim(3).GetEndFrame(), 3);
+    W().AddActor(4, "anim3", 0, 0);  // the freed player takes the new place
+    EXPECT_EQ(W().PlacedAnimObject(15), 3);
+    EXPECT_STREQ(W().PlacedAnim(15).GetPath(), "a.ma");
+}
+
+TEST_F(ActorTest, OneShotAndHeldAnimationsOnTheClock) {
+    W().SetWorldMode(WMODE_ANIM);
+    ASSERT_EQ(W().PlayOnceAnim("anim2", 100), 1);
+    EXPECT_EQ(W().OnceAnimActive(), 3);
+    W().SetOnceAnimRange(0, 2);
+    W().EndAnimWait();
+    EXPECT_EQ(W().GetWorldMode(), WMODE_ANIM);
+    int steps = 0;
+    while (W().OnceAnimActive() && steps < 10) {
+        W().StepOnceAnim();
+        g_now += 100;
+        ++steps;
+    }
+    EXPECT_EQ(W().OnceAnimActive(), 0);
+    EXPECT_EQ(steps, 3);  // frames 0 and 1, then the end is reported
+    W().EndAnimWait();
+    EXPECT_EQ(W().GetWorldMode(), WMODE_SCRIPT);
+    EXPECT_EQ(W().IsDirty(), 1);
+    EXPECT_EQ(W().PlayOnceAnim("nothing", 100), 0);
+
+    W().AddActor(7, "anim5", 1, 2);  // open and show frames 2 and 3
+    EXPECT_EQ(W().HeldAnimActive(), 6);
+    EXPECT_EQ(W().HeldAnim().GetCurrentFrame(), 2);
+    W().AddActor(7, "anim5", 2, 0);
+    EXPECT_EQ(W().HeldAnim().GetCurrentFrame(), 0);
+    W().AddActor(7, "anim5", 0, 0);
+    EXPECT_EQ(W().HeldAnimActive(), 0);
+    W().ShowHeldAnimFrames(2, 3);  // closed: nothing
+    EXPECT_EQ(W().HeldAnim().GetCurrentFrame(), 0);
+}
+
+TEST_F(ActorTest, WatchedPathObjectsAreWaitedForAndPurgedWhenMarked) {
+    struct Case {
+        int a;
+        int flags;
+        bool purged;
+    };
+    const Case cases[] = {{1, 1 | 4 | 8, true}, {2, 1 | 4, false}, {0, 1 | 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a);
+        W().AddActor(20, "walk1", c.a, 0);
+        EXPECT_EQ(MapWorldTestAccess::PathFlags(W(), 0), c.flags);
+        EXPECT_EQ(W().AllNpcsDone(), c.a == 0 ? 1 : 0);  // a still object is never waited for
+        W().PurgeFinishedNpcs();
+        EXPECT_EQ(W().GetActorCount(), 2);  // not finished yet
+        MapWorldTestAccess::SetPathFlags(W(), 0, uint8_t(c.flags | 2));
+        EXPECT_EQ(W().AllNpcsDone(), 1);
+        W().PurgeFinishedNpcs();
+        EXPECT_EQ(W().GetActorCount(), c.purged ? 1 : 2);
+        W().RemoveActor(0, "walk1");
+        EXPECT_EQ(W().GetActorCount(), 1);
+        EXPECT_GE(W().FindPlacedActor(20, "walk1"), 0);  // removed as kind 0: the kind-20 entry stays
+        W().DeletePlacedActor(20, "walk1");
+    }
+}
+
+TEST_F(ActorTest, AFullActorListRefusesThePlacement) {
+    for (int n = 1; n < 240; ++n) MapWorldTestAccess::AppendActor(W(), Party(0), 5, 0);
+    ASSERT_EQ(W().GetActorCount(), 240);
+    EXPECT_EQ(W().AddActor(1, "pos1", 0, 0), 239);
+    EXPECT_EQ(W().AddActor(5, "ann", 3, 3), 239);
+    EXPECT_EQ(W().GetActorCount(), 240);
+    W().AddActor(1, "pos1", 0, 0);  // not marked placed by the refusal
+    W().RemoveActorAt(0);
+    EXPECT_EQ(W().AddActor(1, "pos1", 0, 0), 239);
+    EXPECT_EQ(W().GetActorWalker(239), Object(1, 0));
+}
+
+TEST_F(ActorTest, ShowAllNpcsListsEveryObjectNotPlaced) {
+    W().AddActor(1, "pos2", 0, 0);
+    W().ShowAllNpcs();
+    EXPECT_EQ(W().GetActorCount(), 9);  // the hero, pos2 and the seven others
+    EXPECT_EQ(MapWorldTestAccess::ObjectActive(W(), 1, 0), 3);
+    EXPECT_EQ(MapWorldTestAccess::ObjectActive(W(), 1, 1), 1);
+}
