@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_system.h"
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
 #include "world/map_file.h"
@@ -27,6 +28,9 @@ protected:
         g_errorBoxes.clear();
         SetMapFileErrorBox(RecordErrorBox);
         world_ = std::make_unique<MapWorld>();
+        // The stage folder and its list folder are there in a stage; the writers make no folders.
+        ASSERT_EQ(MakeFolder("s1"), MakeFolderResult::kCreated);
+        ASSERT_EQ(MakeFolder("s1\\lst"), MakeFolderResult::kCreated);
     }
     void TearDown() override { SetMapFileErrorBox(nullptr); }
 
