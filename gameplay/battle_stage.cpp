@@ -2,6 +2,7 @@
 #include "gameplay/battle_stage.h"
 
 #include "base/game_random.h"
+#include "gameplay/encounters.h"
 #include "gameplay/tables_records.h"
 #include "world/pending_parts.h"
 

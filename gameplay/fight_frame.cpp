@@ -6,6 +6,7 @@
 // (-(s + 1), m + 1) monster m acts against party slot s.
 #include "base/game_random.h"
 #include "gameplay/battle_rules.h"
+#include "gameplay/encounters.h"
 #include "gameplay/fight_scene.h"
 #include "gameplay/inventory.h"
 #include "gameplay/party.h"

@@ -10,6 +10,7 @@
 // every damage roll of the action.
 #include "base/game_random.h"
 #include "gameplay/battle_rules.h"
+#include "gameplay/encounters.h"
 #include "gameplay/fight_scene.h"
 #include "gameplay/party.h"
 #include "gameplay/party_status.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/game_random.h"
+#include "gameplay/encounters.h"
 #include "gameplay/inventory.h"
 #include "gameplay/learned_moves.h"
 #include "gameplay/party.h"

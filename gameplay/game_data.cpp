@@ -2,6 +2,7 @@
 #include "gameplay/game_data.h"
 
 #include "gameplay/battle_rules.h"
+#include "gameplay/encounters.h"
 #include "gameplay/inventory.h"
 #include "gameplay/learned_moves.h"
 #include "gameplay/party.h"
@@ -17,7 +18,7 @@ void ResetGameData() {
         for (int i = 0; i < g_characterCount && i < kCharacterCapacity; ++i) g_partyRecords[i] = g_characters[i];
     ClearParty();
     ClearLearnedMoves();
-    g_encounterCount = 0;
+    ClearEncounterList();
     ClearItemBag();
     ClearWeaponBag();
     ClearStoryFlags();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/big5.h"
 #include "gameplay/tables.h"
 
 namespace {
@@ -30,4 +31,16 @@ int FindWeaponByName(const char* name) {
 }
 int FindMonsterByName(const char* name) {
     return FindByName(g_monsters, g_monsterCount, kMonsterCapacity, &MonsterRecord::name, name);
+}
+
+bool FindPortrait(const char* key, char* outPicture, size_t outSize) {
+    if (!outPicture || outSize == 0) return true;
+    const int i = FindByName(g_portraits, g_portraitCount, kPortraitCapacity, &PortraitEntry::key, key);
+    outPicture[0] = '\0';
+    if (i < 0) return true;
+    const PortraitEntry& entry = g_portraits[i];
+    const size_t length = Big5FitLength(entry.image, strnlen(entry.image, sizeof entry.image), outSize - 1);
+    std::memcpy(outPicture, entry.image, length);
+    outPicture[length] = '\0';
+    return true;
 }

@@ -10,6 +10,7 @@
 #include "base/big5.h"
 #include "base/file_io.h"
 #include "base/file_system.h"
+#include "gameplay/encounters.h"
 #include "gameplay/inventory.h"
 #include "gameplay/party.h"
 #include "gameplay/party_stats.h"

@@ -57,9 +57,9 @@ public:
     MapWorld(const MapWorld&) = delete;
     MapWorld& operator=(const MapWorld&) = delete;
 
-    // The operations, in slot order. Slots not declared here belong to the files of interaction
-    // (8, 43, 44, 65-69, 81), the saved-game part (85-87) and the editor (71-80); the actors'
-    // slots are declared together below.
+    // The operations, in slot order. Slots not declared here belong to the saved-game part (85-87)
+    // and the editor (71-80); the slots of the actors and of interaction are declared together
+    // below.
 
     // 0: opens the looping walking sound "soundmp3\walk.mp3" when there is a digital driver, at
     // g_effectVolume and 5000 loops, without starting it.
@@ -205,11 +205,6 @@ public:
     // Operations of the files not written yet that the game states already call (slot, and the
     // file's concern). They do nothing until those files are written (stand-ins in
     // world/pending_parts.cpp), which then declare them in slot order.
-    void OnActionKey(int key);                                         // 44, interaction
-    int SetPendingEvent(int kind, int index);                          // 65, interaction
-    int HitTestObject(int x, int y, int* kind, int* index);            // 68, interaction
-    int HotSpotAtCursor();                                             // 69, interaction
-    int RunInteraction();                                              // 81, interaction
     // 85: writes the map part of a saved game (header, party entries, other entries).
     [[nodiscard]] bool SaveState(FILE* file);
     // 87: checks a map part read into memory (size bytes, nothing after it) and only then restores
@@ -219,9 +214,44 @@ public:
     // True when bytes hold exactly one well-formed map part.
     [[nodiscard]] static bool IsValidState(const uint8_t* bytes, size_t size);
     void MakeThumbnail(IDirectDrawSurface4* surface, VIDEO* image);    // 86, saved-game part
-    int CheckStep();                                                   // 8, interaction
-    int EventOfObject(int kind, int index);                            // 66, interaction
-    int FindInteraction(int x, int y, int* kind, int* index);          // 67, interaction
+
+    // Interaction (map_world_interaction.cpp): the action key, clicks on objects, boxes and event
+    // cells, step triggers and random encounters. Event n runs script n - 1 while its trigger flag
+    // is on; an object's event is its script number + 1; kBoxEvent opens the selected box. Hit
+    // kinds: 0 to 3 an object (index its record), MAPOBJ_TREASURE_BOX (index the box),
+    // MAPOBJ_CELL_EVENT (index the event), -1 nothing. Screen points are window pixels.
+
+    // 8: after the player's move: a step trigger it stopped on becomes pending (once until it stands
+    // on an ordinary cell or GoBack(-1)); on a new ordinary cell a random encounter may start (the
+    // clock modulo the encounter divisor 0, encounters on, a monster in the encounter list). In
+    // world modes other than 1, and between cells, it only keeps the view on the player. Returns 0.
+    virtual int CheckStep();
+    // 43: the action key's search: the event of the player's cell (without a step trigger), else
+    // the nearest object actor closer than 32 pixels (kind 3: its centre minus its radius).
+    virtual void UseNearest();
+    // 44: UseNearest in world mode 1; nothing otherwise.
+    virtual void OnActionKey(int key);
+    // 65: makes the hit pending (kind and index as a hit test reports them; a box is selected).
+    // Returns 1.
+    virtual int SetPendingEvent(int kind, int index);
+    // 66: the event that SetPendingEvent would make pending: the event number, kBoxEvent for a box,
+    // -1 for another kind or an object record outside its table (SetPendingEvent then changes
+    // nothing).
+    virtual int EventOfObject(int kind, int index);
+    // 67: HitTestObject without side effects (the hovered marker stays).
+    virtual int FindInteraction(int x, int y, int* kind, int* index);
+    // 68: what a click at (x, y) reaches: the hovered or a nearby unopened box (true at any
+    // distance, the hovered marker is cleared), else the hovered object or the event cell under
+    // the pointer, true only within 160 pixels of the player. False for nothing (kind -1).
+    virtual int HitTestObject(int x, int y, int* kind, int* index);
+    // 69: the cursor code for the pointer in world mode 1: 10000 + the hovered marker when it is
+    // above 0, else the enabled event of the cell under it; 0 for nothing and for a step trigger.
+    virtual int HotSpotAtCursor();
+    // 81: takes the pending event. A box is opened (remembered in the story flags, its content given
+    // with its result line, MWM_CHESTTEXT sent) and 0 returned; another event pauses the walking
+    // sound and is returned while its script's trigger flag is on. An event outside the script
+    // table is dropped and logged. 0 when nothing is to start.
+    virtual int RunInteraction();
 
     // Actors, party followers and placed animations (map_world_actors.cpp). Names are looked up
     // with FindNamedRecord; an unknown name places, removes and plays nothing. A kind index taken
@@ -431,6 +461,14 @@ private:
     void DrawDebugLines(WorldSurface& surface) const;
     void DrawCellStatus(WorldSurface& surface) const;
 
+    // Interaction (map_world_interaction.cpp).
+    // The event of a loaded object record of kind 0 to 3 (its script + 1); false for any other.
+    bool ObjectEvent(int kind, int record, int& event) const;
+    bool FindHit(int x, int y, int* kind, int* index, bool takeMarker);
+    int ReportHit(int x, int y, int* kind, int* index, bool takeMarker);  // FindHit into optional outs
+    void OpenSelectedBox();
+    void StartRandomEncounter();
+
     // Walking (map_world_walk.cpp, map_world_update.cpp).
     int WalkFromView(Walker* walker, int goalX, int goalY, bool snap, bool markDebug);
     int QueuePath(Walker* walker, PathGrid& grid, int startX, int startY, int goalX, int goalY);
@@ -528,6 +566,12 @@ constexpr int kMapPathSize = 80;
 // The path of the current map file as given to LoadMap; also the name under which opened treasure
 // boxes are remembered.
 extern char g_mapPath[kMapPathSize];
+
+// Interaction (map_world_interaction.cpp): random encounters on (script and developer switch),
+// and the player's pixel position at the last step check that found no step trigger.
+extern int g_encountersOn;
+extern int g_lastStepX;
+extern int g_lastStepY;
 
 // The current map's tile animation records.
 extern int g_tileAnimCount;

@@ -1,6 +1,7 @@
 // What the world map asks of modules that are linked in by the program: the story flags of the
-// game's rules and the display layer's error box. Each is installed at start-up; until then the
-// world goes on without it (no remembered treasure boxes, no error box).
+// game's rules, the display layer's error box and the main window's messages. Each is installed
+// at start-up; until then the world goes on without it (no remembered treasure boxes, no error
+// box, no message sent).
 #pragma once
 
 // The value of story flag (name, key), the flag being added with value 0 when it is absent
@@ -16,3 +17,10 @@ using MapFileErrorBox = void (*)(const char* path);
 void SetMapFileErrorBox(MapFileErrorBox box);
 // Shows the installed box, if any.
 void ShowMapFileError(const char* path);
+
+// Sends a main-window message (a random battle, a treasure box's result line) and returns once
+// the main window has handled it.
+using MainWindowSender = void (*)(unsigned message, int wParam, int lParam);
+void SetMainWindowSender(MainWindowSender sender);
+// Sends through the installed sender, if any.
+void SendMainWindowMessage(unsigned message, int wParam, int lParam);

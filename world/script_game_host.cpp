@@ -5,6 +5,7 @@
 
 #include "base/big5.h"
 #include "gameplay/battle_rules.h"
+#include "gameplay/encounters.h"
 #include "gameplay/inventory.h"
 #include "gameplay/learned_moves.h"
 #include "gameplay/name_lookups.h"
@@ -70,7 +71,7 @@ int GameScriptHost::WeaponBuyPrice(int weapon) {
     return weapon >= 0 && weapon < g_weaponCount ? g_weapons[weapon].buyPrice : 0;
 }
 const char* GameScriptHost::FindPortrait(const char* speaker) {
-    ::FindPortrait(speaker, portrait_);
+    ::FindPortrait(speaker, portrait_, sizeof portrait_);
     return portrait_;
 }
 void GameScriptHost::AddItem(int item) { ::AddItem(item, 0); }
@@ -109,11 +110,8 @@ void GameScriptHost::AddEncounterMonster(const char* name) { ::AddEncounterMonst
 void GameScriptHost::RemoveEncounterMonster(const char* name) { ::RemoveEncounterMonster(name); }
 void GameScriptHost::ClearEncounterList() { ::ClearEncounterList(); }
 int GameScriptHost::EnemyGroupSize() { return g_battleMonsterCount; }
-void GameScriptHost::ClearEnemyGroup() { g_battleMonsterCount = 0; }
-void GameScriptHost::AppendEnemy(int monster) {
-    if (monster < 0 || monster >= g_monsterCount || g_battleMonsterCount >= kEnemyGroupCapacity) return;
-    g_battleMonsters[g_battleMonsterCount++] = g_monsters[monster];
-}
+void GameScriptHost::ClearEnemyGroup() { ::ClearEnemyGroup(); }
+void GameScriptHost::AppendEnemy(int monster) { (void)AddEnemyToGroup(monster); }
 void GameScriptHost::SetManDeadMode(int mode) { g_manDeadMode = mode; }
 void GameScriptHost::SetBattleBackground(const char* name) {
     g_battleBgOverride = 1;

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "base/big5.h"
+#include "world/map_world.h"
 #include "world/pending_parts.h"
 #include "world/stage.h"
 #include "world/stage_music.h"

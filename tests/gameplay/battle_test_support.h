@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/encounters.h"
 #include "gameplay/fight_messages.h"
 #include "gameplay/fight_scene.h"
 #include "gameplay/party_stats.h"

@@ -1,4 +1,5 @@
 // The reset of the game data at start and for a new game.
+#include "gameplay/encounters.h"
 #include "gameplay/game_data.h"
 #include "gameplay/learned_moves.h"
 #include "rules_test_support.h"

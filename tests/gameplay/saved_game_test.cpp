@@ -8,6 +8,7 @@
 
 #include "base/big5.h"
 #include "base/file_system.h"
+#include "gameplay/encounters.h"
 #include "gameplay/save_slots.h"
 #include "gameplay/saved_game.h"
 #include "rules_test_support.h"

@@ -12,6 +12,7 @@
 #include "tests/world/recording_sound.h"
 #include "tools/formats/zip_writer.h"
 #include "world/game_state.h"
+#include "world/map_world.h"
 #include "world/pending_parts.h"
 #include "world/stage.h"
 #include "world/stage_music.h"

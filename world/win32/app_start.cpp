@@ -12,6 +12,7 @@
 #include "world/app_globals.h"
 #include "world/win32/data_start.h"
 #include "world/win32/main_window.h"
+#include "world/win32/main_window_sender.h"
 #include "world/win32/loading_screen.h"
 #include "world/win32/map_file_error_box.h"
 #include "world/win32/pending_parts.h"
@@ -90,6 +91,7 @@ int InitApplication(HINSTANCE instance, int showCommand) {
     InstallMapFileErrorBox();
     InstallLoadingScreen();
     InstallWorldPointer();
+    InstallMainWindowSender();
     LoadSettingsAndTables(g_mainWnd);
     QuickStartSound(1, 0, 44100, 16, 2);
     PlayOpeningStream();
