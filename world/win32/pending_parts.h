@@ -16,12 +16,8 @@
 // window procedure, so that the start-up creates its window, which shows nothing.
 constexpr UINT GSM_SAVEMODE = 1031;         // save window
 constexpr UINT GSM_LOADMODE = 1032;         // save window
-bool RegisterGrFightWindow(HINSTANCE instance, int reserved);    // battle command window
-void UnregisterGrFightWindow(HINSTANCE instance);                // battle command window
 bool RegisterGrThingWindow(HINSTANCE instance, int reserved);    // item screen
 void UnregisterGrThingWindow(HINSTANCE instance);                // item screen
-bool RegisterGrUserListView(HINSTANCE instance, int reserved);   // icon list
-void UnregisterGrUserListView(HINSTANCE instance);               // icon list
 bool RegisterGrUserBuyView(HINSTANCE instance, int reserved);    // shop views
 void UnregisterGrUserBuyView(HINSTANCE instance);                // shop views
 bool RegisterGrUserSellView(HINSTANCE instance, int reserved);   // shop views
