@@ -1,6 +1,8 @@
 // Registration of the toolkit's Gr classes, in their fixed order.
 #include "common/win32/grcmctrl.h"
 
+#include "common/win32/gruser_list_view.h"
+#include "gameplay/win32/fight_window.h"
 #include "gameplay/win32/save_window.h"
 #include "gameplay/win32/status_window.h"
 #include "gameplay/win32/system_window.h"

@@ -3,6 +3,7 @@
 
 #include "gameplay/game_data.h"
 #include "gameplay/win32/battle_shell_win32.h"
+#include "gameplay/win32/fight_stage_win32.h"
 #include "media/error_log.h"
 #include "media/video_display.h"
 #include "resources/zonewright/resource_ids.h"
@@ -24,6 +25,7 @@ void LoadSettingsAndTables(HWND mainWindow) {
     g_mapWorld.BindRenderImage(&g_renderImage);
     g_fightScene.SetSurface(&g_renderImage);
     g_fightScene.SetShell(&GameBattleShell());
+    g_fightScene.SetStage(&GameFightStage());
     if (!OpenFonts()) LogError("font file open error");
     for (int ramp = 0; ramp < 3; ++ramp) SetTextColourRamp(ramp, StartTextColour(ramp, g_rgb565 != 0));
     g_tickCount = 0;

@@ -2,12 +2,8 @@
 // report success so that nothing is shown, window procedures leave messages to the default.
 #include "world/win32/pending_parts.h"
 
-bool RegisterGrFightWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrFightWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
-void UnregisterGrFightWindow(HINSTANCE i) { UnregisterClassA("GrFightWindow", i); }
 bool RegisterGrThingWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrThingWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
 void UnregisterGrThingWindow(HINSTANCE i) { UnregisterClassA("GrThingWindow", i); }
-bool RegisterGrUserListView(HINSTANCE i, int) { return RegisterGrClass(i, "GrUserListView", 0x0400, DefWindowProcA); }
-void UnregisterGrUserListView(HINSTANCE i) { UnregisterClassA("GrUserListView", i); }
 bool RegisterGrUserBuyView(HINSTANCE i, int) { return RegisterGrClass(i, "GrUserBuyView", 0x0400, DefWindowProcA); }
 void UnregisterGrUserBuyView(HINSTANCE i) { UnregisterClassA("GrUserBuyView", i); }
 bool RegisterGrUserSellView(HINSTANCE i, int) { return RegisterGrClass(i, "GrUserSellView", 0x0400, DefWindowProcA); }

@@ -14,12 +14,8 @@
 
 // The game screens' window classes: each stand-in registers its class name with the default
 // window procedure, so that the start-up creates its window, which shows nothing.
-bool RegisterGrFightWindow(HINSTANCE instance, int reserved);    // battle command window
-void UnregisterGrFightWindow(HINSTANCE instance);                // battle command window
 bool RegisterGrThingWindow(HINSTANCE instance, int reserved);    // item screen
 void UnregisterGrThingWindow(HINSTANCE instance);                // item screen
-bool RegisterGrUserListView(HINSTANCE instance, int reserved);   // icon list
-void UnregisterGrUserListView(HINSTANCE instance);               // icon list
 bool RegisterGrUserBuyView(HINSTANCE instance, int reserved);    // shop views
 void UnregisterGrUserBuyView(HINSTANCE instance);                // shop views
 bool RegisterGrUserSellView(HINSTANCE instance, int reserved);   // shop views
