@@ -93,3 +93,42 @@ TEST_F(ShopRulesTest, ListLinesAndPages) {
     EXPECT_FALSE(HasNextShopPage(0, 7, 8));
     EXPECT_FALSE(HasNextShopPage(INT_MAX, 7, INT_MAX));
 }
+
+TEST_F(ShopRulesTest, GoodsOutsideTheListOrTheTableNameNothing) {
+    AddItemRecord("藥", 0);
+    AddWeaponRecord("劍", 0, 0);
+    g_shopGoods[0] = 0, g_shopGoods[1] = -1, g_shopGoods[2] = kItemCapacity, g_shopGoods[3] = 0;
+    struct Case {
+        int count, g;
+        bool weapons;
+        int thing;
+    } cases[] = {{4, 0, false, 0}, {4, 0, true, 0},  {4, 1, false, -1}, {4, 2, false, -1}, {4, 2, true, -1},
+                 {3, 3, false, -1}, {0, 0, false, -1}, {-2, 0, false, -1}, {4, -1, false, -1}, {9999, 3, false, 0}};
+    for (const Case& c : cases) {
+        g_shopGoodsCount = c.count;
+        EXPECT_EQ(ShopGoodsThing(c.g, c.weapons), c.thing) << c.g << " of " << c.count;
+    }
+    EXPECT_EQ(ShopGoodsCount(), kShopGoodsCapacity);
+    g_shopGoodsCount = 0;
+
+    OwnGoodsEntry own{0, 0, 12, 0};
+    char line[64];
+    FormatOwnGoodsLine(own, false, line);
+    EXPECT_STREQ(line, "藥          12");
+    FormatOwnGoodsLine(own, true, line);
+    EXPECT_STREQ(line, "劍        ");
+}
+
+TEST_F(ShopRulesTest, AReleaseSelectsTheLineItWasPressedOn) {
+    struct Case {
+        int pressed, entry, count;
+        int selected, pressedAfter;
+        bool changed;
+    } cases[] = {{2, 2, 3, 2, 2, true}, {1, 2, 3, 0, 0, false}, {2, -1, 3, 0, 0, false}, {3, 3, 3, 0, 0, false}};
+    for (const Case& c : cases) {
+        ShopListSelection list{0, c.pressed};
+        EXPECT_EQ(ReleaseShopLine(list, c.entry, c.count), c.changed) << c.pressed << " then " << c.entry;
+        EXPECT_EQ(list.selected, c.selected);
+        EXPECT_EQ(list.pressed, c.pressedAfter);
+    }
+}

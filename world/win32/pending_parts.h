@@ -18,24 +18,14 @@ constexpr UINT GSM_SAVEMODE = 1031;         // save window
 constexpr UINT GSM_LOADMODE = 1032;         // save window
 bool RegisterGrFightWindow(HINSTANCE instance, int reserved);    // battle command window
 void UnregisterGrFightWindow(HINSTANCE instance);                // battle command window
-bool RegisterGrThingWindow(HINSTANCE instance, int reserved);    // item screen
-void UnregisterGrThingWindow(HINSTANCE instance);                // item screen
 bool RegisterGrUserListView(HINSTANCE instance, int reserved);   // icon list
 void UnregisterGrUserListView(HINSTANCE instance);               // icon list
-bool RegisterGrUserBuyView(HINSTANCE instance, int reserved);    // shop views
-void UnregisterGrUserBuyView(HINSTANCE instance);                // shop views
-bool RegisterGrUserSellView(HINSTANCE instance, int reserved);   // shop views
-void UnregisterGrUserSellView(HINSTANCE instance);               // shop views
 bool RegisterGrSaveWindow(HINSTANCE instance, int reserved);     // save window
 void UnregisterGrSaveWindow(HINSTANCE instance);                 // save window
 bool RegisterGrSystemWindow(HINSTANCE instance, int reserved);   // system window
 void UnregisterGrSystemWindow(HINSTANCE instance);               // system window
 bool RegisterGrGAMEENDWindow(HINSTANCE instance, int reserved);  // title screen
 void UnregisterGrGAMEENDWindow(HINSTANCE instance);              // title screen
-constexpr UINT WM_SHOP_OPEN = 1027;         // shop views: wParam the shop kind
-constexpr UINT WM_SHOP_REFRESH = 1028;      // shop views
-extern int g_shopGoods[256];                // shop views: item or weapon index per slot
-extern int g_shopGoodsCount;                // shop views
 
 // The editor.
 LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);  // editor
