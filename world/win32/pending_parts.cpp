@@ -6,12 +6,6 @@ bool RegisterGrFightWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrFigh
 void UnregisterGrFightWindow(HINSTANCE i) { UnregisterClassA("GrFightWindow", i); }
 bool RegisterGrUserListView(HINSTANCE i, int) { return RegisterGrClass(i, "GrUserListView", 0x0400, DefWindowProcA); }
 void UnregisterGrUserListView(HINSTANCE i) { UnregisterClassA("GrUserListView", i); }
-bool RegisterGrSaveWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrSaveWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
-void UnregisterGrSaveWindow(HINSTANCE i) { UnregisterClassA("GrSaveWindow", i); }
-bool RegisterGrSystemWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrSystemWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
-void UnregisterGrSystemWindow(HINSTANCE i) { UnregisterClassA("GrSystemWindow", i); }
-bool RegisterGrGAMEENDWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrGAMEENDWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
-void UnregisterGrGAMEENDWindow(HINSTANCE i) { UnregisterClassA("GrGAMEENDWindow", i); }
 
 LRESULT CALLBACK EditorWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 void OpenMapObjectPanel(HINSTANCE, HWND) {}

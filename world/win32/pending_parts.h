@@ -14,18 +14,10 @@
 
 // The game screens' window classes: each stand-in registers its class name with the default
 // window procedure, so that the start-up creates its window, which shows nothing.
-constexpr UINT GSM_SAVEMODE = 1031;         // save window
-constexpr UINT GSM_LOADMODE = 1032;         // save window
 bool RegisterGrFightWindow(HINSTANCE instance, int reserved);    // battle command window
 void UnregisterGrFightWindow(HINSTANCE instance);                // battle command window
 bool RegisterGrUserListView(HINSTANCE instance, int reserved);   // icon list
 void UnregisterGrUserListView(HINSTANCE instance);               // icon list
-bool RegisterGrSaveWindow(HINSTANCE instance, int reserved);     // save window
-void UnregisterGrSaveWindow(HINSTANCE instance);                 // save window
-bool RegisterGrSystemWindow(HINSTANCE instance, int reserved);   // system window
-void UnregisterGrSystemWindow(HINSTANCE instance);               // system window
-bool RegisterGrGAMEENDWindow(HINSTANCE instance, int reserved);  // title screen
-void UnregisterGrGAMEENDWindow(HINSTANCE instance);              // title screen
 
 // The editor.
 LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);  // editor
