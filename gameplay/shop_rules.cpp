@@ -79,11 +79,32 @@ bool BuyThing(int thing, bool weapon) {
     return true;
 }
 
+namespace {
+void Earn(int thing, bool weapon) {
+    int64_t money = int64_t(g_money) + SellPrice(thing, weapon);
+    g_money = money > INT32_MAX ? INT32_MAX : int32_t(money);
+}
+
+// Takes one of the entry's thing from the place it was listed from.
+bool TakeListed(const OwnGoodsEntry& e, bool weapon) {
+    if (weapon) return TakeWeaponAt(e.origin, e.thing);
+    if (e.origin < 0 || e.origin >= kItemBagSlots || BagItem(e.origin) != e.thing || BagCount(e.origin) <= 0)
+        return false;
+    g_itemBag[e.origin] -= 1 << 8;
+    return true;
+}
+}  // namespace
+
 bool SellThing(int thing, bool weapon) {
     bool removed = weapon ? RemoveWeapon(thing) : RemoveItem(thing);
     if (!removed) return false;
-    int64_t money = int64_t(g_money) + SellPrice(thing, weapon);
-    g_money = money > INT32_MAX ? INT32_MAX : int32_t(money);
+    Earn(thing, weapon);
+    return true;
+}
+
+bool SellOwnGoods(const OwnGoodsEntry& entry, bool weapon) {
+    if (!TakeListed(entry, weapon)) return SellThing(entry.thing, weapon);
+    Earn(entry.thing, weapon);
     return true;
 }
 

@@ -40,6 +40,9 @@ int SellPrice(int thing, bool weapon);
 bool BuyThing(int thing, bool weapon);
 // Sells one thing from the bag or grid for its price. False when there was none to sell.
 bool SellThing(int thing, bool weapon);
+// Sells one of an own-goods entry's thing from the bag slot or grid cell it was listed from, or,
+// when that place no longer holds it, as SellThing does. False when there was none to sell.
+bool SellOwnGoods(const OwnGoodsEntry& entry, bool weapon);
 
 // The name of a thing of the item (or weapon) table; "" for an index outside it.
 std::string ShopThingName(int thing, bool weapon);

@@ -129,7 +129,7 @@ void Sell(HWND wnd, GrUserBuyViewData& view) {
     if (e >= 0 && e < view.ownCount) {
         int thing = view.own[e].thing;
         int price = SellPrice(thing, view.weapons);
-        if (SellThing(thing, view.weapons)) {
+        if (SellOwnGoods(view.own[e], view.weapons)) {
             FormatThingText(view.text, "賣掉~c1%s~c0~n得到金錢~c1%d~c0", ShopThingName(thing, view.weapons).c_str(),
                             price);
             InvalidateRect(wnd, nullptr, FALSE);

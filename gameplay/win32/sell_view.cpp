@@ -120,7 +120,7 @@ void Sell(HWND wnd, GrUserSellViewData& view) {
         int thing = view.own[e].thing;
         int price = SellPrice(thing, view.weapons);
         HWND box = g_userWindows[kFirstMessageBox];
-        if (SellThing(thing, view.weapons) && box) {
+        if (SellOwnGoods(view.own[e], view.weapons) && box) {
             char text[kThingTextLength];
             FormatThingText(text, "賣掉 %s 得到金錢 %d", ShopThingName(thing, view.weapons).c_str(), price);
             SendMessageA(box, WM_MSGBOX_SETTEXT, 0, reinterpret_cast<LPARAM>(text));

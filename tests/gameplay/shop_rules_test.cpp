@@ -81,6 +81,33 @@ TEST_F(ShopRulesTest, BuyingAndSellingMoveMoneyAndThings) {
     EXPECT_EQ(g_money, INT_MAX);
 }
 
+TEST_F(ShopRulesTest, OwnGoodsAreSoldFromTheSlotTheyWereListedFrom) {
+    AddItemRecord("藥", 0).sellPrice = 12;
+    AddItemRecord("丹", 0).sellPrice = 5;
+    AddWeaponRecord("劍", 0).sellPrice = 100;
+    // A saved bag can hold an empty slot of an item before a full one.
+    g_itemBag[0] = 0;        // item 0, count 0
+    g_itemBag[1] = 0 | 3 << 8;
+    g_itemBag[2] = 1 | 1 << 8;
+    ASSERT_TRUE(PlaceWeaponAt(7, 0));
+    ASSERT_TRUE(PlaceWeaponAt(9, 0));
+    OwnGoodsEntry list[kOwnGoodsCapacity];
+    ASSERT_EQ(BuildOwnGoods(false, true, list), 2);
+    EXPECT_FALSE(SellThing(0, false)) << "the first slot of item 0 is empty";
+    EXPECT_TRUE(SellOwnGoods(list[0], false));
+    EXPECT_EQ(BagCount(1), 2);
+    EXPECT_EQ(g_money, 12);
+    ASSERT_EQ(BuildOwnGoods(true, false, list), 2);
+    EXPECT_TRUE(SellOwnGoods(list[1], true));
+    EXPECT_EQ(g_weaponBag[9], 0) << "the listed cell";
+    EXPECT_EQ(g_weaponBag[7], 1);
+    EXPECT_EQ(g_money, 112);
+    OwnGoodsEntry stale{0, 1, 1, 2};  // item 1 at slot 2, sold meanwhile
+    g_itemBag[2] = 0;
+    EXPECT_FALSE(SellOwnGoods(stale, false));
+    EXPECT_EQ(g_money, 112);
+}
+
 TEST_F(ShopRulesTest, ListLinesAndPages) {
     struct Case {
         int y, firstY, line;
