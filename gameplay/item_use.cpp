@@ -68,9 +68,15 @@ bool UseSpellBook(const ItemRecord& it, int member, ThingUseLines& lines) {
         FormatThingText(lines.line2, "無法修練%s", item.c_str());
         return false;
     }
+    if (!LearnMoveByName(g_partyOrder[member], item.c_str())) {
+        // known already, not in his list, or his list is full
+        FormatThingText(lines.line1, "%s無法修練此法術", who.c_str());
+        FormatThingText(lines.line2, "無法修練%s", item.c_str());
+        return false;
+    }
     FormatThingText(lines.line1, "%s修練成%s", who.c_str(), item.c_str());
     lines.line2[0] = 0;
-    return LearnMoveByName(g_partyOrder[member], item.c_str());
+    return true;
 }
 
 bool UseAntidote(const ItemRecord& it, int member, ThingUseLines& lines) {

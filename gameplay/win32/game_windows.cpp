@@ -6,8 +6,10 @@
 #include "common/win32/mesgbox.h"
 #include "gameplay/gruser.h"
 #include "gameplay/win32/save_window.h"
+#include "gameplay/win32/shop_views.h"
 #include "gameplay/win32/status_window.h"
 #include "gameplay/win32/system_window.h"
+#include "gameplay/win32/thing_window.h"
 #include "gameplay/win32/title_window.h"
 #include "media/error_log.h"
 #include "world/app_globals.h"
@@ -88,9 +90,9 @@ void CreateUserWindows(HWND parent, HINSTANCE instance) {
 
     GrUserViewCreateInfo shop{};
     for (int i = 0; i < 3; ++i) lstrcpynA(shop.pictures[i], kShopPictures[i], kGrUserViewPathLength);
-    g_userWindows[7] = CreateChild(parent, instance, "GrUserBuyView", {145, 200, 350, 254, 2}, &shop);
+    g_userWindows[7] = CreateChild(parent, instance, kGrUserBuyViewClass, {145, 200, 350, 254, 2}, &shop);
     Hide(g_userWindows[7]);
-    g_userWindows[6] = CreateChild(parent, instance, "GrUserSellView", {0, 200, 189, 226, 2}, &shop);
+    g_userWindows[6] = CreateChild(parent, instance, kGrUserSellViewClass, {0, 200, 189, 226, 2}, &shop);
     Hide(g_userWindows[6]);
 
     const MessageBoxSpec boxes[3] = {
@@ -126,7 +128,7 @@ void CreateMenuAndTitleWindows(HINSTANCE instance, HWND parent) {
 void CreateScreenWindows(HINSTANCE instance, HWND parent) {
     const ScreenSpec screens[] = {
         {&g_fightWnd, "GrFightWindow", "介面\\作戰選單背景.vd", {0, 360, 640, 120, kScreenId}},
-        {&g_thingWnd, "GrThingWindow", nullptr, {130, 0, 502, 480, kScreenId}},
+        {&g_thingWnd, kGrThingWindowClass, nullptr, {130, 0, 502, 480, kScreenId}},
         {&g_statusWnd, kGrStatusWindowClass, nullptr, {0, 0, 160, 480, kScreenId}},
         {&g_saveWnd, kGrSaveWindowClass, nullptr, {120, 115, 400, 250, kScreenId}},
         {&g_systemWnd, kGrSystemWindowClass, nullptr, {120, 115, 108, 103, kScreenId}},

@@ -98,6 +98,8 @@ TEST_F(ItemUseTest, SpellBooksTeachOnlyTheirSlotWithEnoughLevelAndPower) {
     EXPECT_STREQ(lines.line2, "");
     EXPECT_EQ(HasLearnedMove(g_partyOrder[1], 1), 1);
     EXPECT_FALSE(UseItemOnMember(0, 1, lines)) << "known already: the book stays";
+    EXPECT_STREQ(lines.line1, "乙無法修練此法術") << "no success reported";
+    EXPECT_STREQ(lines.line2, "無法修練雷");
 
     book.hpValue = 77;  // a slot no party has
     EXPECT_FALSE(UseItemOnMember(0, 1, lines));

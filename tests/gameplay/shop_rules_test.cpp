@@ -81,6 +81,33 @@ TEST_F(ShopRulesTest, BuyingAndSellingMoveMoneyAndThings) {
     EXPECT_EQ(g_money, INT_MAX);
 }
 
+TEST_F(ShopRulesTest, OwnGoodsAreSoldFromTheSlotTheyWereListedFrom) {
+    AddItemRecord("藥", 0).sellPrice = 12;
+    AddItemRecord("丹", 0).sellPrice = 5;
+    AddWeaponRecord("劍", 0).sellPrice = 100;
+    // A saved bag can hold an empty slot of an item before a full one.
+    g_itemBag[0] = 0;        // item 0, count 0
+    g_itemBag[1] = 0 | 3 << 8;
+    g_itemBag[2] = 1 | 1 << 8;
+    ASSERT_TRUE(PlaceWeaponAt(7, 0));
+    ASSERT_TRUE(PlaceWeaponAt(9, 0));
+    OwnGoodsEntry list[kOwnGoodsCapacity];
+    ASSERT_EQ(BuildOwnGoods(false, true, list), 2);
+    EXPECT_FALSE(SellThing(0, false)) << "the first slot of item 0 is empty";
+    EXPECT_TRUE(SellOwnGoods(list[0], false));
+    EXPECT_EQ(BagCount(1), 2);
+    EXPECT_EQ(g_money, 12);
+    ASSERT_EQ(BuildOwnGoods(true, false, list), 2);
+    EXPECT_TRUE(SellOwnGoods(list[1], true));
+    EXPECT_EQ(g_weaponBag[9], 0) << "the listed cell";
+    EXPECT_EQ(g_weaponBag[7], 1);
+    EXPECT_EQ(g_money, 112);
+    OwnGoodsEntry stale{0, 1, 1, 2};  // item 1 at slot 2, sold meanwhile
+    g_itemBag[2] = 0;
+    EXPECT_FALSE(SellOwnGoods(stale, false));
+    EXPECT_EQ(g_money, 112);
+}
+
 TEST_F(ShopRulesTest, ListLinesAndPages) {
     struct Case {
         int y, firstY, line;
@@ -92,4 +119,43 @@ TEST_F(ShopRulesTest, ListLinesAndPages) {
     EXPECT_FALSE(HasNextShopPage(1, 7, 9));
     EXPECT_FALSE(HasNextShopPage(0, 7, 8));
     EXPECT_FALSE(HasNextShopPage(INT_MAX, 7, INT_MAX));
+}
+
+TEST_F(ShopRulesTest, GoodsOutsideTheListOrTheTableNameNothing) {
+    AddItemRecord("藥", 0);
+    AddWeaponRecord("劍", 0, 0);
+    g_shopGoods[0] = 0, g_shopGoods[1] = -1, g_shopGoods[2] = kItemCapacity, g_shopGoods[3] = 0;
+    struct Case {
+        int count, g;
+        bool weapons;
+        int thing;
+    } cases[] = {{4, 0, false, 0}, {4, 0, true, 0},  {4, 1, false, -1}, {4, 2, false, -1}, {4, 2, true, -1},
+                 {3, 3, false, -1}, {0, 0, false, -1}, {-2, 0, false, -1}, {4, -1, false, -1}, {9999, 3, false, 0}};
+    for (const Case& c : cases) {
+        g_shopGoodsCount = c.count;
+        EXPECT_EQ(ShopGoodsThing(c.g, c.weapons), c.thing) << c.g << " of " << c.count;
+    }
+    EXPECT_EQ(ShopGoodsCount(), kShopGoodsCapacity);
+    g_shopGoodsCount = 0;
+
+    OwnGoodsEntry own{0, 0, 12, 0};
+    char line[64];
+    FormatOwnGoodsLine(own, false, line);
+    EXPECT_STREQ(line, "藥          12");
+    FormatOwnGoodsLine(own, true, line);
+    EXPECT_STREQ(line, "劍        ");
+}
+
+TEST_F(ShopRulesTest, AReleaseSelectsTheLineItWasPressedOn) {
+    struct Case {
+        int pressed, entry, count;
+        int selected, pressedAfter;
+        bool changed;
+    } cases[] = {{2, 2, 3, 2, 2, true}, {1, 2, 3, 0, 0, false}, {2, -1, 3, 0, 0, false}, {3, 3, 3, 0, 0, false}};
+    for (const Case& c : cases) {
+        ShopListSelection list{0, c.pressed};
+        EXPECT_EQ(ReleaseShopLine(list, c.entry, c.count), c.changed) << c.pressed << " then " << c.entry;
+        EXPECT_EQ(list.selected, c.selected);
+        EXPECT_EQ(list.pressed, c.pressedAfter);
+    }
 }

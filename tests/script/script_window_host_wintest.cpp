@@ -7,6 +7,7 @@
 
 #include "common/mesgbox.h"
 #include "gameplay/win32/game_windows.h"
+#include "gameplay/win32/shop_views.h"
 #include "tests/script/script_fixture.h"
 #include "world/game_state.h"
 #include "world/win32/main_window.h"

@@ -12,19 +12,6 @@
 #include "media/win32/display_present.h"
 #include "world/pending_parts.h"
 
-// The game screens' window classes: each stand-in registers its class name with the default
-// window procedure, so that the start-up creates its window, which shows nothing.
-bool RegisterGrThingWindow(HINSTANCE instance, int reserved);    // item screen
-void UnregisterGrThingWindow(HINSTANCE instance);                // item screen
-bool RegisterGrUserBuyView(HINSTANCE instance, int reserved);    // shop views
-void UnregisterGrUserBuyView(HINSTANCE instance);                // shop views
-bool RegisterGrUserSellView(HINSTANCE instance, int reserved);   // shop views
-void UnregisterGrUserSellView(HINSTANCE instance);               // shop views
-constexpr UINT WM_SHOP_OPEN = 1027;         // shop views: wParam the shop kind
-constexpr UINT WM_SHOP_REFRESH = 1028;      // shop views
-extern int g_shopGoods[256];                // shop views: item or weapon index per slot
-extern int g_shopGoodsCount;                // shop views
-
 // The editor.
 LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);  // editor
 void OpenMapObjectPanel(HINSTANCE instance, HWND owner);    // editor
