@@ -23,13 +23,18 @@ void EmptySaveSlotCaption(char (&caption)[kSaveCaptionSize]) { SetCaption(captio
 
 SaveSlotState ReadSaveSlot(const char* path, char (&caption)[kSaveCaptionSize]) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes, kMaxSavedGameBytes) || !IsValidSavedGame(bytes.data(), bytes.size())) {
+    if (!ReadWholeFile(path, bytes, kMaxSavedGameBytes)) return SaveSlotFromBytes(nullptr, 0, caption);
+    return SaveSlotFromBytes(bytes.data(), bytes.size(), caption);
+}
+
+SaveSlotState SaveSlotFromBytes(const uint8_t* bytes, size_t size, char (&caption)[kSaveCaptionSize]) {
+    if (!bytes || !IsValidSavedGame(bytes, size)) {
         SetCaption(caption, "進度已損壞");
         return SaveSlotState::kDamaged;
     }
     char date[sizeof(SaveBlock::date)], time[sizeof(SaveBlock::time)];
-    std::memcpy(date, bytes.data() + offsetof(SaveBlock, date), sizeof date);
-    std::memcpy(time, bytes.data() + offsetof(SaveBlock, time), sizeof time);
+    std::memcpy(date, bytes + offsetof(SaveBlock, date), sizeof date);
+    std::memcpy(time, bytes + offsetof(SaveBlock, time), sizeof time);
     TerminateBig5Field(date);
     TerminateBig5Field(time);
     std::snprintf(caption, sizeof caption, "%s %s", date, time);

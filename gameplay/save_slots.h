@@ -1,6 +1,8 @@
 // The save window's eight slots: their file names, the caption each shows, and which slot a
 // click on the list picks.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 constexpr int kSaveSlotCount = 8;
@@ -20,6 +22,8 @@ enum class SaveSlotState {
 
 // Reads the saved game at path and writes the caption its slot shows (always terminated).
 SaveSlotState ReadSaveSlot(const char* path, char (&caption)[kSaveCaptionSize]);
+// ReadSaveSlot on a file's bytes in memory (null: a file that could not be read).
+SaveSlotState SaveSlotFromBytes(const uint8_t* bytes, size_t size, char (&caption)[kSaveCaptionSize]);
 // The caption of a slot without a file.
 void EmptySaveSlotCaption(char (&caption)[kSaveCaptionSize]);
 

@@ -218,6 +218,7 @@ bool LoadGameImage(const uint8_t* bytes, size_t size) {
     std::unique_ptr<SaveBlock> block = CheckedBlock(bytes, size);
     if (!block) return false;
     EmptySaveBlock(*block);
+    RepairTuning();  // a zero divisor from the file would divide by zero later
     RecomputePartyStats();
     RestoreStageState(bytes + sizeof(SaveBlock));
     return g_mapWorld.LoadState(bytes + kSaveMapPartOffset, size - kSaveMapPartOffset);

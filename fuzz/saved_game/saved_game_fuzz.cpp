@@ -1,9 +1,10 @@
-// libFuzzer target for the saved-game reader: the checks on the raw bytes, and for a file they
-// accept, the restore itself (in Debug mode, so no stage archive is touched). A rejected file
-// must leave the game as it was.
+// libFuzzer target for the saved-game reader: the checks on the raw bytes, the save window's
+// caption of the file, and for a file they accept, the restore itself (in Debug mode, so no stage
+// archive is touched). A rejected file must leave the game as it was.
 #include <cstdint>
 #include <cstring>
 
+#include "gameplay/save_slots.h"
 #include "gameplay/saved_game.h"
 #include "gameplay/rewards.h"
 #include "world/game_state.h"
@@ -24,6 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(&q, data + kSaveMapPartOffset + 104, 4);
         Check(size == kSaveMapPartOffset + 108 + 32 * size_t(p + q));
     }
+    char caption[kSaveCaptionSize];
+    std::memset(caption, 'x', sizeof caption);
+    Check((SaveSlotFromBytes(data, size, caption) == SaveSlotState::kSaved) == valid);
+    Check(std::memchr(caption, 0, sizeof caption) != nullptr);
     g_money = 12345;
     Check(LoadGameImage(data, size) == valid);
     if (!valid) Check(g_money == 12345);

@@ -154,6 +154,18 @@ TEST_F(SavedGameTest, ASaveLoadedIntoAFreshGameGivesEveryFieldBack) {
     EXPECT_EQ(g_saveBlock.time[5], ':');
 }
 
+TEST_F(SavedGameTest, ASavedZeroDivisorTunableComesBackAsItsDefault) {
+    PlayAGame();
+    g_tuning[TUNE_ENCOUNTER_GROUP] = 0;
+    g_tuning[TUNE_ENCOUNTER_DIVISOR] = 0;
+    ASSERT_TRUE(SaveGame(SaveSlotName(3).c_str()));
+    StartAFreshGame();
+    ASSERT_TRUE(LoadGame("save\\data3.sav"));
+    EXPECT_EQ(g_tuning[TUNE_ENCOUNTER_GROUP], kDefaultTuning[TUNE_ENCOUNTER_GROUP]);
+    EXPECT_EQ(g_tuning[TUNE_ENCOUNTER_DIVISOR], kDefaultTuning[TUNE_ENCOUNTER_DIVISOR]);
+    EXPECT_EQ(g_tuning[4], 55) << "the other tunables as saved";
+}
+
 TEST_F(SavedGameTest, TheFilesFollowTheLayout) {
     PlayAGame();
     ASSERT_TRUE(SaveGame(SaveSlotName(3).c_str()));  // the "save" folder is made when missing
