@@ -376,6 +376,11 @@ public:
     void* NewObject(int kind, int& outIndex);
     // Sets the edit walker up again from the edit copy (kinds 0 to 3).
     void SetupEditedWalker();
+    // Forgets the selection without writing or listing anything (another map is loading).
+    void DropSelection() {
+        editWalker_ = nullptr;
+        editSelectedKind_ = -1;
+    }
     // Every object shown by ShowAllNpcs leaves the actor list and gets active byte 0.
     void HideShownNpcs();
     // Every actor of kinds 0 to 3 leaves the actor list; the active bytes stay.
@@ -631,3 +636,6 @@ void ClearDepthRect(int32_t* depth, int x, int y, int width, int rows);
 // Copies a 16 x 16 tile (rows of 16) to (x, y) of a destination of width x height pixels with
 // rows of stride pixels; the parts outside the destination, on any side, are not written.
 void CopyTile16(int x, int y, uint16_t* destination, ptrdiff_t stride, int width, int height, const uint16_t* tile);
+// The tile picker: the 40 x 30 tiles of page (tile page x 1200 + row x 40 + column at column x 16,
+// row x 16) onto the surface; tiles of banks not loaded and past the last tile are left out.
+void DrawTilePage(WorldSurface* surface, int page);

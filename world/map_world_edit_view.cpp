@@ -197,3 +197,17 @@ void MapWorld::DrawTileAt(int x, int y, WorldSurface* surface, int tile) {
                plane.height < 480 ? plane.height : 480, pixels);
     surface->Unlock();
 }
+
+void DrawTilePage(WorldSurface* surface, int page) {
+    if (!surface || page < 0) return;
+    const PixelPlane plane = surface->Lock();
+    if (plane.empty()) return;
+    const int width = plane.width < 640 ? plane.width : 640, height = plane.height < 480 ? plane.height : 480;
+    for (int row = 0; row < 30; ++row)
+        for (int column = 0; column < 40; ++column) {
+            const int64_t tile = int64_t(page) * 1200 + row * 40 + column;
+            if (tile >= kBank5TileBase + kCellsPerBank) continue;
+            CopyTile16(column * kCellSide, row * kCellSide, plane.pixels, plane.stride, width, height, TilePixels(int(tile)));
+        }
+    surface->Unlock();
+}
