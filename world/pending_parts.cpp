@@ -9,10 +9,3 @@
 
 int g_battleBgOverride = 0;
 char g_battleBgOverrideName[20] = {};
-
-int g_snapWalkTarget = 0;
-int g_editInfoMode = 0;
-int g_editHeight = 0;
-int g_editLayer = 0;
-
-int g_editScript = 0;

@@ -6,18 +6,11 @@
 
 #include "gameplay/tables_records.h"
 #include "media/video.h"
+#include "world/editor_state.h"
 #include "world/map_world.h"
 
 extern int g_battleBgOverride;              // interpreter: the next battle's background is named
 extern char g_battleBgOverrideName[20];     // interpreter
-
-// Switches other subsystems own.
-extern int g_snapWalkTarget;                // editor: click-to-walk snaps a blocked target
-extern int g_editInfoMode;                  // editor: what the status line shows, 0 to 2
-extern int g_editHeight;                    // editor: the height the status line shows
-extern int g_editLayer;                     // editor: the storey the status line shows
-
-extern int g_editScript;                    // editor: the script chosen in its panel
 
 #include "media/present_screen.h"
 #include "media/text.h"

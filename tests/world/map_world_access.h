@@ -33,4 +33,5 @@ struct MapWorldTestAccess {
     static void CopyWindow(const MapWorld& w, uint16_t* scene, int ox, int oy) { w.CopyWindow(scene, ox, oy); }
     static ScriptObject& Script(MapWorld& w, int k) { return w.scriptObjects_[k]; }
     static void SetHoveredMarker(MapWorld& w, int marker) { w.hoveredMarker_ = marker; }
+    static void ClearDirty(MapWorld& w) { w.dirty_ = 0; }
 };

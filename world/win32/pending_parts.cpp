@@ -2,7 +2,14 @@
 // report success so that nothing is shown, window procedures leave messages to the default.
 #include "world/win32/pending_parts.h"
 
-LRESULT CALLBACK EditorWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+void OpenMapObjectDialog(HINSTANCE, HWND, int, void*) {}
+void CloseMapObjectDialog(void*) {}
+void SendObjectDialog(void*) {}
+void StoreObjectDialog(void*) {}
+void RefreshMapObjectPanel() {}
+void ShowCellReadout(int, int, int) {}
+void ShowEntryPointReadout(int, int, int) {}
+void OpenScriptSettingsDialog(HINSTANCE) {}
 void OpenMapObjectPanel(HINSTANCE, HWND) {}
 void OpenMapFileDialog(HINSTANCE, HWND) {}
 void OpenSaveDialog(HINSTANCE, HWND) {}

@@ -13,7 +13,14 @@
 #include "world/pending_parts.h"
 
 // The editor.
-LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);  // editor
+void OpenMapObjectDialog(HINSTANCE instance, HWND owner, int kind, void* record);  // object dialogs
+void CloseMapObjectDialog(void* storeInto);                 // object dialogs
+void SendObjectDialog(void* record);                        // object dialogs
+void StoreObjectDialog(void* record);                       // object dialogs
+void RefreshMapObjectPanel();                               // object panel
+void ShowCellReadout(int event, int x, int y);              // object panel
+void ShowEntryPointReadout(int x, int y, int facing);       // object panel
+void OpenScriptSettingsDialog(HINSTANCE instance);          // script settings (dialog 103)
 void OpenMapObjectPanel(HINSTANCE instance, HWND owner);    // editor
 void OpenMapFileDialog(HINSTANCE instance, HWND owner);     // editor
 void OpenSaveDialog(HINSTANCE instance, HWND owner);        // editor
