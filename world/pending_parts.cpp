@@ -27,6 +27,7 @@ int g_editHeight = 0;
 int g_editLayer = 0;
 
 int g_editScript = 0;
+int g_autoCheck = 0;
 
 // The world map's operations that its rendering, path-search, interaction, actor, saved-game and
 // editor files will hold.

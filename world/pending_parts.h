@@ -30,6 +30,7 @@ extern int g_editHeight;                    // editor: the height the status lin
 extern int g_editLayer;                     // editor: the storey the status line shows
 
 extern int g_editScript;                    // editor: the script chosen in its panel
+extern int g_autoCheck;                     // editor: painted events get the step trigger
 
 #include "media/present_screen.h"
 #include "media/text.h"

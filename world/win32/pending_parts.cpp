@@ -23,8 +23,3 @@ int g_shopGoodsCount = 0;
 
 LRESULT CALLBACK EditorWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 void OpenMapObjectPanel(HINSTANCE, HWND) {}
-void OpenMapFileDialog(HINSTANCE, HWND) {}
-void OpenSaveDialog(HINSTANCE, HWND) {}
-void OpenFightTestDialog(HINSTANCE, HWND) {}
-void OpenWeaponDialog(HINSTANCE, HWND) {}
-void OpenCharacterDialog(HINSTANCE, HWND) {}

@@ -40,8 +40,3 @@ extern int g_shopGoodsCount;                // shop views
 // The editor.
 LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);  // editor
 void OpenMapObjectPanel(HINSTANCE instance, HWND owner);    // editor
-void OpenMapFileDialog(HINSTANCE instance, HWND owner);     // editor
-void OpenSaveDialog(HINSTANCE instance, HWND owner);        // editor
-void OpenFightTestDialog(HINSTANCE instance, HWND owner);   // editor
-void OpenWeaponDialog(HINSTANCE instance, HWND owner);      // editor
-void OpenCharacterDialog(HINSTANCE instance, HWND owner);   // editor
