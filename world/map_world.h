@@ -318,6 +318,93 @@ public:
     // The five object tables as the writers take them.
     ObjectTables GetObjectTables() const;
 
+    // Editing at the pointer (screen pixels of the 640 x 480 window; the cell under them is
+    // (x >> 4) + view x, (y >> 4) + view y). Cells outside the map are never changed. Each sets
+    // the dirty flag.
+    // 71: each cell under the brush gets event & 0x1FFF, no bit 13 and the step trigger when
+    // stepFlag is nonzero; its passable bit and bits 16-31 stay.
+    virtual void PaintEvent(int x, int y, int event, int stepFlag);
+    // 72: the base tile of the cell; a tile outside 0 to 14999 is refused.
+    virtual void SetBaseTile(int x, int y, int tile);
+    // 73: the height of overlay layer of the cell (when the cell has it): 8 for delta 100, 255
+    // for -100, else height + delta wrapping in 8 bits.
+    virtual void AdjustLayerHeight(int x, int y, int layer, int delta);
+    // 74: each cell under the brush gets g_editPassable as its passable bit.
+    virtual void PaintPassable(int x, int y);
+    // 75: mode 4: the heights of overlay layer over the view's cells, and the tile number of the
+    // cell under the pointer (the only mode there is).
+    virtual void DrawEditorOverlay(int mode, int layer, WorldSurface* surface);
+
+    // Moves the edit walker of a selected object of kinds 0 to 3 to the pointer and then to the
+    // snapped cell. The outputs are the pointer cell; the result its event (0 outside the map).
+    int MouseToCell(int x, int y, int& outX, int& outY);
+    // The placement cell by g_pointType: for kinds 0 to 2 from the edit walker (SnapOdd,
+    // SnapEven, or its cell), for anything else the pointer cell (limited to the map) moved one
+    // cell right to the asked parity.
+    void SnapCell(int& outX, int& outY);
+    // The edit walker's cell, moved one cell right to an odd (even) x + y; nothing for kinds 4,
+    // 100 and none.
+    void SnapOdd(int& x, int& y);
+    void SnapEven(int& x, int& y);
+    int32_t* GetBrushMask() { return brushMask_; }  // 4 by 4, row-major, nonzero covers
+    void GetViewCell(int& x, int& y) const;
+    void SetViewCell(int x, int y);
+    // CenterView on the walker's cell; nothing for null.
+    void CenterOnWalker(const Walker* walker);
+    // The actor of kinds 0 to 3 nearest the pointer (its walker's foot point; for kind 3 its
+    // centre less its radius), the first of equals; kind -1 when none lies within 32 pixels.
+    void FindNearestActor(int x, int y, int& outKind, int& outIndex) const;
+    // The same giving the object's record itself (null for none).
+    void FindObjectAt(int x, int y, int& outKind, void*& outRecord);
+    // Selects the object nearest the pointer (a current selection is dropped first); its edit
+    // copy, or null when none is near.
+    void* PickActorAt(int x, int y);
+    // Drops the current selection and selects object index of kind (0 to 4, or 100 a box): the
+    // record is copied into the kind's edit copy and the view centred on it; an object of kinds 0
+    // to 3 leaves the actor list and is shown by its edit walker. Returns the edit copy; null
+    // (nothing selected) for an unknown kind or an index outside the table.
+    void* SelectObject(int kind, int index);
+    // Ends the selection; with keep the edit copy is written over the record. An object of kinds
+    // 0 to 3 is listed again (set up from its record), with its former active byte, or 3 (shown
+    // by the editor) when it had none.
+    void CommitSelection(int keep);
+    // Deletes the selected object or box (not an A16 object) from its table, the later ones
+    // moving down; then every object of kinds 0 to 3 is shown again.
+    void DeleteSelection();
+    // Appends a new object of kind (0 to 4, or 100 a box) with its fields set around the view's
+    // centre; null when the table is full (60 objects, 20 boxes) or kind is unknown.
+    void* NewObject(int kind, int& outIndex);
+    // Sets the edit walker up again from the edit copy (kinds 0 to 3).
+    void SetupEditedWalker();
+    // Forgets the selection without writing or listing anything (another map is loading).
+    void DropSelection() {
+        editWalker_ = nullptr;
+        editSelectedKind_ = -1;
+    }
+    // Every object shown by ShowAllNpcs leaves the actor list and gets active byte 0.
+    void HideShownNpcs();
+    // Every actor of kinds 0 to 3 leaves the actor list; the active bytes stay.
+    void RemoveNpcActors();
+    // One label per object of kind (0 to 4: its name; 100: "(x,y)" and the box's content), each
+    // cut to 19 bytes at a character boundary; outCount is the table's count.
+    void ListLabels(int kind, char (*outLabels)[20], int& outCount) const;
+    int GetSelectedKind() const { return editSelectedKind_; }
+    int GetSelectedIndex() const { return editSelectedIndex_; }
+    Walker* GetEditWalker() const { return editWalker_; }
+
+    // The editor's frame (map_world_edit_view.cpp): the whole view with its cell marks, actors,
+    // objects and the edit cursor onto the surface.
+    void RenderEditorView(WorldSurface* surface);
+    // The base tiles and overlay layer alone, without marks, then the layer's heights.
+    void RenderEditorViewPlain(WorldSurface* surface, int layer);
+    // The markers of blocked cells, events, step triggers and the entry cell into the render image.
+    void DrawCellMarks();
+    // The brush outline and the selection's outlines and lines into a 640 x 480 scene buffer.
+    void DrawEditCursor(uint16_t* buffer);
+    // Tile number tile (0 to 14999) at (x, y) of the surface, cut at its edges; nothing when the
+    // tile's bank is not loaded.
+    void DrawTileAt(int x, int y, WorldSurface* surface, int tile);
+
     // The walkers' active flags, path flags and box count go back to 0.
     void ClearObjects();
     // Index of the first record of kind 0 to 5 whose name equals name exactly (case-sensitive,
@@ -415,6 +502,13 @@ private:
     void ScrollViewTile(int bits);
     // The window of the fixed view and the transitions: 0 at the map's far edge, else 16.
     void GetFixedViewOffset(int& ox, int& oy) const;
+
+    // Editing (map_world_edit.cpp).
+    bool PointerCell(int x, int y, int& outX, int& outY) const;
+    template <typename Change>
+    void PaintBrush(int x, int y, Change change);
+    void* EditCopy(int kind);
+    void PlaceEdited(int kind, int k);
 
     // Frames (map_world_frame.cpp).
     void RenderWorldView(WorldSurface& surface);
@@ -538,3 +632,10 @@ extern uint16_t g_savedScreen[640 * 480];
 
 // Fills rows rows of width entries from (x, y) of a 672-wide depth buffer with empty depth.
 void ClearDepthRect(int32_t* depth, int x, int y, int width, int rows);
+
+// Copies a 16 x 16 tile (rows of 16) to (x, y) of a destination of width x height pixels with
+// rows of stride pixels; the parts outside the destination, on any side, are not written.
+void CopyTile16(int x, int y, uint16_t* destination, ptrdiff_t stride, int width, int height, const uint16_t* tile);
+// The tile picker: the 40 x 30 tiles of page (tile page x 1200 + row x 40 + column at column x 16,
+// row x 16) onto the surface; tiles of banks not loaded and past the last tile are left out.
+void DrawTilePage(WorldSurface* surface, int page);

@@ -34,6 +34,7 @@ bool MapWorld::LoadMapImages(const char* path, const MapFileImages& images) {
 
 // images: the files' bytes in memory, or null to read the files.
 bool MapWorld::ReadMapAndObjects(const char* path, MapLoad load, const MapFileImages* images) {
+    DropSelection();  // an edit copy of the old map must not be written over the new one
     SelectBattleBackgrounds(path);
     CopyBig5Field(g_mapPath, sizeof g_mapPath, path);
     if (load == MapLoad::Fresh) {

@@ -21,13 +21,6 @@ int g_battleBgOverride = 0;
 char g_battleBgOverrideName[20] = {};
 
 int g_encountersOn = 0;
-int g_snapWalkTarget = 0;
-int g_editInfoMode = 0;
-int g_editHeight = 0;
-int g_editLayer = 0;
-
-int g_editScript = 0;
-int g_autoCheck = 0;
 
 // The world map's operations that its rendering, path-search, interaction, actor, saved-game and
 // editor files will hold.

@@ -6,6 +6,7 @@
 
 #include "gameplay/tables_records.h"
 #include "media/video.h"
+#include "world/editor_state.h"
 #include "world/map_world.h"
 
 // Portraits and encounters (game rules).
@@ -24,13 +25,6 @@ extern char g_battleBgOverrideName[20];     // interpreter
 
 // Switches other subsystems own.
 extern int g_encountersOn;                  // world interaction: random encounters on
-extern int g_snapWalkTarget;                // editor: click-to-walk snaps a blocked target
-extern int g_editInfoMode;                  // editor: what the status line shows, 0 to 2
-extern int g_editHeight;                    // editor: the height the status line shows
-extern int g_editLayer;                     // editor: the storey the status line shows
-
-extern int g_editScript;                    // editor: the script chosen in its panel
-extern int g_autoCheck;                     // editor: painted events get the step trigger
 
 #include "media/present_screen.h"
 #include "media/text.h"

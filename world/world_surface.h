@@ -2,6 +2,8 @@
 // pixels and draw a line of text on, and the pointer position. The Win32 shell provides both over
 // DirectDraw and the window; tests provide memory surfaces and a fixed pointer.
 #pragma once
+#include <cstdint>
+
 #include "media/blit_clip.h"
 
 class WorldSurface {
@@ -13,6 +15,9 @@ public:
     virtual void Unlock() = 0;
     // Draws one line of text at (x, y) (GDI on the surface); nothing when it cannot.
     virtual void DrawTextLine(int x, int y, const char* text) = 0;
+    // Draws one line of text in colour (0x00BBGGRR) on a transparent background; surfaces without
+    // colours draw it as DrawTextLine.
+    virtual void DrawColouredText(int x, int y, const char* text, uint32_t colour) { DrawTextLine(x, y, text); }
 };
 
 class WorldPointer {

@@ -32,4 +32,5 @@ struct MapWorldTestAccess {
     static void SetRegistryEnabled(MapWorld& w, int on) { w.registryEnabled_ = on; }
     static void CopyWindow(const MapWorld& w, uint16_t* scene, int ox, int oy) { w.CopyWindow(scene, ox, oy); }
     static ScriptObject& Script(MapWorld& w, int k) { return w.scriptObjects_[k]; }
+    static void ClearDirty(MapWorld& w) { w.dirty_ = 0; }
 };

@@ -13,6 +13,7 @@
 #include "world/app_globals.h"
 #include "world/script_interpreter.h"
 #include "world/stage.h"
+#include "world/win32/editor_window.h"
 #include "world/win32/pending_parts.h"
 #include "world/win32/game_screens.h"
 #include "world/win32/world_surface_ddraw.h"

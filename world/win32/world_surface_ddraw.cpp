@@ -30,6 +30,15 @@ void DirectDrawWorldSurface::DrawTextLine(int x, int y, const char* text) {
     surface_->ReleaseDC(dc);
 }
 
+void DirectDrawWorldSurface::DrawColouredText(int x, int y, const char* text, uint32_t colour) {
+    HDC dc = nullptr;
+    if (!surface_ || surface_->GetDC(&dc) != DD_OK || !dc) return;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, COLORREF(colour));
+    TextOutA(dc, x, y, text, int(std::strlen(text)));
+    surface_->ReleaseDC(dc);
+}
+
 WorldSurface* BackWorldSurface() {
     static DirectDrawWorldSurface back(g_backSurface);
     return &back;

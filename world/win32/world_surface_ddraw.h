@@ -15,6 +15,7 @@ public:
     void Unlock() override;
     // TextOutA through the surface's device context; nothing when there is none.
     void DrawTextLine(int x, int y, const char* text) override;
+    void DrawColouredText(int x, int y, const char* text, uint32_t colour) override;
 
 private:
     IDirectDrawSurface4* const& surface_;
