@@ -11,8 +11,3 @@ void ShowCellReadout(int, int, int) {}
 void ShowEntryPointReadout(int, int, int) {}
 void OpenScriptSettingsDialog(HINSTANCE) {}
 void OpenMapObjectPanel(HINSTANCE, HWND) {}
-void OpenMapFileDialog(HINSTANCE, HWND) {}
-void OpenSaveDialog(HINSTANCE, HWND) {}
-void OpenFightTestDialog(HINSTANCE, HWND) {}
-void OpenWeaponDialog(HINSTANCE, HWND) {}
-void OpenCharacterDialog(HINSTANCE, HWND) {}

@@ -22,8 +22,3 @@ void ShowCellReadout(int event, int x, int y);              // object panel
 void ShowEntryPointReadout(int x, int y, int facing);       // object panel
 void OpenScriptSettingsDialog(HINSTANCE instance);          // script settings (dialog 103)
 void OpenMapObjectPanel(HINSTANCE instance, HWND owner);    // editor
-void OpenMapFileDialog(HINSTANCE instance, HWND owner);     // editor
-void OpenSaveDialog(HINSTANCE instance, HWND owner);        // editor
-void OpenFightTestDialog(HINSTANCE instance, HWND owner);   // editor
-void OpenWeaponDialog(HINSTANCE instance, HWND owner);      // editor
-void OpenCharacterDialog(HINSTANCE instance, HWND owner);   // editor

@@ -1,0 +1,246 @@
+// Row and move edits of the data tables for the editor's table dialogs.
+#include "editor/table_edit.h"
+
+#include <cstdio>
+
+#include "base/big5.h"
+#include "gameplay/tables.h"
+
+int PreviousRow(int current, int count) {
+    if (count <= 0) return 0;
+    if (current <= 0 || current > count) return count - 1;
+    return current - 1;
+}
+
+int NextRow(int current, int count) {
+    if (count <= 0) return 0;
+    if (current < 0 || current >= count - 1) return 0;
+    return current + 1;
+}
+
+RowEdit InsertCharacter(int at) { return InsertRow(g_characters, g_characterCount, kCharacterCapacity, at); }
+RowEdit AppendCharacter(int& current) { return AppendRow(g_characters, g_characterCount, kCharacterCapacity, current); }
+RowEdit DeleteCharacter(int& current) { return DeleteRow(g_characters, g_characterCount, current); }
+
+namespace {
+// Items and weapons: a new row shows its own index as its icon.
+template <typename T>
+RowEdit InsertWithIcon(T* rows, int& count, int capacity, int at) {
+    const RowEdit done = InsertRow(rows, count, capacity, at);
+    if (done == RowEdit::Done) {
+        const int placed = at < 0 ? 0 : (at >= count ? count - 1 : at);
+        rows[placed].icon = placed;
+    }
+    return done;
+}
+
+template <typename T>
+RowEdit AppendWithIcon(T* rows, int& count, int capacity, int& current) {
+    const RowEdit done = AppendRow(rows, count, capacity, current);
+    if (done == RowEdit::Done) rows[current].icon = current;
+    return done;
+}
+}  // namespace
+
+RowEdit InsertItem(int at) { return InsertWithIcon(g_items, g_itemCount, kItemCapacity, at); }
+RowEdit AppendItem(int& current) { return AppendWithIcon(g_items, g_itemCount, kItemCapacity, current); }
+RowEdit DeleteItem(int& current) { return DeleteRow(g_items, g_itemCount, current); }
+RowEdit InsertWeapon(int at) { return InsertWithIcon(g_weapons, g_weaponCount, kWeaponCapacity, at); }
+RowEdit AppendWeapon(int& current) { return AppendWithIcon(g_weapons, g_weaponCount, kWeaponCapacity, current); }
+RowEdit DeleteWeapon(int& current) { return DeleteRow(g_weapons, g_weaponCount, current); }
+
+RowEdit InsertMonster(int at) { return InsertRow(g_monsters, g_monsterCount, kMonsterCapacity, at); }
+RowEdit AppendMonster(int& current) { return AppendRow(g_monsters, g_monsterCount, kMonsterCapacity, current); }
+RowEdit DeleteMonster(int& current) { return DeleteRow(g_monsters, g_monsterCount, current); }
+
+namespace {
+// One character of the attack table: its move list and the four numbers beside it.
+struct AttackCharacter {
+    AttackMove moves[kMovesPerCharacter];
+    int moveCount, normalStart, magicStart, toolStart;
+};
+
+AttackCharacter TakeAttackCharacter(int c) {
+    AttackCharacter a{};
+    std::memcpy(a.moves, g_attackMoves[c], sizeof a.moves);
+    a.moveCount = g_moveCount[c];
+    a.normalStart = g_normalMoveStart[c];
+    a.magicStart = g_magicMoveStart[c];
+    a.toolStart = g_toolMoveStart[c];
+    return a;
+}
+
+void PutAttackCharacter(int c, const AttackCharacter& a) {
+    std::memcpy(g_attackMoves[c], a.moves, sizeof a.moves);
+    g_moveCount[c] = a.moveCount;
+    g_normalMoveStart[c] = a.normalStart;
+    g_magicMoveStart[c] = a.magicStart;
+    g_toolMoveStart[c] = a.toolStart;
+}
+
+// The attack table's parallel arrays as rows, edited by the row templates and put back.
+template <typename Edit>
+RowEdit EditAttackCharacters(Edit edit) {
+    AttackCharacter rows[kCharacterCapacity];
+    int count = g_attackCharacterCount < 0 ? 0 : (g_attackCharacterCount > kCharacterCapacity ? kCharacterCapacity : g_attackCharacterCount);
+    for (int c = 0; c < kCharacterCapacity; ++c) rows[c] = TakeAttackCharacter(c);
+    const RowEdit done = edit(rows, count);
+    if (done == RowEdit::Done) {
+        for (int c = 0; c < kCharacterCapacity; ++c) PutAttackCharacter(c, rows[c]);
+        g_attackCharacterCount = count;
+    }
+    return done;
+}
+
+bool IsAttackCharacter(int ch) { return ch >= 0 && ch < g_attackCharacterCount && ch < kCharacterCapacity; }
+
+int MoveCountOf(int ch) {
+    const int n = g_moveCount[ch];
+    return n < 0 ? 0 : (n > kMovesPerCharacter ? kMovesPerCharacter : n);
+}
+
+// A new move of character ch at index at.
+AttackMove NewAttackMove(int ch, int at) {
+    AttackMove m{};
+    std::memcpy(m.user, g_attackMoves[ch][0].user, sizeof m.user);
+    m.user[sizeof m.user - 1] = 0;
+    m.icon = at > 0 ? g_attackMoves[ch][at - 1].icon + 1 : 0;
+    m.maxDamage = 1;
+    return m;
+}
+
+// One monster's moves as rows of the row templates.
+struct MonsterMove {
+    char file[20];
+    int32_t minAttack, maxAttack, kind, isMagic, mpCost;
+};
+
+int MonsterMoveCountOf(const MonsterRecord& r) {
+    return r.moveCount < 0 ? 0 : (r.moveCount > kMovesPerMonster ? kMovesPerMonster : r.moveCount);
+}
+
+template <typename Edit>
+RowEdit EditMonsterMoves(int m, Edit edit) {
+    if (m < 0 || m >= g_monsterCount || m >= kMonsterCapacity) return RowEdit::Empty;
+    MonsterRecord& r = g_monsters[m];
+    MonsterMove rows[kMovesPerMonster];
+    for (int j = 0; j < kMovesPerMonster; ++j) {
+        std::memcpy(rows[j].file, r.moveFile[j], sizeof rows[j].file);
+        rows[j].minAttack = r.moveMinAttack[j];
+        rows[j].maxAttack = r.moveMaxAttack[j];
+        rows[j].kind = r.moveKind[j];
+        rows[j].isMagic = r.moveIsMagic[j];
+        rows[j].mpCost = r.moveMpCost[j];
+    }
+    int count = MonsterMoveCountOf(r);
+    const RowEdit done = edit(rows, count);
+    if (done != RowEdit::Done) return done;
+    for (int j = 0; j < kMovesPerMonster; ++j) {
+        std::memcpy(r.moveFile[j], rows[j].file, sizeof rows[j].file);
+        r.moveMinAttack[j] = rows[j].minAttack;
+        r.moveMaxAttack[j] = rows[j].maxAttack;
+        r.moveKind[j] = rows[j].kind;
+        r.moveIsMagic[j] = rows[j].isMagic;
+        r.moveMpCost[j] = rows[j].mpCost;
+    }
+    r.moveCount = count;
+    return done;
+}
+}  // namespace
+
+RowEdit InsertAttackCharacter(int at) {
+    return EditAttackCharacters([at](AttackCharacter* rows, int& count) { return InsertRow(rows, count, kCharacterCapacity, at); });
+}
+RowEdit AppendAttackCharacter(int& current) {
+    return EditAttackCharacters([&current](AttackCharacter* rows, int& count) { return AppendRow(rows, count, kCharacterCapacity, current); });
+}
+RowEdit DeleteAttackCharacter(int& current) {
+    return EditAttackCharacters([&current](AttackCharacter* rows, int& count) { return DeleteRow(rows, count, current); });
+}
+
+RowEdit InsertAttackMove(int ch, int at) {
+    if (!IsAttackCharacter(ch)) return RowEdit::Empty;
+    int count = MoveCountOf(ch);
+    if (count >= kMovesPerCharacter) return RowEdit::Full;
+    at = at < 0 ? 0 : (at > count ? count : at);
+    const AttackMove made = NewAttackMove(ch, at);
+    InsertRow(g_attackMoves[ch], count, kMovesPerCharacter, at);
+    g_attackMoves[ch][at] = made;
+    g_moveCount[ch] = count;
+    return RowEdit::Done;
+}
+
+RowEdit AppendAttackMove(int ch, int& current) {
+    if (!IsAttackCharacter(ch)) return RowEdit::Empty;
+    int count = MoveCountOf(ch);
+    if (count >= kMovesPerCharacter) return RowEdit::Full;
+    const AttackMove made = NewAttackMove(ch, count);
+    AppendRow(g_attackMoves[ch], count, kMovesPerCharacter, current);
+    g_attackMoves[ch][current] = made;
+    g_moveCount[ch] = count;
+    return RowEdit::Done;
+}
+
+RowEdit DeleteAttackMove(int ch, int& current) {
+    if (!IsAttackCharacter(ch)) return RowEdit::Empty;
+    int count = MoveCountOf(ch);
+    const RowEdit done = DeleteRow(g_attackMoves[ch], count, current);
+    if (done == RowEdit::Done) g_moveCount[ch] = count;
+    return done;
+}
+
+RowEdit InsertMonsterMove(int m, int at) {
+    return EditMonsterMoves(m, [at](MonsterMove* rows, int& count) { return InsertRow(rows, count, kMovesPerMonster, at); });
+}
+RowEdit AppendMonsterMove(int m, int& current) {
+    return EditMonsterMoves(m, [&current](MonsterMove* rows, int& count) { return AppendRow(rows, count, kMovesPerMonster, current); });
+}
+RowEdit DeleteMonsterMove(int m, int& current) {
+    return EditMonsterMoves(m, [&current](MonsterMove* rows, int& count) {
+        return count <= 1 ? RowEdit::Empty : DeleteRow(rows, count, current);
+    });
+}
+
+void MakeMoveAnimNames() {
+    const int characters = g_attackCharacterCount < kCharacterCapacity ? g_attackCharacterCount : kCharacterCapacity;
+    for (int c = 0; c < characters; ++c) {
+        char name[sizeof g_characters[c].name + 1] = {};
+        std::memcpy(name, g_characters[c].name, sizeof g_characters[c].name);
+        for (int j = 0; j < MoveCountOf(c); ++j) {
+            AttackMove& m = g_attackMoves[c][j];
+            std::snprintf(m.file, sizeof m.file, "p%02d%03dc", c, j + g_magicMoveStart[c]);
+            m.type = ((m.type % 5) + 5) % 5;
+            CopyBig5Field(m.user, sizeof m.user, name);
+        }
+    }
+}
+
+void NameMonsterMoveFile(int m, int j) {
+    if (m < 0 || m >= kMonsterCapacity || j < 0 || j >= kMovesPerMonster) return;
+    MonsterRecord& r = g_monsters[m];
+    std::snprintf(r.moveFile[j], sizeof r.moveFile[j], "m%03d%03d%c", m + 1, j + 1, r.moveIsMagic[j] ? 'C' : 'A');
+}
+
+std::string FormatItemKindHelp(int kind) {
+    static const char* const kLines[8][7] = {
+        {"[體力恢復值]==>填體力補充值", "[法力恢復值]==>填法力補充值", "[等級限制]==>若為1代表該物品可還魂",
+         "[功力限制]==>若為1代表可使用在全體身上"},
+        {"[體力恢復值]==>填可修練的人的ID", "[等級限制]==>可修練等級限制", "[功力限制]==>可修練法力限制"},
+        {"[體力恢復值]==>填攻擊力", "[功力限制]==>若為1代表可攻擊全部怪物"},
+        {"[體力恢復值]==>填", "[1 昏][2 狂][4 迷][8 麻]"},
+        {"[體力恢復值]==>填法術提昇值", "[法力恢復值]==>填體力提昇值"},
+        {},
+        {"[等級限制]==>0  減少怪物攻擊N次", "[體力恢復值]==>N", "[功力限制]==>若為1則可用在全部的怪物",
+         "[等級限制]==>1  增加怪物受傷％", "[體力恢復值]==>％", "[功力限制]==>若為1則可用在全部的怪物"},
+        {"[等級限制]==>0  躲避攻擊N次", "[體力恢復值]==>N", "[功力限制]==>若為1則可用在全部的人身上",
+         "[等級限制]==>1  減輕受傷％", "[體力恢復值]==>％", "[功力限制]==>若為1則可用在全部的人身上"},
+    };
+    std::string text;
+    if (kind < 0 || kind > 7) return text;
+    for (const char* line : kLines[kind]) {
+        if (!line) break;
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}

@@ -1,0 +1,89 @@
+// The map-file dialog.
+#include "editor/win32/map_file_dialog.h"
+
+#include <cstdio>
+
+#include "editor/map_object_tables.h"
+#include "editor/win32/editor_dialog.h"
+#include "world/map_file_names.h"
+#include "world/map_world.h"
+#include "world/stage.h"
+#include "world/win32/file_list.h"
+#include "world/win32/main_window.h"
+
+namespace {
+enum : int { kFolder = 1095, kMaps = 1089, kLoad = 1094, kSave = 1088, kQuit = 1085 };
+
+HWND g_mapFileWnd = nullptr;
+
+// The .map files of the map folder into g_mapFileNames.
+void ListFolderMaps() {
+    static char names[kMaxMapFileNames][kListedNameSize];
+    ClearMapFileNames();
+    const int n = ListFiles(g_mapFolder, "*.map", names, kMaxMapFileNames);
+    for (int i = 0; i < n; ++i) AddMapFileName(names[i]);
+}
+
+void Fill(HWND dialog) {
+    char folder[kMapFolderSize], name[kMapPathSize];
+    SplitMapPath(folder, sizeof folder, name, sizeof name);
+    SetDlgItemTextA(dialog, kFolder, folder);
+    ListFolderMaps();
+    SendDlgItemMessageA(dialog, kMaps, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < g_mapFileNames.count; ++i)
+        SendDlgItemMessageA(dialog, kMaps, CB_ADDSTRING, 0, LPARAM(g_mapFileNames.names[i]));
+    char file[kMapPathSize + 8];
+    std::snprintf(file, sizeof file, "%s.map", name);
+    SendDlgItemMessageA(dialog, kMaps, CB_SETCURSEL, WPARAM(FindMapName(file)), 0);
+}
+
+void Load(HWND dialog) {
+    const int chosen = ComboSelection(dialog, kMaps, g_mapFileNames.count);
+    if (chosen < 0) return;
+    char path[kMapFolderSize + kMapFileNameSize + 2];
+    std::snprintf(path, sizeof path, "%s\\%s", g_mapFolder, g_mapFileNames.names[chosen]);
+    g_mapWorld.LoadMap(path);
+    g_mapWorld.CenterView(0, 0);
+    g_mapWorld.ShowAllNpcs();
+    SendMessageA(dialog, EDM_REFRESH, 0, 0);
+}
+
+void Save(HWND dialog) {
+    char folder[kMapFolderSize], name[kMapPathSize], question[kMapFolderSize + kMapPathSize + 16];
+    SplitMapPath(folder, sizeof folder, name, sizeof name);
+    std::snprintf(question, sizeof question, "儲存%s\\%s.map", folder, name);
+    if (EditorAsk(dialog, question)) g_mapWorld.SaveMap();
+}
+}  // namespace
+
+INT_PTR CALLBACK MapFileDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case EDM_FILL: Fill(dialog); return TRUE;
+        case EDM_REFRESH: InvalidateRect(dialog, nullptr, TRUE); return TRUE;
+        case EDM_STORE: return TRUE;
+        case WM_DESTROY:
+            if (g_mapFileWnd == dialog) g_mapFileWnd = nullptr;
+            return FALSE;
+        case WM_COMMAND:
+            if (HIWORD(wParam) != BN_CLICKED) return FALSE;
+            switch (LOWORD(wParam)) {
+                case kLoad: Load(dialog); return TRUE;
+                case kSave: Save(dialog); return TRUE;
+                case kQuit: PostQuitMessage(0); return TRUE;
+                default: return FALSE;
+            }
+        default: return FALSE;
+    }
+}
+
+void OpenMapFileDialog(HINSTANCE instance, HWND owner) {
+    if (g_mapFileWnd) return;
+    ReadMapObjectTables();
+    g_mapFileWnd = CreateEditorDialog(instance, 111, owner, MapFileDlgProc);
+    if (!g_mapFileWnd) return;
+    SendMessageA(g_mapFileWnd, EDM_FILL, 0, 0);
+    ShowWindow(g_mapFileWnd, SW_SHOWNOACTIVATE);
+    if (g_mainWnd) SendMessageA(g_mainWnd, EDN_TILETOOL, 0, 0);
+}
+
+HWND MapFileDialogWindow() { return g_mapFileWnd; }

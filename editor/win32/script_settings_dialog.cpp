@@ -1,0 +1,71 @@
+// The script settings and the number dialog: modeless, they hand the keys back to the walking
+// state of the main window when they close.
+#include "editor/win32/script_settings_dialog.h"
+
+#include <cstring>
+
+#include "editor/win32/editor_dialog.h"
+#include "media/win32/display_present.h"
+#include "world/game_state.h"
+#include "world/pending_parts.h"
+#include "world/script_files.h"
+#include "world/win32/main_window.h"
+
+namespace {
+enum : int { kScripts = 1005, kAutoCheck = 1006, kLevel = 1007 };
+
+void BackToWalking(HWND dialog) {
+    DestroyWindow(dialog);
+    if (g_mainWnd) SetFocus(g_mainWnd);
+    g_gameState = GS_WALK;
+}
+
+void Present(HWND dialog) {
+    ValidateRect(dialog, nullptr);
+    PresentFrame(0);
+}
+}  // namespace
+
+INT_PTR CALLBACK ScriptSettingsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG: {
+            CheckDlgButton(dialog, kAutoCheck, g_autoCheck ? BST_CHECKED : BST_UNCHECKED);
+            const int count = g_scriptCount < 0 ? 0 : (g_scriptCount > kScriptCount ? kScriptCount : g_scriptCount);
+            for (int i = 0; i < count; ++i) {
+                char name[kScriptNameSize + 1] = {};
+                std::memcpy(name, g_scriptNames[i], kScriptNameSize);
+                SendDlgItemMessageA(dialog, kScripts, CB_ADDSTRING, 0, LPARAM(name));
+            }
+            SendDlgItemMessageA(dialog, kScripts, CB_SETCURSEL, WPARAM(g_editScript), 0);
+            return TRUE;
+        }
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) {
+                g_autoCheck = IsDlgButtonChecked(dialog, kAutoCheck) == BST_CHECKED;
+                const int chosen = ComboSelection(dialog, kScripts, kScriptCount);
+                if (chosen >= 0) g_editScript = chosen;
+            }
+            if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return FALSE;
+            BackToWalking(dialog);
+            return TRUE;
+        case WM_PAINT: Present(dialog); return TRUE;
+        default: return FALSE;
+    }
+}
+
+INT_PTR CALLBACK LevelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG: SetDlgItemInt(dialog, kLevel, UINT(g_editLayer), TRUE); return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) {
+                BOOL ok = FALSE;
+                const int v = int(GetDlgItemInt(dialog, kLevel, &ok, TRUE));
+                g_editLayer = ok ? v : 0;
+            }
+            if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return FALSE;
+            BackToWalking(dialog);
+            return TRUE;
+        case WM_PAINT: Present(dialog); return TRUE;
+        default: return FALSE;
+    }
+}

@@ -1,0 +1,69 @@
+// The map-file dialog under Wine: the folder's maps listed with the current one chosen, another
+// loaded through its controls with the view at the top-left, and the current map saved.
+#include <cstring>
+
+#include "editor/win32/map_file_dialog.h"
+#include "tests/editor/editor_wintest_support.h"
+#include "tests/world/map_fixtures.h"
+#include "world/map_world.h"
+#include "world/stage.h"
+
+namespace {
+class MapFileDialog : public EditorDialogTest {
+protected:
+    void SetUp() override {
+        EditorDialogTest::SetUp();
+        FixtureMap first(50, 40), second(60, 45);
+        second.entryX = 7;
+        WriteTestFile("tmap\\first.map", CurrentFormMapFile(first));
+        WriteTestFile("tmap\\second.map", CurrentFormMapFile(second));
+        WriteTestFile("tmap\\notes.txt", std::string("not a map"));
+        WriteTestFile("tmap\\ini\\a16.ini", std::string("1 0 fire fire.a16\n"));
+        std::strcpy(g_mapFolder, "tmap");
+        ASSERT_TRUE(g_mapWorld.LoadMap("tmap\\first.map"));
+        g_mapWorld.CenterView(20, 20);
+    }
+};
+}  // namespace
+
+TEST_F(MapFileDialog, ListsLoadsAndSavesTheFoldersMaps) {
+    OpenMapFileDialog(g_instance, g_mainWnd);
+    HWND d = MapFileDialogWindow();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(SentToMain(EDN_TILETOOL)) << "the tile tool becomes current";
+    EXPECT_EQ(Text(d, 1095), "tmap");
+    ASSERT_EQ(Count(d, 1089, CB_GETCOUNT), 2) << "only .map files";
+    const int current = int(SendDlgItemMessageA(d, 1089, CB_GETCURSEL, 0, 0));
+    ASSERT_GE(current, 0);
+    EXPECT_EQ(ItemText(d, 1089, current, true), "first.map");
+
+    OpenMapFileDialog(g_instance, g_mainWnd);
+    EXPECT_EQ(MapFileDialogWindow(), d) << "opened once, it stays";
+
+    const int other = 1 - current;
+    SendDlgItemMessageA(d, 1089, CB_SETCURSEL, WPARAM(other), 0);
+    Click(d, 1094);
+    EXPECT_STREQ(g_mapPath, "tmap\\second.map");
+    EXPECT_EQ(g_mapWorld.GetMapHeader().width, 60);
+    int x = -1, y = -1;
+    g_mapWorld.GetViewOrigin(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+
+    g_mapWorld.EditMapHeader().entryX = 9;
+    g_boxAnswer = IDNO;
+    Click(d, 1088);
+    ASSERT_EQ(g_boxTexts.size(), 1u);
+    EXPECT_EQ(g_boxTexts[0], "儲存tmap\\second.map");
+    g_boxAnswer = IDYES;
+    Click(d, 1088);
+    ASSERT_TRUE(g_mapWorld.LoadMap("tmap\\first.map"));
+    ASSERT_TRUE(g_mapWorld.LoadMap("tmap\\second.map"));
+    EXPECT_EQ(g_mapWorld.GetMapHeader().entryX, 9) << "written on Yes only";
+
+    SendDlgItemMessageA(d, 1089, CB_SETCURSEL, WPARAM(-1), 0);
+    Click(d, 1094);  // nothing chosen: nothing loaded
+    EXPECT_STREQ(g_mapPath, "tmap\\second.map");
+    DestroyWindow(d);
+    EXPECT_EQ(MapFileDialogWindow(), nullptr);
+}

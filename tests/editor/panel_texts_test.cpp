@@ -1,0 +1,43 @@
+// The map-object panel's texts: new objects' names cut at a character boundary, and the cell
+// readout bounded by the open script library.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "editor/panel_texts.h"
+#include "world/script_files.h"
+
+TEST(PanelTexts, NewNamesFitTheNameFieldInWholeCharacters) {
+    struct Case { std::string row, suffix, name; } cases[] = {
+        {"guard", "_多點", "guard_多點"},
+        {std::string(17, 'a'), "_多點", std::string(17, 'a') + "_"},  // 19 bytes: the character after "_" does not fit
+        {std::string(14, 'a'), "_F定點", std::string(14, 'a') + "_F定"},
+        {"一二三四五六七八", "_區域", "一二三四五六七八_區"},  // 19 bytes; 域 would pass them
+        {"", "_定點", "_定點"},
+    };
+    for (const Case& c : cases) {
+        char out[20];
+        std::memset(out, 'z', sizeof out);
+        NewObjectName(c.row.c_str(), c.suffix.c_str(), out);
+        EXPECT_EQ(std::string(out), c.name) << c.row;
+        EXPECT_LE(std::strlen(out), 19u);
+    }
+}
+
+TEST(PanelTexts, CellReadoutNamesTheEventsScriptWithinTheLibrary) {
+    g_scriptCount = 5;
+    for (int i = 0; i < 5; ++i) std::snprintf(g_scriptNames[i], kScriptNameSize, "劇%d", i);
+    std::memset(g_scriptNames[3], 'n', kScriptNameSize);  // a name that fills its field
+    struct Case { int event; std::string text; } cases[] = {
+        {0, "(12,7)"},
+        {5, "(12,7)劇本:劇4"},
+        {4, "(12,7)劇本:" + std::string(kScriptNameSize, 'n')},
+        {6, "(12,7)"},      // past the library
+        {8191, "(12,7)"},   // past the name table
+        {-3, "(12,7)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CellReadout(c.event, 12, 7), c.text) << c.event;
+    EXPECT_EQ(EntryPointReadout(3, -1, 2), "(3,-1)F(2)");
+}

@@ -1,0 +1,274 @@
+// The data-table dialogs under Wine: each opened from its template, moved through, edited through
+// its controls, saved and read back from the table file, with the refusals they report.
+#include <cstdio>
+#include <cstring>
+
+#include "editor/win32/table_dialogs.h"
+#include "gameplay/fight_messages.h"
+#include "gameplay/inventory.h"
+#include "gameplay/settings_file.h"
+#include "gameplay/tables.h"
+#include "tests/editor/editor_wintest_support.h"
+#include "world/game_state.h"
+
+namespace {
+class TableDialogs : public EditorDialogTest {
+protected:
+    void SetUp() override {
+        EditorDialogTest::SetUp();
+        std::memcpy(g_tuning, kDefaultTuning, sizeof g_tuning);
+        CreateDirectoryA("屬性", nullptr);
+        std::memset(g_characters, 0, sizeof g_characters);
+        g_characterCount = 2;
+        for (int i = 0; i < 2; ++i) {
+            std::snprintf(g_characters[i].name, sizeof g_characters[i].name, "hero%d", i);
+            std::snprintf(g_characters[i].image, sizeof g_characters[i].image, "img%d", i);
+            g_characters[i].hp = 50 + i;
+        }
+        std::memset(g_attackMoves, 0, sizeof g_attackMoves);
+        g_attackCharacterCount = 2;
+        for (int c = 0; c < 2; ++c) {
+            g_moveCount[c] = 2;
+            g_normalMoveStart[c] = g_magicMoveStart[c] = g_toolMoveStart[c] = 0;
+            for (int j = 0; j < 2; ++j) std::snprintf(g_attackMoves[c][j].name, sizeof g_attackMoves[c][j].name, "move%d%d", c, j);
+        }
+        std::memset(g_items, 0, sizeof g_items);
+        g_itemCount = 3;
+        for (int i = 0; i < 3; ++i) std::snprintf(g_items[i].name, sizeof g_items[i].name, "item%d", i);
+        std::memset(g_monsters, 0, sizeof g_monsters);
+        g_monsterCount = 2;
+        for (int m = 0; m < 2; ++m) {
+            std::snprintf(g_monsters[m].name, sizeof g_monsters[m].name, "mon%d", m);
+            g_monsters[m].moveCount = 1;
+        }
+        ClearItemBag();
+        g_gameState = GS_WALK;
+    }
+    void TearDown() override {
+        CloseCharacterDialog();
+        CloseAttackDialog();
+        CloseMonsterDialog();
+        CloseItemDialog();
+        CloseWeaponDialog();
+        EditorDialogTest::TearDown();
+    }
+};
+
+HWND Caption(HWND dialog, std::string& out) {
+    char text[128] = {};
+    GetWindowTextA(dialog, text, sizeof text);
+    out = text;
+    return dialog;
+}
+}  // namespace
+
+TEST_F(TableDialogs, CharacterDialogMovesEditsAndSavesThroughItsControls) {
+    OpenCharacterDialog(g_instance, g_mainWnd);
+    HWND d = CharacterDialogWindow();
+    ASSERT_NE(d, nullptr);
+    std::string caption;
+    Caption(d, caption);
+    EXPECT_EQ(caption, "人物資料設定");
+    EXPECT_TRUE(IsWindowVisible(d));
+    EXPECT_EQ(GetWindow(d, GW_OWNER), g_mainWnd);
+    EXPECT_EQ(Text(d, 1104), "hero0");
+    EXPECT_EQ(Text(d, 1110), "50");
+
+    Click(d, 1117);  // "<" on record 0: the last
+    EXPECT_EQ(Text(d, 1134), "1");
+    EXPECT_EQ(Text(d, 1104), "hero1");
+    Click(d, 1128);  // ">" on the last: record 0
+    EXPECT_EQ(Text(d, 1134), "0");
+
+    SetDlgItemTextA(d, 1110, "777");  // numbers are stored at every change
+    EXPECT_EQ(g_characters[0].hp, 777);
+    SetDlgItemTextA(d, 1106, "12ab");
+    EXPECT_EQ(g_characters[0].exp, 0) << "a text that is not a number stores 0";
+    SetDlgItemTextA(d, 1104, "changed");
+    EXPECT_STREQ(g_characters[0].name, "hero0") << "a name is stored when the edit is left";
+    Type(d, 1104, "一二三四五六七八九十");  // 20 bytes: cut to 19 without splitting a character
+    EXPECT_STREQ(g_characters[0].name, "一二三四五六七八九");
+
+    while (g_characterCount < kCharacterCapacity) Click(d, 1130);
+    EXPECT_TRUE(g_boxTexts.empty());
+    EXPECT_EQ(Text(d, 1134), std::to_string(kCharacterCapacity - 1)) << "append shows the new record";
+    Click(d, 1130);
+    ASSERT_EQ(g_boxTexts.size(), 1u);
+    EXPECT_EQ(g_boxTexts[0], "資料已滿,請聯絡程式人員");
+    EXPECT_EQ(g_characterCount, kCharacterCapacity);
+
+    g_boxTexts.clear();
+    g_boxAnswer = IDNO;
+    Click(d, 1131);
+    ASSERT_EQ(g_boxTexts.size(), 1u);
+    EXPECT_EQ(g_boxTexts[0], kCharacterTablePath) << "the question is the table's file name";
+    EXPECT_FALSE(TestFileExists(kCharacterTablePath)) << "No writes nothing";
+    g_boxAnswer = IDYES;
+    Click(d, 1131);
+    ASSERT_TRUE(TestFileExists(kCharacterTablePath));
+
+    g_characterCount = 0;
+    Click(d, 1242);  // read again from the file just written
+    EXPECT_EQ(g_characterCount, kCharacterCapacity);
+    EXPECT_STREQ(g_characters[0].name, "一二三四五六七八九");
+    EXPECT_EQ(g_characters[0].hp, 777);
+
+    Click(d, 1132);
+    EXPECT_EQ(CharacterDialogWindow(), nullptr);
+    EXPECT_FALSE(IsWindow(d));
+}
+
+TEST_F(TableDialogs, DeletingAndAnEmptyTableAreReportedAndNeverIndexOutside) {
+    OpenCharacterDialog(g_instance, g_mainWnd);
+    HWND d = CharacterDialogWindow();
+    ASSERT_NE(d, nullptr);
+    Click(d, 1133);
+    Click(d, 1133);
+    EXPECT_EQ(g_characterCount, 0);
+    EXPECT_TRUE(g_boxTexts.empty());
+    EXPECT_EQ(Text(d, 1104), "");
+    Click(d, 1133);
+    ASSERT_EQ(g_boxTexts.size(), 1u);
+    EXPECT_EQ(g_boxTexts[0], "己無資料可刪除");
+    Click(d, 1117);
+    Click(d, 1128);
+    SetDlgItemTextA(d, 1110, "5");
+    EXPECT_EQ(Text(d, 1134), "0");
+    EXPECT_EQ(g_characters[0].hp, 0) << "no record to store into";
+    EXPECT_FALSE(Enabled(d, 1135)) << "no attack data for a character that is not there";
+}
+
+TEST_F(TableDialogs, TheAttackDialogOpensOnTheCharactersMovesAndCastsOnlyInBattle) {
+    OpenCharacterDialog(g_instance, g_mainWnd);
+    Click(CharacterDialogWindow(), 1128);
+    ASSERT_TRUE(Enabled(CharacterDialogWindow(), 1135));
+    Click(CharacterDialogWindow(), 1135);
+    EXPECT_EQ(CharacterDialogWindow(), nullptr);
+    HWND d = AttackDialogWindow();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Text(d, 1135), "1");
+    EXPECT_EQ(Text(d, 1143), "move10");
+    EXPECT_EQ(Text(d, 1142), "p01000c") << "the move files are named at every refill";
+    EXPECT_EQ(Text(d, 1141), "hero1");
+    EXPECT_FALSE(Enabled(d, 1117));
+    EXPECT_FALSE(Enabled(d, 1128));
+    EXPECT_FALSE(Enabled(d, 1064));
+    EXPECT_TRUE(Enabled(d, 1085));
+    EXPECT_FALSE(SentToMain(WM_FIGHT_CAST)) << "outside a battle the main window gets no orders";
+
+    Click(d, 1137);
+    EXPECT_EQ(Text(d, 1143), "move11");
+    SetDlgItemTextA(d, 1146, "15");
+    EXPECT_EQ(g_attackMoves[1][1].mpCost, 15);
+    Click(d, 1154);
+    EXPECT_EQ(g_attackMoves[1][1].type, 2);
+    EXPECT_EQ(Text(d, 1149), "2");
+    Click(d, 1138);  // a new move before the current one
+    EXPECT_EQ(g_moveCount[1], 3);
+    EXPECT_EQ(Text(d, 1143), "");
+    EXPECT_EQ(Text(d, 1148), "1");
+    EXPECT_EQ(Text(d, 1136), "3");
+
+    g_gameState = GS_BATTLE;
+    g_mainMessages.clear();
+    Click(d, 1118);
+    ASSERT_EQ(g_mainMessages.size(), 2u);
+    EXPECT_EQ(g_mainMessages[0].message, 1030u);
+    EXPECT_EQ(HIWORD(g_mainMessages[0].wParam), 1);
+    EXPECT_EQ(g_mainMessages[1].message, unsigned(WM_FIGHT_CAST));
+    EXPECT_EQ(HIWORD(g_mainMessages[1].wParam), 0) << "the move shown";
+    g_gameState = GS_WALK;
+
+    Click(d, 1085);  // back to the character dialog
+    EXPECT_EQ(AttackDialogWindow(), nullptr);
+    EXPECT_NE(CharacterDialogWindow(), nullptr);
+}
+
+TEST_F(TableDialogs, ItemDialogKindsHelpIconsAndTheBag) {
+    g_itemCount = 300;
+    OpenItemDialog(g_instance, g_mainWnd);
+    HWND d = ItemDialogWindow();
+    ASSERT_NE(d, nullptr);
+    Click(d, 1161);  // kind 3
+    EXPECT_EQ(g_items[0].kind, 3);
+    EXPECT_EQ(Text(d, 1176), "3");
+    EXPECT_EQ(Text(d, 1258), "[體力恢復值]==>填\r\n[1 昏][2 狂][4 迷][8 麻]\r\n");
+    Click(d, 1177);
+    EXPECT_EQ(g_items[0].icon, 0) << "not below 0";
+    Click(d, 1178);
+    Click(d, 1178);
+    EXPECT_EQ(Text(d, 1179), "2");
+    SetDlgItemTextA(d, 1151, "40");
+    EXPECT_EQ(g_items[0].buyPrice, 0) << "item fields are stored when left";
+    Type(d, 1151, "40");
+    EXPECT_EQ(g_items[0].buyPrice, 40);
+
+    Click(d, 1236);
+    EXPECT_TRUE(HasItem(0));
+    Click(d, 1170);  // "<": the last item, 299, which the bag cannot hold
+    EXPECT_EQ(Text(d, 1181), "299");
+    Click(d, 1236);
+    EXPECT_FALSE(HasItem(299));
+    ASSERT_EQ(g_boxTexts.size(), 1u);
+}
+
+TEST_F(TableDialogs, AFailedSaveIsReportedAndKeepsTheOldFile) {
+    ASSERT_TRUE(WriteItemTable(kItemTablePath));
+    const std::vector<uint8_t> before = ReadTestFile(kItemTablePath);
+    OpenItemDialog(g_instance, g_mainWnd);
+    HWND d = ItemDialogWindow();
+    Type(d, 1175, "has blank");  // a text the file cannot hold
+    Click(d, 1001);
+    ASSERT_EQ(g_boxTexts.size(), 2u);
+    EXPECT_EQ(g_boxTexts[0], kItemTablePath);
+    EXPECT_NE(g_boxTexts[1].find(kItemTablePath), std::string::npos) << g_boxTexts[1];
+    EXPECT_EQ(ReadTestFile(kItemTablePath), before);
+}
+
+TEST_F(TableDialogs, WeaponDialogSetsKindAndShapeByItsTwoRadioGroups) {
+    g_weaponCount = 1;
+    std::memset(g_weapons, 0, sizeof g_weapons);
+    OpenWeaponDialog(g_instance, g_mainWnd);
+    HWND d = WeaponDialogWindow();
+    ASSERT_NE(d, nullptr);
+    Click(d, 1160);
+    Click(d, 1185);
+    EXPECT_EQ(g_weapons[0].kind, 2);
+    EXPECT_EQ(g_weapons[0].shape, 2);
+    EXPECT_EQ(IsDlgButtonChecked(d, 1160), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(d, 1185), BST_CHECKED);
+    Type(d, 1192, "120");
+    EXPECT_EQ(g_weapons[0].buyPrice, 120);
+    Click(d, 1199);  // insert before record 0: a new weapon with its own index as icon
+    EXPECT_EQ(g_weaponCount, 2);
+    EXPECT_EQ(g_weapons[1].buyPrice, 120);
+    EXPECT_EQ(Text(d, 1192), "0");
+}
+
+TEST_F(TableDialogs, MonsterDialogNamesItsMovesAndKeepsTheLastOne) {
+    OpenMonsterDialog(g_instance, g_mainWnd);
+    HWND d = MonsterDialogWindow();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Text(d, 1214), "mon0");
+    EXPECT_EQ(Text(d, 1220), "m001001A");
+    Press(d, 1237);
+    EXPECT_EQ(g_monsters[0].moveIsMagic[0], 1);
+    EXPECT_EQ(Text(d, 1220), "m001001C");
+    SetDlgItemTextA(d, 1223, "33");
+    EXPECT_EQ(g_monsters[0].moveMaxAttack[0], 33);
+    Click(d, 1218);
+    ASSERT_EQ(g_boxTexts.size(), 1u);
+    EXPECT_EQ(g_boxTexts[0], "己無資料可刪除");
+    EXPECT_EQ(g_monsters[0].moveCount, 1);
+    Click(d, 1219);
+    EXPECT_EQ(g_monsters[0].moveCount, 2);
+    EXPECT_EQ(Text(d, 1216), "1");
+    EXPECT_EQ(Text(d, 1220), "m001002A");
+    Click(d, 1226);
+    EXPECT_EQ(Text(d, 1214), "mon1");
+    Click(d, 1212);  // delete monster 1
+    EXPECT_EQ(g_monsterCount, 1);
+    EXPECT_EQ(Text(d, 1214), "mon0");
+    Click(d, 1064);
+    EXPECT_EQ(MonsterDialogWindow(), nullptr);
+}
