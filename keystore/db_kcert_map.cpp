@@ -165,6 +165,29 @@ int DB_AddKCertRecordForExtCertReq(const char* owner, const char* pkThumb, const
                           DB_E_UPDATE);
 }
 
+int DB_UpdateKCertForNewCert(const char* owner, const char* pkThumb, const char* certThumb, const DNAME& issuer,
+                             const char* serial, DB_CONN* conn) {
+    return RunChange("DB_UpdateKCertForNewCert",
+                     "UPDATE " + Kcert(conn, " SET STATUS = '2', CERT_THUMB = ?, ISS_COUNTRY = ?, ISS_ORG = ?, "
+                                             "ISS_OUNIT = ?, ISS_COMMON = ?, CERT_SER = ? WHERE OWN_ID = ? AND "
+                                             "PK_THUMB = ? AND STATUS = '1'"),
+                     {certThumb, Str(issuer.Country, sizeof issuer.Country), Str(issuer.Org, sizeof issuer.Org),
+                      Str(issuer.OrgUnit, sizeof issuer.OrgUnit), Str(issuer.Common, sizeof issuer.Common),
+                      Str(serial, QLK_SERIAL_SIZE), owner, pkThumb},
+                     DB_E_UPDATE, conn);
+}
+
+int DB_UpdateKCertForUcaNewCert(const char* owner, const char* pkThumb, const char* certThumb, const DNAME& issuer,
+                                const char* serial, DB_CONN* conn) {
+    return RunChange("DB_UpdateKCertForUcaNewCert",
+                     "UPDATE " + Kcert(conn, " SET CERT_THUMB = ?, ISS_COUNTRY = ?, ISS_ORG = ?, ISS_OUNIT = ?, "
+                                             "ISS_COMMON = ?, CERT_SER = ? WHERE OWN_ID = ? AND PK_THUMB = ?"),
+                     {certThumb, Str(issuer.Country, sizeof issuer.Country), Str(issuer.Org, sizeof issuer.Org),
+                      Str(issuer.OrgUnit, sizeof issuer.OrgUnit), Str(issuer.Common, sizeof issuer.Common),
+                      Str(serial, QLK_SERIAL_SIZE), owner, pkThumb},
+                     DB_E_UPDATE, conn);
+}
+
 int DB_DeleteKCertNewByKeyName(const char* owner, const char* keyName, DB_CONN* conn) {
     return RunChange("DB_DeleteKCertNewByKeyName",
                      "DELETE FROM " + Kcert(conn, " WHERE OWN_ID = ? AND KEY_NAME = ? AND (STATUS = '0' OR STATUS = '1')"),

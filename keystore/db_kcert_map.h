@@ -24,6 +24,13 @@ int DB_UpdateKCertForNewCertReq(const char* owner, const char* pkThumb, const ch
 // A '1' row copied from the key's '2' row (usage, key name, issuer) with the new period.
 int DB_AddKCertRecordForExtCertReq(const char* owner, const char* pkThumb, const char* periodStart,
                                    const char* periodEnd, DB_CONN* conn);
+// Binds a new certificate (hexadecimal thumb, its issuer and serial) to the key: STATUS '2' with
+// the certificate columns on the rows of PK_THUMB in status '1' (NewCert), or the certificate
+// columns alone, status kept, on every row of PK_THUMB (UcaNewCert). DB_OK or DB_E_UPDATE.
+int DB_UpdateKCertForNewCert(const char* owner, const char* pkThumb, const char* certThumb, const DNAME& issuer,
+                             const char* serial, DB_CONN* conn);
+int DB_UpdateKCertForUcaNewCert(const char* owner, const char* pkThumb, const char* certThumb, const DNAME& issuer,
+                                const char* serial, DB_CONN* conn);
 int DB_DeleteKCertNewByKeyName(const char* owner, const char* keyName, DB_CONN* conn);
 int DB_DeleteKCertByKeyNameAndStatus(const char* owner, const char* keyName, char status, DB_CONN* conn);
 int DB_StopKCertInUseByKeyName(const char* owner, const char* keyName, const char* revocationTime, DB_CONN* conn);

@@ -147,6 +147,29 @@ int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int3
     return rc == DB_OK ? DB_OK : DB_E_ODBC;
 }
 
+namespace {
+
+int CountWith(const char* column, const char* value, DB_CONN* conn, const char* label) {
+    DbStatement stmt(conn, label);
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    if (int rc = stmt.Text(BoundedText(value ? value : "", QLK_HEX_THUMB_SIZE))) return rc;
+    int32_t count = 0;
+    return DbCount(stmt,
+                   DbStatementText(("SELECT COUNT(*) FROM %s WHERE " + std::string(column) + " = ?").c_str(),
+                                   {DbTableName(conn, "MYCERT")}),
+                   &count, kNoDataWithHash);
+}
+
+}  // namespace
+
+int DB_CheckNextPkHashExistInMyCert(const char* hash, DB_CONN* conn) {
+    return CountWith("NEXT_KEY_HASH", hash, conn, "DB_CheckNextPkHashExistInMyCert");
+}
+
+int DB_CheckValidNextPkHashExistInMyCert(const char* thumb, DB_CONN* conn) {
+    return CountWith("CERT_THUMB", thumb, conn, "DB_CheckValidNextPkHashExistInMyCert");
+}
+
 int DB_GetPCACertListInMyCert(const char* time, int32_t n, CERT_LIST_ELEMENT** list, DB_CONN* conn) {
     static const char kLabel[] = "DB_GetPCACertListInMyCert";
     *list = nullptr;

@@ -29,6 +29,13 @@ int DB_GetCertInfoByCertThumb(const char* thumb, int* isRevoked, char* issuerThu
 int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int32_t size, int32_t* length,
                                   DB_CONN* conn);
 
+// Rows whose NEXT_KEY_HASH is the hexadecimal hash (a stored root announced that key), and rows
+// whose CERT_THUMB is the hexadecimal thumb (the certificate is stored): DB_OK when there is one;
+// DB_E_NO_ROW, logged "DB contains no data with the specified hash", when there is none;
+// DB_E_NO_STMT or DB_E_ODBC.
+int DB_CheckNextPkHashExistInMyCert(const char* hash, DB_CONN* conn);
+int DB_CheckValidNextPkHashExistInMyCert(const char* thumb, DB_CONN* conn);
+
 // A list of n elements of the valid PCA rows, each with CertThumb and Encoded; the caller owns it.
 // DB_E_NO_STMT, DB_E_ODBC, QLK_E_MEMORY; on failure *list is null.
 int DB_GetPCACertListInMyCert(const char* time, int32_t n, CERT_LIST_ELEMENT** list, DB_CONN* conn);

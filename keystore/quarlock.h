@@ -6,10 +6,6 @@
 // context first. Store exports return 0 or a negative QLK_E_* code; none lets a failure escape.
 // Win32 callers that include <windows.h> define NOCRYPT (or WIN32_LEAN_AND_MEAN) first: the
 // CryptoAPI header declares a CRL_INFO of its own.
-//
-// The operations this release does not carry yet (the key-certificate map, chain verification
-// and import, the revocation-list import) return QLK_E_NOT_BUILT and change none of their
-// outputs; Qlk_GetKCertInfoByUsageEnd has nothing to release and does nothing.
 #ifndef QUARLOCK_QUARLOCK_H
 #define QUARLOCK_QUARLOCK_H
 
@@ -39,6 +35,8 @@ enum {
     QLK_E_CERT_NOT_STORED = -412,      // a certificate thumb of the chain is not in MYCERT
     QLK_E_STOP_DELETE = -413,          // deleting a key's status '0' and '1' rows failed
     QLK_E_BUFFER = -414,               // the caller's buffer is smaller than count x 20 bytes
+    QLK_E_CERT_EXPIRED = -415,         // a chain member's validity ended before now
+    QLK_E_CERT_NOT_YET_VALID = -416,   // a chain member's validity begins after now
     QLK_E_CERT_STREAM = -450,          // the certificate stream cannot be decoded
     QLK_E_CERT_DECODE = -451,          // a certificate cannot be decoded
     QLK_E_BASIC_CONSTRAINTS = -453,    // basic-constraints extension missing or unreadable
@@ -58,7 +56,6 @@ enum {
     QLK_E_BAD_LENGTH = -470,           // the stored certificate length is negative
     QLK_E_NO_CURRENT_KEY = -471,       // the owner has no current key with a certificate
     QLK_E_ROOT_NOT_TRUSTED = -472,     // the root element is marked not anchored
-    QLK_E_NOT_BUILT = -499,            // this release of the library does not carry the operation yet
     QLK_E_ROOT_VERIFY = -5406,         // the self-signature of the chain's root is invalid
     QLK_E_CHAIN_VERIFY = -6406         // a certificate's signature does not verify under its issuer's key
 };
@@ -180,6 +177,23 @@ void Qlk_FreeCertList(CERT_LIST_ELEMENT* list);
 int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned char* certThumb, int wholeChain,
                                          CERT_LIST_ELEMENT** first, CERT_LIST_ELEMENT** list, int skipRevocation,
                                          DB_CONN* conn);
+// Chain verification. The element to verify is the first of list; its issuers are looked for in
+// MYCERT first, then in issuers (which may be list itself). Each member must be valid now and not
+// revoked; each signature is checked once (CLE_VERIFIED) and each member gets its IssuerElement
+// and IssuerCertThumb. The walk ends at a stored issuer or at a root, which is accepted on its
+// self-signature when trustRoots is set and otherwise only when a stored certificate announced
+// its key. Results: 0; QLK_E_ROOT_VERIFY, QLK_E_ROOT_UNKNOWN, QLK_E_DB, QLK_E_ISSUER_REVOKED,
+// QLK_E_NO_ISSUER, QLK_E_MEMORY, QLK_E_CHAIN_VERIFY, QLK_E_CERT_EXPIRED, QLK_E_CERT_NOT_YET_VALID,
+// QLK_E_NOT_FOUND for no list; and for the storing ones QLK_E_STORE_CERT, and with an owner id
+// QLK_E_UPDATE or QLK_E_NO_KEY_ROW (the certificates stay stored). A chain that fails stores
+// nothing.
+//
+// VerifyAndAddCertChain stores the first element (with storeChain its verified issuers too) and,
+// with an owner id, binds it to the owner's key: a requested row becomes in use, or an in-use
+// key's rows take the new certificate. VerifyAndAddIssuerCertChain stores only the issuers above
+// the first element (ownerId is not used); VerifyCertChain stores nothing;
+// VerifyAndAddRootCertificate trusts roots on their self-signature, takes its issuers from list
+// and stores the chain.
 int Qlk_VerifyAndAddCertChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list,
                               CERT_LIST_ELEMENT* issuers, int storeChain, int trustRoots, DB_CONN* conn);
 int Qlk_VerifyAndAddIssuerCertChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list,
@@ -187,7 +201,13 @@ int Qlk_VerifyAndAddIssuerCertChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CE
 int Qlk_VerifyCertChain(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, CERT_LIST_ELEMENT* issuers, int trustRoots,
                         DB_CONN* conn);
 int Qlk_VerifyAndAddRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, DB_CONN* conn);
+// The root-only import: each root of the list is trusted when an older root of the list that is
+// trusted announced its key (its self-signature is then checked) or when it is stored and not
+// revoked; a root with no older root in the list that is not stored gets CLE_NOT_ANCHORED. With
+// store, the trusted roots not yet stored are added. 0, QLK_E_ROOT_SIGNATURE, QLK_E_DB,
+// QLK_E_STORE_CERT.
 int Qlk_VerifyAndAddOnlyRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, int store, DB_CONN* conn);
+// QLK_E_ROOT_NOT_TRUSTED for a root marked CLE_NOT_ANCHORED, else 0.
 int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
 int Qlk_VerifyAndAddCRL(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int markKeys, DB_CONN* conn);
 

@@ -20,10 +20,15 @@ int32_t UtcCentury(int32_t twoDigitYear) { return twoDigitYear <= 50 ? 2000 : 19
 }  // namespace
 
 int ZoneHours() {
-    static char setting[] = "TZ=CST-8";
     const char* tz = std::getenv("TZ");
     if (!tz || std::strcmp(tz, "CST-8") != 0) {
-        putenv(setting);
+        // The environment keeps the text itself: it must outlive this module, which a caller may
+        // unload, so it is allocated and never released.
+        static const char kSetting[] = "TZ=CST-8";
+        if (char* setting = static_cast<char*>(std::malloc(sizeof kSetting))) {
+            std::memcpy(setting, kSetting, sizeof kSetting);
+            putenv(setting);
+        }
         tzset();
     }
     std::time_t probe = 86400 * 400;

@@ -1,6 +1,5 @@
-// Quarlock's export surface: the operations not carried yet report QLK_E_NOT_BUILT, the debug
-// level is fetched by exactly the exports that fetch it, the second name of one export is the
-// same function, and caller buffers are released by Qlk_FreeData.
+// Quarlock's export surface: the debug level is fetched by exactly the exports that fetch it, the
+// second name of one export is the same function, and caller buffers are released by Qlk_FreeData.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,23 +16,28 @@
 
 namespace {
 
-struct PendingExport {
+struct LevelCase {
     const char* name;
     bool fetchesDebugLevel;
     std::function<int()> call;
+    int expected;
 };
 
-std::vector<PendingExport> PendingExports() {
+// Calls that need no database: a chain export without a list has nothing to verify.
+std::vector<LevelCase> ChainExportsWithoutAList() {
     return {
         {"Qlk_VerifyAndAddCertChain", true,
-         [] { return Qlk_VerifyAndAddCertChain(nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr); }},
+         [] { return Qlk_VerifyAndAddCertChain(nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr); }, QLK_E_NOT_FOUND},
         {"Qlk_VerifyAndAddIssuerCertChain", true,
-         [] { return Qlk_VerifyAndAddIssuerCertChain(nullptr, nullptr, nullptr, nullptr, 0, nullptr); }},
-        {"Qlk_VerifyCertChain", true, [] { return Qlk_VerifyCertChain(nullptr, nullptr, nullptr, 0, nullptr); }},
-        {"Qlk_VerifyAndAddRootCertificate", true, [] { return Qlk_VerifyAndAddRootCertificate(nullptr, nullptr, nullptr); }},
+         [] { return Qlk_VerifyAndAddIssuerCertChain(nullptr, nullptr, nullptr, nullptr, 0, nullptr); },
+         QLK_E_NOT_FOUND},
+        {"Qlk_VerifyCertChain", true, [] { return Qlk_VerifyCertChain(nullptr, nullptr, nullptr, 0, nullptr); },
+         QLK_E_NOT_FOUND},
+        {"Qlk_VerifyAndAddRootCertificate", true,
+         [] { return Qlk_VerifyAndAddRootCertificate(nullptr, nullptr, nullptr); }, QLK_E_NOT_FOUND},
         {"Qlk_VerifyAndAddOnlyRootCertificate", false,
-         [] { return Qlk_VerifyAndAddOnlyRootCertificate(nullptr, nullptr, 0, nullptr); }},
-        {"Qlk_IsRootCertNotTrust", false, [] { return Qlk_IsRootCertNotTrust(nullptr); }},
+         [] { return Qlk_VerifyAndAddOnlyRootCertificate(nullptr, nullptr, 1, nullptr); }, 0},
+        {"Qlk_IsRootCertNotTrust", false, [] { return Qlk_IsRootCertNotTrust(nullptr); }, 0},
     };
 }
 
@@ -53,26 +57,15 @@ protected:
 
 }  // namespace
 
-TEST_F(QuarlockExports, PendingOperationsReportNotBuiltAndFetchTheLevelWhereTheyWill) {
-    std::vector<PendingExport> pending = PendingExports();
-    // With the three utilities, Qlk_FreeData, two that return nothing, the eight revocation-list
-    // exports and the thirteen certificate exports: 47.
-    EXPECT_EQ(pending.size(), 6u);
-    for (const PendingExport& e : pending) {
+TEST_F(QuarlockExports, ChainExportsFetchTheLevelExceptTheRootOnlyImportAndTheTrustCheck) {
+    for (const LevelCase& e : ChainExportsWithoutAList()) {
         SCOPED_TRACE(e.name);
         ForgetDebugLevel();
         ASSERT_TRUE(ORBDEX_SetDebug(1, "store.log"));
-        EXPECT_EQ(e.call(), QLK_E_NOT_BUILT);
+        EXPECT_EQ(e.call(), e.expected);
         EXPECT_EQ(DebugLevel(), e.fetchesDebugLevel ? 1 : -1);
     }
-    // Each one that knew the level said so in the log, the second name under the first.
-    std::string log = ReadTestText("store.log");
-    for (const PendingExport& e : pending) {
-        std::string label = std::string(e.name) == "Qlk_UpdateKCertForReGenCertReq" ? "Qlk_AddKCertMapForReExtCertReq"
-                                                                                     : e.name;
-        EXPECT_EQ(log.find(label + " >> not built in this release") != std::string::npos, e.fetchesDebugLevel)
-            << e.name;
-    }
+    EXPECT_FALSE(TestFileExists("quarlock.db")) << "no call reached a database";
 }
 
 TEST_F(QuarlockExports, FunctionsThatReturnNothingNeitherFetchTheLevelNorFail) {

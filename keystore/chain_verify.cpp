@@ -1,0 +1,237 @@
+// The chain walk, the storing of verified chains and the binding of the owner's new certificate,
+// with the four chain exports.
+#include "keystore/chain_verify.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "keystore/asn1/asn_time.h"
+#include "keystore/cert_chain.h"
+#include "keystore/cert_info.h"
+#include "keystore/cert_list.h"
+#include "keystore/db_crl.h"
+#include "keystore/db_kcert_map.h"
+#include "keystore/db_layer.h"
+#include "keystore/db_mycert.h"
+#include "keystore/db_mycert_query.h"
+#include "keystore/export_guard.h"
+#include "keystore/log_file.h"
+#include "keystore/thumb_text.h"
+#include "keystore/verify_signature.h"
+
+namespace {
+
+// The present moment as the store's 14-character local time.
+std::string StoreTimeNow() {
+    std::time_t now = std::time(nullptr) + std::time_t(ZoneHours()) * 3600;
+    const std::tm* t = std::gmtime(&now);
+    char text[32] = "";
+    if (t)
+        std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", t->tm_year + 1900, t->tm_mon + 1, t->tm_mday,
+                      t->tm_hour, t->tm_min, t->tm_sec);
+    return text;
+}
+
+// Valid now means NotBefore < now < NotAfter, compared as texts.
+int CheckValidity(const CERT_LIST_ELEMENT& element, const std::string& now) {
+    if (BoundedText(element.NotAfter, QLK_TIME_SIZE) <= now) return QLK_E_CERT_EXPIRED;
+    if (BoundedText(element.NotBefore, QLK_TIME_SIZE) >= now) return QLK_E_CERT_NOT_YET_VALID;
+    return 0;
+}
+
+bool SameName(const DNAME& a, const DNAME& b) {
+    return std::strncmp(a.Country, b.Country, sizeof a.Country) == 0 && std::strncmp(a.Org, b.Org, sizeof a.Org) == 0 &&
+           std::strncmp(a.OrgUnit, b.OrgUnit, sizeof a.OrgUnit) == 0 &&
+           std::strncmp(a.Common, b.Common, sizeof a.Common) == 0;
+}
+
+// QLK_E_ISSUER_REVOKED when CRLENTRY lists the serial for the issuer, QLK_E_DB when the check fails.
+int CheckNotListed(const DNAME& issuer, const char* serial, DB_CONN* conn) {
+    int rc = DB_CheckCrlEntryExist(issuer, serial, conn);
+    if (rc == DB_OK) return QLK_E_ISSUER_REVOKED;
+    return rc == DB_E_NO_ROW ? 0 : int(QLK_E_DB);
+}
+
+// Releases an issuer element made from the store when the walk is done with it.
+struct StoredIssuer {
+    CERT_LIST_ELEMENT* element = nullptr;
+    ~StoredIssuer() { Qlk_FreeCertList(element); }
+};
+
+// The issuer named by an authority key identifier: a stored certificate (handed out in
+// *fromStore, which the caller releases) or else the first unvisited element of issuers with that
+// issuer name and serial.
+int GetIssuerCert(CRYPTO_CONTEXT* ctx, const DNAME& akiIssuer, const char* akiSerial, CERT_LIST_ELEMENT* issuers,
+                  CERT_LIST_ELEMENT** issuer, StoredIssuer& fromStore, DB_CONN* conn) {
+    static const char kLabel[] = "GetIssuerCert";
+    *issuer = nullptr;
+    char thumb[QLK_HEX_THUMB_SIZE] = "";
+    if (DB_GetCertThumbByIssuerAndSer(akiIssuer, akiSerial, thumb, conn) == DB_OK) {
+        CERT_LIST_ELEMENT* e = NewCertListElement("Cert List One element", kLabel);
+        if (!e) return QLK_E_MEMORY;
+        int revoked = 0;
+        if (FormOneCertListElement(ctx, &revoked, thumb, *e, conn) == 0) {
+            fromStore.element = e;
+            if (revoked == '1') return QLK_E_ISSUER_REVOKED;
+            *issuer = e;
+            return 0;
+        }
+        Qlk_FreeCertList(e);  // a stored row that does not form an element: look in the list
+    }
+    CERT_LIST_ELEMENT* e = issuers;
+    while (e && (e->Visited || !SameName(e->Issuer, akiIssuer) ||
+                 std::strncmp(e->SerialNumber, akiSerial, QLK_SERIAL_SIZE) != 0))
+        e = e->Next;
+    if (!e) return QLK_E_NO_ISSUER;
+    if (int rc = CheckNotListed(akiIssuer, akiSerial, conn)) return rc;
+    *issuer = e;
+    return 0;
+}
+
+// A root ends the walk: its self-signature and, without trustRoots, a stored announcement of its
+// key are checked once.
+int AcceptRoot(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT& root, bool trustRoots, DB_CONN* conn) {
+    root.IssuerElement = nullptr;
+    if (root.Flags & CLE_VERIFIED) return 0;
+    if (VerifySelfSigned(ctx, root) != 0) return QLK_E_ROOT_VERIFY;
+    if (!trustRoots) {
+        int rc = DB_CheckNextPkHashExistInMyCert(ThumbText(root.PkHash).c_str(), conn);
+        if (rc == DB_E_NO_ROW) return QLK_E_ROOT_UNKNOWN;
+        if (rc != DB_OK) return QLK_E_DB;
+    }
+    std::memset(root.IssuerCertThumb, 0, sizeof root.IssuerCertThumb);
+    root.Flags |= CLE_VERIFIED;
+    return 0;
+}
+
+// Walks from first up to an accepted root or a stored issuer, checking each signature once and
+// linking each member to its issuer. Every element becomes current at most once, so an issuer
+// cycle in the list ends with QLK_E_NO_ISSUER.
+int WalkToAnchor(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT* issuers, bool trustRoots,
+                 DB_CONN* conn) {
+    const std::string now = StoreTimeNow();
+    for (CERT_LIST_ELEMENT* current = first;;) {
+        current->Visited = 1;
+        if (int rc = CheckValidity(*current, now)) return rc;
+        if (IsRootElement(*current)) return AcceptRoot(ctx, *current, trustRoots, conn);
+        CERT_LIST_ELEMENT* issuer = nullptr;
+        StoredIssuer stored;
+        if (int rc = GetIssuerCert(ctx, current->AkiIssuer, current->AkiSerialNumber, issuers, &issuer, stored, conn))
+            return rc;
+        if (stored.element)
+            if (int rc = CheckValidity(*issuer, now)) return rc;
+        if (!(current->Flags & CLE_VERIFIED)) {
+            const PUBLIC_KEY_INFO& key = issuer->PublicKey;
+            if (VerifyCertificate(ctx, *current, key.Modulus, key.ModulusLength, key.Exponent, key.ExponentLength) != 0)
+                return QLK_E_CHAIN_VERIFY;
+            current->Flags |= CLE_VERIFIED;
+        }
+        std::memcpy(current->IssuerCertThumb, issuer->CertThumb, sizeof current->IssuerCertThumb);
+        if (stored.element) {
+            current->IssuerElement = nullptr;
+            return 0;
+        }
+        current->IssuerElement = issuer;
+        current = issuer;
+    }
+}
+
+int StoreIfNew(const CERT_LIST_ELEMENT& e, DB_CONN* conn) {
+    int rc = DB_CheckValidNextPkHashExistInMyCert(ThumbText(e.CertThumb).c_str(), conn);
+    if (rc == DB_OK) return 0;
+    if (rc != DB_E_NO_ROW) return QLK_E_STORE_CERT;
+    MyCertRow row{&e.Issuer,         e.SerialNumber, CertTypeToChar(e.CertType), e.IsCA,     e.CertThumb,
+                  e.IssuerCertThumb, &e.Subject,     e.NotBefore,                e.NotAfter, e.RootKeyHash};
+    return DB_InsertMyCert(row, e.Encoded, e.EncodedLength, conn) == DB_OK ? 0 : int(QLK_E_STORE_CERT);
+}
+
+// Binds the owner's new certificate to its key's KCERTMAP rows.
+int UpdateKCertForIssuedCert(const char* ownerId, const CERT_LIST_ELEMENT& e, DB_CONN* conn) {
+    std::string pk = ThumbText(e.PkHash);
+    std::string thumb = ThumbText(e.CertThumb);
+    if (DB_CheckKCertRecordExist(ownerId, pk.c_str(), KCERT_REQUESTED, conn) == DB_OK)
+        return DB_UpdateKCertForNewCert(ownerId, pk.c_str(), thumb.c_str(), e.Issuer, e.SerialNumber, conn) == DB_OK
+                   ? 0
+                   : int(QLK_E_UPDATE);
+    if (DB_CheckKCertRecordExist(ownerId, pk.c_str(), KCERT_IN_USE, conn) == DB_OK)
+        return DB_UpdateKCertForUcaNewCert(ownerId, pk.c_str(), thumb.c_str(), e.Issuer, e.SerialNumber, conn) ==
+                       DB_OK
+                   ? 0
+                   : int(QLK_E_UPDATE);
+    return QLK_E_NO_KEY_ROW;
+}
+
+template <typename Body>
+int ChainExport(const char* label, Body&& body) {
+    return RunExport(label, QLK_E_DB, [&]() -> int {
+        InitDebugLevel();
+        return body();
+    });
+}
+
+}  // namespace
+
+void ClearVisited(CERT_LIST_ELEMENT* list) {
+    for (; list; list = list->Next) list->Visited = 0;
+}
+
+int VerifySelfSigned(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& element) {
+    const PUBLIC_KEY_INFO& key = element.PublicKey;
+    return VerifyCertificate(ctx, element, key.Modulus, key.ModulusLength, key.Exponent, key.ExponentLength);
+}
+
+int AddChainToMyCert(const CERT_LIST_ELEMENT& element, bool chain, DB_CONN* conn) {
+    if (int rc = StoreIfNew(element, conn)) return rc;
+    if (!chain) return 0;
+    for (const CERT_LIST_ELEMENT* e = element.IssuerElement; e; e = e->IssuerElement)
+        if (e->Flags & CLE_VERIFIED)
+            if (int rc = StoreIfNew(*e, conn)) return rc;
+    return 0;
+}
+
+int VerifyAndAddChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list, CERT_LIST_ELEMENT* issuers,
+                      bool store, bool storeChain, bool trustRoots, DB_CONN* conn) {
+    ClearVisited(issuers);
+    if (!list) return QLK_E_NOT_FOUND;
+    // The issuers' revocation is checked on the way up; the first element's here.
+    if (int rc = CheckNotListed(list->Issuer, list->SerialNumber, conn)) return rc;
+    if (int rc = WalkToAnchor(ctx, list, issuers, trustRoots, conn)) return rc;
+    if (store) {
+        if (int rc = AddChainToMyCert(*list, storeChain, conn)) return rc;
+        return ownerId && *ownerId ? UpdateKCertForIssuedCert(ownerId, *list, conn) : 0;
+    }
+    if (storeChain && list->IssuerElement) return AddChainToMyCert(*list->IssuerElement, true, conn);
+    return 0;
+}
+
+extern "C" {
+
+int Qlk_VerifyAndAddCertChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list,
+                              CERT_LIST_ELEMENT* issuers, int storeChain, int trustRoots, DB_CONN* conn) {
+    return ChainExport("Qlk_VerifyAndAddCertChain", [&] {
+        return VerifyAndAddChain(ctx, ownerId, list, issuers, true, storeChain != 0, trustRoots != 0, conn);
+    });
+}
+
+int Qlk_VerifyAndAddIssuerCertChain(CRYPTO_CONTEXT* ctx, const char* /*ownerId*/, CERT_LIST_ELEMENT* list,
+                                    CERT_LIST_ELEMENT* issuers, int trustRoots, DB_CONN* conn) {
+    return ChainExport("Qlk_VerifyAndAddIssuerCertChain", [&] {
+        return VerifyAndAddChain(ctx, nullptr, list, issuers, false, true, trustRoots != 0, conn);
+    });
+}
+
+int Qlk_VerifyCertChain(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, CERT_LIST_ELEMENT* issuers, int trustRoots,
+                        DB_CONN* conn) {
+    return ChainExport("Qlk_VerifyCertChain", [&] {
+        return VerifyAndAddChain(ctx, nullptr, list, issuers, false, false, trustRoots != 0, conn);
+    });
+}
+
+int Qlk_VerifyAndAddRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, DB_CONN* conn) {
+    return ChainExport("Qlk_VerifyAndAddRootCertificate",
+                       [&] { return VerifyAndAddChain(ctx, nullptr, list, list, true, true, true, conn); });
+}
+
+}  // extern "C"

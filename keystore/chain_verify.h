@@ -1,0 +1,24 @@
+// Chain verification and import: the walk from a certificate up to something the store trusts,
+// and the storing of what it verified. Shared by the chain exports and the root-only import.
+#pragma once
+#include "keystore/quarlock.h"
+
+// Sets Visited to 0 on every element along Next.
+void ClearVisited(CERT_LIST_ELEMENT* list);
+
+// The element's signature checked with its own key: 0 or the code of VerifyCertificate.
+int VerifySelfSigned(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& element);
+
+// Stores the element in MYCERT unless its thumb is stored already and, with chain, every issuer
+// reached through IssuerElement that carries CLE_VERIFIED. 0, or QLK_E_STORE_CERT when a check or
+// an insert fails (what was stored before stays).
+int AddChainToMyCert(const CERT_LIST_ELEMENT& element, bool chain, DB_CONN* conn);
+
+// Verifies the chain of the list's first element, issuers taken from MYCERT first and then from
+// issuers (which may be list itself), and stores it as store and storeChain say; with an owner id
+// the first element's certificate is bound to the owner's key. With trustRoots a root needs only
+// a valid self-signature; without, a stored certificate must have announced its key. Members
+// must be valid now (store time, UTC+8) and not revoked. Returns 0 or the first failure's code;
+// a chain that fails stores nothing.
+int VerifyAndAddChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list, CERT_LIST_ELEMENT* issuers,
+                      bool store, bool storeChain, bool trustRoots, DB_CONN* conn);

@@ -1,0 +1,75 @@
+// The root-only import: new roots trusted through the hashed root key of an older root that is
+// stored or trusted in the same list, and the check of roots the import could not anchor.
+#include <cstring>
+
+#include "keystore/cert_info.h"
+#include "keystore/chain_verify.h"
+#include "keystore/db_layer.h"
+#include "keystore/db_mycert_query.h"
+#include "keystore/export_guard.h"
+#include "keystore/thumb_text.h"
+
+namespace {
+
+// The first other root of the list that announced the element's key.
+CERT_LIST_ELEMENT* FindOlderRoot(const CERT_LIST_ELEMENT& element, CERT_LIST_ELEMENT* list) {
+    for (CERT_LIST_ELEMENT* e = list; e; e = e->Next)
+        if (e != &element && IsRootElement(*e) && std::memcmp(e->RootKeyHash, element.PkHash, QLK_THUMB_LENGTH) == 0)
+            return e;
+    return nullptr;
+}
+
+// Trusts the root and the newer roots it leads to; a root trusted already ends the walk, so
+// roots that announce each other do not loop.
+void MarkTrustedRoots(CERT_LIST_ELEMENT* root) {
+    for (; root && !(root->Flags & CLE_VERIFIED); root = root->NewerRoot)
+        root->Flags = (root->Flags | CLE_VERIFIED) & ~uint32_t(CLE_NOT_ANCHORED);
+}
+
+int AnchorRoots(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, DB_CONN* conn) {
+    for (CERT_LIST_ELEMENT* e = list; e; e = e->Next) {
+        if (!IsRootElement(*e) || (e->Flags & CLE_VERIFIED)) continue;
+        if (CERT_LIST_ELEMENT* older = FindOlderRoot(*e, list)) {
+            if (VerifySelfSigned(ctx, *e) != 0) return QLK_E_ROOT_SIGNATURE;
+            // A newer root trusted now also trusts the roots that were waiting on it.
+            if (older->Flags & CLE_VERIFIED)
+                MarkTrustedRoots(e);
+            else
+                older->NewerRoot = e;
+            continue;
+        }
+        int revoked = 0;
+        char issuerThumb[QLK_HEX_THUMB_SIZE];
+        int32_t length = 0;
+        int rc = DB_GetCertInfoByCertThumb(ThumbText(e->CertThumb).c_str(), &revoked, issuerThumb, &length, conn);
+        if (rc == DB_OK && revoked != '1')
+            MarkTrustedRoots(e);
+        else if (rc == DB_OK || rc == DB_E_NO_ROW)
+            e->Flags |= CLE_NOT_ANCHORED;  // not stored, or revoked since
+        else
+            return QLK_E_DB;
+    }
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int Qlk_VerifyAndAddOnlyRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, int store, DB_CONN* conn) {
+    return RunExport("Qlk_VerifyAndAddOnlyRootCertificate", QLK_E_DB, [&]() -> int {
+        ClearVisited(list);
+        if (int rc = AnchorRoots(ctx, list, conn)) return rc;
+        if (!store) return 0;
+        for (CERT_LIST_ELEMENT* e = list; e; e = e->Next)
+            if (IsRootElement(*e) && (e->Flags & CLE_VERIFIED))
+                if (int rc = AddChainToMyCert(*e, false, conn)) return rc;
+        return 0;
+    });
+}
+
+int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element) {
+    return element && IsRootElement(*element) && (element->Flags & CLE_NOT_ANCHORED) ? QLK_E_ROOT_NOT_TRUSTED : 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,232 @@
+// Chain verification and import on both databases, with a PKI made by openssl: chains of one to
+// five, what each export stores, chains that must fail (and store nothing), revoked members after
+// their issuer's list is imported, roots replaced by newer roots, and the owner's key binding.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "keystore/quarlock.h"
+#include "tests/keystore/store_database.h"
+#include "tests/keystore/test_pki.h"
+
+namespace {
+
+using test_pki::At;
+using test_pki::Der;
+
+std::string HexOf(const unsigned char* thumb) {
+    char text[41] = {};
+    BinaryToString(thumb, text, 20);
+    return text;
+}
+
+class ChainVerify : public StoreDatabase {
+protected:
+    void SetUp() override {
+        StoreDatabase::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(CRYPTO_CreateContext(&ctx_), CRYPTO_OK);
+    }
+    void TearDown() override {
+        CRYPTO_FreeContext(ctx_);
+        StoreDatabase::TearDown();
+    }
+    CERT_LIST_ELEMENT* List(const std::vector<std::string>& names) {
+        int rc = 0;
+        CERT_LIST_ELEMENT* list = lists_.Named(ctx_, names, &rc);
+        EXPECT_EQ(rc, 0) << names.front();
+        return list;
+    }
+    CERT_LIST_ELEMENT* ListOf(const std::vector<Bytes>& certs) {
+        int rc = 0;
+        CERT_LIST_ELEMENT* list = lists_.Form(ctx_, certs, &rc);
+        EXPECT_EQ(rc, 0);
+        return list;
+    }
+    // Stores the chain of names (ending at a root) as a trusted one.
+    void StoreTrusted(const std::vector<std::string>& names) {
+        CERT_LIST_ELEMENT* list = List(names);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, list, conn()), 0) << names.front();
+    }
+    int Add(CERT_LIST_ELEMENT* list, int storeChain = 1, int trustRoots = 0, const char* owner = nullptr) {
+        return Qlk_VerifyAndAddCertChain(ctx_, owner, list, list, storeChain, trustRoots, conn());
+    }
+    int Stored() { return std::stoi(Value("SELECT COUNT(*) FROM " + Table("MYCERT"))); }
+    bool IsStored(const CERT_LIST_ELEMENT* e) {
+        return Value("SELECT COUNT(*) FROM " + Table("MYCERT") + " WHERE CERT_THUMB = '" + HexOf(e->CertThumb) + "'") ==
+               "1";
+    }
+
+    CRYPTO_CONTEXT* ctx_ = nullptr;
+    test_pki::Lists lists_;
+};
+
+TEST_P(ChainVerify, ChainsOfOneToFiveAreVerifiedStoredAndLinked) {
+    const std::vector<std::string> all = {"leaf", "ca3", "ca2", "ca1", "r1"};
+    for (size_t n = 1; n <= all.size(); ++n) {
+        std::vector<std::string> names(all.end() - long(n), all.end());
+        SCOPED_TRACE(names.front());
+        ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT")));
+        CERT_LIST_ELEMENT* list = List(names);
+        ASSERT_NE(list, nullptr);
+        // Every signature up to the root holds, but no stored certificate announced the root.
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, list, list, 0, conn()), QLK_E_ROOT_UNKNOWN);
+        ASSERT_EQ(Add(list, 1, 1), 0);
+        EXPECT_EQ(Stored(), int(n));
+        for (size_t i = 0; i < n; ++i) {
+            CERT_LIST_ELEMENT* e = At(list, int(i));
+            CERT_LIST_ELEMENT* issuer = i + 1 < n ? At(list, int(i) + 1) : nullptr;
+            EXPECT_TRUE(e->Flags & CLE_VERIFIED) << names[i];
+            EXPECT_EQ(e->IssuerElement, issuer) << names[i];
+            EXPECT_EQ(Value("SELECT ISS_CERT_THUMB FROM " + Table("MYCERT") + " WHERE CERT_THUMB = '" +
+                            HexOf(e->CertThumb) + "'"),
+                      issuer ? HexOf(issuer->CertThumb) : std::string(40, '0'))
+                << names[i];
+        }
+        // Once stored, the chain's first certificate alone is anchored by its stored issuer; a
+        // root alone still needs an announcement.
+        CERT_LIST_ELEMENT* alone = List({names.front()});
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, alone, nullptr, 0, conn()), n == 1 ? QLK_E_ROOT_UNKNOWN : 0);
+        EXPECT_EQ(alone->IssuerElement, nullptr);
+    }
+}
+
+TEST_P(ChainVerify, EachExportStoresWhatItSays) {
+    StoreTrusted({"ca1", "r1"});
+    ASSERT_EQ(Stored(), 2);
+    CERT_LIST_ELEMENT* list = List({"leaf", "ca3", "ca2"});
+    ASSERT_EQ(Qlk_VerifyCertChain(ctx_, list, list, 0, conn()), 0);
+    EXPECT_EQ(Stored(), 2);
+    // The issuers above the first element, never the first element itself.
+    list = List({"leaf", "ca3", "ca2"});
+    ASSERT_EQ(Qlk_VerifyAndAddIssuerCertChain(ctx_, "nobody", list, list, 0, conn()), 0);
+    EXPECT_FALSE(IsStored(list));
+    EXPECT_TRUE(IsStored(At(list, 1)) && IsStored(At(list, 2)));
+    // Without the chain switch only the first element; its issuer is now found in the store.
+    CERT_LIST_ELEMENT* user = List({"user1"});
+    CERT_LIST_ELEMENT* issuers = List({"leaf", "ca3"});
+    ASSERT_EQ(Qlk_VerifyAndAddCertChain(ctx_, nullptr, user, issuers, 0, 0, conn()), 0);
+    EXPECT_TRUE(IsStored(user));
+    EXPECT_EQ(Stored(), 5);
+    // A second import of a stored chain adds nothing.
+    list = List({"leaf", "ca3", "ca2", "ca1", "r1"});
+    ASSERT_EQ(Add(list), 0);
+    EXPECT_EQ(Stored(), 6);
+    EXPECT_EQ(list->IssuerElement, nullptr) << "the walk ends at the stored ca3";
+}
+
+TEST_P(ChainVerify, AFailingChainStoresNothing) {
+    StoreTrusted({"ca1", "r1"});
+    const struct {
+        const char* what;
+        std::vector<Bytes> certs;
+        int trustRoots;
+        int expected;
+    } cases[] = {
+        {"a broken signature in the middle", {Der("leaf"), test_pki::BrokenSignature("ca3"), Der("ca2")}, 0,
+         QLK_E_CHAIN_VERIFY},
+        {"an expired intermediate", {Der("userold"), Der("caold")}, 0, QLK_E_CERT_EXPIRED},
+        {"an intermediate not valid yet", {Der("usernew"), Der("canew")}, 0, QLK_E_CERT_NOT_YET_VALID},
+        {"an expired intermediate given alone", {Der("caold")}, 1, QLK_E_CERT_EXPIRED},
+        {"a missing intermediate", {Der("leaf"), Der("ca3")}, 0, QLK_E_NO_ISSUER},
+        {"an issuer that names itself", {Der("loop")}, 1, QLK_E_NO_ISSUER},
+        {"a root nobody announced", {Der("r3")}, 0, QLK_E_ROOT_UNKNOWN},
+        {"a root whose self-signature is broken", {test_pki::BrokenSignature("r3")}, 1, QLK_E_ROOT_VERIFY},
+    };
+    for (const auto& c : cases) {
+        CERT_LIST_ELEMENT* list = ListOf(c.certs);
+        ASSERT_NE(list, nullptr) << c.what;
+        EXPECT_EQ(Add(list, 1, c.trustRoots), c.expected) << c.what;
+        EXPECT_EQ(Stored(), 2) << c.what;
+    }
+}
+
+TEST_P(ChainVerify, MembersRevokedByAnImportedListAreRefused) {
+    StoreTrusted({"ca2", "ca1", "r1"});
+    Bytes crl = Der("crl_ca1");
+    ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx_, crl.data(), int(crl.size()), 0, conn()), 0);
+    const struct {
+        const char* what;
+        std::vector<std::string> names;
+        int expected;
+    } cases[] = {
+        {"the stored issuer marked revoked by the import", {"ca3"}, QLK_E_ISSUER_REVOKED},
+        {"the first element listed", {"user2"}, QLK_E_ISSUER_REVOKED},
+        {"a member of a longer chain", {"leaf", "ca3", "ca2"}, QLK_E_ISSUER_REVOKED},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Add(List(c.names)), c.expected) << c.what;
+        EXPECT_EQ(Stored(), 3) << c.what;
+    }
+    // Only the list, not the store, knows ca2 once its row is gone.
+    ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT") + " WHERE CERT_SER = '18'"));
+    EXPECT_EQ(Add(List({"leaf", "ca3", "ca2"})), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Add(List({"user1"})), 0) << "a member the list does not name";
+    EXPECT_EQ(Stored(), 3);
+}
+
+TEST_P(ChainVerify, NewRootsAreTrustedThroughTheRootsThatAnnouncedThem) {
+    // Nothing stored: r1 is not anchored, r2 waits on r1.
+    CERT_LIST_ELEMENT* list = List({"r1", "r2"});
+    ASSERT_EQ(Qlk_VerifyAndAddOnlyRootCertificate(ctx_, list, 1, conn()), 0);
+    EXPECT_EQ(Qlk_IsRootCertNotTrust(list), QLK_E_ROOT_NOT_TRUSTED);
+    EXPECT_EQ(Qlk_IsRootCertNotTrust(list->Next), 0);
+    EXPECT_EQ(list->Next->Flags & (CLE_VERIFIED | CLE_NOT_ANCHORED), 0u);
+    EXPECT_EQ(Stored(), 0);
+    CERT_LIST_ELEMENT* user = List({"ur2", "r2"});
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, user, user, 0, conn()), QLK_E_ROOT_UNKNOWN);
+
+    StoreTrusted({"r1"});
+    for (const auto& order : {std::vector<std::string>{"r2", "r1"}, std::vector<std::string>{"r1", "r2"},
+                              std::vector<std::string>{"r3", "r1", "r2"}}) {
+        SCOPED_TRACE(order.front() + " first, of " + std::to_string(order.size()));
+        list = List(order);
+        ASSERT_EQ(Qlk_VerifyAndAddOnlyRootCertificate(ctx_, list, 0, conn()), 0);
+        for (CERT_LIST_ELEMENT* e = list; e; e = e->Next) {
+            EXPECT_EQ(e->Flags & (CLE_VERIFIED | CLE_NOT_ANCHORED), unsigned(CLE_VERIFIED));
+            EXPECT_EQ(Qlk_IsRootCertNotTrust(e), 0);
+        }
+    }
+    EXPECT_EQ(Stored(), 1) << "without the store switch";
+    list = List({"r2", "r1"});
+    ASSERT_EQ(Qlk_VerifyAndAddOnlyRootCertificate(ctx_, list, 1, conn()), 0);
+    EXPECT_TRUE(IsStored(list));
+    EXPECT_EQ(Stored(), 2);
+    // The stored r1 announced r2: a chain under r2 is anchored without trusting roots.
+    user = List({"ur2", "r2"});
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, user, user, 0, conn()), 0);
+
+    list = ListOf({Der("r1"), test_pki::BrokenSignature("r2")});
+    EXPECT_EQ(Qlk_VerifyAndAddOnlyRootCertificate(ctx_, list, 1, conn()), QLK_E_ROOT_SIGNATURE);
+    // A stored root that was revoked anchors nothing.
+    list = List({"r1"});
+    ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET IS_REVOKE = '1' WHERE CERT_THUMB = '" +
+                     HexOf(list->CertThumb) + "'"));
+    ASSERT_EQ(Qlk_VerifyAndAddOnlyRootCertificate(ctx_, list, 0, conn()), 0);
+    EXPECT_EQ(Qlk_IsRootCertNotTrust(list), QLK_E_ROOT_NOT_TRUSTED);
+}
+
+TEST_P(ChainVerify, TheOwnersNewCertificateIsBoundToItsKey) {
+    StoreTrusted({"ca1", "r1"});
+    CERT_LIST_ELEMENT* user = List({"user1"});
+    ASSERT_EQ(Qlk_AddQlkrecMapForGenKey("alice", KEY_USE_DIG_SIG, user->PkHash, "sign1", conn()), 0);
+    ASSERT_EQ(Qlk_UpdateKCertForGenCertReq("alice", user->PkHash, "20260101000000", "20301231000000", conn()), 0);
+    // A stranger with no row for the key: the certificate is stored, then the binding fails.
+    EXPECT_EQ(Add(user, 1, 0, "bob"), QLK_E_NO_KEY_ROW);
+    EXPECT_TRUE(IsStored(user));
+    for (int round = 0; round < 2; ++round) {  // the requested row, then the row in use
+        SCOPED_TRACE(round);
+        ASSERT_EQ(Add(List({"user1"}), 1, 0, "alice"), 0);
+        auto rows = Query("SELECT STATUS, CERT_THUMB, ISS_COMMON, CERT_SER FROM " + Table("KCERTMAP") +
+                          " WHERE OWN_ID = 'alice'");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0], (std::vector<std::string>{"2", HexOf(user->CertThumb), "ca1", "33"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ChainVerify, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
+
+}  // namespace

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Makes a small PKI with openssl in the folder given (created if missing), in the one form the key
+# store keeps: RSA with SHA-1, PrintableString names, UTCTime validity, the certificate type in
+# the subject alternative name, the authority key identifier by issuer name and serial, and a
+# hashed root key on every root. Every certificate is written as <name>.der and <name>.pem.
+#
+#   r1 -> r2 -> r3       roots, each announcing the next one's key (r3 announces a key no root has)
+#   r1 <- ca1 <- ca2 <- ca3 <- leaf     a chain of five (ca* are UCA certificates, leaf a user)
+#   ca1 <- user1, user2  two users of ca1; crl_ca1.der (ca1's list) revokes ca2 and user2
+#   r1 <- caold <- userold             an intermediate that expired in 2021
+#   r1 <- canew <- usernew             an intermediate valid from 2040
+#   r2 <- ur2            a user under the newer root
+#   loop                 a self-issued user certificate whose authority key identifier names itself
+set -euo pipefail
+out=${1:?usage: make_pki.sh <folder>}
+mkdir -p "$out"
+cd "$out"
+rm -f index.txt* serial* crlnumber* ./*.pem ./*.der ./*.key ./*.csr
+
+hex() { od -An -v -tx1 | tr -d ' \n' | tr a-f A-F; }
+# One DER element of tag (two hex digits) around hex content shorter than 128 octets.
+tlv() { printf '%s%02X%s' "$1" $(( ${#2} / 2 )) "$2"; }
+bmp() { tlv 1E "$1"; }
+# The alternative name that carries the certificate type: three BMPString texts and the type octet.
+alt_name() {
+  local strings info other
+  strings=$(tlv 30 "$(tlv A0 "$(bmp 738B)")$(tlv A1 "$(bmp 0041)")$(tlv A2 "$(bmp 0042)")")
+  info=$(tlv 30 "${strings}$(tlv 03 "00$1")")
+  other=$(tlv A0 "$(tlv 06 6086480186F8420101)$(tlv A0 "$info")")
+  tlv 30 "$other"
+}
+# The hashed root key: SHA-1 with its algorithm, a content type and the digest of the next key.
+hashed_root_key() {
+  tlv 30 "$(tlv 30 "020100$(tlv 30 "$(tlv 06 2B0E03021A)0500")$(tlv 06 6086480186F8420101)$(tlv 04 "$1")")"
+}
+key_digest() { openssl pkey -in "$1" -pubout -outform DER | openssl dgst -sha1 -binary | hex; }
+
+cat > pki.cnf <<CNF
+[req]
+distinguished_name = dn
+string_mask = default
+prompt = no
+[dn]
+CN = unused
+[ca]
+default_ca = signer
+[signer]
+database = index.txt
+serial = serial
+crlnumber = crlnumber
+new_certs_dir = .
+default_md = sha1
+default_days = 3650
+default_crl_days = 30
+policy = any
+string_mask = default
+preserve = yes
+unique_subject = no
+[any]
+countryName = optional
+organizationName = optional
+organizationalUnitName = optional
+commonName = optional
+[ca_ext]
+basicConstraints = critical,CA:TRUE
+keyUsage = critical,keyCertSign,cRLSign
+authorityKeyIdentifier = issuer:always
+2.5.29.17 = DER:$(alt_name 02)
+[user_ext]
+basicConstraints = CA:FALSE
+keyUsage = critical,digitalSignature
+authorityKeyIdentifier = issuer:always
+2.5.29.17 = DER:$(alt_name 40)
+CNF
+
+quiet() { "$@" >/dev/null 2>&1 || { echo "make_pki.sh: failed: $*" >&2; "$@"; exit 1; }; }
+subject() { echo "/C=TW/O=Velmora/OU=$1/CN=$2"; }
+both() { quiet openssl x509 -in "$1.pem" -outform DER -out "$1.der"; }
+
+# A self-signed root announcing the key digest given.
+root() {
+  local name=$1 serial=$2 next=$3
+  printf '[root_ext]\nbasicConstraints = critical,CA:TRUE\nkeyUsage = critical,keyCertSign,cRLSign\n2.16.886.3.1.1.7.0 = DER:%s\n2.5.29.17 = DER:%s\n' \
+    "$(hashed_root_key "$next")" "$(alt_name 01)" | cat pki.cnf - > "$name.cnf"
+  quiet openssl req -x509 -new -key "$name.key" -sha1 -days 3650 -set_serial "$serial" -config "$name.cnf" \
+    -subj "$(subject Roots "$name")" -extensions root_ext -out "$name.pem"
+  both "$name"
+}
+# A certificate of a new 1024-bit key signed by issuer: name issuer serial(hex) extensions [start end].
+issue() {
+  local name=$1 issuer=$2 serial=$3 ext=$4
+  local dates=(-startdate "$(date -u -d '1 day ago' +%y%m%d%H%M%SZ)" -days 3650)
+  [ $# -ge 6 ] && dates=(-startdate "$5" -enddate "$6")
+  quiet openssl genrsa -out "$name.key" 1024
+  quiet openssl req -new -key "$name.key" -config pki.cnf -subj "$(subject "${ext%_ext}s" "$name")" -out "$name.csr"
+  : > index.txt
+  echo "$serial" > serial
+  quiet openssl ca -batch -config pki.cnf -keyfile "$issuer.key" -cert "$issuer.pem" -in "$name.csr" -notext \
+    -extfile pki.cnf -extensions "$ext" "${dates[@]}" -out "$name.pem"
+  both "$name"
+}
+
+for r in r1 r2 r3; do quiet openssl genrsa -out $r.key 2048; done
+root r3 3 "$(printf '%040d' 0 | tr 0 3)"
+root r2 2 "$(key_digest r3.key)"
+root r1 1 "$(key_digest r2.key)"
+issue ca1 r1 11 ca_ext
+issue ca2 ca1 12 ca_ext
+issue ca3 ca2 13 ca_ext
+issue leaf ca3 14 user_ext
+issue user1 ca1 21 user_ext
+issue user2 ca1 22 user_ext
+issue caold r1 31 ca_ext 200101000000Z 210101000000Z
+issue userold caold 32 user_ext
+issue canew r1 41 ca_ext 400101000000Z 450101000000Z
+issue usernew canew 42 user_ext
+issue ur2 r2 51 user_ext
+quiet openssl genrsa -out loop.key 1024
+quiet openssl req -x509 -new -key loop.key -sha1 -days 3650 -set_serial 0x61 -config pki.cnf \
+  -subj "$(subject Users loop)" -extensions user_ext -out loop.pem
+both loop
+
+# ca1's revocation list: ca2 and user2.
+printf 'R\t301231000000Z\t260301120000Z\t12\tunknown\t/CN=ca2\nR\t301231000000Z\t260302120000Z\t22\tunknown\t/CN=user2\n' > index.txt
+echo 01 > crlnumber
+quiet openssl ca -batch -config pki.cnf -gencrl -keyfile ca1.key -cert ca1.pem -out crl_ca1.pem
+quiet openssl crl -in crl_ca1.pem -outform DER -out crl_ca1.der
+rm -f ./*.csr r?.cnf index.txt* serial* crlnumber* ./??.pem.old ./[0-9A-F][0-9A-F].pem
