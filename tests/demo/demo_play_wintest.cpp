@@ -116,13 +116,14 @@ bool WriteScreenshot(HWND window, const std::string& path, std::vector<uint32_t>
 }
 
 // What the demo's pictures are made of, told apart by the channels of a read-back pixel.
-enum class Hue { kGrass, kPanel, kText };
+enum class Hue { kGrass, kPanel, kText, kRobe };
 bool IsHue(uint32_t p, Hue hue) {
     const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
     switch (hue) {
         case Hue::kGrass: return g > r + 40 && g > b + 40;          // the map's grass and trees
         case Hue::kPanel: return r > g + 10 && g > b + 10 && r < 160; // the message box's brown
         case Hue::kText: return r > 200 && g > 200 && b > 200;      // the text's white
+        case Hue::kRobe: return r > 150 && g < 80 && b < 80;        // the player's red robe
     }
     return false;
 }
@@ -131,6 +132,18 @@ double Share(const std::vector<uint32_t>& pixels, Hue hue) {
     size_t n = 0;
     for (uint32_t p : pixels) n += IsHue(p, hue);
     return pixels.empty() ? 0 : double(n) / double(pixels.size());
+}
+
+// Where the pixels of a hue lie on average; (-1, -1) when there are none.
+POINT Centre(const std::vector<uint32_t>& pixels, Hue hue) {
+    long sx = 0, sy = 0, n = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if (IsHue(pixels[i], hue)) {
+            sx += long(i % 640);
+            sy += long(i / 640);
+            ++n;
+        }
+    return n ? POINT{sx / n, sy / n} : POINT{-1, -1};
 }
 
 class DemoPlay : public ::testing::Test {
@@ -262,9 +275,12 @@ TEST_F(DemoPlay, NewGameGreetsThePlayerThenTheWalkGoesOn) {
     EXPECT_LT(Share(walking, Hue::kPanel), 0.01) << "the box is closed";
     EXPECT_GT(Share(walking, Hue::kGrass), 0.5) << "the map is shown";
 
-    Key(main, VK_RIGHT, 600);
+    Key(main, VK_DOWN, 600);
     const std::vector<uint32_t> walked = Shot(main, "walked");
-    EXPECT_NE(walked, walking) << "the player moved";
+    const POINT before = Centre(walking, Hue::kRobe), after = Centre(walked, Hue::kRobe);
+    ASSERT_NE(before.x, -1) << "the player is shown";
+    ASSERT_NE(after.x, -1) << "the player is still shown";
+    EXPECT_GE(std::abs(after.x - before.x) + std::abs(after.y - before.y), 8) << "the player walked";
 
     // The stage music was played into the captured sound.
     const std::string capture = EnvPath("VELMORA_SOUND_CAPTURE");

@@ -16,6 +16,7 @@
 #include "world/game_state.h"
 #include "world/map_world.h"
 #include "world/win32/frame_tick.h"
+#include "world/win32/main_window.h"
 
 const auto* const g_cleanup = ::testing::AddGlobalTestEnvironment(new RemoveDisplaySettings);
 __attribute__((init_priority(101))) DisplaySettingsWriter g_settings("RGB565", "0");
@@ -40,6 +41,8 @@ TEST(WorldFrame, AWalkingTickPresentsTheMapTilesAtTheView) {
     WriteTestFile("m.map", CurrentFormMapFile(FixtureMap(60, 40)));
     std::vector<std::vector<uint8_t>> none[5];
     WriteTestFile("m.npc", ObjectFile(none));
+    g_mainWnd = window;
+    g_renderImage.Create(kRenderWidth, kRenderHeight);  // as the start-up sizes it
     g_mapWorld.BindRenderImage(&g_renderImage);
     ASSERT_TRUE(g_mapWorld.LoadMap("m.map"));
     g_mapWorld.CenterView(25, 22);
