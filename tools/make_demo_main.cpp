@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,12 +19,12 @@
 #include "base/file_io.h"
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
-#include "tests/world/map_fixtures.h"
 #include "tools/big5_utf8.h"
 #include "tools/formats/script_text.h"
 #include "tools/formats/tile_set_file.h"
 #include "tools/formats/vd_file.h"
 #include "tools/formats/zip_writer.h"
+#include "world/map_writer.h"
 
 namespace {
 std::string g_source, g_out;
@@ -203,6 +204,34 @@ Canvas Chest(int w, int h) {
     return c;
 }
 
+// A title button: a panel with its mark (1 an arrow down a road, 2 a scroll, 3 a gate).
+Canvas MarkedButton(int w, int h, int mark, int shade) {
+    Canvas c = Panel(w, h, shade);
+    const int cx = w / 2, cy = h / 2;
+    const uint16_t ink = Rgb(250, 230, 160);
+    if (mark == 1) {
+        c.rect(cx - 20, cy - 2, cx + 12, cy + 2, ink);
+        for (int k = 0; k < 8; ++k) c.rect(cx + 12, cy - 8 + k, cx + 12 + k + 1, cy + 8 - k, ink);
+    } else if (mark == 2) {
+        c.rect(cx - 14, cy - 9, cx + 14, cy + 9, ink);
+        for (int k = 0; k < 3; ++k) c.rect(cx - 10, cy - 5 + 5 * k, cx + 10, cy - 4 + 5 * k, Rgb(90, 60, 30));
+    } else {
+        c.rect(cx - 14, cy - 10, cx + 14, cy - 6, ink);
+        c.rect(cx - 12, cy - 6, cx - 8, cy + 11, ink);
+        c.rect(cx + 8, cy - 6, cx + 12, cy + 11, ink);
+    }
+    return c;
+}
+
+// A button's frames side by side, the strip its picture is cut from.
+Canvas Strip(const std::vector<Canvas>& frames) {
+    Canvas c(int(frames.size()) * frames[0].w, frames[0].h);
+    for (size_t k = 0; k < frames.size(); ++k)
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < frames[k].w; ++x) c.put(int(k) * frames[k].w + x, y, frames[k].px[size_t(y) * frames[k].w + x]);
+    return c;
+}
+
 Canvas Battle(int w, int h) {
     Canvas c = Backdrop(w, h);
     for (int y = h / 2; y < h; ++y) c.rect(0, y, w, y + 1, Rgb(110 - (y - h / 2) / 6, 90, 50));  // field
@@ -226,11 +255,10 @@ void MakePictures() {
         else if (style == "backdrop") file = PlainVdFile(w, h, 1, Backdrop(w, h).px);
         else if (style == "battle") file = PlainVdFile(w, h, 1, Battle(w, h).px);
         else if (style == "face") file = PlainVdFile(w, h, 1, Face(w, h).px);
-        else if (style == "button") {
-            std::vector<uint16_t> frames = Panel(w, h).px, down = Panel(w, h, 60).px;
-            frames.insert(frames.end(), down.begin(), down.end());
-            file = PlainVdFile(w, h, 2, frames);
-        } else if (style == "walker" && a > 0 && b > 0) file = SheetVdFile(a, b, w / a, h / b, WalkerSheet(w, h, a, b).px);
+        else if (style == "button") file = PlainVdFile(2 * w, h, 1, Strip({Panel(w, h), Panel(w, h, 60)}).px);
+        else if (style == "button3")
+            file = PlainVdFile(3 * w, h, 1,
+                               Strip({MarkedButton(w, h, a, 0), MarkedButton(w, h, a, 30), MarkedButton(w, h, a, 60)}).px); else if (style == "walker" && a > 0 && b > 0) file = SheetVdFile(a, b, w / a, h / b, WalkerSheet(w, h, a, b).px);
         else if (style == "chest") file = SheetVdFile(2, 1, w / 2, h, Chest(w, h).px);
         else Fail("pictures.txt: unknown style in " + line);
         WriteOut(path, file);
@@ -284,7 +312,11 @@ void MakeMap(StageFiles& stage, const std::string& name) {
     }
     if (rows.empty() || rows[0].size() > 240 || rows.size() > 180) Fail(name + ": a map of 1 to 240 by 1 to 180 cells");
     const int width = int(rows[0].size()), height = int(rows.size());
-    FixtureMap map(width, height);
+    // The world's own grids, written by the editor's encoders.
+    auto cells = std::make_unique<MapCell[][kMapMaxWidth]>(kMapMaxHeight);
+    auto attributes = std::make_unique<CellAttribute[][kMapMaxWidth]>(kMapMaxHeight);
+    std::vector<TreasureBox> boxes;
+    MapFileParts parts;
     const std::string item = ToBig5(boxItem);
     int itemNumber = -1;
     for (int i = 0; i < g_itemCount; ++i)
@@ -292,30 +324,52 @@ void MakeMap(StageFiles& stage, const std::string& name) {
     for (int y = 0; y < height; ++y) {
         if (int(rows[y].size()) != width) Fail(name + ": rows of different lengths");
         for (int x = 0; x < width; ++x) {
-            FixtureCell& c = map.cell(x, y);
-            uint32_t& attribute = map.attribute(x, y);
+            MapCell& c = cells[y][x];
+            CellAttribute& attribute = attributes[y][x];
+            c = MapCell{};
             c.baseTile = kGrass;
-            attribute = 0x8000;  // passable
+            attribute = kCellPassable;
             switch (rows[y][x]) {
                 case '.': break;
                 case '=': c.baseTile = kPath; break;
                 case '#': c.baseTile = kRock; attribute = 0; break;
                 case '~': c.baseTile = kWater; attribute = 0; break;
-                case 'T': c.overlays.push_back({0, 1, kTree}); attribute = 0; break;
-                case '@': c.baseTile = kPath; map.entryX = x; map.entryY = y; break;
-                case 'E': c.baseTile = kPath; attribute = 0x8000 | 0x4000 | 1; break;  // steps start script 1
-                case 'B':
-                    if (itemNumber < 0) Fail(name + ": the box's item is not in the item table");
-                    map.boxes.push_back(FixtureBox{0, itemNumber, boxCount, x, y, 0});
+                case 'T':  // an overlay of bank 1 at height 1
+                    c.overlayCount = 1;
+                    c.overlayBank[0] = 0;
+                    c.overlayHeight[0] = 1;
+                    c.overlayTile[0] = kTree;
                     attribute = 0;
                     break;
+                case '@':
+                    c.baseTile = kPath;
+                    parts.header.entryX = x;
+                    parts.header.entryY = y;
+                    break;
+                case 'E': c.baseTile = kPath; attribute = kCellPassable | kCellStepTrigger | 1; break;  // script 1
+                case 'B': {
+                    if (itemNumber < 0) Fail(name + ": the box's item is not in the item table");
+                    TreasureBox box{};
+                    box.number = itemNumber;
+                    box.count = boxCount;
+                    box.cellX = x;
+                    box.cellY = y;
+                    boxes.push_back(box);
+                    attribute = 0;
+                    break;
+                }
                 default: Fail(name + ": unknown cell " + std::string(1, rows[y][x]));
             }
         }
     }
-    stage.add(name + ".map", CurrentFormMapFile(map));
-    std::vector<std::vector<uint8_t>> noObjects[5];
-    stage.add(name + ".npc", ObjectFile(noObjects));
+    parts.width = width;
+    parts.height = height;
+    parts.cells = cells.get();
+    parts.attributes = attributes.get();
+    parts.boxes = boxes.data();
+    parts.boxCount = int(boxes.size());
+    stage.add(name + ".map", EncodeMapFile(parts));
+    stage.add(name + ".npc", EncodeObjectFile(ObjectTables{}));
 }
 
 void MakeStage() {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "common/grcmctrl.h"
 #include "world/game_state.h"
 
 namespace {
@@ -116,7 +115,7 @@ bool WriteScreenshot(HWND window, const std::string& path, std::vector<uint32_t>
 }
 
 // What the demo's pictures are made of, told apart by the channels of a read-back pixel.
-enum class Hue { kGrass, kPanel, kText, kRobe };
+enum class Hue { kGrass, kPanel, kText, kRobe, kSky };
 bool IsHue(uint32_t p, Hue hue) {
     const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
     switch (hue) {
@@ -124,6 +123,7 @@ bool IsHue(uint32_t p, Hue hue) {
         case Hue::kPanel: return r > g + 10 && g > b + 10 && r < 160; // the message box's brown
         case Hue::kText: return r > 200 && g > 200 && b > 200;      // the text's white
         case Hue::kRobe: return r > 150 && g < 80 && b < 80;        // the player's red robe
+        case Hue::kSky: return b > 170 && b > r + 40 && g > 120;    // the title's sky
     }
     return false;
 }
@@ -200,14 +200,28 @@ protected:
         return false;
     }
 
-    // The shown message box of the main window, or null.
-    static HWND ShownMessageBox(HWND main) {
+    // The shown child window of the main window of that class, or null.
+    static HWND ShownChild(HWND main, const char* className) {
         for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
             char name[64] = {0};
             GetClassNameA(child, name, sizeof name);
-            if (std::string(name) == "GraphicMessage" && IsWindowVisible(child)) return child;
+            if (std::string(name) == className && IsWindowVisible(child)) return child;
         }
         return nullptr;
+    }
+    static HWND ShownMessageBox(HWND main) { return ShownChild(main, "GraphicMessage"); }
+
+    // A click on the button of window at (x, y) of its client area: the pointer comes over it,
+    // then the left button goes down and up.
+    static bool Click(HWND window, int x, int y) {
+        HWND button = ChildWindowFromPointEx(window, POINT{x, y}, CWP_SKIPINVISIBLE);
+        if (!button || button == window) return false;
+        PostMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+        Sleep(100);
+        PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+        Sleep(100);
+        PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+        return true;
     }
 
     template <class Done>
@@ -250,12 +264,14 @@ TEST_F(DemoPlay, NewGameGreetsThePlayerThenTheWalkGoesOn) {
     const std::string log = ReadText(data_ + "\\error.log");
     for (const char* loaded : {"velm.ini", "font file", "屬性\\"})
         EXPECT_EQ(log.find(loaded), std::string::npos) << loaded << " in\n" << log;
-    Shot(main, "title");
+    HWND title = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (title = ShownChild(main, "GrGAMEENDWindow")) != nullptr; }));
+    const std::vector<uint32_t> titleShot = Shot(main, "title");
+    EXPECT_GT(Share(titleShot, Hue::kSky), 0.2) << "the title's picture";
 
-    // New game, as the title's button asks for it: the first stage is extracted, script 241
-    // loads the map and greets the player.
-    PostMessageA(main, GRN_CLOSED, 0, 0);
-    PostMessageA(main, MWM_NEWGAME, 0, 0);
+    // The title's new-game button: the first stage is extracted, script 241 loads the map, fades
+    // it in and greets the player.
+    ASSERT_TRUE(Click(title, 440 + 54, 310 + 17));
     ASSERT_TRUE(WaitFor([&] { return ShownMessageBox(main) != nullptr; })) << ReadText(data_ + "\\error.log");
     Sleep(1500);  // the greeting types itself out
     const std::vector<uint32_t> greeting = Shot(main, "greeting");
