@@ -33,13 +33,13 @@ cmake --build "$build" -j "$jobs" --target zonewright zonewright_probe demo_play
 out=build/demo
 echo "demo: making the data folder"
 VELMORA_JOBS=$jobs bash scripts/make-demo-data.sh build/native "$out/data"
-# Hook for the key store's part of the demo: its example caller under tools/ (loads quarlock.dll,
-# imports a chain and a revocation list into the default SQLite store, verifies, lists) runs here
-# once it is built; until then there is nothing to run.
+# The key store's part of the demo (its example caller loads the library as an outside program
+# would, imports a chain and a revocation list into the default SQLite store, verifies and lists):
+# scripts/keystore-demo.sh, run here once it is in the tree.
 demo_key_store() {
-  local example=$root/tools/keystore_demo.sh
-  [ -x "$example" ] || return 0
-  "$example" "$arch" "$root/$build"
+  [ -f scripts/keystore-demo.sh ] || return 0
+  echo "demo: the key store"
+  VELMORA_JOBS=$jobs bash scripts/keystore-demo.sh "$root/build/native" "$root/$out/keystore"
 }
 demo_key_store
 
