@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gameplay/encounters.h"
 #include "gameplay/party.h"
 #include "gameplay/party_status.h"
 #include "gameplay/tables.h"
