@@ -81,7 +81,8 @@ int DrawMonsterMove(int monster);
 // A stage that shows nothing: every animation has finished as soon as it starts and every
 // approach is complete at the next draw. It keeps the stage's bookkeeping (the ring of monsters,
 // the fallen monsters, the current member and target, the monster's move), so a battle runs on it
-// by its rules alone. The battle uses it until a stage with pictures is installed; tests extend it.
+// by its rules alone. The battle uses it until a stage with pictures is installed; tests and the
+// stage with pictures (FightStage) extend it.
 class SilentBattleStage : public BattleStage {
 public:
     void ResetSelection() override;
@@ -106,7 +107,7 @@ public:
     // The monster at ring position 0.
     int FrontMonster() const { return ring_[0]; }
 
-private:
+protected:
     int mode_ = STAGE_IDLE;
     int partyCount_ = 0;
     int partyCharacter_[kStagePartySlots] = {};

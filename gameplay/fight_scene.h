@@ -10,6 +10,7 @@
 
 #include "gameplay/battle_shell.h"
 #include "gameplay/battle_stage.h"
+#include "gameplay/magic_effect.h"
 #include "media/video.h"
 #include "world/map_world_sound.h"
 #include "world/step_list.h"
@@ -117,6 +118,8 @@ public:
     const VIDEO& Background() const { return background_; }
     const StepList& Queue() const { return queue_; }
     BattleStage& Stage() { return *stage_; }
+    // The three-layer spell effect the battle holds; its effects play through the stage instead.
+    MagicEffect& Effect() { return effect_; }
 
 private:
     struct Victims;
@@ -160,6 +163,7 @@ private:
     VIDEO* outputImage_ = nullptr;
     uint16_t* outputPixels_ = nullptr;
     VIDEO background_;
+    MagicEffect effect_;
     SilentBattleStage silentStage_;
     BattleStage* stage_ = &silentStage_;
     StepList queue_;

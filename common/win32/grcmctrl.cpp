@@ -1,7 +1,10 @@
 // Registration of the toolkit's Gr classes, in their fixed order.
 #include "common/win32/grcmctrl.h"
 
+#include "gameplay/win32/save_window.h"
 #include "gameplay/win32/status_window.h"
+#include "gameplay/win32/system_window.h"
+#include "gameplay/win32/title_window.h"
 #include "world/win32/pending_parts.h"
 
 namespace {
