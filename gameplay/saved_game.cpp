@@ -30,10 +30,6 @@ static_assert(sizeof(SaveBlock::itemBag) == sizeof g_itemBag && sizeof(SaveBlock
               "the block's tables match the game's");
 static_assert(sizeof(SaveBlock) + kStageStateSize == kSaveMapPartOffset, "the map part follows the stage part");
 
-// The largest file: the map part with both registries full.
-constexpr size_t kMaxSavedGameBytes =
-    kSaveMapPartOffset + sizeof(MapSaveHeader) + sizeof(PlacedActor) * (kPartySize + kMaxOtherPlacements);
-
 bool InRange(int v, int low, int high) { return v >= low && v <= high; }
 
 void FillDateAndTime(SaveBlock& b) {

@@ -9,6 +9,7 @@
 #include "gameplay/settings_file.h"
 #include "gameplay/story_flags.h"
 #include "gameplay/tables_records.h"
+#include "world/map_world.h"
 #include "world/pending_parts.h"
 
 // The game data block, the first 35836 bytes of a ".sav" file (little-endian, stored raw).
@@ -53,6 +54,9 @@ static_assert(offsetof(SaveBlock, tuning) == 80 && offsetof(SaveBlock, learnedMo
 
 // File offset of the map part: the block, then the stage part.
 constexpr size_t kSaveMapPartOffset = 39440;
+// The largest file: the map part with both registries full.
+constexpr size_t kMaxSavedGameBytes =
+    kSaveMapPartOffset + sizeof(MapSaveHeader) + sizeof(PlacedActor) * (kPartySize + kMaxOtherPlacements);
 
 extern SaveBlock g_saveBlock;
 

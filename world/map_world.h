@@ -14,6 +14,7 @@
 #include "media/video.h"
 #include "world/map_path.h"
 #include "world/map_records.h"
+#include "world/map_writer.h"
 #include "world/map_world_sound.h"
 #include "world/walker.h"
 #include "world/world_surface.h"
@@ -295,6 +296,28 @@ public:
     const PlacedActor& PartyRegistryEntry(int i) const { return partyRegistry_[i]; }
     const PlacedActor& OtherRegistryEntry(int i) const { return otherRegistry_[i]; }
 
+    // --- The editor's side (map_world_writers.cpp, map_world_edit*.cpp) ---
+
+    // 76: writes the current map to g_mapPath in the current form, the header's size and counts
+    // refreshed from the world (the entry cell and facing as edited). The file is replaced only
+    // when it was written whole; a file that cannot be written is shown with the map-file error
+    // box. Returns true when written.
+    virtual bool SaveMap();
+    // 77: would derive the passable bits and the overlay heights from the tiles; no tile carries
+    // such a property, so the cells are left as they are.
+    virtual void RecomputeWalkBits();
+    // 78: RecomputeWalkBits, then SaveMap.
+    virtual bool RebuildAndSaveMap();
+    // 79: adds 2 to the cell x of every A16 object; when the map's object file was read, writes
+    // the object files (SaveNpcFiles with folder and name). False when a write failed.
+    virtual bool ShiftA16Objects(const char* folder, const char* name);
+    // 80: writes the object list "folder\lst\name.lst" and the object file "folder\name.npc";
+    // each that cannot be written is shown with the map-file error box (the other is still
+    // written). True when both were written.
+    virtual bool SaveNpcFiles(const char* folder, const char* name);
+    // The five object tables as the writers take them.
+    ObjectTables GetObjectTables() const;
+
     // The walkers' active flags, path flags and box count go back to 0.
     void ClearObjects();
     // Index of the first record of kind 0 to 5 whose name equals name exactly (case-sensitive,
@@ -311,6 +334,7 @@ public:
     // The attribute of cell (x, y), 0 (no event, not passable) outside the map.
     CellAttribute AttributeAt(int x, int y) const;
     const MapHeader& GetMapHeader() const { return mapHeader_; }
+    MapHeader& EditMapHeader() { return mapHeader_; }  // the editor sets the entry cell and facing
     const int32_t* FileLeadIn() const { return fileLeadIn_; }
     int ObjectFileLoaded() const { return objectFileLoaded_; }
     int ObjectCount(int kind) const { return objectCounts_[kind]; }  // kind 0 to 4

@@ -3,7 +3,10 @@
 
 #include "common/win32/gruser_list_view.h"
 #include "gameplay/win32/fight_window.h"
+#include "gameplay/win32/save_window.h"
 #include "gameplay/win32/status_window.h"
+#include "gameplay/win32/system_window.h"
+#include "gameplay/win32/title_window.h"
 #include "world/win32/pending_parts.h"
 
 namespace {

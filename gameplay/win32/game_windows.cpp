@@ -5,7 +5,10 @@
 #include "common/win32/grcmctrl.h"
 #include "common/win32/mesgbox.h"
 #include "gameplay/gruser.h"
+#include "gameplay/win32/save_window.h"
 #include "gameplay/win32/status_window.h"
+#include "gameplay/win32/system_window.h"
+#include "gameplay/win32/title_window.h"
 #include "media/error_log.h"
 #include "world/app_globals.h"
 
@@ -107,7 +110,7 @@ void CreateUserWindows(HWND parent, HINSTANCE instance) {
 void CreateMenuAndTitleWindows(HINSTANCE instance, HWND parent) {
     g_menuWnd = CreateChild(parent, instance, kGrWindowClass, {100, 100, 128, 186, kScreenId}, "介面\\主選單背景.vd");
     if (!g_menuWnd) return;
-    g_titleWnd = CreateChild(parent, instance, "GrGAMEENDWindow", {0, 0, 640, 480, kScreenId}, nullptr);
+    g_titleWnd = CreateChild(parent, instance, kGrGAMEENDWindowClass, {0, 0, 640, 480, kScreenId}, nullptr);
     if (!g_titleWnd) return;
     for (int i = 0; i < 4; ++i) {
         GrButtonCreateInfo info{};
@@ -125,8 +128,8 @@ void CreateScreenWindows(HINSTANCE instance, HWND parent) {
         {&g_fightWnd, "GrFightWindow", "介面\\作戰選單背景.vd", {0, 360, 640, 120, kScreenId}},
         {&g_thingWnd, "GrThingWindow", nullptr, {130, 0, 502, 480, kScreenId}},
         {&g_statusWnd, kGrStatusWindowClass, nullptr, {0, 0, 160, 480, kScreenId}},
-        {&g_saveWnd, "GrSaveWindow", nullptr, {120, 115, 400, 250, kScreenId}},
-        {&g_systemWnd, "GrSystemWindow", nullptr, {120, 115, 108, 103, kScreenId}},
+        {&g_saveWnd, kGrSaveWindowClass, nullptr, {120, 115, 400, 250, kScreenId}},
+        {&g_systemWnd, kGrSystemWindowClass, nullptr, {120, 115, 108, 103, kScreenId}},
     };
     for (const ScreenSpec& screen : screens) {
         *screen.global = CreateChild(parent, instance, screen.className, screen.at, screen.picture);

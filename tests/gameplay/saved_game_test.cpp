@@ -1,5 +1,5 @@
-// Saved games: a save read back into a fresh game, the file's layout, the party-order fault, and
-// damaged or interrupted files.
+// Saved games: a save read back into a fresh game, the file's layout, the party-order fault,
+// damaged or interrupted files, and the captions and rows of the save window's slots.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +8,7 @@
 
 #include "base/big5.h"
 #include "base/file_system.h"
+#include "gameplay/save_slots.h"
 #include "gameplay/saved_game.h"
 #include "rules_test_support.h"
 #include "tests/support/test_files.h"
@@ -287,6 +288,53 @@ TEST_F(SavedGameTest, AnInterruptedSaveKeepsTheSlotsPreviousGame) {
     // A base name in a folder that cannot be made is a failure too.
     EXPECT_FALSE(SaveGame("missing/deeper/game"));
     EXPECT_EQ(SaveSlotName(7), "save\\data7");
+}
+
+TEST_F(SavedGameTest, ASlotsCaptionIsItsDateAndTimeWhenTheGameLoads) {
+    PlayAGame();
+    ASSERT_TRUE(SaveGame(SaveSlotName(6).c_str()));
+    EXPECT_EQ(SaveSlotGamePath(6), "save\\data6.sav");
+    EXPECT_EQ(SaveSlotThumbnailPath(6), "save\\data6.vd");
+    const std::vector<uint8_t> good = ReadTestFile("save\\data6.sav");
+    std::vector<uint8_t> unterminated = good;
+    std::memset(unterminated.data(), '7', 80);
+    const std::string saved = std::string(reinterpret_cast<const char*>(good.data())) + " " +
+                              reinterpret_cast<const char*>(good.data() + 40);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        SaveSlotState state;
+        std::string caption;
+    } cases[] = {
+        {"a saved game", good, SaveSlotState::kSaved, saved},
+        {"unterminated texts", unterminated, SaveSlotState::kSaved, std::string(39, '7') + " " + std::string(39, '7')},
+        {"cut at 100 bytes", std::vector<uint8_t>(good.begin(), good.begin() + 100), SaveSlotState::kDamaged,
+         "進度已損壞"},
+        {"cut inside the map part", std::vector<uint8_t>(good.begin(), good.end() - 1), SaveSlotState::kDamaged,
+         "進度已損壞"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteTestFile("slot.sav", c.bytes);
+        char caption[kSaveCaptionSize];
+        std::memset(caption, 'x', sizeof caption);
+        EXPECT_EQ(ReadSaveSlot("slot.sav", caption), c.state);
+        EXPECT_EQ(std::string(caption), c.caption);
+    }
+    char caption[kSaveCaptionSize];
+    EXPECT_EQ(ReadSaveSlot("missing.sav", caption), SaveSlotState::kDamaged);
+    EmptySaveSlotCaption(caption);
+    EXPECT_STREQ(caption, "空白無進度");
+}
+
+TEST(SaveSlots, AClickPicksTheRowUnderThePointer) {
+    const struct {
+        int x, y, slot;
+    } cases[] = {
+        {10, 8, 0}, {195, 31, 0}, {100, 32, 1}, {100, 199, 7}, {100, 200, -1},
+        {196, 50, -1}, {9, 50, -1}, {100, 7, -1}, {100, -16, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SaveSlotAt(c.x, c.y), c.slot) << c.x << "," << c.y;
 }
 
 }  // namespace

@@ -16,14 +16,6 @@
 
 namespace {
 
-constexpr uint16_t kKey = 0xF81F;
-
-std::vector<uint8_t> Picture(int w, int h, uint16_t colour) {
-    std::vector<uint16_t> pixels(size_t(w) * h, colour);
-    pixels[0] = kKey;
-    return PlainVd(1, w, h, pixels);
-}
-
 CharacterRecord Member(const char* name, int exp) {
     CharacterRecord m{};
     lstrcpynA(m.name, name, sizeof m.name);
@@ -42,10 +34,10 @@ protected:
 
     void SetUp() override {
         ToolkitWindowTest::SetUp();
-        WriteTestFile("介面\\STATUS.vd", Picture(160, 480, 0x2104));
-        WriteTestFile("介面\\bt-11.vd", Picture(51, 16, 0x3333));
-        WriteTestFile("介面\\bt-13.vd", Picture(100, 21, 0x4444));
-        WriteTestFile("介面\\bt-14.vd", Picture(100, 21, 0x5555));
+        WriteTestFile("介面\\STATUS.vd", KeyedPicture(160, 480, 0x2104));
+        WriteTestFile("介面\\bt-11.vd", KeyedPicture(51, 16, 0x3333));
+        WriteTestFile("介面\\bt-13.vd", KeyedPicture(100, 21, 0x4444));
+        WriteTestFile("介面\\bt-14.vd", KeyedPicture(100, 21, 0x5555));
         g_partySize = 2;
         g_partyOrder[0] = 3;
         g_partyOrder[1] = 9;

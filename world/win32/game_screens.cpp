@@ -4,6 +4,7 @@
 #include "gameplay/inventory.h"
 #include "gameplay/rewards.h"
 #include "gameplay/win32/game_windows.h"
+#include "gameplay/win32/save_window.h"
 #include "world/game_state.h"
 #include "world/app_globals.h"
 #include "world/win32/pending_parts.h"

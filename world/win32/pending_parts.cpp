@@ -8,12 +8,6 @@ bool RegisterGrUserBuyView(HINSTANCE i, int) { return RegisterGrClass(i, "GrUser
 void UnregisterGrUserBuyView(HINSTANCE i) { UnregisterClassA("GrUserBuyView", i); }
 bool RegisterGrUserSellView(HINSTANCE i, int) { return RegisterGrClass(i, "GrUserSellView", 0x0400, DefWindowProcA); }
 void UnregisterGrUserSellView(HINSTANCE i) { UnregisterClassA("GrUserSellView", i); }
-bool RegisterGrSaveWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrSaveWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
-void UnregisterGrSaveWindow(HINSTANCE i) { UnregisterClassA("GrSaveWindow", i); }
-bool RegisterGrSystemWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrSystemWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
-void UnregisterGrSystemWindow(HINSTANCE i) { UnregisterClassA("GrSystemWindow", i); }
-bool RegisterGrGAMEENDWindow(HINSTANCE i, int) { return RegisterGrClass(i, "GrGAMEENDWindow", CS_HREDRAW | CS_VREDRAW, DefWindowProcA); }
-void UnregisterGrGAMEENDWindow(HINSTANCE i) { UnregisterClassA("GrGAMEENDWindow", i); }
 int g_shopGoods[256] = {};
 int g_shopGoodsCount = 0;
 

@@ -14,20 +14,12 @@
 
 // The game screens' window classes: each stand-in registers its class name with the default
 // window procedure, so that the start-up creates its window, which shows nothing.
-constexpr UINT GSM_SAVEMODE = 1031;         // save window
-constexpr UINT GSM_LOADMODE = 1032;         // save window
 bool RegisterGrThingWindow(HINSTANCE instance, int reserved);    // item screen
 void UnregisterGrThingWindow(HINSTANCE instance);                // item screen
 bool RegisterGrUserBuyView(HINSTANCE instance, int reserved);    // shop views
 void UnregisterGrUserBuyView(HINSTANCE instance);                // shop views
 bool RegisterGrUserSellView(HINSTANCE instance, int reserved);   // shop views
 void UnregisterGrUserSellView(HINSTANCE instance);               // shop views
-bool RegisterGrSaveWindow(HINSTANCE instance, int reserved);     // save window
-void UnregisterGrSaveWindow(HINSTANCE instance);                 // save window
-bool RegisterGrSystemWindow(HINSTANCE instance, int reserved);   // system window
-void UnregisterGrSystemWindow(HINSTANCE instance);               // system window
-bool RegisterGrGAMEENDWindow(HINSTANCE instance, int reserved);  // title screen
-void UnregisterGrGAMEENDWindow(HINSTANCE instance);              // title screen
 constexpr UINT WM_SHOP_OPEN = 1027;         // shop views: wParam the shop kind
 constexpr UINT WM_SHOP_REFRESH = 1028;      // shop views
 extern int g_shopGoods[256];                // shop views: item or weapon index per slot

@@ -1,0 +1,216 @@
+// The editor's writers: map, object and object-list files written from a loaded world and read
+// back, byte by byte against files built from the layouts; failures keep the old file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_files.h"
+#include "tests/world/map_fixtures.h"
+#include "world/map_file.h"
+#include "world/map_file_names.h"
+#include "world/map_world.h"
+#include "world/map_world_links.h"
+#include "world/stage.h"
+
+namespace {
+
+std::vector<std::string> g_errorBoxes;
+void RecordErrorBox(const char* path) { g_errorBoxes.push_back(path); }
+
+class MapWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_errorBoxes.clear();
+        SetMapFileErrorBox(RecordErrorBox);
+        world_ = std::make_unique<MapWorld>();
+    }
+    void TearDown() override { SetMapFileErrorBox(nullptr); }
+
+    void Load(const char* path, const std::vector<uint8_t>& map, const std::vector<uint8_t>* objects = nullptr) {
+        MapFileImages images;
+        images.map = map.data();
+        images.mapSize = map.size();
+        if (objects) {
+            images.objects = objects->data();
+            images.objectsSize = objects->size();
+        }
+        ASSERT_TRUE(world_->LoadMapImages(path, images));
+    }
+
+    ScopedWorkDir dir_;
+    std::unique_ptr<MapWorld> world_;
+};
+
+// A map whose every cell keeps its attribute through the load (border cells carry events), with
+// overlays, high attribute bits, tile animations and boxes.
+FixtureMap DetailedMap(int w, int h) {
+    FixtureMap m(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) m.attribute(x, y) = 0x00A50000u | 0x8000u | uint32_t((x + y * w) % 250 + 1);
+    m.attribute(0, 0) |= 0x4000;
+    m.cell(w - 1, h - 1).overlays = {{2, -3, 77}, {4, 100, 9999}};
+    m.tileAnims = {FixtureTileAnim(5)};
+    m.boxes = {FixtureBox{1, 7, 1, w - 1, 0, 0}, FixtureBox{0, 3, 9, 0, h - 1, 0}};
+    m.entryX = w > 1 ? 1 : 0;
+    m.entryY = h > 2 ? 2 : h - 1;
+    m.entryFacing = 3;
+    return m;
+}
+
+TEST_F(MapWriterTest, SavedMapIsTheFileThatWasLoaded) {
+    for (auto size : {std::pair{2, 3}, std::pair{1, 1}, std::pair{240, 2}}) {
+        FixtureMap m = DetailedMap(size.first, size.second);
+        if (size.first == 1) m.entryX = m.entryY = 0, m.boxes.clear(), m.tileAnims.clear();
+        const std::vector<uint8_t> file = CurrentFormMapFile(m, 11);
+        Load("out.map", file);
+        ASSERT_TRUE(world_->SaveMap());
+        const std::vector<uint8_t> saved = ReadTestFile("out.map");
+        EXPECT_EQ(saved, file) << size.first << "x" << size.second;
+        if (size.first == 1) {
+            EXPECT_EQ(saved.size(), 8u + 64 + 44 + 4);
+        }
+    }
+    EXPECT_TRUE(g_errorBoxes.empty());
+}
+
+TEST_F(MapWriterTest, OldFormMapIsSavedInTheCurrentForm) {
+    FixtureMap m = DetailedMap(3, 2);
+    m.boxes.clear();
+    m.entryX = m.entryY = m.entryFacing = 0;
+    m.tileAnims = {FixtureTileAnim(1), FixtureTileAnim(90)};
+    Load("old.map", OldFormMapFile(m));
+    ASSERT_TRUE(world_->SaveMap());
+    const std::vector<uint8_t> saved = ReadTestFile("old.map");
+    EXPECT_EQ(saved, CurrentFormMapFile(m));
+    MapFileView view;
+    ASSERT_EQ(ReadMapFile(saved.data(), saved.size(), view), MapFileError::None);
+    EXPECT_EQ(view.form, MapFileForm::Current);
+    EXPECT_EQ(view.tileAnimCount, 2);
+}
+
+TEST_F(MapWriterTest, EditedEntryIsWritten) {
+    FixtureMap m = DetailedMap(4, 4);
+    Load("e.map", CurrentFormMapFile(m));
+    MapHeader& header = world_->EditMapHeader();
+    header.entryX = 2;
+    header.entryFacing = 1;
+    ASSERT_TRUE(world_->SaveMap());
+    m.entryX = 2;
+    m.entryFacing = 1;
+    EXPECT_EQ(ReadTestFile("e.map"), CurrentFormMapFile(m));
+}
+
+TEST_F(MapWriterTest, FailedMapWriteKeepsTheOldFileAndIsShown) {
+    Load("keep.map", CurrentFormMapFile(DetailedMap(2, 2)));
+    WriteTestFile("keep.map", std::string("old bytes"));
+    WriteTestFile("keep.map.tmp/blocker", std::string("x"));  // the temporary file cannot be made
+    EXPECT_FALSE(world_->SaveMap());
+    EXPECT_EQ(ReadTestText("keep.map"), "old bytes");
+    EXPECT_EQ(g_errorBoxes, std::vector<std::string>{"keep.map"});
+}
+
+std::vector<uint8_t> OneOfEachKind() {
+    std::vector<std::vector<uint8_t>> kinds[5];
+    kinds[0] = {ScriptObjectRecord("walker", "a.vd", 3, 10, 12, 2, {{1, -1}, {-2, 2}}),
+                ScriptObjectRecord("guard", "b.vd", 0, 4, 4, 0, {})};
+    kinds[1] = {PosObjectRecord("shopkeeper", "c.vd", 5, 7, 8)};
+    kinds[2] = {RegionObjectRecord("cat", "d.vd", 1, 5, 5, 4, 4, 6, 6, 2)};
+    kinds[3] = {FreePosObjectRecord("fountain", "e.vd", 1, 1, 2, 9, 9, -3, 4)};
+    kinds[4] = {A16ObjectRecord("torch", "anim\\fire.A16", 0, 1, 2, 30, 40, 5, -6)};
+    return ObjectFile(kinds);
+}
+
+TEST_F(MapWriterTest, ObjectFileAndListAreWrittenFromTheTables) {
+    const std::vector<uint8_t> objects = OneOfEachKind();
+    Load("m1.map", CurrentFormMapFile(DetailedMap(20, 20)), &objects);
+    ASSERT_TRUE(world_->SaveNpcFiles("s1", "m1"));
+    EXPECT_EQ(ReadTestFile("s1\\m1.npc"), objects);
+    EXPECT_EQ(ReadTestText("s1\\lst\\m1.lst"),
+              ";s1\\lst\\m1.lst\r\n"
+              ";TYPE NAME  PARM1 PARM2\r\n"
+              "        ADDNPC    0 walker               0 0\r\n"
+              "        ADDNPC    0 guard                0 0\r\n"
+              "        ADDNPC    1 shopkeeper           0 0\r\n"
+              "        ADDNPC    2 cat                  1 0\r\n"
+              "        ADDNPC    3 fountain             0 0\r\n"
+              ";   4 mapxy:30,40 manxy:1,2  torch anim\\fire.A16\r\n");
+}
+
+TEST_F(MapWriterTest, EmptyTablesGiveHeadingsAndFiveZeroCounts) {
+    Load("m2.map", CurrentFormMapFile(DetailedMap(2, 2)));
+    ASSERT_TRUE(world_->SaveNpcFiles("s1", "m2"));
+    EXPECT_EQ(ReadTestFile("s1\\m2.npc"), std::vector<uint8_t>(20, 0));
+    EXPECT_EQ(ReadTestText("s1\\lst\\m2.lst"), ";s1\\lst\\m2.lst\r\n;TYPE NAME  PARM1 PARM2\r\n");
+}
+
+TEST_F(MapWriterTest, ListThatCannotBeWrittenStillLeavesTheObjectFile) {
+    const std::vector<uint8_t> objects = OneOfEachKind();
+    Load("m3.map", CurrentFormMapFile(DetailedMap(20, 20)), &objects);
+    WriteTestFile("s1\\lst\\m3.lst.tmp/blocker", std::string("x"));
+    EXPECT_FALSE(world_->SaveNpcFiles("s1", "m3"));
+    EXPECT_EQ(g_errorBoxes, std::vector<std::string>{"s1\\lst\\m3.lst"});
+    EXPECT_EQ(ReadTestFile("s1\\m3.npc"), objects);
+}
+
+TEST_F(MapWriterTest, ShiftedA16ObjectsAreWrittenOnlyWhenTheObjectFileWasRead) {
+    const std::vector<uint8_t> objects = OneOfEachKind();
+    Load("m4.map", CurrentFormMapFile(DetailedMap(20, 20)), &objects);
+    ASSERT_TRUE(world_->ShiftA16Objects("s1", "m4"));
+    EXPECT_EQ(world_->GetA16Object(0).cellX, 32);
+    std::vector<uint8_t> written = ReadTestFile("s1\\m4.npc");
+    ASSERT_EQ(written.size(), objects.size());
+    EXPECT_EQ(written[written.size() - 80 + 64], 32);  // cell x of the A16 record
+
+    Load("m5.map", CurrentFormMapFile(DetailedMap(2, 2)));  // no object file beside it
+    ASSERT_TRUE(world_->ShiftA16Objects("s1", "m5"));
+    EXPECT_FALSE(TestFileExists("s1\\m5.npc"));
+}
+
+TEST(MapFileNames, ListedNamesAreFoundIgnoringAsciiCase) {
+    ClearMapFileNames();
+    ASSERT_TRUE(AddMapFileName("S1-M01.MAP"));
+    ASSERT_TRUE(AddMapFileName("\xA5\x41.map"));  // a Big5 character whose trail byte is 'A'
+    EXPECT_FALSE(AddMapFileName("a-name-of-twenty.map"));  // 20 bytes do not fit a slot
+    struct Case {
+        const char* name;
+        int index;
+    } cases[] = {{"s1-m01.map", 0}, {"S1-M01.MAP", 0}, {"\xA5\x41.MAP", 1}, {"\xA5\x61.map", -1}, {"s1-m02.map", -1}};
+    for (const Case& c : cases) EXPECT_EQ(FindMapName(c.name), c.index) << c.name;
+
+    for (int i = g_mapFileNames.count; i < kMaxMapFileNames; ++i) ASSERT_TRUE(AddMapFileName("x.map"));
+    EXPECT_FALSE(AddMapFileName("y.map"));
+    EXPECT_EQ(g_mapFileNames.count, kMaxMapFileNames);
+}
+
+TEST(MapFileNames, MapPathSplitsIntoFolderAndName) {
+    struct Case {
+        const char* folder;
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {".\\s1map", ".\\s1map\\town.map", "town"},
+        {".\\s1map", ".\\s1map\\TOWN.MAP", "TOWN"},
+        {".\\s1map", "other\\cave.map", "cave"},       // not in the folder: the file's own name
+        {".\\s1map", "x.map", "x"},
+        {".\\s1map", ".\\s1map", "s1map"},            // no separator after the folder
+        {".\\s1map", "\xA5\\\\b.map", "b"},            // 0x5C as a trail byte is no separator
+        {".\\s1map", "abc", "abc"},
+    };
+    char savedFolder[sizeof g_mapFolder];
+    std::memcpy(savedFolder, g_mapFolder, sizeof savedFolder);
+    for (const Case& c : cases) {
+        std::snprintf(g_mapFolder, sizeof g_mapFolder, "%s", c.folder);
+        std::snprintf(g_mapPath, sizeof g_mapPath, "%s", c.path);
+        char folder[80], name[20];
+        SplitMapPath(folder, sizeof folder, name, sizeof name);
+        EXPECT_STREQ(folder, c.folder);
+        EXPECT_STREQ(name, c.name) << c.path;
+    }
+    std::memcpy(g_mapFolder, savedFolder, sizeof savedFolder);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// The map files of a folder as the editor's dialogs list them, and the current map's folder and
+// bare name.
+#pragma once
+
+constexpr int kMaxMapFileNames = 100;
+constexpr int kMapFileNameSize = 20;  // a name with its extension and terminator
+
+struct MapFileNames {
+    char names[kMaxMapFileNames][kMapFileNameSize];
+    int count;
+};
+
+// The list ListMapFiles fills (world/win32/map_file_listing.h).
+extern MapFileNames g_mapFileNames;
+
+// Empties the list.
+void ClearMapFileNames();
+// Appends a file name; a name that does not fit its 20-byte slot is skipped (a cut name could not
+// be opened again), as is every name once 100 are listed. True when appended.
+bool AddMapFileName(const char* name);
+// The index of the first listed name equal to name, ASCII letters ignoring case (the trail bytes
+// of Big5 characters compared exactly); -1 when none.
+[[nodiscard]] int FindMapName(const char* name);
+
+// Splits g_mapPath into the folder (g_mapFolder) and the map's name without its ".map": the part
+// after the folder and one separator when g_mapPath starts with the folder, else the part after
+// its last separator. The extension is cut only when the path ends in ".map" (any letter case).
+// Each output is cut to its capacity (terminator included) at a character boundary.
+void SplitMapPath(char* outFolder, int folderSize, char* outName, int nameSize);
