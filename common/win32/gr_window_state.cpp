@@ -21,13 +21,6 @@ bool GrStateAllocationRefused() {
     return true;
 }
 
-bool HandleGrFocus(HWND wnd, UINT msg) {
-    if (msg != WM_SETFOCUS && msg != WM_KILLFOCUS) return false;
-    if (msg == WM_KILLFOCUS && GetCapture() == wnd) ReleaseCapture();
-    InvalidateRect(wnd, nullptr, FALSE);
-    return true;
-}
-
 bool RegisterGrClass(HINSTANCE instance, const char* name, UINT style, WNDPROC proc) {
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;

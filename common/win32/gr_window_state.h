@@ -57,11 +57,6 @@ LRESULT RunGrWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool (
     return result;
 }
 
-// The focus messages as the toolkit windows handle them: WM_SETFOCUS invalidates the window,
-// WM_KILLFOCUS releases the mouse capture when the window holds it and invalidates. True when msg
-// was one of the two.
-bool HandleGrFocus(HWND wnd, UINT msg);
-
 // Registers a toolkit class: 4 extra window bytes for the state object, no class bytes, no icon,
 // background brush or menu, the standard arrow cursor. Returns false when the system refused it.
 bool RegisterGrClass(HINSTANCE instance, const char* name, UINT style, WNDPROC proc);

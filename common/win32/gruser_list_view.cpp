@@ -104,8 +104,14 @@ LRESULT HandleMessage(HWND wnd, GrUserListViewData& view, UINT msg, WPARAM wPara
     case WM_LIST_GETPOS:
         if (lParam) view.list.GetPos(reinterpret_cast<int32_t*>(lParam));
         break;
+    case WM_SETFOCUS:
+        InvalidateRect(wnd, nullptr, FALSE);
+        break;
+    case WM_KILLFOCUS:
+        if (GetCapture() == wnd) ReleaseCapture();
+        InvalidateRect(wnd, nullptr, FALSE);
+        break;
     default:
-        HandleGrFocus(wnd, msg);
         break;
     }
     return DefWindowProcA(wnd, msg, wParam, lParam);

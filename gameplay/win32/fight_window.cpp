@@ -13,6 +13,7 @@
 #include "gameplay/inventory.h"
 #include "gameplay/learned_moves.h"
 #include "gameplay/party.h"
+#include "gameplay/win32/screen_window.h"
 #include "media/win32/display_present.h"
 #include "media/win32/text_window.h"
 #include "world/app_globals.h"
@@ -105,9 +106,7 @@ void OnPaint(HWND wnd, GrFightWindowData& bar) {
     RebuildLists(wnd, bar, ch);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(wnd, &ps);
-    RECT r = ps.rcPaint;
-    if (IsRectEmpty(&r)) GetClientRect(wnd, &r);
-    WindowBlit(wnd, dc, &bar.background, r.left, r.top, r.left, r.top, r.right, r.bottom, kKeyedBlit);
+    BlitUpdateArea(wnd, dc, ps, bar.background, kKeyedBlit);
     if (ch >= 0) {
         int left = ch % kPortraitsPerRow * kPortraitWidth, top = ch / kPortraitsPerRow * kPortraitHeight;
         WindowBlit(wnd, dc, bar.portraits, kPortraitAt.x, kPortraitAt.y, left, top, left + kPortraitWidth,
@@ -206,8 +205,10 @@ LRESULT HandleMessage(HWND wnd, GrFightWindowData& bar, UINT msg, WPARAM wParam,
         bar.lines.count = 0;
         InvalidateRect(wnd, nullptr, FALSE);
         break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        return HandleScreenFocus(wnd, msg, wParam, lParam);
     default:
-        HandleGrFocus(wnd, msg);
         break;
     }
     return DefWindowProcA(wnd, msg, wParam, lParam);

@@ -180,13 +180,6 @@ inline std::vector<uint8_t> KeyedPicture(int w, int h, uint16_t colour, uint16_t
 
 inline LPARAM Point(int x, int y) { return MAKELPARAM(uint16_t(int16_t(x)), uint16_t(int16_t(y))); }
 
-// A one-colour .vd picture whose first pixel is the key.
-inline std::vector<uint8_t> KeyedPicture(int w, int h, uint16_t colour, uint16_t key = 0xF81F) {
-    std::vector<uint16_t> pixels(size_t(w) * h, colour);
-    pixels[0] = key;
-    return PlainVd(1, w, h, pixels);
-}
-
 // A visible 640 x 480 child of parent of its own class (registered on first use) whose window
 // procedure records what a test needs.
 inline HWND CreateRecordingChild(HWND parent, const char* className, WNDPROC proc) {
