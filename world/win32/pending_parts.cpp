@@ -21,12 +21,3 @@ void UnregisterGrGAMEENDWindow(HINSTANCE i) { UnregisterClassA("GrGAMEENDWindow"
 int g_shopGoods[256] = {};
 int g_shopGoodsCount = 0;
 
-void OpenMapObjectDialog(HINSTANCE, HWND, int, void*) {}
-void CloseMapObjectDialog(void*) {}
-void SendObjectDialog(void*) {}
-void StoreObjectDialog(void*) {}
-void RefreshMapObjectPanel() {}
-void ShowCellReadout(int, int, int) {}
-void ShowEntryPointReadout(int, int, int) {}
-void OpenScriptSettingsDialog(HINSTANCE) {}
-void OpenMapObjectPanel(HINSTANCE, HWND) {}
