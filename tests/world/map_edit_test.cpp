@@ -331,12 +331,12 @@ TEST_F(MapEditTest, PaintedMapIsSavedAndReadBack) {
     world_->EditMapHeader().entryX = 20;
     world_->EditMapHeader().entryY = 10;
     ASSERT_TRUE(world_->SaveMap());
-    MapWorld reread;
-    ASSERT_TRUE(reread.LoadMap("edit.map"));
-    EXPECT_EQ(reread.AttributeAt(20, 10), 0xC000u | 42);
-    EXPECT_EQ(reread.AttributeAt(21, 10), 0u);
-    EXPECT_EQ(reread.GetMapHeader().entryX, 20);
-    EXPECT_EQ(reread.GetMapHeader().entryY, 10);
+    auto reread = std::make_unique<MapWorld>();
+    ASSERT_TRUE(reread->LoadMap("edit.map"));
+    EXPECT_EQ(reread->AttributeAt(20, 10), 0xC000u | 42);
+    EXPECT_EQ(reread->AttributeAt(21, 10), 0u);
+    EXPECT_EQ(reread->GetMapHeader().entryX, 20);
+    EXPECT_EQ(reread->GetMapHeader().entryY, 10);
 }
 
 }  // namespace
