@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "base/big5.h"
+#include "world/editor_state.h"
+#include "world/game_state.h"
+#include "world/script_files.h"
+#include "world/win32/main_window.h"
 
 namespace {
 int ShowMessageBox(HWND owner, const char* text, UINT type) { return MessageBoxA(owner, text, "", type); }
@@ -14,6 +18,10 @@ EditorMessageBoxFunction g_editorMessageBox = ShowMessageBox;
 int EditorMessage(HWND owner, const char* text, UINT type) { return g_editorMessageBox(owner, text, type); }
 
 bool EditorAsk(HWND owner, const char* text) { return EditorMessage(owner, text, MB_YESNO) == IDYES; }
+
+void NotifyEditor(UINT code, WPARAM wParam, LPARAM lParam) {
+    if (g_mainWnd && g_editorMode && g_gameState == GS_WALK) SendMessageA(g_mainWnd, code, wParam, lParam);
+}
 
 HWND CreateEditorDialog(HINSTANCE instance, int templateId, HWND owner, DLGPROC procedure, LPARAM param) {
     return CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), owner, procedure, param);
@@ -128,3 +136,14 @@ int Selection(HWND dialog, int control, UINT message, int limit) {
 
 int ComboSelection(HWND dialog, int control, int limit) { return Selection(dialog, control, CB_GETCURSEL, limit); }
 int ListSelection(HWND dialog, int control, int limit) { return Selection(dialog, control, LB_GETCURSEL, limit); }
+
+void FillScriptNames(HWND dialog, int combo) {
+    SendDlgItemMessageA(dialog, combo, CB_RESETCONTENT, 0, 0);
+    const int scripts = g_scriptCount < 0 ? 0 : (g_scriptCount > kScriptCount ? kScriptCount : g_scriptCount);
+    for (int i = 0; i < scripts; ++i) {
+        char name[kScriptNameSize + 1] = {};
+        std::memcpy(name, g_scriptNames[i], kScriptNameSize);
+        SendDlgItemMessageA(dialog, combo, CB_ADDSTRING, 0, LPARAM(name));
+    }
+    SendDlgItemMessageA(dialog, combo, CB_SETCURSEL, WPARAM(g_editScript), 0);
+}

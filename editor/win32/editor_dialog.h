@@ -7,17 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
-// Messages to the editor's dialogs and from them to the main window.
+#include "world/editor_input.h"  // the EDN_ notifications to the main window
+
+// Messages to the editor's dialogs.
 constexpr UINT EDM_FILL = 1025;     // fill lists and fields; lParam a record or 0
 constexpr UINT EDM_SHOW = 1026;     // object dialogs: show the record in lParam
 constexpr UINT EDM_REFRESH = 1026;  // the panel and the map-file dialog: rebuild and repaint
-constexpr UINT EDN_APPLY = 1027;
-constexpr UINT EDN_CANCEL = 1028;
 constexpr UINT EDM_STORE = 1029;    // object dialogs: fields into the record in lParam
-constexpr UINT EDN_PREVIEW = 1030;
-constexpr UINT EDN_SELECT = 1031;   // wParam the kind, lParam the index
-constexpr UINT EDN_DELETE = 1032;
-constexpr UINT EDN_TILETOOL = 1034;
 
 // The editor's message box: text with an empty caption. Tests replace it to answer at once.
 using EditorMessageBoxFunction = int (*)(HWND owner, const char* text, UINT type);
@@ -25,6 +21,10 @@ extern EditorMessageBoxFunction g_editorMessageBox;
 int EditorMessage(HWND owner, const char* text, UINT type = MB_OK);
 // A Yes/No question: true for Yes.
 bool EditorAsk(HWND owner, const char* text);
+
+// Sends an EDN_ notification to the main window when the editor is there to read it (editor mode
+// in the walking state).
+void NotifyEditor(UINT code, WPARAM wParam = 0, LPARAM lParam = 0);
 
 // Creates dialog templateId modeless with owner and procedure; null when it cannot be made.
 HWND CreateEditorDialog(HINSTANCE instance, int templateId, HWND owner, DLGPROC procedure, LPARAM param = 0);
@@ -58,6 +58,9 @@ int32_t ReadNumber(HWND dialog, int control, bool isSigned = false);
 // The control's text cut to maxBytes bytes (and to the field), never splitting a character.
 void ReadTextField(HWND dialog, int control, char* field, size_t fieldSize, size_t maxBytes);
 void ShowTextField(HWND dialog, int control, const char* field, size_t fieldSize);
+
+// Fills a combo box with the names of the open script library and selects g_editScript.
+void FillScriptNames(HWND dialog, int combo);
 
 // The selection of a combo box or list box (CB_GETCURSEL / LB_GETCURSEL), -1 when none or when it
 // is not below limit.

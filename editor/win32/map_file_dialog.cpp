@@ -4,7 +4,10 @@
 #include <cstdio>
 
 #include "editor/map_object_tables.h"
+#include "editor/win32/map_object_panel.h"
+#include "editor/win32/object_dialogs.h"
 #include "editor/win32/editor_dialog.h"
+#include "world/editor_state.h"
 #include "world/map_file_names.h"
 #include "world/map_world.h"
 #include "world/stage.h"
@@ -24,41 +27,47 @@ void ListFolderMaps() {
     for (int i = 0; i < n; ++i) AddMapFileName(names[i]);
 }
 
-void Fill(HWND dialog) {
+}  // namespace
+
+void ShowMapFolder(HWND dialog, int folderEdit, int mapCombo) {
     char folder[kMapFolderSize], name[kMapPathSize];
     SplitMapPath(folder, sizeof folder, name, sizeof name);
-    SetDlgItemTextA(dialog, kFolder, folder);
+    SetDlgItemTextA(dialog, folderEdit, folder);
     ListFolderMaps();
-    SendDlgItemMessageA(dialog, kMaps, CB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageA(dialog, mapCombo, CB_RESETCONTENT, 0, 0);
     for (int i = 0; i < g_mapFileNames.count; ++i)
-        SendDlgItemMessageA(dialog, kMaps, CB_ADDSTRING, 0, LPARAM(g_mapFileNames.names[i]));
+        SendDlgItemMessageA(dialog, mapCombo, CB_ADDSTRING, 0, LPARAM(g_mapFileNames.names[i]));
     char file[kMapPathSize + 8];
     std::snprintf(file, sizeof file, "%s.map", name);
-    SendDlgItemMessageA(dialog, kMaps, CB_SETCURSEL, WPARAM(FindMapName(file)), 0);
+    SendDlgItemMessageA(dialog, mapCombo, CB_SETCURSEL, WPARAM(FindMapName(file)), 0);
 }
 
-void Load(HWND dialog) {
-    const int chosen = ComboSelection(dialog, kMaps, g_mapFileNames.count);
-    if (chosen < 0) return;
+bool LoadChosenMap(HWND dialog, int mapCombo) {
+    const int chosen = ComboSelection(dialog, mapCombo, g_mapFileNames.count);
+    if (chosen < 0) return false;
+    // An edit of the old map's object must not land in the new map's tables.
+    CloseMapObjectDialog(nullptr);
+    g_mapWorld.CommitSelection(0);
+    g_editRecord = nullptr;
     char path[kMapFolderSize + kMapFileNameSize + 2];
     std::snprintf(path, sizeof path, "%s\\%s", g_mapFolder, g_mapFileNames.names[chosen]);
     g_mapWorld.LoadMap(path);
     g_mapWorld.CenterView(0, 0);
+    g_mapWorld.GetViewCell(g_editViewX, g_editViewY);
     g_mapWorld.ShowAllNpcs();
-    SendMessageA(dialog, EDM_REFRESH, 0, 0);
+    return true;
 }
 
-void Save(HWND dialog) {
+void AskAndSaveMap(HWND dialog) {
     char folder[kMapFolderSize], name[kMapPathSize], question[kMapFolderSize + kMapPathSize + 16];
     SplitMapPath(folder, sizeof folder, name, sizeof name);
     std::snprintf(question, sizeof question, "儲存%s\\%s.map", folder, name);
     if (EditorAsk(dialog, question)) g_mapWorld.SaveMap();
 }
-}  // namespace
 
 INT_PTR CALLBACK MapFileDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-        case EDM_FILL: Fill(dialog); return TRUE;
+        case EDM_FILL: ShowMapFolder(dialog, kFolder, kMaps); return TRUE;
         case EDM_REFRESH: InvalidateRect(dialog, nullptr, TRUE); return TRUE;
         case EDM_STORE: return TRUE;
         case WM_DESTROY:
@@ -67,8 +76,10 @@ INT_PTR CALLBACK MapFileDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
             if (HIWORD(wParam) != BN_CLICKED) return FALSE;
             switch (LOWORD(wParam)) {
-                case kLoad: Load(dialog); return TRUE;
-                case kSave: Save(dialog); return TRUE;
+                case kLoad:
+                    if (LoadChosenMap(dialog, kMaps)) SendMessageA(dialog, EDM_REFRESH, 0, 0);
+                    return TRUE;
+                case kSave: AskAndSaveMap(dialog); return TRUE;
                 case kQuit: PostQuitMessage(0); return TRUE;
                 default: return FALSE;
             }
@@ -87,3 +98,7 @@ void OpenMapFileDialog(HINSTANCE instance, HWND owner) {
 }
 
 HWND MapFileDialogWindow() { return g_mapFileWnd; }
+
+void RefreshPanelIfMapDialog() {
+    if (g_mapFileWnd) RefreshMapObjectPanel();
+}

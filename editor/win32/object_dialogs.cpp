@@ -101,12 +101,6 @@ const char* PictureFile(const ObjectDialogSpec& s, int row) {
 }
 int Scripts() { return g_scriptCount < 0 ? 0 : (g_scriptCount > kScriptCount ? kScriptCount : g_scriptCount); }
 
-// Only the editor, in the walking state, reads these notifications; the battle gives the same
-// numbers other meanings.
-void NotifyEditor(UINT code) {
-    if (g_mainWnd && g_editorMode && g_gameState == GS_WALK) SendMessageA(g_mainWnd, code, 0, 0);
-}
-
 int BoxTableCount() { return g_object.weaponFlag ? g_weaponCount : g_itemCount; }
 
 void FillBoxNames(HWND dialog) {
@@ -125,13 +119,7 @@ void Fill(HWND dialog, const ObjectDialogSpec& s) {
         FillBoxNames(dialog);
         return;
     }
-    SendDlgItemMessageA(dialog, s.scriptId, CB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < Scripts(); ++i) {
-        char name[kScriptNameSize + 1] = {};
-        std::memcpy(name, g_scriptNames[i], kScriptNameSize);
-        SendDlgItemMessageA(dialog, s.scriptId, CB_ADDSTRING, 0, LPARAM(name));
-    }
-    SendDlgItemMessageA(dialog, s.scriptId, CB_SETCURSEL, WPARAM(g_editScript), 0);
+    FillScriptNames(dialog, s.scriptId);
     SendDlgItemMessageA(dialog, s.pictureId, CB_RESETCONTENT, 0, 0);
     for (int i = 0; i < PictureCount(s); ++i) SendDlgItemMessageA(dialog, s.pictureId, CB_ADDSTRING, 0, LPARAM(PictureFile(s, i)));
     SendDlgItemMessageA(dialog, s.pictureId, CB_SETCURSEL, WPARAM(s.a16Pictures ? g_a16ImageIndex : g_npcImageIndex), 0);

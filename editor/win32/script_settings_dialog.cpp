@@ -30,13 +30,7 @@ INT_PTR CALLBACK ScriptSettingsDlgProc(HWND dialog, UINT message, WPARAM wParam,
     switch (message) {
         case WM_INITDIALOG: {
             CheckDlgButton(dialog, kAutoCheck, g_autoCheck ? BST_CHECKED : BST_UNCHECKED);
-            const int count = g_scriptCount < 0 ? 0 : (g_scriptCount > kScriptCount ? kScriptCount : g_scriptCount);
-            for (int i = 0; i < count; ++i) {
-                char name[kScriptNameSize + 1] = {};
-                std::memcpy(name, g_scriptNames[i], kScriptNameSize);
-                SendDlgItemMessageA(dialog, kScripts, CB_ADDSTRING, 0, LPARAM(name));
-            }
-            SendDlgItemMessageA(dialog, kScripts, CB_SETCURSEL, WPARAM(g_editScript), 0);
+            FillScriptNames(dialog, kScripts);
             return TRUE;
         }
         case WM_COMMAND:
@@ -51,6 +45,11 @@ INT_PTR CALLBACK ScriptSettingsDlgProc(HWND dialog, UINT message, WPARAM wParam,
         case WM_PAINT: Present(dialog); return TRUE;
         default: return FALSE;
     }
+}
+
+void OpenScriptSettingsDialog(HINSTANCE instance) {
+    HWND dialog = CreateEditorDialog(instance, 103, nullptr, ScriptSettingsDlgProc);
+    if (dialog) ShowWindow(dialog, SW_SHOW);
 }
 
 INT_PTR CALLBACK LevelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

@@ -13,12 +13,6 @@
 #include "world/pending_parts.h"
 
 // The editor.
-void OpenMapObjectDialog(HINSTANCE instance, HWND owner, int kind, void* record);  // object dialogs
-void CloseMapObjectDialog(void* storeInto);                 // object dialogs
-void SendObjectDialog(void* record);                        // object dialogs
-void StoreObjectDialog(void* record);                       // object dialogs
-void RefreshMapObjectPanel();                               // object panel
-void ShowCellReadout(int event, int x, int y);              // object panel
-void ShowEntryPointReadout(int x, int y, int facing);       // object panel
-void OpenScriptSettingsDialog(HINSTANCE instance);          // script settings (dialog 103)
-void OpenMapObjectPanel(HINSTANCE instance, HWND owner);    // editor
+#include "editor/win32/map_object_panel.h"
+#include "editor/win32/object_dialogs.h"
+#include "editor/win32/script_settings_dialog.h"

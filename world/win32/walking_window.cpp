@@ -11,6 +11,7 @@
 #include "base/interval_clock.h"
 #include "editor/win32/fight_test_dialog.h"
 #include "editor/win32/map_file_dialog.h"
+#include "editor/win32/map_object_panel.h"
 #include "editor/win32/save_dialog.h"
 #include "editor/win32/table_dialogs.h"
 #include "world/app_globals.h"
