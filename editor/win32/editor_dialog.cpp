@@ -7,17 +7,12 @@
 #include "world/editor_state.h"
 #include "world/game_state.h"
 #include "world/script_files.h"
+#include "world/win32/editor_message_box.h"
 #include "world/win32/main_window.h"
 
-namespace {
-int ShowMessageBox(HWND owner, const char* text, UINT type) { return MessageBoxA(owner, text, "", type); }
-}  // namespace
+int EditorMessage(HWND owner, const char* text, UINT type) { return EditorMessageBox(owner, text, type); }
 
-EditorMessageBoxFunction g_editorMessageBox = ShowMessageBox;
-
-int EditorMessage(HWND owner, const char* text, UINT type) { return g_editorMessageBox(owner, text, type); }
-
-bool EditorAsk(HWND owner, const char* text) { return EditorMessage(owner, text, MB_YESNO) == IDYES; }
+bool EditorAsk(HWND owner, const char* text) { return AskEditorYesNo(owner, text); }
 
 void NotifyEditor(UINT code, WPARAM wParam, LPARAM lParam) {
     if (g_mainWnd && g_editorMode && g_gameState == GS_WALK) SendMessageA(g_mainWnd, code, wParam, lParam);

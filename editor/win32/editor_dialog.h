@@ -15,11 +15,9 @@ constexpr UINT EDM_SHOW = 1026;     // object dialogs: show the record in lParam
 constexpr UINT EDM_REFRESH = 1026;  // the panel and the map-file dialog: rebuild and repaint
 constexpr UINT EDM_STORE = 1029;    // object dialogs: fields into the record in lParam
 
-// The editor's message box: text with an empty caption. Tests replace it to answer at once.
-using EditorMessageBoxFunction = int (*)(HWND owner, const char* text, UINT type);
-extern EditorMessageBoxFunction g_editorMessageBox;
+// The editor's message box (world/win32/editor_message_box.h, which tests answer): text with an
+// empty caption; EditorAsk is a Yes/No question, true for Yes.
 int EditorMessage(HWND owner, const char* text, UINT type = MB_OK);
-// A Yes/No question: true for Yes.
 bool EditorAsk(HWND owner, const char* text);
 
 // Sends an EDN_ notification to the main window when the editor is there to read it (editor mode

@@ -11,29 +11,20 @@
 #include "world/map_file_names.h"
 #include "world/map_world.h"
 #include "world/stage.h"
-#include "world/win32/file_list.h"
+#include "world/win32/map_file_listing.h"
 #include "world/win32/main_window.h"
 
 namespace {
 enum : int { kFolder = 1095, kMaps = 1089, kLoad = 1094, kSave = 1088, kQuit = 1085 };
 
 HWND g_mapFileWnd = nullptr;
-
-// The .map files of the map folder into g_mapFileNames.
-void ListFolderMaps() {
-    static char names[kMaxMapFileNames][kListedNameSize];
-    ClearMapFileNames();
-    const int n = ListFiles(g_mapFolder, "*.map", names, kMaxMapFileNames);
-    for (int i = 0; i < n; ++i) AddMapFileName(names[i]);
-}
-
 }  // namespace
 
 void ShowMapFolder(HWND dialog, int folderEdit, int mapCombo) {
     char folder[kMapFolderSize], name[kMapPathSize];
     SplitMapPath(folder, sizeof folder, name, sizeof name);
     SetDlgItemTextA(dialog, folderEdit, folder);
-    ListFolderMaps();
+    ListMapFiles(g_mapFolder);
     SendDlgItemMessageA(dialog, mapCombo, CB_RESETCONTENT, 0, 0);
     for (int i = 0; i < g_mapFileNames.count; ++i)
         SendDlgItemMessageA(dialog, mapCombo, CB_ADDSTRING, 0, LPARAM(g_mapFileNames.names[i]));

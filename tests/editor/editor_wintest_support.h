@@ -12,6 +12,7 @@
 
 #include "editor/win32/editor_dialog.h"
 #include "tests/support/test_files.h"
+#include "world/win32/editor_message_box.h"
 #include "world/win32/main_window.h"
 
 struct SentMessage {
@@ -41,7 +42,7 @@ protected:
         g_boxTexts.clear();
         g_mainMessages.clear();
         g_boxAnswer = IDYES;
-        g_editorMessageBox = AnswerBox;
+        SetEditorMessageBox(AnswerBox);
         g_instance = GetModuleHandleA(nullptr);
         WNDCLASSA wc{};
         wc.lpfnWndProc = RecordingMainProc;
@@ -52,6 +53,7 @@ protected:
         ASSERT_NE(g_mainWnd, nullptr);
     }
     void TearDown() override {
+        SetEditorMessageBox(nullptr);
         DestroyWindow(g_mainWnd);
         g_mainWnd = nullptr;
         dir_.reset();
