@@ -16,7 +16,12 @@
 #include "media/error_log.h"
 #include "media/present.h"
 #include "world/game_state.h"
-#include "world/pending_parts.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "world/map_world.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 #include "world/stage_music.h"
 
 namespace {

@@ -10,7 +10,12 @@
 #include "gameplay/tables.h"
 #include "media/error_log.h"
 #include "base/interval_clock.h"
-#include "world/pending_parts.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "world/map_world.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 
 int g_testMonster = 0;
 int g_testMonsterMove = 0;

@@ -14,10 +14,17 @@
 #include "media/error_log.h"
 #include "world/app_globals.h"
 #include "world/map_file_backgrounds.h"
-#include "world/pending_parts.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "world/map_world.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 #include "world/stage_music.h"
 
 int g_battleMember = 0;
+int g_battleBgOverride = 0;
+char g_battleBgOverrideName[20] = {};
 int g_battleMonster = 0;
 int g_battleMove = 0;
 

@@ -47,6 +47,10 @@ extern int g_testMonsterMove;
 extern int g_testCharacter;
 extern int g_testMemberMove;
 
+// A script names the next battle's background ("fightbk\<name>.vd"); the battle uses it once.
+extern int g_battleBgOverride;
+extern char g_battleBgOverrideName[20];
+
 class FightScene {
 public:
     FightScene();

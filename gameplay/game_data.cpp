@@ -10,7 +10,12 @@
 #include "gameplay/story_flags.h"
 #include "gameplay/tables.h"
 #include "world/map_world_links.h"
-#include "world/pending_parts.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "world/map_world.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 
 void ResetGameData() {
     // A table that does not load is reported by the reader; the game goes on with what it has.

@@ -8,7 +8,12 @@
 #include "gameplay/party.h"
 #include "gameplay/rewards.h"
 #include "gameplay/tables.h"
-#include "world/pending_parts.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "world/map_world.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 
 namespace {
 enum WeaponKind { kSword = 0, kArmour = 1, kHeadwear = 2, kLuckyCharm = 3, kHandWear = 4 };

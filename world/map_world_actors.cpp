@@ -8,7 +8,11 @@
 #include "media/error_log.h"
 #include "world/map_world.h"
 #include "gameplay/party.h"
-#include "world/pending_parts.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 
 namespace {
 constexpr int kObjectStepInterval = 400;

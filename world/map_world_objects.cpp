@@ -6,7 +6,11 @@
 #include "world/script_files.h"
 #include "world/map_world.h"
 #include "world/map_world_debug.h"
-#include "world/pending_parts.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 #include "world/tile_set.h"
 
 namespace {

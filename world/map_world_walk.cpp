@@ -4,7 +4,11 @@
 #include "base/interval_clock.h"
 #include "world/map_world.h"
 #include "world/map_world_debug.h"
-#include "world/pending_parts.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 
 namespace {
 constexpr int kPathStepCapacity = 1400;

@@ -10,7 +10,12 @@
 #include "base/file_io.h"
 #include "media/error_log.h"
 #include "world/stage.h"
-#include "world/pending_parts.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "world/map_world.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 #include "world/script_interpreter.h"
 
 ScriptStream g_scriptStream;

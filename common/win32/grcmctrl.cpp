@@ -9,7 +9,20 @@
 #include "gameplay/win32/system_window.h"
 #include "gameplay/win32/thing_window.h"
 #include "gameplay/win32/title_window.h"
-#include "world/win32/pending_parts.h"
+#include <ddraw.h>
+#include "common/win32/gr_window_state.h"
+#include "common/win32/mesgbox.h"
+#include "media/win32/display.h"
+#include "media/win32/display_present.h"
+#include "editor/win32/map_object_panel.h"
+#include "editor/win32/object_dialogs.h"
+#include "editor/win32/script_settings_dialog.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "world/map_world.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 
 namespace {
 struct GrClassEntry {

@@ -12,7 +12,12 @@
 #include "gameplay/tables.h"
 #include "world/game_state.h"
 #include "world/map_records.h"
-#include "world/pending_parts.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "world/map_world.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 #include "world/script_files.h"
 #include "world/win32/main_window.h"
 

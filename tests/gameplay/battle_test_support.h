@@ -14,7 +14,12 @@
 #include "rules_test_support.h"
 #include "world/game_state.h"
 #include "world/map_file_backgrounds.h"
-#include "world/pending_parts.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "world/map_world.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 
 class RecordingStage : public SilentBattleStage {
 public:

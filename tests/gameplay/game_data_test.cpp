@@ -3,7 +3,12 @@
 #include "gameplay/game_data.h"
 #include "gameplay/learned_moves.h"
 #include "rules_test_support.h"
-#include "world/pending_parts.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "world/map_world.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 
 namespace {
 using GameDataTest = RulesTest;

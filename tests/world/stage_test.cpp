@@ -13,7 +13,11 @@
 #include "tools/formats/zip_writer.h"
 #include "world/game_state.h"
 #include "world/map_world.h"
-#include "world/pending_parts.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 #include "world/stage.h"
 #include "world/stage_music.h"
 
