@@ -202,9 +202,7 @@ public:
     virtual void SaveScreen(WorldSurface* surface);
     virtual void RestoreScreen(WorldSurface* surface);
 
-    // Operations of the files not written yet that the game states already call (slot, and the
-    // file's concern). They do nothing until those files are written (stand-ins in
-    // world/pending_parts.cpp), which then declare them in slot order.
+    // The saved-game part (world/map_world_save.cpp).
     // 85: writes the map part of a saved game (header, party entries, other entries).
     [[nodiscard]] bool SaveState(FILE* file);
     // 87: checks a map part read into memory (size bytes, nothing after it) and only then restores
