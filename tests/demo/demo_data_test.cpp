@@ -120,7 +120,7 @@ TEST_F(DemoData, Script241GreetsThePlayerAndTheEventCellStartsABattle) {
     EXPECT_TRUE(Has(calls, "RestartMusic soundmp3\\bk\\town.mp3"));
     EXPECT_TRUE(Has(calls, "SetWorldMode " + std::to_string(WMODE_FADEIN)));
     calls = RunToStop(host);  // after the fade in: the greeting, then the wait for its box
-    EXPECT_TRUE(Has(calls, "SetMessageText 1 0 歡迎來到")) << testing::PrintToString(calls);
+    EXPECT_TRUE(Has(calls, "SetMessageText 1 0 昊元：歡迎來到")) << testing::PrintToString(calls);
     EXPECT_TRUE(Has(calls, "SendMainWindow 2025 0"));
     calls = RunToStop(host);  // the box closed: the walk goes on
     EXPECT_TRUE(Has(calls, "SetWorldMode " + std::to_string(WMODE_WALK))) << testing::PrintToString(calls);
