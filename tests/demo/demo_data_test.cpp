@@ -54,6 +54,21 @@ std::vector<std::string> RunToStop(RecordingScriptHost& host) {
     return host.calls;
 }
 
+// The test's working folder while it lives: the demo data.
+struct DemoFolder {
+    bool entered = chdir("demo-data") == 0;
+    ~DemoFolder() {
+        if (entered) EXPECT_EQ(chdir(".."), 0);
+    }
+};
+
+// The first stage's map, with a player standing on its entry cell; run inside DemoFolder.
+void LoadFirstMap(MapWorld& world) {
+    ASSERT_EQ(UnzipArchive("x", "s1map.bin"), 0);
+    world.ResetActors(0);
+    ASSERT_TRUE(world.LoadMap("s1map/S1-M01.map"));
+}
+
 bool Has(const std::vector<std::string>& calls, const std::string& prefix) {
     for (const std::string& c : calls)
         if (c.rfind(prefix, 0) == 0) return true;
@@ -75,14 +90,10 @@ TEST_F(DemoData, EveryPictureIsAWholeVdFile) {
 }
 
 TEST_F(DemoData, TheFirstStageMapHoldsItsEntryBoxAndEventCell) {
-    ASSERT_EQ(chdir("demo-data"), 0);
-    struct Back {
-        ~Back() { EXPECT_EQ(chdir(".."), 0); }
-    } back;
-    ASSERT_EQ(UnzipArchive("x", "s1map.bin"), 0);
+    DemoFolder folder;
+    ASSERT_TRUE(folder.entered);
     MapWorld world;
-    world.ResetActors(0);  // a player to stand on the entry cell
-    ASSERT_TRUE(world.LoadMap("s1map/S1-M01.map"));
+    ASSERT_NO_FATAL_FAILURE(LoadFirstMap(world));
     EXPECT_EQ(world.GetWidth(), 40);
     EXPECT_EQ(world.GetHeight(), 30);
     int x = -1, y = -1;
@@ -98,6 +109,29 @@ TEST_F(DemoData, TheFirstStageMapHoldsItsEntryBoxAndEventCell) {
     EXPECT_EQ(world.AttributeAt(38, 8) & (kCellEventMask | kCellStepTrigger), 1 | kCellStepTrigger);
     EXPECT_EQ(world.AttributeAt(0, 0) & 0x8000u, 0u) << "the border is a wall";
     EXPECT_NE(world.AttributeAt(8, 7) & 0x8000u, 0u) << "the path is passable";
+}
+
+// A walker's figure reaches 64 pixels up from its point: on every cell the player can stand on,
+// the view that follows it shows the whole figure.
+TEST_F(DemoData, ThePlayersFigureIsOnScreenOnEveryWalkableCell) {
+    DemoFolder folder;
+    ASSERT_TRUE(folder.entered);
+    MapWorld world;
+    ASSERT_NO_FATAL_FAILURE(LoadFirstMap(world));
+    int walkable = 0;
+    for (int y = 0; y < world.GetHeight(); ++y)
+        for (int x = 0; x < world.GetWidth(); ++x) {
+            if (!world.IsPassable(x, y)) continue;
+            ++walkable;
+            world.PlacePlayer(0, x, y, 0);
+            int vx, vy, ox, oy;
+            world.GetViewOrigin(vx, vy);
+            world.GetViewSourceOffset(ox, oy);
+            const int left = x * 16 - 16 - vx * 16 + 16 - ox, top = y * 16 - 64 - vy * 16 + 16 - oy;
+            EXPECT_TRUE(left >= 0 && left + 32 <= 640 && top >= 0 && top + 64 <= 480)
+                << "cell " << x << "," << y << ": figure at " << left << "," << top;
+        }
+    EXPECT_GT(walkable, 500);
 }
 
 TEST_F(DemoData, Script241GreetsThePlayerAndTheEventCellStartsABattle) {

@@ -278,3 +278,36 @@ TEST_F(WalkOrderTest, PathObjectsWalkTheirPoints) {
     EXPECT_TRUE(atLastPoint);
     EXPECT_TRUE(backAtStart);
 }
+
+// Holding an arrow key on a map the size of the view (walled round, the player near its top-left
+// corner) walks until a wall stops it, and every frame shows the player inside the window.
+TEST_F(WalkOrderTest, HeldArrowKeysKeepThePlayerOnTheMapAndInView) {
+    std::vector<std::string> rows(30, "#" + std::string(38, '.') + "#");
+    rows.front() = rows.back() = std::string(40, '#');
+    MemorySurface surface;
+    for (int d = 1; d <= 4; ++d) {
+        r_.Load(TextMap(rows));
+        MapWorld& w = *r_.world;
+        Walker& player = PlacePlayer(w, 7, 7);
+        w.SetWorldMode(WMODE_WALK);
+        w.RecenterOnPlayer();
+        for (int frame = 0; frame < 400; ++frame) {
+            w.StepPlayer(d);
+            g_clock += 100;
+            w.PaintFrame(&surface, 0);
+            int x, y, vx, vy, ox, oy;
+            Cell(player, x, y);
+            ASSERT_TRUE(x >= 1 && x <= 38 && y >= 1 && y <= 28) << "key " << d << " frame " << frame << ": " << x << "," << y;
+            player.GetPosition(x, y);
+            w.GetViewOrigin(vx, vy);
+            w.GetViewSourceOffset(ox, oy);
+            const int sx = x - vx * 16 + 16 - ox, sy = y - vy * 16 + 16 - oy;
+            ASSERT_TRUE(sx >= 0 && sx < 640 && sy >= 0 && sy < 480) << "key " << d << " frame " << frame << ": " << sx << "," << sy;
+            int drawn = 0;  // the map has no tiles: every pixel set is the player's
+            for (int py = 0; py < 480; ++py)
+                for (int px = 0; px < 640; ++px) drawn += surface.at(px, py) != 0;
+            ASSERT_GT(drawn, 0) << "key " << d << " frame " << frame << " at " << sx << "," << sy;
+        }
+        EXPECT_TRUE(player.IsIdle()) << "a wall stops key " << d;
+    }
+}
