@@ -10,10 +10,6 @@
 #include "gameplay/story_flags.h"
 #include "gameplay/tables_records.h"
 #include "world/map_world.h"
-#include "media/video.h"
-#include "world/editor_state.h"
-#include "media/present_screen.h"
-#include "media/text.h"
 
 // The game data block, the first 35836 bytes of a ".sav" file (little-endian, stored raw).
 struct SaveBlock {

@@ -5,10 +5,6 @@
 #include "media/video.h"
 #include "platform/sound/sound_library.h"
 #include "world/map_world.h"
-#include "gameplay/tables_records.h"
-#include "world/editor_state.h"
-#include "media/present_screen.h"
-#include "media/text.h"
 #include "world/tile_set.h"
 
 extern VIDEO g_saveThumbnail;         // save thumbnail, 192 x 143 once made; the first image
