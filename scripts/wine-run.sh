@@ -39,9 +39,26 @@ mkdir -p "$(dirname "$prefix")"
 home=$(mktemp -d "$prefix.home.XXXXXX")
 export HOME=$home
 
-# ALSA's default device writes every played sample to a file, so sound works without a card.
+# ALSA's default device writes every played sample to a file, so sound works without a card: raw
+# samples in the format Wine mixes into (32-bit float stereo at a rate of its choosing), or, for
+# a capture file named *.wav, a WAV file at 44.1 kHz, 16-bit, stereo.
 capture=${VELMORA_SOUND_CAPTURE:-/dev/null}
-cat > "$home/.asoundrc" <<ASOUND
+case $capture in
+  *.wav)
+    cat > "$home/.asoundrc" <<ASOUND
+pcm.!default {
+  type plug
+  slave {
+    pcm { type file; slave.pcm "null"; file "$capture"; format "wav" }
+    format S16_LE
+    rate 44100
+    channels 2
+  }
+}
+ASOUND
+    ;;
+  *)
+    cat > "$home/.asoundrc" <<ASOUND
 pcm.!default {
   type file
   slave.pcm "null"
@@ -49,6 +66,8 @@ pcm.!default {
   format "raw"
 }
 ASOUND
+    ;;
+esac
 
 xvfb_pid=""
 cleanup() {

@@ -31,6 +31,7 @@
 #include "editor/win32/script_settings_dialog.h"
 #include "gameplay/tables_records.h"
 #include "media/video.h"
+#include "media/video_display.h"
 #include "world/editor_state.h"
 #include "world/map_world.h"
 #include "media/present_screen.h"
@@ -291,6 +292,30 @@ TEST(MainLoop, TicksWhenTheQueueIsEmptyAndTicksAreEnabled) {
     EXPECT_EQ(RunMainLoop(nullptr, CountTick), 5);
     EXPECT_EQ(g_ticks, 3);
     g_ticksEnabled = 0;
+}
+
+namespace {
+LARGE_INTEGER g_tickTimes[6];
+void TimedTick(HWND) {
+    QueryPerformanceCounter(&g_tickTimes[g_ticks]);
+    if (++g_ticks == 6) PostQuitMessage(6);
+}
+}  // namespace
+
+TEST(MainLoop, InAWindowTicksComeNoCloserThanTheFramePace) {
+    g_ticks = 0;
+    g_ticksEnabled = 1;
+    const uint8_t fullscreen = g_fullscreen;
+    g_fullscreen = 0;
+    EXPECT_EQ(RunMainLoop(nullptr, TimedTick), 6);
+    g_fullscreen = fullscreen;
+    g_ticksEnabled = 0;
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_GE((g_tickTimes[i].QuadPart - g_tickTimes[i - 1].QuadPart) * 1000 / frequency.QuadPart,
+                  LONGLONG(kWindowedTickMs) - 1)
+            << "tick " << i;
 }
 
 namespace {

@@ -1,23 +1,47 @@
 // Linked only into the test build zonewright_probe.exe: a thread timer, dispatched by the main
 // loop like any other message, appends "state <g_gameState> editor <g_editorMode>" to
-// "state.log" whenever either changes. The game's own code is unchanged.
+// "state.log" whenever either changes, and "cell <x> <y> view <x> <y> items <n>" (the player's
+// cell, the view's origin and the number of things in the bag) to "world.log" whenever that
+// changes. The game's own code is
+// unchanged.
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
+#include "gameplay/inventory.h"
 #include "world/game_state.h"
+#include "world/map_world.h"
 
 namespace {
+void AppendLine(const char* file, const std::string& line) {
+    FILE* f = std::fopen(file, "ab");
+    if (!f) return;
+    std::fputs(line.c_str(), f);
+    std::fclose(f);
+}
+
+std::string WorldLine() {
+    int x = 0, y = 0, viewX = 0, viewY = 0, items = 0;
+    g_mapWorld.GetPlayerCell(x, y);
+    g_mapWorld.GetViewOrigin(viewX, viewY);
+    for (int slot = 0; slot < kItemBagSlots; ++slot) items += BagCount(slot);
+    char line[64];
+    std::snprintf(line, sizeof line, "cell %d %d view %d %d items %d\n", x, y, viewX, viewY, items);
+    return line;
+}
+
 void CALLBACK ReportState(HWND, UINT, UINT_PTR, DWORD) {
     static int lastState = -1000;
     static int lastEditor = -1;
-    if (g_gameState == lastState && g_editorMode == lastEditor) return;
-    lastState = g_gameState;
-    lastEditor = g_editorMode;
-    FILE* f = std::fopen("state.log", "ab");
-    if (!f) return;
-    std::fprintf(f, "state %d editor %d\n", lastState, lastEditor);
-    std::fclose(f);
+    static std::string lastWorld;
+    if (g_gameState != lastState || g_editorMode != lastEditor) {
+        lastState = g_gameState;
+        lastEditor = g_editorMode;
+        AppendLine("state.log", "state " + std::to_string(lastState) + " editor " + std::to_string(lastEditor) + "\n");
+    }
+    const std::string world = WorldLine();
+    if (world != lastWorld) AppendLine("world.log", lastWorld = world);
 }
 
 const UINT_PTR g_probeTimer = SetTimer(nullptr, 0, 15, ReportState);

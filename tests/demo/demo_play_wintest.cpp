@@ -1,12 +1,14 @@
 // The demo game played under Wine on its data folder (made by scripts/make-demo-data.sh, named by
 // VELMORA_DEMO_DATA): a fixed sequence of inputs to zonewright_probe.exe (the game with its state
-// written to "state.log"), a screenshot of the window after each step (into VELMORA_DEMO_SHOTS
-// when set), and the captured sound (VELMORA_SOUND_CAPTURE, written by scripts/wine-run.sh).
+// written to "state.log" and the player's cell and bag to "world.log"), a screenshot of the
+// window after each step (into VELMORA_DEMO_SHOTS when set), and the captured sound
+// (VELMORA_SOUND_CAPTURE, written by scripts/wine-run.sh).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -146,6 +148,37 @@ POINT Centre(const std::vector<uint32_t>& pixels, Hue hue) {
     return n ? POINT{sx / n, sy / n} : POINT{-1, -1};
 }
 
+// The samples of a 16-bit WAV file (the capture of scripts/wine-run.sh for a *.wav name), or none.
+// The data chunk's size is taken as far as the file goes: a capture cut short keeps what it has.
+std::vector<int16_t> WavSamples(const std::string& wav) {
+    auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(wav[at])) | uint32_t(uint8_t(wav[at + 1])) << 8 | uint32_t(uint8_t(wav[at + 2])) << 16 |
+               uint32_t(uint8_t(wav[at + 3])) << 24;
+    };
+    if (wav.size() < 12 || wav.compare(0, 4, "RIFF") != 0 || wav.compare(8, 4, "WAVE") != 0) return {};
+    bool pcm16 = false;
+    for (size_t at = 12; at + 8 <= wav.size();) {
+        const std::string id = wav.substr(at, 4);
+        const size_t size = u32(at + 4), body = at + 8;
+        if (id == "fmt " && body + 16 <= wav.size())
+            pcm16 = (u32(body) & 0xFFFF) == 1 && (u32(body + 12) >> 16) == 16;
+        if (id == "data") {
+            if (!pcm16) return {};
+            const size_t end = size && body + size <= wav.size() ? body + size : wav.size();
+            std::vector<int16_t> samples((end - body) / 2);
+            std::memcpy(samples.data(), wav.data() + body, samples.size() * 2);
+            return samples;
+        }
+        at = body + size + (size & 1);
+    }
+    return {};
+}
+
+// Where the game stands, from the probe's logs.
+struct WorldLine {
+    int x = -1, y = -1, viewX = 0, viewY = 0, items = -1;
+};
+
 class DemoPlay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -153,33 +186,34 @@ protected:
         if (data_.empty()) GTEST_SKIP() << "VELMORA_DEMO_DATA names no demo data folder";
         shots_ = EnvPath("VELMORA_DEMO_SHOTS");
         if (!shots_.empty()) CreateDirectoryA(shots_.c_str(), nullptr);
-        DeleteFileA((data_ + "\\state.log").c_str());
+        DeleteFileA((data_ + "\\save\\data1.sav").c_str());
+        DeleteFileA((data_ + "\\save\\data1.vd").c_str());
         // The display settings the setup programs leave: the tile banks are stored as RGB565.
         WriteVelmoraSetting("vga", "RGB565");
         WriteVelmoraSetting("Fullscreen", "0");
         DeleteVelmoraSetting("Debug");
-        std::string program = ThisFolder() + "..\\app\\zonewright_probe.exe";
-        std::string commandLine = "\"" + program + "\"";
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        ASSERT_TRUE(CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                   data_.c_str(), &startup, &process_))
-            << program;
-        started_ = true;
     }
     void TearDown() override {
         DeleteVelmoraSetting("vga");
         DeleteVelmoraSetting("Fullscreen");
-        if (!started_) return;
-        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(process_.hProcess, 99);
-            WaitForSingleObject(process_.hProcess, kWaitMs);
-        }
-        CloseHandle(process_.hThread);
-        CloseHandle(process_.hProcess);
+        EndGame();
     }
 
-    HWND MainWindow() {
+    // Starts the game in the data folder, with its logs emptied, and returns its main window.
+    HWND StartGame() {
+        EndGame();
+        DeleteFileA((data_ + "\\state.log").c_str());
+        DeleteFileA((data_ + "\\world.log").c_str());
+        std::string program = ThisFolder() + "..\\app\\zonewright_probe.exe";
+        std::string commandLine = "\"" + program + "\"";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        if (!CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, data_.c_str(),
+                            &startup, &process_)) {
+            ADD_FAILURE() << program;
+            return nullptr;
+        }
+        started_ = true;
         for (DWORD waited = 0; waited < kWaitMs; waited += 50) {
             Search s{process_.dwProcessId, "VelmGameAppClass", nullptr};
             EnumWindows(MatchTopWindow, LPARAM(&s));
@@ -188,16 +222,62 @@ protected:
         }
         return nullptr;
     }
+    void EndGame() {
+        if (!started_) return;
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(process_.hProcess, 99);
+            WaitForSingleObject(process_.hProcess, kWaitMs);
+        }
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+        started_ = false;
+    }
+    bool GameEnded() { return WaitForSingleObject(process_.hProcess, kWaitMs) == WAIT_OBJECT_0; }
 
-    // Waits until the last line of "state.log" names the state.
-    bool WaitForState(int state) {
-        const std::string want = "state " + std::to_string(state) + " editor 0\n";
+    // What the game that just ended played (each start of the game writes the capture anew), kept
+    // in the shots folder as "sound.wav".
+    std::vector<int16_t> CapturedSound() {
+        const std::string capture = EnvPath("VELMORA_SOUND_CAPTURE");
+        if (capture.empty()) return {};
+        if (!shots_.empty()) CopyFileA(capture.c_str(), (shots_ + "\\sound.wav").c_str(), FALSE);
+        return WavSamples(ReadText(capture));
+    }
+
+    template <class Done>
+    bool WaitFor(Done done) {
         for (DWORD waited = 0; waited < kWaitMs; waited += 50) {
-            const std::string log = ReadText(data_ + "\\state.log");
-            if (log.size() >= want.size() && log.compare(log.size() - want.size(), want.size(), want) == 0) return true;
+            if (done()) return true;
             Sleep(50);
         }
         return false;
+    }
+
+    static std::string LastLine(const std::string& log) {
+        const size_t end = log.size() && log.back() == '\n' ? log.size() - 1 : log.size();
+        const size_t start = log.rfind('\n', end ? end - 1 : 0);
+        return log.substr(start == std::string::npos || end == 0 ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+    }
+    int State() {
+        int state = -1, editor = -1;
+        std::sscanf(LastLine(ReadText(data_ + "\\state.log")).c_str(), "state %d editor %d", &state, &editor);
+        return editor == 0 ? state : -1;
+    }
+    bool WaitForState(int state) { return WaitFor([&] { return State() == state; }); }
+    WorldLine World() {
+        WorldLine w;
+        std::sscanf(LastLine(ReadText(data_ + "\\world.log")).c_str(), "cell %d %d view %d %d items %d", &w.x, &w.y, &w.viewX, &w.viewY,
+                    &w.items);
+        return w;
+    }
+    bool WaitForCell(int x, int y) {
+        return WaitFor([&] {
+            const WorldLine w = World();
+            return w.x == x && w.y == y;
+        });
+    }
+    std::string Logs() {
+        return "state.log:\n" + ReadText(data_ + "\\state.log") + "world.log:\n" + ReadText(data_ + "\\world.log") +
+               "error.log:\n" + ReadText(data_ + "\\error.log");
     }
 
     // The shown child window of the main window of that class, or null.
@@ -209,11 +289,17 @@ protected:
         }
         return nullptr;
     }
+    HWND WaitForShown(HWND main, const char* className) {
+        HWND shown = nullptr;
+        WaitFor([&] { return (shown = ShownChild(main, className)) != nullptr; });
+        return shown;
+    }
     static HWND ShownMessageBox(HWND main) { return ShownChild(main, "GraphicMessage"); }
 
     // A click on the button of window at (x, y) of its client area: the pointer comes over it,
     // then the left button goes down and up.
     static bool Click(HWND window, int x, int y) {
+        if (!window) return false;
         HWND button = ChildWindowFromPointEx(window, POINT{x, y}, CWP_SKIPINVISIBLE);
         if (!button || button == window) return false;
         PostMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
@@ -223,14 +309,39 @@ protected:
         PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
         return true;
     }
+    // A click of the window itself at (x, y) of its client area.
+    static void ClickAt(HWND window, int x, int y) {
+        PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        Sleep(100);
+        PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+    // A click on map cell (x, y) (16-pixel cells, the view's origin as the probe saw it last):
+    // the walking state reads the pointer's screen position, so the pointer goes there first,
+    // and a few frames pass for the map to see what lies under it.
+    void ClickCell(HWND main, int x, int y) {
+        const WorldLine w = World();
+        POINT at{(x - w.viewX) * 16 + 8, (y - w.viewY) * 16 + 8};
+        const POINT client = at;
+        ClientToScreen(main, &at);
+        SetCursorPos(at.x, at.y);
+        PostMessageA(main, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+        Sleep(200);
+        ClickAt(main, client.x, client.y);
+    }
 
-    template <class Done>
-    bool WaitFor(Done done) {
-        for (DWORD waited = 0; waited < kWaitMs; waited += 50) {
-            if (done()) return true;
-            Sleep(50);
-        }
-        return false;
+    void Key(HWND main, WPARAM key, DWORD holdMs = 0) {
+        PostMessageA(main, WM_KEYDOWN, key, 1);
+        if (holdMs) Sleep(holdMs);
+        PostMessageA(main, WM_KEYUP, key, 0xC0000001);
+    }
+    // Enter, again and again, until the state is reached (message boxes and result lines close).
+    bool KeysUntilState(HWND main, int state) {
+        return WaitFor([&] {
+            if (State() == state) return true;
+            Key(main, VK_RETURN);
+            Sleep(250);
+            return false;
+        });
     }
 
     // A screenshot after a step: kept in the shots folder as "NN-step.bmp".
@@ -244,35 +355,31 @@ protected:
         return pixels;
     }
 
-    void Key(HWND main, WPARAM key, DWORD holdMs = 0) {
-        PostMessageA(main, WM_KEYDOWN, key, 1);
-        if (holdMs) Sleep(holdMs);
-        PostMessageA(main, WM_KEYUP, key, 0xC0000001);
-    }
-
     std::string data_, shots_;
     PROCESS_INFORMATION process_{};
     bool started_ = false;
     int shotCount_ = 0;
 };
+
+// The demo map's cells: where the player enters, the box, a cell beside it, the event cell.
+constexpr POINT kEntry{7, 7}, kBox{26, 8}, kBesideBox{25, 9}, kEventCell{38, 8};
 }  // namespace
 
-TEST_F(DemoPlay, NewGameGreetsThePlayerThenTheWalkGoesOn) {
-    HWND main = MainWindow();
+TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
+    HWND main = StartGame();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForState(GS_MENU));
     const std::string log = ReadText(data_ + "\\error.log");
     for (const char* loaded : {"velm.ini", "font file", "屬性\\"})
         EXPECT_EQ(log.find(loaded), std::string::npos) << loaded << " in\n" << log;
-    HWND title = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (title = ShownChild(main, "GrGAMEENDWindow")) != nullptr; }));
-    const std::vector<uint32_t> titleShot = Shot(main, "title");
-    EXPECT_GT(Share(titleShot, Hue::kSky), 0.2) << "the title's picture";
+    HWND title = WaitForShown(main, "GrGAMEENDWindow");
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(Share(Shot(main, "title"), Hue::kSky), 0.2) << "the title's picture";
 
     // The title's new-game button: the first stage is extracted, script 241 loads the map, fades
     // it in and greets the player.
     ASSERT_TRUE(Click(title, 440 + 54, 310 + 17));
-    ASSERT_TRUE(WaitFor([&] { return ShownMessageBox(main) != nullptr; })) << ReadText(data_ + "\\error.log");
+    ASSERT_TRUE(WaitFor([&] { return ShownMessageBox(main) != nullptr; })) << Logs();
     Sleep(1500);  // the greeting types itself out
     const std::vector<uint32_t> greeting = Shot(main, "greeting");
     // The box, 496 by 150, with its text.
@@ -280,36 +387,127 @@ TEST_F(DemoPlay, NewGameGreetsThePlayerThenTheWalkGoesOn) {
     EXPECT_GT(Share(greeting, Hue::kText), 0.002);
 
     // Keys finish the typing and close the box; the script ends and the player walks.
-    ASSERT_TRUE(WaitFor([&] {
-        if (!ShownMessageBox(main)) return true;
-        Key(main, VK_RETURN);
-        Sleep(300);
-        return false;
-    }));
-    EXPECT_TRUE(WaitForState(GS_WALK)) << ReadText(data_ + "\\state.log");
+    ASSERT_TRUE(KeysUntilState(main, GS_WALK)) << Logs();
     const std::vector<uint32_t> walking = Shot(main, "walking");
     EXPECT_LT(Share(walking, Hue::kPanel), 0.01) << "the box is closed";
     EXPECT_GT(Share(walking, Hue::kGrass), 0.5) << "the map is shown";
+    const WorldLine entered = World();
+    EXPECT_EQ(entered.x, kEntry.x);
+    EXPECT_EQ(entered.y, kEntry.y);
 
-    Key(main, VK_DOWN, 600);
-    const std::vector<uint32_t> walked = Shot(main, "walked");
-    const POINT before = Centre(walking, Hue::kRobe), after = Centre(walked, Hue::kRobe);
+    // An arrow key takes a diagonal step.
+    Key(main, VK_DOWN, 150);
+    ASSERT_TRUE(WaitFor([&] { return World().y > kEntry.y; })) << Logs();
+    const std::vector<uint32_t> stepped = Shot(main, "stepped");
+    const POINT before = Centre(walking, Hue::kRobe), after = Centre(stepped, Hue::kRobe);
     ASSERT_NE(before.x, -1) << "the player is shown";
     ASSERT_NE(after.x, -1) << "the player is still shown";
     EXPECT_GE(std::abs(after.x - before.x) + std::abs(after.y - before.y), 8) << "the player walked";
 
-    // The stage music was played into the captured sound.
-    const std::string capture = EnvPath("VELMORA_SOUND_CAPTURE");
-    if (!capture.empty()) {
-        const std::string sound = ReadText(capture);
-        size_t loud = 0;
-        for (size_t i = 0; i + 1 < sound.size(); i += 2) {
-            const int16_t sample = int16_t(uint8_t(sound[i]) | uint8_t(sound[i + 1]) << 8);
-            if (sample > 2000 || sample < -2000) ++loud;
+    // A click walks the player to the box's side; a click on the box opens it and shows what it
+    // gave, one thing more in the bag.
+    ClickCell(main, kBesideBox.x, kBesideBox.y);
+    ASSERT_TRUE(WaitForCell(kBesideBox.x, kBesideBox.y)) << Logs();
+    const POINT besideBox = Centre(Shot(main, "beside-the-box"), Hue::kRobe);
+    EXPECT_GT(besideBox.x, after.x + 16 * 12) << "the player is shown beside the box";
+    const int itemsBefore = World().items;
+    ClickCell(main, kBox.x, kBox.y);
+    ASSERT_TRUE(WaitForState(GS_RESULT)) << Logs();
+    EXPECT_TRUE(WaitFor([&] { return World().items == itemsBefore + 1; })) << Logs();
+    const std::vector<uint32_t> opened = Shot(main, "box-opened");
+    EXPECT_GT(Share(opened, Hue::kText), 0.001) << "the box's result line";
+    ASSERT_TRUE(KeysUntilState(main, GS_WALK)) << Logs();
+
+    // The event cell: its script speaks, then the battle with the bandit.
+    ClickCell(main, kEventCell.x, kEventCell.y);
+    ASSERT_TRUE(WaitForCell(kEventCell.x, kEventCell.y)) << Logs();
+    ASSERT_TRUE(WaitFor([&] { return ShownMessageBox(main) != nullptr; })) << Logs();
+    Sleep(1000);
+    EXPECT_GT(Share(Shot(main, "bandit-ahead"), Hue::kPanel), 0.1);
+    ASSERT_TRUE(KeysUntilState(main, GS_BATTLE)) << Logs();
+    HWND commands = WaitForShown(main, "GrFightWindow");
+    ASSERT_NE(commands, nullptr) << Logs();
+    Sleep(1000);
+    const std::vector<uint32_t> battle = Shot(main, "battle");
+    EXPECT_LT(Share(battle, Hue::kGrass), 0.5) << "the battle's own background";
+
+    // Attack whenever the command bar asks, until the battle is over.
+    int attacks = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        if (State() != GS_BATTLE) return true;
+        if (ShownChild(main, "GrFightWindow") && Click(commands, 527 + 12, 6 + 15)) {
+            ++attacks;
+            if (attacks == 1) Shot(main, "attack");
+            Sleep(1500);
         }
-        EXPECT_GT(loud, 44100u / 10) << "samples captured: " << sound.size() / 2;
-        std::printf("captured sound %s (%zu bytes)\n", capture.c_str(), sound.size());
+        return false;
+    })) << Logs();
+    EXPECT_GE(attacks, 1);
+    Shot(main, "battle-won");
+    ASSERT_TRUE(KeysUntilState(main, GS_WALK)) << Logs();
+    const std::vector<uint32_t> afterBattle = Shot(main, "after-the-battle");
+    EXPECT_GT(Share(afterBattle, Hue::kGrass), 0.5) << "the map is shown again";
+    const POINT atEventCell = Centre(afterBattle, Hue::kRobe);
+    EXPECT_GT(atEventCell.x, besideBox.x + 16 * 8);
+    const WorldLine won = World();
+    EXPECT_EQ(won.x, kEventCell.x);
+    EXPECT_EQ(won.y, kEventCell.y);
+
+    // Escape opens the menu; its save button the save window, where slot 1 is chosen and saved.
+    Key(main, VK_ESCAPE);
+    HWND menu = WaitForShown(main, "GrWindow");
+    ASSERT_NE(menu, nullptr) << Logs();
+    ASSERT_TRUE(Click(menu, 14 + 50, 55 + 17));
+    HWND saveWindow = WaitForShown(main, "GrSaveWindow");
+    ASSERT_NE(saveWindow, nullptr) << Logs();
+    ClickAt(saveWindow, 60, 8 + 24 + 12);
+    Shot(main, "save-window");
+    ASSERT_TRUE(Click(saveWindow, 11 + 33, 206 + 16));
+    ASSERT_TRUE(WaitFor([&] { return GetFileAttributesA((data_ + "\\save\\data1.sav").c_str()) != INVALID_FILE_ATTRIBUTES; }))
+        << Logs();
+    ASSERT_TRUE(WaitForState(GS_WALK)) << Logs();
+
+    // The menu's system screen goes back to the title, whose quit ends the game.
+    Key(main, VK_ESCAPE);
+    menu = WaitForShown(main, "GrWindow");
+    ASSERT_NE(menu, nullptr) << Logs();
+    ASSERT_TRUE(Click(menu, 14 + 50, 137 + 17));
+    HWND system = WaitForShown(main, "GrSystemWindow");
+    ASSERT_NE(system, nullptr) << Logs();
+    ASSERT_TRUE(Click(system, 12 + 33, 65 + 12));
+    title = WaitForShown(main, "GrGAMEENDWindow");
+    ASSERT_NE(title, nullptr) << Logs();
+    ASSERT_TRUE(Click(title, 440 + 54, 410 + 17));
+    ASSERT_TRUE(GameEnded()) << Logs();
+    const std::vector<int16_t> sound = CapturedSound();
+
+    // Started again, the title's continue opens the load window; slot 1 brings the player back to
+    // the event cell with the box's thing in the bag.
+    main = StartGame();
+    ASSERT_NE(main, nullptr);
+    title = WaitForShown(main, "GrGAMEENDWindow");
+    ASSERT_NE(title, nullptr) << Logs();
+    ASSERT_TRUE(Click(title, 440 + 54, 360 + 17));
+    saveWindow = WaitForShown(main, "GrSaveWindow");
+    ASSERT_NE(saveWindow, nullptr) << Logs();
+    ClickAt(saveWindow, 60, 8 + 24 + 12);
+    Shot(main, "load-window");
+    ASSERT_TRUE(Click(saveWindow, 129 + 33, 206 + 16));
+    ASSERT_TRUE(WaitForState(GS_WALK)) << Logs();
+    ASSERT_TRUE(WaitForCell(kEventCell.x, kEventCell.y)) << Logs();
+    EXPECT_EQ(World().items, won.items);
+    const std::vector<uint32_t> continued = Shot(main, "continued");
+    EXPECT_GT(Share(continued, Hue::kGrass), 0.5) << "the map is shown";
+    const POINT again = Centre(continued, Hue::kRobe);
+    EXPECT_LE(std::abs(again.x - atEventCell.x) + std::abs(again.y - atEventCell.y), 4) << "the same place on screen";
+
+    // The music was played into the captured sound: a tenth of a second of loud samples at least.
+    if (!EnvPath("VELMORA_SOUND_CAPTURE").empty()) {
+        size_t loud = 0;
+        for (int16_t sample : sound) loud += sample > 2000 || sample < -2000;
+        EXPECT_GT(loud, 2 * 44100u / 10) << "samples captured: " << sound.size();
+        std::printf("captured sound: %zu samples, %zu loud\n", sound.size(), loud);
     }
     PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process_.hProcess, kWaitMs), WAIT_OBJECT_0);
+    EXPECT_TRUE(GameEnded());
 }

@@ -26,6 +26,7 @@
 #include "editor/win32/script_settings_dialog.h"
 #include "gameplay/tables_records.h"
 #include "media/video.h"
+#include "media/video_display.h"
 #include "world/editor_state.h"
 #include "world/map_world.h"
 #include "media/present_screen.h"
@@ -114,8 +115,20 @@ int InitApplication(HINSTANCE instance, int showCommand) {
     return 1;
 }
 
+namespace {
+// Milliseconds until a windowed tick may run, counted from the last one (0: now).
+DWORD WindowedTickWait(LARGE_INTEGER lastTick) {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    const LONGLONG elapsedMs = (now.QuadPart - lastTick.QuadPart) * 1000 / frequency.QuadPart;
+    return elapsedMs >= LONGLONG(kWindowedTickMs) ? 0 : DWORD(kWindowedTickMs - elapsedMs);
+}
+}  // namespace
+
 int RunMainLoop(HWND window, void (*tick)(HWND)) {
     MSG msg;
+    LARGE_INTEGER lastTick{};
     for (;;) {
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             BOOL got = GetMessageA(&msg, nullptr, 0, 0);
@@ -124,6 +137,14 @@ int RunMainLoop(HWND window, void (*tick)(HWND)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         } else if (g_ticksEnabled) {
+            if (!g_fullscreen) {
+                // Messages that come while waiting are dispatched first.
+                if (DWORD wait = WindowedTickWait(lastTick)) {
+                    MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
+                    continue;
+                }
+                QueryPerformanceCounter(&lastTick);
+            }
             tick(window);
         } else {
             // No tick can run until a message changes that: sleep until one comes.

@@ -13,5 +13,10 @@ bool RunIntroProgram();
 int InitApplication(HINSTANCE instance, int showCommand);
 
 // Dispatches messages while any wait; when the queue is empty and g_ticksEnabled is set, runs
-// tick(window) once. Returns the wParam of WM_QUIT as soon as it arrives.
+// tick(window) once. In a window (g_fullscreen 0) ticks come at most once per
+// kWindowedTickMs: full screen's Flip waits for the display, a window's blit does not, and the
+// walking, the battle and the animations count frames. Returns the wParam of WM_QUIT as soon as
+// it arrives.
+constexpr DWORD kWindowedTickMs = 16;
+int RunMainLoop(HWND window, void (*tick)(HWND));
 int RunMainLoop(HWND window, void (*tick)(HWND));
