@@ -4,8 +4,9 @@
 # 64-bit build otherwise.
 #   On the user's display (DISPLAY set): the player plays with the keyboard and the mouse.
 #   Without one (or with VELMORA_DEMO_HEADLESS=1): in Xvfb, a fixed sequence of inputs plays the
-#   demo, a screenshot is written after each step and the sound is captured; their paths are
-#   printed at the end.
+#   demo (the title, a new game and its greeting, a walk to the treasure box and to the event
+#   cell, the battle, a save, quitting, and continuing from the saved slot), a screenshot is
+#   written after each step and the sound is captured; their paths are printed at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -56,12 +57,12 @@ fi
 # The fixed sequence, in an Xvfb display of its own (scripts/wine-run.sh starts one).
 unset DISPLAY
 shots=$root/$out/shots
-sound=$root/$out/sound.raw
+sound=$root/$out/capture.wav  # the sequence keeps the first game's in the shots folder
 rm -rf "$shots" "$sound"
 echo "demo: playing the fixed sequence in Xvfb"
 set +e
 VELMORA_DEMO_DATA=$root/$out/data VELMORA_DEMO_SHOTS=$shots VELMORA_SOUND_CAPTURE=$sound \
-  "${run[@]}" "$root/$build/tests/demo/demo_play_wintest.exe" | grep -E '^(screenshot|captured|\[  )'
+  "${run[@]}" "$root/$build/tests/demo/demo_play_wintest.exe" | grep -aE '^(screenshot|captured|\[  )'
 rc=${PIPESTATUS[0]}
 set -e
 for bmp in "$shots"/*.bmp; do
@@ -69,9 +70,5 @@ for bmp in "$shots"/*.bmp; do
 done
 echo "demo: screenshots in $shots:"
 ls "$shots" 2>/dev/null | sed 's/^/  /'
-if [ -s "$sound" ]; then
-  # what the game played: 44.1 kHz, 16-bit, stereo, as the capture device wrote it
-  sox -q -t raw -r 44100 -e signed -b 16 -c 2 "$sound" "$root/$out/sound.wav"
-  echo "demo: captured sound in $root/$out/sound.wav"
-fi
+[ -s "$shots/sound.wav" ] && echo "demo: the sound the game played (44.1 kHz, 16-bit, stereo) in $shots/sound.wav"
 exit $rc

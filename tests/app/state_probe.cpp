@@ -1,15 +1,17 @@
 // Linked only into the test build zonewright_probe.exe: a thread timer, dispatched by the main
 // loop like any other message, appends "state <g_gameState> editor <g_editorMode>" to
-// "state.log" whenever either changes, and "cell <x> <y> view <x> <y> items <n>" (the player's
-// cell, the view's origin and the number of things in the bag) to "world.log" whenever that
-// changes. The game's own code is
+// "state.log" whenever either changes, and "cell <x> <y> view <x> <y> items <n> hp <h> foe <f>"
+// (the player's cell, the view's origin, the number of things in the bag, the leader's HP and
+// the first monster's) to "world.log" whenever that changes. The game's own code is
 // unchanged.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
+#include "gameplay/encounters.h"
 #include "gameplay/inventory.h"
+#include "gameplay/party.h"
 #include "world/game_state.h"
 #include "world/map_world.h"
 
@@ -23,11 +25,14 @@ void AppendLine(const char* file, const std::string& line) {
 
 std::string WorldLine() {
     int x = 0, y = 0, viewX = 0, viewY = 0, items = 0;
+    const int hp = PartyCount() > 0 ? g_partyRecords[0].hp : 0;
+    const int foe = g_battleMonsterCount > 0 ? g_battleMonsters[0].hp : 0;
     g_mapWorld.GetPlayerCell(x, y);
     g_mapWorld.GetViewOrigin(viewX, viewY);
     for (int slot = 0; slot < kItemBagSlots; ++slot) items += BagCount(slot);
     char line[64];
-    std::snprintf(line, sizeof line, "cell %d %d view %d %d items %d\n", x, y, viewX, viewY, items);
+    std::snprintf(line, sizeof line, "cell %d %d view %d %d items %d hp %d foe %d\n", x, y, viewX, viewY, items, hp,
+                  foe);
     return line;
 }
 

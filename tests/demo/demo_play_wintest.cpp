@@ -176,7 +176,7 @@ std::vector<int16_t> WavSamples(const std::string& wav) {
 
 // Where the game stands, from the probe's logs.
 struct WorldLine {
-    int x = -1, y = -1, viewX = 0, viewY = 0, items = -1;
+    int x = -1, y = -1, viewX = 0, viewY = 0, items = -1, hp = -1, foe = -1;
 };
 
 class DemoPlay : public ::testing::Test {
@@ -257,16 +257,28 @@ protected:
         const size_t start = log.rfind('\n', end ? end - 1 : 0);
         return log.substr(start == std::string::npos || end == 0 ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
     }
+    // The states the probe has logged, in order.
+    std::vector<int> States() {
+        std::vector<int> states;
+        const std::string log = ReadText(data_ + "\\state.log");
+        for (size_t at = 0; at < log.size();) {
+            int state = -1, editor = -1;
+            if (std::sscanf(log.c_str() + at, "state %d editor %d", &state, &editor) == 2 && editor == 0)
+                states.push_back(state);
+            const size_t end = log.find('\n', at);
+            at = end == std::string::npos ? log.size() : end + 1;
+        }
+        return states;
+    }
     int State() {
-        int state = -1, editor = -1;
-        std::sscanf(LastLine(ReadText(data_ + "\\state.log")).c_str(), "state %d editor %d", &state, &editor);
-        return editor == 0 ? state : -1;
+        const std::vector<int> states = States();
+        return states.empty() ? -1 : states.back();
     }
     bool WaitForState(int state) { return WaitFor([&] { return State() == state; }); }
     WorldLine World() {
         WorldLine w;
-        std::sscanf(LastLine(ReadText(data_ + "\\world.log")).c_str(), "cell %d %d view %d %d items %d", &w.x, &w.y, &w.viewX, &w.viewY,
-                    &w.items);
+        std::sscanf(LastLine(ReadText(data_ + "\\world.log")).c_str(), "cell %d %d view %d %d items %d hp %d foe %d", &w.x, &w.y,
+                    &w.viewX, &w.viewY, &w.items, &w.hp, &w.foe);
         return w;
     }
     bool WaitForCell(int x, int y) {
@@ -309,6 +321,16 @@ protected:
         PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
         return true;
     }
+    // Clicks the button at (x, y) of window until a child window of the class shows (a click
+    // that comes while the screen is still being set up is lost); returns that window or null.
+    HWND ClickFor(HWND main, HWND window, int x, int y, const char* shownClass) {
+        HWND shown = nullptr;
+        for (DWORD waited = 0; !shown && waited < kWaitMs; waited += 2000) {
+            if (!Click(window, x, y)) return nullptr;
+            for (int i = 0; i < 40 && !(shown = ShownChild(main, shownClass)); ++i) Sleep(50);
+        }
+        return shown;
+    }
     // A click of the window itself at (x, y) of its client area.
     static void ClickAt(HWND window, int x, int y) {
         PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
@@ -334,10 +356,28 @@ protected:
         if (holdMs) Sleep(holdMs);
         PostMessageA(main, WM_KEYUP, key, 0xC0000001);
     }
-    // Enter, again and again, until the state is reached (message boxes and result lines close).
+    // Enter, again and again, until the state is entered (message boxes and result lines close):
+    // a state passed through between two looks counts.
     bool KeysUntilState(HWND main, int state) {
+        const size_t seen = States().size();
         return WaitFor([&] {
-            if (State() == state) return true;
+            const std::vector<int> states = States();
+            for (size_t i = seen; i < states.size(); ++i)
+                if (states[i] == state) return true;
+            Key(main, VK_RETURN);
+            Sleep(250);
+            return false;
+        });
+    }
+
+    // Enter until the player walks again with no box left open (a script may show another one
+    // after a first one closed).
+    bool KeysUntilWalking(HWND main) {
+        return WaitFor([&] {
+            if (State() == GS_WALK && !ShownMessageBox(main)) {
+                Sleep(600);
+                if (State() == GS_WALK && !ShownMessageBox(main)) return true;
+            }
             Key(main, VK_RETURN);
             Sleep(250);
             return false;
@@ -378,8 +418,7 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
 
     // The title's new-game button: the first stage is extracted, script 241 loads the map, fades
     // it in and greets the player.
-    ASSERT_TRUE(Click(title, 440 + 54, 310 + 17));
-    ASSERT_TRUE(WaitFor([&] { return ShownMessageBox(main) != nullptr; })) << Logs();
+    ASSERT_NE(ClickFor(main, title, 440 + 54, 310 + 17, "GraphicMessage"), nullptr) << Logs();
     Sleep(1500);  // the greeting types itself out
     const std::vector<uint32_t> greeting = Shot(main, "greeting");
     // The box, 496 by 150, with its text.
@@ -387,7 +426,7 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
     EXPECT_GT(Share(greeting, Hue::kText), 0.002);
 
     // Keys finish the typing and close the box; the script ends and the player walks.
-    ASSERT_TRUE(KeysUntilState(main, GS_WALK)) << Logs();
+    ASSERT_TRUE(KeysUntilWalking(main)) << Logs();
     const std::vector<uint32_t> walking = Shot(main, "walking");
     EXPECT_LT(Share(walking, Hue::kPanel), 0.01) << "the box is closed";
     EXPECT_GT(Share(walking, Hue::kGrass), 0.5) << "the map is shown";
@@ -416,7 +455,7 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
     EXPECT_TRUE(WaitFor([&] { return World().items == itemsBefore + 1; })) << Logs();
     const std::vector<uint32_t> opened = Shot(main, "box-opened");
     EXPECT_GT(Share(opened, Hue::kText), 0.001) << "the box's result line";
-    ASSERT_TRUE(KeysUntilState(main, GS_WALK)) << Logs();
+    ASSERT_TRUE(KeysUntilWalking(main)) << Logs();
 
     // The event cell: its script speaks, then the battle with the bandit.
     ClickCell(main, kEventCell.x, kEventCell.y);
@@ -443,8 +482,10 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
         return false;
     })) << Logs();
     EXPECT_GE(attacks, 1);
-    Shot(main, "battle-won");
-    ASSERT_TRUE(KeysUntilState(main, GS_WALK)) << Logs();
+    ASSERT_TRUE(WaitForState(GS_RESULT)) << Logs();
+    EXPECT_EQ(World().foe, 0) << "the bandit is beaten";
+    EXPECT_GT(Share(Shot(main, "battle-won"), Hue::kText), 0.001) << "the battle's result lines";
+    ASSERT_TRUE(KeysUntilWalking(main)) << Logs();
     const std::vector<uint32_t> afterBattle = Shot(main, "after-the-battle");
     EXPECT_GT(Share(afterBattle, Hue::kGrass), 0.5) << "the map is shown again";
     const POINT atEventCell = Centre(afterBattle, Hue::kRobe);
@@ -457,8 +498,7 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
     Key(main, VK_ESCAPE);
     HWND menu = WaitForShown(main, "GrWindow");
     ASSERT_NE(menu, nullptr) << Logs();
-    ASSERT_TRUE(Click(menu, 14 + 50, 55 + 17));
-    HWND saveWindow = WaitForShown(main, "GrSaveWindow");
+    HWND saveWindow = ClickFor(main, menu, 14 + 50, 55 + 17, "GrSaveWindow");
     ASSERT_NE(saveWindow, nullptr) << Logs();
     ClickAt(saveWindow, 60, 8 + 24 + 12);
     Shot(main, "save-window");
@@ -471,11 +511,9 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
     Key(main, VK_ESCAPE);
     menu = WaitForShown(main, "GrWindow");
     ASSERT_NE(menu, nullptr) << Logs();
-    ASSERT_TRUE(Click(menu, 14 + 50, 137 + 17));
-    HWND system = WaitForShown(main, "GrSystemWindow");
+    HWND system = ClickFor(main, menu, 14 + 50, 137 + 17, "GrSystemWindow");
     ASSERT_NE(system, nullptr) << Logs();
-    ASSERT_TRUE(Click(system, 12 + 33, 65 + 12));
-    title = WaitForShown(main, "GrGAMEENDWindow");
+    title = ClickFor(main, system, 12 + 33, 65 + 12, "GrGAMEENDWindow");
     ASSERT_NE(title, nullptr) << Logs();
     ASSERT_TRUE(Click(title, 440 + 54, 410 + 17));
     ASSERT_TRUE(GameEnded()) << Logs();
@@ -487,8 +525,7 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
     ASSERT_NE(main, nullptr);
     title = WaitForShown(main, "GrGAMEENDWindow");
     ASSERT_NE(title, nullptr) << Logs();
-    ASSERT_TRUE(Click(title, 440 + 54, 360 + 17));
-    saveWindow = WaitForShown(main, "GrSaveWindow");
+    saveWindow = ClickFor(main, title, 440 + 54, 360 + 17, "GrSaveWindow");
     ASSERT_NE(saveWindow, nullptr) << Logs();
     ClickAt(saveWindow, 60, 8 + 24 + 12);
     Shot(main, "load-window");
