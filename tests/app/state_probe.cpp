@@ -2,7 +2,9 @@
 // loop like any other message, appends "state <g_gameState> editor <g_editorMode>" to
 // "state.log" whenever either changes, and "cell <x> <y> view <x> <y> items <n> hp <h> foe <f>"
 // (the player's cell, the view's origin, the number of things in the bag, the leader's HP and
-// the first monster's) to "world.log" whenever that changes. The game's own code is
+// the first monster's) to "world.log" whenever that changes. When a file "composition.req"
+// appears, it writes the composition image to "composition.raw" (int32 width, height and layout,
+// 1 for RGB565, then the pixels row by row) and deletes the request. The game's own code is
 // unchanged.
 #include <windows.h>
 
@@ -12,6 +14,7 @@
 #include "gameplay/encounters.h"
 #include "gameplay/inventory.h"
 #include "gameplay/party.h"
+#include "media/present_screen.h"
 #include "world/game_state.h"
 #include "world/map_world.h"
 
@@ -36,6 +39,19 @@ std::string WorldLine() {
     return line;
 }
 
+// Written under a temporary name and renamed, so that a reader never sees half of it.
+void DumpCompositionImage() {
+    const VdHeader& header = g_screenImage.GetHeader();
+    const uint16_t* pixels = g_screenImage.GetBuffer();
+    FILE* f = std::fopen("composition.tmp", "wb");
+    if (!f) return;
+    const int32_t fields[3] = {pixels ? header.width : 0, pixels ? header.height : 0, g_screenImage.GetLayout()};
+    std::fwrite(fields, sizeof fields, 1, f);
+    if (pixels) std::fwrite(pixels, 2, size_t(fields[0]) * size_t(fields[1]), f);
+    std::fclose(f);
+    MoveFileExA("composition.tmp", "composition.raw", MOVEFILE_REPLACE_EXISTING);
+}
+
 void CALLBACK ReportState(HWND, UINT, UINT_PTR, DWORD) {
     static int lastState = -1000;
     static int lastEditor = -1;
@@ -47,6 +63,10 @@ void CALLBACK ReportState(HWND, UINT, UINT_PTR, DWORD) {
     }
     const std::string world = WorldLine();
     if (world != lastWorld) AppendLine("world.log", lastWorld = world);
+    if (GetFileAttributesA("composition.req") != INVALID_FILE_ATTRIBUTES) {
+        DumpCompositionImage();
+        DeleteFileA("composition.req");
+    }
 }
 
 const UINT_PTR g_probeTimer = SetTimer(nullptr, 0, 15, ReportState);

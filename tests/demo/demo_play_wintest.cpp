@@ -384,14 +384,50 @@ protected:
         });
     }
 
-    // A screenshot after a step: kept in the shots folder as "NN-step.bmp".
+    // The composition image as the game holds it now (the probe writes it on request): its
+    // pixels, RGB565, or none.
+    std::vector<uint16_t> CompositionImage() {
+        const std::string raw = data_ + "\\composition.raw", request = data_ + "\\composition.req";
+        DeleteFileA(raw.c_str());
+        if (FILE* f = std::fopen(request.c_str(), "wb")) std::fclose(f);
+        std::string bytes;
+        WaitFor([&] { return !(bytes = ReadText(raw)).empty(); });
+        int32_t fields[3] = {};
+        if (bytes.size() < sizeof fields) return {};
+        std::memcpy(fields, bytes.data(), sizeof fields);
+        if (fields[0] != 640 || fields[1] != 480 || fields[2] != 1 || bytes.size() != sizeof fields + 640 * 480 * 2)
+            return {};
+        std::vector<uint16_t> pixels(640 * 480);
+        std::memcpy(pixels.data(), bytes.data() + sizeof fields, pixels.size() * 2);
+        return pixels;
+    }
+
+    // A screenshot after a step, kept in the shots folder as "NN-step.bmp", compared with the
+    // composition image: where the image holds a colour (0 is transparent, pure green a shadow),
+    // the window must show that colour (read back from the 16-bit display, so compared at 5-6-5
+    // bits); a few pixels may have changed between the two looks (text still typing).
     std::vector<uint32_t> Shot(HWND main, const char* step) {
         Sleep(400);  // a few frames to present what the step drew
         std::vector<uint32_t> pixels;
         char name[64];
         std::snprintf(name, sizeof name, "%02d-%s.bmp", ++shotCount_, step);
         EXPECT_TRUE(WriteScreenshot(main, shots_.empty() ? std::string() : shots_ + "\\" + name, pixels)) << name;
-        if (!shots_.empty()) std::printf("screenshot %s\\%s\n", shots_.c_str(), name);
+        const std::vector<uint16_t> composition = CompositionImage();
+        EXPECT_EQ(composition.size(), pixels.size()) << name << ": no composition image";
+        size_t shown = 0, same = 0;
+        for (size_t i = 0; i < composition.size() && i < pixels.size(); ++i) {
+            const uint16_t c = composition[i];
+            if (c == 0 || c == 0x07E0) continue;
+            const uint32_t p = pixels[i];
+            const uint16_t seen = uint16_t(((p >> 19) & 0x1F) << 11 | ((p >> 10) & 0x3F) << 5 | ((p >> 3) & 0x1F));
+            ++shown;
+            same += seen == c;
+        }
+        if (shown > 0) EXPECT_GE(double(same) / double(shown), 0.9) << name << ": " << same << " of " << shown;
+        if (!shots_.empty())
+            std::printf("screenshot %s\\%s (%zu of the composition image's %zu pixels shown)\n", shots_.c_str(), name,
+                        same, shown);
+        shownComposition_ = shown;
         return pixels;
     }
 
@@ -399,6 +435,7 @@ protected:
     PROCESS_INFORMATION process_{};
     bool started_ = false;
     int shotCount_ = 0;
+    size_t shownComposition_ = 0;  // the last shot's pixels of the composition image
 };
 
 // The demo map's cells: where the player enters, the box, a cell beside it, the event cell.
