@@ -1,11 +1,11 @@
 // make_demo: builds the demo game's data folder from its readable sources (UTF-8 texts under
-// demo/): "velm.ini", the six tables, the pictures, the first stage's tile banks, map and scripts
-// in the stage archive "s1map.bin". Fonts (render_fonts) and sound (sox, lame) are made apart.
+// demo/): "velm.ini", the six tables, the pictures and battle animations (tools/demo_art), the
+// first stage's tile banks, map and scripts in the stage archive "s1map.bin". Fonts
+// (render_fonts) and sound (sox, lame) are made apart.
 //   make_demo <demo source folder> <data folder>
 // Names on disk are UTF-8, as Wine shows the game's Big5 names to the file system.
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
