@@ -207,6 +207,8 @@ TEST_F(DemoData, EveryPictureTheScreensLoadHasTheSizeItsLoaderCuts) {
         {u8"介面\\thingak.vd", kWhole, 0, 502, 480},
         {u8"介面\\thingbk.vd", kWhole, 0, 502, 480},
         {u8"介面\\S-thing1.VD", kWhole, 0, 350, 254},
+        {u8"介面\\S-weapon.VD", kWhole, 0, 350, 254},
+        {u8"介面\\S-thing2.VD", kWhole, 0, 350, 254},
         {u8"介面\\book-1.vd", kWhole, 0, 189, 226},
         {u8"介面\\book-3.vd", kWhole, 0, 189, 226},
         {u8"介面\\book-4.vd", kWhole, 0, 189, 226},
