@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the demo game's data folder from demo/: the tables, settings, pictures and the first
 # stage (tools/make_demo), the fonts rendered from the system's CJK font (tools/render_fonts), and
-# the music and sounds made with sox and encoded with lame.
+# the music and sounds (the battle's blows among them) made with sox and encoded with lame.
 #   make-demo-data.sh <native build folder> <data folder>
 # The native build folder is configured and its two tools built when needed.
 set -euo pipefail
@@ -51,4 +51,10 @@ for n in 1 2 3 4; do
 done
 sox -q -n -r 44100 -c 2 -b 16 "$tmp/walk.wav" synth 0.05 brownnoise vol 0.3 fade 0 0.05 0.04
 lame --quiet -b 64 "$tmp/walk.wav" "$out/soundmp3/walk.mp3"
+# The battle's blows: the hero's attacks and moves, the bandit's sabre (short noise bursts).
+mkdir -p "$out/soundmp3/fight" "$out/soundmp3/moster"
+for blow in fight/p00001a:0.15 fight/p00002a:0.25 fight/p00000c:0.35 fight/p00001c:0.35 moster/m001001A:0.25; do
+  sox -q -n -r 44100 -c 2 -b 16 "$tmp/blow.wav" synth "${blow#*:}" pinknoise vol 0.4 fade 0 "${blow#*:}" 0.2
+  lame --quiet -b 64 "$tmp/blow.wav" "$out/soundmp3/${blow%%:*}.mp3"
+done
 echo "demo data: $out"

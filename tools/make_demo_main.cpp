@@ -1,12 +1,11 @@
 // make_demo: builds the demo game's data folder from its readable sources (UTF-8 texts under
-// demo/): "velm.ini", the six tables, the pictures, the first stage's tile banks, map and scripts
-// in the stage archive "s1map.bin". Fonts (render_fonts) and sound (sox, lame) are made apart.
+// demo/): "velm.ini", the six tables, the pictures and battle animations (tools/demo_art), the
+// first stage's tile banks, map and scripts in the stage archive "s1map.bin". Fonts
+// (render_fonts) and sound (sox, lame) are made apart.
 //   make_demo <demo source folder> <data folder>
 // Names on disk are UTF-8, as Wine shows the game's Big5 names to the file system.
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +19,9 @@
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
 #include "tools/big5_utf8.h"
+#include "tools/demo_art/battle_figures.h"
+#include "tools/demo_art/pictures.h"
+#include "tools/formats/anim_file_writer.h"
 #include "tools/formats/script_text.h"
 #include "tools/formats/tile_set_file.h"
 #include "tools/formats/vd_file.h"
@@ -104,164 +106,57 @@ void MakeTables() {
     }
 }
 
-// --- Pictures drawn by code (RGB565) ---
+// --- Pictures and animations drawn by code (RGB565) ---
 
-uint16_t Rgb(int r, int g, int b) {
-    auto c = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
-    uint16_t p = uint16_t((c(r) >> 3) << 11 | (c(g) >> 2) << 5 | (c(b) >> 3));
-    // 0 is transparent and pure green a shadow colour in the composition image
-    return p == 0 ? 0x0841 : p == 0x07E0 ? 0x07E1 : p;
-}
-
-constexpr uint16_t kKey = 0xF81F;  // the sheets' colour key, their first pixel
-
-struct Canvas {
-    int w, h;
-    std::vector<uint16_t> px;
-    Canvas(int width, int height, uint16_t fill = 0) : w(width), h(height), px(size_t(width) * height, fill) {}
-    void put(int x, int y, uint16_t c) {
-        if (x >= 0 && y >= 0 && x < w && y < h) px[size_t(y) * w + x] = c;
-    }
-    void rect(int x0, int y0, int x1, int y1, uint16_t c) {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) put(x, y, c);
-    }
-    void disc(int cx, int cy, int r, uint16_t c) {
-        for (int y = -r; y <= r; ++y)
-            for (int x = -r; x <= r; ++x)
-                if (x * x + y * y <= r * r) put(cx + x, cy + y, c);
-    }
-};
-
-// A dark brown box with a gold frame (the text's colours stand out on it).
-Canvas Panel(int w, int h, int shade = 0) {
-    Canvas c(w, h);
-    for (int y = 0; y < h; ++y) c.rect(0, y, w, y + 1, Rgb(70 + 40 * y / h + shade, 48 + 25 * y / h + shade, 28 + shade / 2));
-    const int t = w > 40 && h > 40 ? 4 : 1;
-    const uint16_t gold = Rgb(220 + shade / 2, 180, 60);
-    c.rect(0, 0, w, t, gold);
-    c.rect(0, h - t, w, h, gold);
-    c.rect(0, 0, t, h, gold);
-    c.rect(w - t, 0, w, h, gold);
-    return c;
-}
-
-Canvas Backdrop(int w, int h) {
-    Canvas c(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const double hill = h * 0.55 + 40 * std::sin(x / 70.0) + 20 * std::sin(x / 23.0 + 1);
-            uint16_t p = Rgb(90 + y / 4, 140 + y / 6, 230 - y / 5);                      // sky
-            if (y > hill) p = Rgb(40 + (x + y) % 20, 120 - (y - int(hill)) / 4, 50);      // hills
-            if (y > h * 0.78) p = Rgb(40, 90 + (x / 3 + y) % 30, 170 + (y % 7) * 4);     // lake
-            c.put(x, y, p);
-        }
-    c.disc(w * 4 / 5, h / 6, h / 14, Rgb(255, 240, 180));  // sun
-    return c;
-}
-
-Canvas Face(int w, int h) {
-    Canvas c = Panel(w, h, 20);
-    const int r = std::min(w, h) * 3 / 8;
-    c.disc(w / 2, h / 2 + r / 4, r, Rgb(240, 200, 160));               // face
-    c.rect(w / 2 - r, h / 2 - r + r / 4, w / 2 + r, h / 2 - r / 3, Rgb(30, 20, 20));  // hair
-    c.put(w / 2 - r / 3, h / 2 + r / 6, Rgb(20, 20, 20));
-    c.put(w / 2 + r / 3, h / 2 + r / 6, Rgb(20, 20, 20));
-    c.rect(w / 2 - r / 3, h / 2 + r * 2 / 3, w / 2 + r / 3, h / 2 + r * 2 / 3 + 2, Rgb(160, 60, 60));
-    return c;
-}
-
-// A walking sheet: columns frames a row, one row per facing, on the colour key.
-Canvas WalkerSheet(int w, int h, int columns, int rows) {
-    Canvas c(w, h, kKey);
-    const int cw = w / columns, ch = h / rows;
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < columns; ++col) {
-            const int x0 = col * cw, y0 = row * ch, step = (col == 1 ? 0 : col == 0 ? -2 : 2);
-            c.rect(x0 + cw / 2 - 6, y0 + ch - 18, x0 + cw / 2 - 2, y0 + ch - 2 + step, Rgb(60, 40, 30));   // legs
-            c.rect(x0 + cw / 2 + 2, y0 + ch - 18, x0 + cw / 2 + 6, y0 + ch - 2 - step, Rgb(60, 40, 30));
-            c.rect(x0 + cw / 2 - 8, y0 + ch - 34, x0 + cw / 2 + 8, y0 + ch - 16, Rgb(200, 40, 40));      // robe
-            c.disc(x0 + cw / 2, y0 + ch - 40, 7, Rgb(240, 200, 160));                                   // head
-            const int eyeX = row == 1 ? 3 : row == 3 ? -3 : 0;                                          // facing
-            if (row != 2) {
-                c.put(x0 + cw / 2 - 3 + eyeX, y0 + ch - 41, Rgb(10, 10, 10));
-                c.put(x0 + cw / 2 + 3 + eyeX, y0 + ch - 41, Rgb(10, 10, 10));
-            }
-            c.put(x0, y0, kKey);
-        }
-    return c;
-}
-
-Canvas Chest(int w, int h) {
-    Canvas c(w, h, kKey);
-    for (int k = 0; k < 2; ++k) {
-        const int x0 = k * w / 2;
-        c.rect(x0 + 1, 5, x0 + w / 2 - 1, h - 1, Rgb(150, 90, 30));
-        c.rect(x0 + 1, k ? 1 : 4, x0 + w / 2 - 1, k ? 3 : 7, Rgb(200, 160, 40));  // lid, up when opened
-        c.rect(x0 + w / 4 - 1, 8, x0 + w / 4 + 1, 11, Rgb(250, 230, 90));
-        c.put(x0, 0, kKey);
-    }
-    return c;
-}
-
-// A title button: a panel with its mark (1 an arrow down a road, 2 a scroll, 3 a gate).
-Canvas MarkedButton(int w, int h, int mark, int shade) {
-    Canvas c = Panel(w, h, shade);
-    const int cx = w / 2, cy = h / 2;
-    const uint16_t ink = Rgb(250, 230, 160);
-    if (mark == 1) {
-        c.rect(cx - 20, cy - 2, cx + 12, cy + 2, ink);
-        for (int k = 0; k < 8; ++k) c.rect(cx + 12, cy - 8 + k, cx + 12 + k + 1, cy + 8 - k, ink);
-    } else if (mark == 2) {
-        c.rect(cx - 14, cy - 9, cx + 14, cy + 9, ink);
-        for (int k = 0; k < 3; ++k) c.rect(cx - 10, cy - 5 + 5 * k, cx + 10, cy - 4 + 5 * k, Rgb(90, 60, 30));
-    } else {
-        c.rect(cx - 14, cy - 10, cx + 14, cy - 6, ink);
-        c.rect(cx - 12, cy - 6, cx - 8, cy + 11, ink);
-        c.rect(cx + 8, cy - 6, cx + 12, cy + 11, ink);
-    }
-    return c;
-}
-
-// A button's frames side by side, the strip its picture is cut from.
-Canvas Strip(const std::vector<Canvas>& frames) {
-    Canvas c(int(frames.size()) * frames[0].w, frames[0].h);
-    for (size_t k = 0; k < frames.size(); ++k)
-        for (int y = 0; y < c.h; ++y)
-            for (int x = 0; x < frames[k].w; ++x) c.put(int(k) * frames[k].w + x, y, frames[k].px[size_t(y) * frames[k].w + x]);
-    return c;
-}
-
-Canvas Battle(int w, int h) {
-    Canvas c = Backdrop(w, h);
-    for (int y = h / 2; y < h; ++y) c.rect(0, y, w, y + 1, Rgb(110 - (y - h / 2) / 6, 90, 50));  // field
-    return c;
+// One line of pictures.txt: <path> <style> <numbers>...
+void MakePicture(const std::string& line) {
+    std::istringstream fields(line);
+    std::string path, style;
+    fields >> path >> style;
+    std::vector<int> n;
+    for (int v; fields >> v;) n.push_back(v);
+    if (!fields.eof()) Fail("pictures.txt: bad number in " + line);
+    auto number = [&](size_t i) { return i < n.size() ? n[i] : 0; };
+    const int w = number(0), h = number(1), a = number(2), b = number(3);
+    const bool animation = style == "hero" || style == "bandit";
+    if (path.empty() || (!animation && (w <= 0 || h <= 0 || w > 4096 || h > 4096)))
+        Fail("pictures.txt: bad line " + line);
+    for (char& ch : path)
+        if (ch == '\\') ch = '/';
+    auto plain = [&](const Canvas& c) { return PlainVdFile(c.w, c.h, 1, c.px); };
+    std::vector<uint8_t> file;
+    if (style == "hero") {
+        const AnimFileContent pose = HeroPose(w);
+        if (pose.frames.empty()) Fail("pictures.txt: no such pose in " + line);
+        file = AnimFile(pose);
+    } else if (style == "bandit") file = AnimFile(Bandit());
+    else if (style == "panel") file = plain(InsetPanel(w, h, a, b, number(4), number(5)));
+    else if (style == "backdrop") file = plain(Backdrop(w, h));
+    else if (style == "battle") file = plain(Battle(w, h));
+    else if (style == "face") file = plain(Face(w, h));
+    else if (style == "button" && a >= 0 && a < kMarkCount) file = plain(ButtonStrip(w, h, 2, a, true));
+    else if (style == "button3k" && a >= 0 && a < kMarkCount) file = plain(ButtonStrip(w, h, 3, a, true));
+    else if (style == "button3" && a >= kMarkRoad && a <= kMarkGate) file = plain(TitleButtonStrip(w, h, a));
+    else if (style == "mark" && a > 0 && a < kMarkCount) file = plain(MarkPicture(w, h, a));
+    else if (style == "walker" && a > 0 && b > 0) file = SheetVdFile(a, b, w / a, h / b, WalkerSheet(w, h, a, b).px);
+    else if (style == "chest") file = SheetVdFile(2, 1, w / 2, h, Chest(w, h).px);
+    else if (style == "digits" && w == 12 * h) file = plain(DigitStrip(h));
+    else if (style == "gauge") file = plain(GaugeStrip(w, h));
+    else if (style == "icons" && a > 0 && w % a == 0 && h % a == 0 && b >= 1 && b <= 3) file = plain(IconSheet(w, h, a, b));
+    else if (style == "scroll" && w * 7 == h * 3) file = plain(ScrollSkin(w / 3));
+    else if (style == "thing") file = plain(ThingBackground(w, h, a));
+    else if (style == "shop") file = plain(ShopBackground(w, h));
+    else Fail("pictures.txt: unknown style in " + line);
+    WriteOut(path, file);
 }
 
 void MakePictures() {
     std::istringstream lines(ReadSource("pictures.txt"));
     std::string line;
     while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == ';') continue;
-        std::istringstream fields(line);
-        std::string path, style;
-        int w = 0, h = 0, a = 0, b = 0;
-        fields >> path >> style >> w >> h >> a >> b;
-        if (path.empty() || w <= 0 || h <= 0) Fail("pictures.txt: bad line " + line);
-        for (char& ch : path)
-            if (ch == '\\') ch = '/';
-        std::vector<uint8_t> file;
-        if (style == "panel") file = PlainVdFile(w, h, 1, Panel(w, h).px);
-        else if (style == "backdrop") file = PlainVdFile(w, h, 1, Backdrop(w, h).px);
-        else if (style == "battle") file = PlainVdFile(w, h, 1, Battle(w, h).px);
-        else if (style == "face") file = PlainVdFile(w, h, 1, Face(w, h).px);
-        else if (style == "button") file = PlainVdFile(2 * w, h, 1, Strip({Panel(w, h), Panel(w, h, 60)}).px);
-        else if (style == "button3")
-            file = PlainVdFile(3 * w, h, 1,
-                               Strip({MarkedButton(w, h, a, 0), MarkedButton(w, h, a, 30), MarkedButton(w, h, a, 60)}).px); else if (style == "walker" && a > 0 && b > 0) file = SheetVdFile(a, b, w / a, h / b, WalkerSheet(w, h, a, b).px);
-        else if (style == "chest") file = SheetVdFile(2, 1, w / 2, h, Chest(w, h).px);
-        else Fail("pictures.txt: unknown style in " + line);
-        WriteOut(path, file);
+        MakePicture(line);
     }
 }
 

@@ -5,15 +5,22 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/file_io.h"
+#include "common/grcmctrl.h"
+#include "common/grscroll.h"
+#include "gameplay/fight_stage.h"
 #include "gameplay/tables.h"
+#include "media/anim.h"
 #include "media/stage_archive.h"
 #include "media/vd_format.h"
+#include "media/video.h"
 #include "tests/support/script_recording_host.h"
 #include "tests/support/test_files.h"
 #include "world/game_state.h"
@@ -58,7 +65,9 @@ std::vector<std::string> RunToStop(RecordingScriptHost& host) {
 struct DemoFolder {
     bool entered = chdir("demo-data") == 0;
     ~DemoFolder() {
-        if (entered) EXPECT_EQ(chdir(".."), 0);
+        if (entered) {
+            EXPECT_EQ(chdir(".."), 0);
+        }
     }
 };
 
@@ -67,6 +76,15 @@ void LoadFirstMap(MapWorld& world) {
     ASSERT_EQ(UnzipArchive("x", "s1map.bin"), 0);
     world.ResetActors(0);
     ASSERT_TRUE(world.LoadMap("s1map/S1-M01.map"));
+}
+
+// A game path (a UTF-8 literal, "\\" separated, as the names are on disk) as its file below the
+// demo data.
+std::string DataPath(const char* game) {
+    std::string utf8 = game;
+    for (char& c : utf8)
+        if (c == '\\') c = '/';
+    return "demo-data/" + utf8;
 }
 
 bool Has(const std::vector<std::string>& calls, const std::string& prefix) {
@@ -166,4 +184,145 @@ TEST_F(DemoData, Script241GreetsThePlayerAndTheEventCellStartsABattle) {
     EXPECT_TRUE(Has(calls, "AppendEnemy 0"));
     EXPECT_TRUE(Has(calls, "SendMainWindow 2025 2 1"));
     CloseScriptFiles();
+}
+
+// Every picture a screen loads, with the size its loader cuts it by: a button's style and frame
+// size (the window's own), a scroll skin's cell, or a picture's whole size.
+TEST_F(DemoData, EveryPictureTheScreensLoadHasTheSizeItsLoaderCuts) {
+    enum Kind { kWhole, kButton, kScrollSkin };
+    struct Case {
+        const char* path;
+        Kind kind;
+        int style, width, height;
+    } const cases[] = {
+        {u8"系統\\num.vd", kWhole, 0, 12 * 16, 16},
+        {u8"系統\\集氣.vd", kWhole, 0, kStageGaugeWidth, 8},
+        {u8"系統\\thing.vd", kWhole, 0, 20 * 30, 30},
+        {u8"系統\\mgcicon.vd", kWhole, 0, 20 * 30, 30},
+        {u8"系統\\weapon.vd", kWhole, 0, 10 * 60, 60},
+        {u8"介面\\系統底圖.vd", kWhole, 0, 108, 103},
+        {u8"介面\\開.vd", kWhole, 0, 22, 20},
+        {u8"介面\\關.vd", kWhole, 0, 22, 20},
+        {u8"介面\\save-bk.vd", kWhole, 0, 400, 250},
+        {u8"介面\\thingak.vd", kWhole, 0, 502, 480},
+        {u8"介面\\thingbk.vd", kWhole, 0, 502, 480},
+        {u8"介面\\S-thing1.VD", kWhole, 0, 350, 254},
+        {u8"介面\\S-weapon.VD", kWhole, 0, 350, 254},
+        {u8"介面\\S-thing2.VD", kWhole, 0, 350, 254},
+        {u8"介面\\book-1.vd", kWhole, 0, 189, 226},
+        {u8"介面\\book-3.vd", kWhole, 0, 189, 226},
+        {u8"介面\\book-4.vd", kWhole, 0, 189, 226},
+        {u8"介面\\scroll.vd", kScrollSkin, 0, 16, 16},
+        {u8"介面\\戰鬥.vd", kButton, 0, 25, 30},
+        {u8"介面\\法術.vd", kButton, 0, 25, 30},
+        {u8"介面\\物品.vd", kButton, 0, 25, 30},
+        {u8"介面\\休息.vd", kButton, 0, 25, 30},
+        {u8"介面\\bt-06.vd", kButton, 1, 33, 33},
+        {u8"介面\\bt-07.vd", kButton, 1, 33, 33},
+        {u8"介面\\bt-11.vd", kButton, 1, 17, 16},
+        {u8"介面\\音效.vd", kButton, 0, 66, 25},
+        {u8"介面\\音樂.vd", kButton, 0, 66, 25},
+        {u8"介面\\結束.vd", kButton, 0, 66, 25},
+        {u8"介面\\save-bt-save.vd", kButton, 1, 66, 33},
+        {u8"介面\\save-bt-load.vd", kButton, 1, 66, 33},
+        {u8"介面\\save-bt-exit.vd", kButton, 1, 66, 33},
+        {u8"介面\\thing-1.vd", kButton, 1, 51, 23},
+        {u8"介面\\thing-2.vd", kButton, 1, 48, 21},
+        {u8"介面\\thing-3.vd", kButton, 1, 48, 20},
+        {u8"介面\\S-BT-BUY.vd", kButton, 0, 42, 17},
+        {u8"介面\\S-BT-SELL.vd", kButton, 0, 42, 17},
+        {u8"介面\\S-BT-EXIT.vd", kButton, 0, 42, 17},
+        {u8"介面\\S-BT-UP.vd", kButton, 0, 13, 12},
+        {u8"介面\\S-BT-DN.vd", kButton, 0, 13, 12},
+        {u8"介面\\book-01.vd", kButton, 0, 42, 17},
+        {u8"介面\\book-03.vd", kButton, 0, 42, 17},
+        {u8"介面\\book-04.vd", kButton, 0, 42, 17},
+    };
+    for (const Case& c : cases) {
+        const std::string path = DataPath(c.path);
+        SCOPED_TRACE(path);
+        VIDEO picture;
+        ASSERT_TRUE(picture.LoadFile(path.c_str()));
+        const int w = picture.GetWidth(), h = picture.GetHeight();
+        if (c.kind == kWhole) {
+            EXPECT_EQ(w, c.width);
+            EXPECT_EQ(h, c.height);
+            continue;
+        }
+        int frames = 0, frameW = 0, frameH = 0;
+        std::vector<int> rows = {0};  // the strips' rows of frames
+        if (c.kind == kScrollSkin) {
+            EXPECT_EQ(w, c.width * kGrScrollSkinColumns);
+            EXPECT_EQ(h, c.height * kGrScrollSkinRows);
+            frames = kGrScrollSkinColumns, frameW = c.width, frameH = c.height;
+            rows.clear();
+            for (const GrScrollSkinRows& r : {kGrVerticalSkinRows, kGrHorizontalSkinRows})
+                rows.insert(rows.end(), {r.back, r.thumb, r.forward});
+        } else {
+            const GrButtonLayout layout = MakeGrButtonLayout(c.style, w, h);
+            EXPECT_EQ(layout.frameWidth * (layout.hover ? 3 : 2), w) << "whole frames";
+            EXPECT_EQ(layout.frameWidth, c.width);
+            EXPECT_EQ(layout.frameHeight, c.height);
+            frames = layout.hover ? 3 : 2, frameW = layout.frameWidth, frameH = layout.frameHeight;
+        }
+        // A keyed blit leaves out the colour of a frame's first pixel: only that pixel has it.
+        for (int row : rows)
+            for (int f = 0, top = row * frameH; f < frames; ++f) {
+                const uint16_t* px = picture.GetBuffer();
+                const uint16_t key = px[size_t(top) * w + f * frameW];
+                int keyed = 0;
+                for (int y = top; y < top + frameH; ++y)
+                    for (int x = f * frameW; x < (f + 1) * frameW; ++x) keyed += px[size_t(y) * w + x] == key;
+                EXPECT_EQ(keyed, 1) << "frame " << f << " at row " << top;
+            }
+    }
+}
+
+// The battle's animations open as the battle opens them, and their figures stand where the
+// numbers and gauge belong: the hero's idle and held poses drawn at slot 0, its actions after it
+// stepped to (0, 0), the bandit at ring place 0.
+TEST_F(DemoData, TheBattleAnimationsOpenAndTheirFiguresStandInPlace) {
+    struct Case {
+        const char* path;
+        int preload, frames, actionFrames;
+        int drawX, drawY;
+        int left, top, right, bottom;  // where every frame's figure lies on the scene
+    } const cases[] = {
+        {u8"戰鬥人物\\man\\p00004a.A16", 1, 4, 4, kPartyPositions[0].x, kPartyPositions[0].y, 400, 140, 490, 280},
+        {u8"戰鬥人物\\man\\p00006a.A16", 1, 2, 2, kPartyPositions[0].x, kPartyPositions[0].y, 400, 140, 490, 280},
+        {u8"戰鬥人物\\man\\p00007a.A16", 1, 1, 1, kPartyPositions[0].x, kPartyPositions[0].y, 380, 140, 500, 280},
+        {u8"戰鬥人物\\man\\p00003a.A16", 1, 3, 3, 0, 0, 350, 90, 460, 230},
+        {u8"戰鬥人物\\man\\p00001a.A16", 1, 7, 7, 0, 0, 200, 90, 460, 230},
+        {u8"戰鬥人物\\man\\p00002a.A16", 1, 7, 7, 0, 0, 200, 90, 460, 230},
+        {u8"戰鬥人物\\moster\\m001001A.A16", 1, 7, 3, 0, 0, 160, 50, 440, 190},
+    };
+    for (const Case& c : cases) {
+        const std::string path = DataPath(c.path);
+        SCOPED_TRACE(path);
+        SpriteAnim anim;
+        ASSERT_EQ(anim.Open(path.c_str(), c.preload, 0), 1);
+        EXPECT_EQ(anim.GetRangeLength(), c.actionFrames);
+        auto table = std::make_unique<AnimFrameTable>();
+        anim.GetFrameTable(table.get());
+        ASSERT_EQ(table->frameCount, c.frames);
+        int left = 640, top = 480, right = 0, bottom = 0;
+        for (int n = 0; n < c.frames; ++n) {
+            const int w = AnimFrameWidth(*table, n), h = table->height[n];
+            std::unique_ptr<uint16_t[]> px = anim.LoadFrameCopy(n);
+            ASSERT_TRUE(px) << "frame " << n;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (px[size_t(y) * w + x]) {
+                        left = std::min(left, c.drawX + table->x[n] + x);
+                        right = std::max(right, c.drawX + table->x[n] + x + 1);
+                        top = std::min(top, c.drawY + table->y[n] + y);
+                        bottom = std::max(bottom, c.drawY + table->y[n] + y + 1);
+                    }
+        }
+        EXPECT_GE(left, c.left);
+        EXPECT_GE(top, c.top);
+        EXPECT_LE(right, c.right);
+        EXPECT_LE(bottom, c.bottom);
+        EXPECT_GT((right - left) * (bottom - top), 1000) << "a figure, not a speck";
+    }
 }

@@ -1,0 +1,16 @@
+// The battle's animations, drawn by code: the hero's poses and the bandit, as .A16 contents on a
+// 640 x 480 canvas. Action 0 is what the battle preloads: the idle loop or the held pose, and
+// for an attack every frame.
+#pragma once
+#include "tools/formats/anim_file_writer.h"
+
+// Hero poses: 1 a bare-hand attack, 2 a sword attack, 3 rest (and using an item), 4 idle,
+// 6 low on strength (kneeling), 7 down (lying); an empty content for any other.
+AnimFileContent HeroPose(int pose);
+// The bandit facing right: action 0 its idle loop, then a lunge with its sabre.
+AnimFileContent Bandit();
+
+// Where the figures stand: the hero's idle frame is drawn at its slot (slot 0 at (32, 48)), its
+// actions after it stepped to (0, 0); the bandit at ring place (0, 0).
+constexpr int kHeroFrameX = 353, kHeroFrameY = 104;
+constexpr int kBanditFrameX = 165, kBanditFrameY = 55;
