@@ -131,6 +131,7 @@ void MakePicture(const std::string& line) {
         file = AnimFile(pose);
     } else if (style == "bandit") file = AnimFile(Bandit());
     else if (style == "panel") file = plain(InsetPanel(w, h, a, b, number(4), number(5)));
+    else if (style == "keyedpanel") file = plain(KeyedPanel(w, h));
     else if (style == "backdrop") file = plain(Backdrop(w, h));
     else if (style == "battle") file = plain(Battle(w, h));
     else if (style == "face") file = plain(Face(w, h));

@@ -189,12 +189,15 @@ TEST_F(DemoData, Script241GreetsThePlayerAndTheEventCellStartsABattle) {
 // Every picture a screen loads, with the size its loader cuts it by: a button's style and frame
 // size (the window's own), a scroll skin's cell, or a picture's whole size.
 TEST_F(DemoData, EveryPictureTheScreensLoadHasTheSizeItsLoaderCuts) {
-    enum Kind { kWhole, kButton, kScrollSkin };
+    enum Kind { kWhole, kKeyed, kButton, kScrollSkin };
     struct Case {
         const char* path;
         Kind kind;
         int style, width, height;
     } const cases[] = {
+        {u8"interface\\mesgbox1.vd", kKeyed, 0, 496, 96},
+        {u8"interface\\mesgbox2.vd", kKeyed, 0, 496, 96},
+        {u8"interface\\msg.vd", kKeyed, 0, 168, 96},
         {u8"系統\\num.vd", kWhole, 0, 12 * 16, 16},
         {u8"系統\\集氣.vd", kWhole, 0, kStageGaugeWidth, 8},
         {u8"系統\\thing.vd", kWhole, 0, 20 * 30, 30},
@@ -244,12 +247,12 @@ TEST_F(DemoData, EveryPictureTheScreensLoadHasTheSizeItsLoaderCuts) {
         VIDEO picture;
         ASSERT_TRUE(picture.LoadFile(path.c_str()));
         const int w = picture.GetWidth(), h = picture.GetHeight();
-        if (c.kind == kWhole) {
+        if (c.kind == kWhole || c.kind == kKeyed) {
             EXPECT_EQ(w, c.width);
             EXPECT_EQ(h, c.height);
-            continue;
+            if (c.kind == kWhole) continue;
         }
-        int frames = 0, frameW = 0, frameH = 0;
+        int frames = 1, frameW = w, frameH = h;
         std::vector<int> rows = {0};  // the strips' rows of frames
         if (c.kind == kScrollSkin) {
             EXPECT_EQ(w, c.width * kGrScrollSkinColumns);
@@ -258,7 +261,7 @@ TEST_F(DemoData, EveryPictureTheScreensLoadHasTheSizeItsLoaderCuts) {
             rows.clear();
             for (const GrScrollSkinRows& r : {kGrVerticalSkinRows, kGrHorizontalSkinRows})
                 rows.insert(rows.end(), {r.back, r.thumb, r.forward});
-        } else {
+        } else if (c.kind == kButton) {
             const GrButtonLayout layout = MakeGrButtonLayout(c.style, w, h);
             EXPECT_EQ(layout.frameWidth * (layout.hover ? 3 : 2), w) << "whole frames";
             EXPECT_EQ(layout.frameWidth, c.width);

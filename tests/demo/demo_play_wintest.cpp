@@ -458,8 +458,8 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
     ASSERT_NE(ClickFor(main, title, 440 + 54, 310 + 17, "GraphicMessage"), nullptr) << Logs();
     Sleep(1500);  // the greeting types itself out
     const std::vector<uint32_t> greeting = Shot(main, "greeting");
-    // The box, 496 by 150, with its text.
-    EXPECT_GT(Share(greeting, Hue::kPanel), 0.15);
+    // The box: its frame, 496 by 96 (a sixth of the window), with its text.
+    EXPECT_GT(Share(greeting, Hue::kPanel), 0.12);
     EXPECT_GT(Share(greeting, Hue::kText), 0.002);
 
     // Keys finish the typing and close the box; the script ends and the player walks.

@@ -86,6 +86,12 @@ Canvas Panel(int w, int h, int shade) {
     return c;
 }
 
+Canvas KeyedPanel(int w, int h) {
+    Canvas c = Panel(w, h);
+    c.put(0, 0, kKey);
+    return c;
+}
+
 Canvas Backdrop(int w, int h) {
     Canvas c(w, h);
     for (int y = 0; y < h; ++y)

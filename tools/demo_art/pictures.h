@@ -5,6 +5,8 @@
 
 // A dark brown box with a gold frame (the text's colours stand out on it); shade lightens it.
 Canvas Panel(int w, int h, int shade = 0);
+// The same drawn keyed (the message boxes): its first pixel holds the key, so the frame shows.
+Canvas KeyedPanel(int w, int h);
 // Sky, hills and a lake; with the lower half a brown field for a battle.
 Canvas Backdrop(int w, int h);
 Canvas Battle(int w, int h);
