@@ -12,37 +12,15 @@
 
 #include "base/settings.h"
 #include "tests/support/test_files.h"
+#include "tests/support/test_windows.h"
 #include "world/game_state.h"
 
 namespace {
 constexpr DWORD kWaitMs = 20000;
 
-// The folder of this test program, where the build puts the game's test programs too.
-std::string ThisFolder() {
-    char path[MAX_PATH] = {0};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s(path);
-    return s.substr(0, s.find_last_of('\\') + 1);
-}
-
-std::string ProbeProgram() { return ThisFolder() + "zonewright_probe.exe"; }
-std::string GameProgram() { return ThisFolder() + "..\\..\\zonewright.exe"; }
-
-struct FindContext {
-    DWORD process;
-    HWND found;
-};
-
-BOOL CALLBACK MatchMainWindow(HWND window, LPARAM param) {
-    auto* context = reinterpret_cast<FindContext*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char name[64] = {0};
-    GetClassNameA(window, name, sizeof name);
-    if (owner != context->process || std::string(name) != "VelmGameAppClass") return TRUE;
-    context->found = window;
-    return FALSE;
-}
+// The build puts the game's test programs in the folder of this test program.
+std::string ProbeProgram() { return TestProgramFolder() + "zonewright_probe.exe"; }
+std::string GameProgram() { return TestProgramFolder() + "..\\..\\zonewright.exe"; }
 
 // One run of the game in the current folder; ended by force when a test leaves it running.
 class GameRun {
@@ -68,9 +46,7 @@ public:
     // The game's main window, once it exists; null after kWaitMs.
     HWND WaitForMainWindow() {
         for (DWORD waited = 0; waited < kWaitMs; waited += 20) {
-            FindContext context{process_.dwProcessId, nullptr};
-            EnumWindows(MatchMainWindow, LPARAM(&context));
-            if (context.found) return context.found;
+            if (HWND found = FindProcessWindow(process_.dwProcessId, "VelmGameAppClass")) return found;
             if (WaitForSingleObject(process_.hProcess, 20) != WAIT_TIMEOUT) return nullptr;
         }
         return nullptr;
@@ -116,7 +92,7 @@ HWND WaitForTitleState(GameRun& game) {
 }
 
 void CopyTitleStub() {
-    ASSERT_TRUE(CopyFileA((ThisFolder() + "title_stub.exe").c_str(), "title.exe", FALSE));
+    ASSERT_TRUE(CopyFileA((TestProgramFolder() + "title_stub.exe").c_str(), "title.exe", FALSE));
 }
 
 // Keeps the registry setting Debug at a value for one test and removes it afterwards.

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_windows.h"
 #include "world/game_state.h"
 
 namespace {
@@ -30,61 +32,13 @@ std::string EnvPath(const char* name) {
     return path;
 }
 
-std::string ThisFolder() {
-    char path[MAX_PATH] = {0};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s(path);
-    return s.substr(0, s.find_last_of('\\') + 1);
-}
-
-std::string ReadText(const std::string& path) {
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
-struct Search {
-    DWORD process;
-    const char* className;
-    HWND found;
-};
-BOOL CALLBACK MatchTopWindow(HWND window, LPARAM param) {
-    auto* s = reinterpret_cast<Search*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char name[64] = {0};
-    GetClassNameA(window, name, sizeof name);
-    if (owner != s->process || std::string(name) != s->className) return TRUE;
-    s->found = window;
-    return FALSE;
-}
-
 // A 24-bit BMP of the window's client area, read from the screen.
 bool WriteScreenshot(HWND window, const std::string& path, std::vector<uint32_t>& pixels) {
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
     const int w = 640, h = 480;
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, section);
-    BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    pixels.assign(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + w * h);
-    SelectObject(memory, old);
-    DeleteObject(section);
-    DeleteDC(memory);
+    pixels = ReadDcPixels(screen, origin.x, origin.y, w, h);
     ReleaseDC(nullptr, screen);
     if (path.empty()) return true;
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -204,7 +158,7 @@ protected:
         EndGame();
         DeleteFileA((data_ + "\\state.log").c_str());
         DeleteFileA((data_ + "\\world.log").c_str());
-        std::string program = ThisFolder() + "..\\app\\zonewright_probe.exe";
+        std::string program = TestProgramFolder() + "..\\app\\zonewright_probe.exe";
         std::string commandLine = "\"" + program + "\"";
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
@@ -215,9 +169,7 @@ protected:
         }
         started_ = true;
         for (DWORD waited = 0; waited < kWaitMs; waited += 50) {
-            Search s{process_.dwProcessId, "VelmGameAppClass", nullptr};
-            EnumWindows(MatchTopWindow, LPARAM(&s));
-            if (s.found) return s.found;
+            if (HWND found = FindProcessWindow(process_.dwProcessId, "VelmGameAppClass")) return found;
             if (WaitForSingleObject(process_.hProcess, 50) != WAIT_TIMEOUT) return nullptr;
         }
         return nullptr;
@@ -240,7 +192,7 @@ protected:
         const std::string capture = EnvPath("VELMORA_SOUND_CAPTURE");
         if (capture.empty()) return {};
         if (!shots_.empty()) CopyFileA(capture.c_str(), (shots_ + "\\sound.wav").c_str(), FALSE);
-        return WavSamples(ReadText(capture));
+        return WavSamples(ReadTestText(capture));
     }
 
     template <class Done>
@@ -260,7 +212,7 @@ protected:
     // The states the probe has logged, in order.
     std::vector<int> States() {
         std::vector<int> states;
-        const std::string log = ReadText(data_ + "\\state.log");
+        const std::string log = ReadTestText(data_ + "\\state.log");
         for (size_t at = 0; at < log.size();) {
             int state = -1, editor = -1;
             if (std::sscanf(log.c_str() + at, "state %d editor %d", &state, &editor) == 2 && editor == 0)
@@ -277,7 +229,7 @@ protected:
     bool WaitForState(int state) { return WaitFor([&] { return State() == state; }); }
     WorldLine World() {
         WorldLine w;
-        std::sscanf(LastLine(ReadText(data_ + "\\world.log")).c_str(), "cell %d %d view %d %d items %d hp %d foe %d", &w.x, &w.y,
+        std::sscanf(LastLine(ReadTestText(data_ + "\\world.log")).c_str(), "cell %d %d view %d %d items %d hp %d foe %d", &w.x, &w.y,
                     &w.viewX, &w.viewY, &w.items, &w.hp, &w.foe);
         return w;
     }
@@ -288,8 +240,8 @@ protected:
         });
     }
     std::string Logs() {
-        return "state.log:\n" + ReadText(data_ + "\\state.log") + "world.log:\n" + ReadText(data_ + "\\world.log") +
-               "error.log:\n" + ReadText(data_ + "\\error.log");
+        return "state.log:\n" + ReadTestText(data_ + "\\state.log") + "world.log:\n" + ReadTestText(data_ + "\\world.log") +
+               "error.log:\n" + ReadTestText(data_ + "\\error.log");
     }
 
     // The shown child window of the main window of that class, or null.
@@ -391,7 +343,7 @@ protected:
         DeleteFileA(raw.c_str());
         if (FILE* f = std::fopen(request.c_str(), "wb")) std::fclose(f);
         std::string bytes;
-        WaitFor([&] { return !(bytes = ReadText(raw)).empty(); });
+        WaitFor([&] { return !(bytes = ReadTestText(raw)).empty(); });
         int32_t fields[3] = {};
         if (bytes.size() < sizeof fields) return {};
         std::memcpy(fields, bytes.data(), sizeof fields);
@@ -446,7 +398,7 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
     HWND main = StartGame();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(WaitForState(GS_MENU));
-    const std::string log = ReadText(data_ + "\\error.log");
+    const std::string log = ReadTestText(data_ + "\\error.log");
     for (const char* loaded : {"velm.ini", "font file", "屬性\\"})
         EXPECT_EQ(log.find(loaded), std::string::npos) << loaded << " in\n" << log;
     HWND title = WaitForShown(main, "GrGAMEENDWindow");

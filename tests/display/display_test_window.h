@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "tests/support/test_windows.h"
 
 // Writes the settings `vga` and `Fullscreen` when constructed. A test program defines one with
 // init_priority(101), so it runs before any global image is built and the first VIDEO reads it.
@@ -60,24 +61,8 @@ inline void PumpMessages() {
 
 // The client area of a window as 0x00RRGGBB pixels, rows top-down.
 inline std::vector<uint32_t> ReadWindowPixels(HWND window, int width, int height) {
-    std::vector<uint32_t> out(size_t(width) * height, 0);
     HDC dc = GetDC(window);
-    HDC memory = CreateCompatibleDC(dc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, section);
-    BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    std::memcpy(out.data(), bits, out.size() * 4);
-    SelectObject(memory, old);
-    DeleteObject(section);
-    DeleteDC(memory);
+    std::vector<uint32_t> out = ReadDcPixels(dc, 0, 0, width, height);
     ReleaseDC(window, dc);
     return out;
 }
