@@ -10,7 +10,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/velmora-ccache}
+source "$root/scripts/ccache-env.sh"
 jobs=${VELMORA_JOBS:-$(nproc)}
 
 bash scripts/setup.sh

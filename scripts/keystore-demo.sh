@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build/native}")
 work=$(realpath -m "${2:-$root/build/keystore-demo}")
-export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/velmora-ccache}
+source "$root/scripts/ccache-env.sh"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ >/dev/null
 fi

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 native=$1
 out=$2
 font=${VELMORA_DEMO_FONT:-/usr/share/fonts/truetype/arphic/uming.ttc}
-export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/velmora-ccache}
+source "$root/scripts/ccache-env.sh"
 
 if [ ! -f "$native/build.ninja" ]; then
   launcher=()

@@ -12,7 +12,7 @@ configs=("$@")
 [ ${#configs[@]} -gt 0 ] || configs=(native win32 win64 fuzz)
 jobs=${VELMORA_JOBS:-$(nproc)}
 # A compiler cache outside the clone makes a rebuild on a machine that built before quick.
-export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/velmora-ccache}
+source "$root/scripts/ccache-env.sh"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
