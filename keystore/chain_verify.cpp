@@ -8,10 +8,11 @@
 #include <string>
 
 #include "keystore/asn1/asn_time.h"
+#include "keystore/asn1/log_format.h"
 #include "keystore/cert_chain.h"
 #include "keystore/cert_info.h"
 #include "keystore/cert_list.h"
-#include "keystore/db_crl.h"
+#include "keystore/db_chain_lookup.h"
 #include "keystore/db_kcert_map.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert.h"
@@ -47,11 +48,18 @@ bool SameName(const DNAME& a, const DNAME& b) {
            std::strncmp(a.Common, b.Common, sizeof a.Common) == 0;
 }
 
-// QLK_E_ISSUER_REVOKED when CRLENTRY lists the serial for the issuer, QLK_E_DB when the check fails.
-int CheckNotListed(const DNAME& issuer, const char* serial, DB_CONN* conn) {
-    int rc = DB_CheckCrlEntryExist(issuer, serial, conn);
-    if (rc == DB_OK) return QLK_E_ISSUER_REVOKED;
-    return rc == DB_E_NO_ROW ? 0 : int(QLK_E_DB);
+// The lookup of the certificate of issuer and serial: *listed whether CRLENTRY lists it and
+// storedThumb (empty for none) its MYCERT row's thumb. 0, or QLK_E_DB when the lookup fails.
+int LookUp(DbChainLookup& lookup, const DNAME& issuer, const char* serial, bool* listed,
+           char storedThumb[QLK_HEX_THUMB_SIZE]) {
+    return lookup.Find(issuer, serial, listed, storedThumb) == DB_OK ? 0 : int(QLK_E_DB);
+}
+
+// QLK_E_ISSUER_REVOKED for a listed certificate; 0, with the log line of an unlisted serial.
+int RevocationResult(bool listed) {
+    if (listed) return QLK_E_ISSUER_REVOKED;
+    LogMessage(DebugLevel(), kNoDataWithSerial, "DB_CheckCrlEntryExist", LogPath());
+    return 0;
 }
 
 // Releases an issuer element made from the store when the walk is done with it.
@@ -62,13 +70,15 @@ struct StoredIssuer {
 
 // The issuer named by an authority key identifier: a stored certificate (handed out in
 // *fromStore, which the caller releases) or else the first unvisited element of issuers with that
-// issuer name and serial.
+// issuer name and serial, which CRLENTRY must not list.
 int GetIssuerCert(CRYPTO_CONTEXT* ctx, const DNAME& akiIssuer, const char* akiSerial, CERT_LIST_ELEMENT* issuers,
-                  CERT_LIST_ELEMENT** issuer, StoredIssuer& fromStore, DB_CONN* conn) {
+                  CERT_LIST_ELEMENT** issuer, StoredIssuer& fromStore, DbChainLookup& lookup, DB_CONN* conn) {
     static const char kLabel[] = "GetIssuerCert";
     *issuer = nullptr;
+    bool listed = false;
     char thumb[QLK_HEX_THUMB_SIZE] = "";
-    if (DB_GetCertThumbByIssuerAndSer(akiIssuer, akiSerial, thumb, conn) == DB_OK) {
+    if (int rc = LookUp(lookup, akiIssuer, akiSerial, &listed, thumb)) return rc;
+    if (thumb[0]) {
         CERT_LIST_ELEMENT* e = NewCertListElement("Cert List One element", kLabel);
         if (!e) return QLK_E_MEMORY;
         int revoked = 0;
@@ -85,7 +95,7 @@ int GetIssuerCert(CRYPTO_CONTEXT* ctx, const DNAME& akiIssuer, const char* akiSe
                  std::strncmp(e->SerialNumber, akiSerial, QLK_SERIAL_SIZE) != 0))
         e = e->Next;
     if (!e) return QLK_E_NO_ISSUER;
-    if (int rc = CheckNotListed(akiIssuer, akiSerial, conn)) return rc;
+    if (int rc = RevocationResult(listed)) return rc;
     *issuer = e;
     return 0;
 }
@@ -110,7 +120,7 @@ int AcceptRoot(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT& root, bool trustRoots, DB
 // linking each member to its issuer. Every element becomes current at most once, so an issuer
 // cycle in the list ends with QLK_E_NO_ISSUER.
 int WalkToAnchor(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT* issuers, bool trustRoots,
-                 DB_CONN* conn) {
+                 DbChainLookup& lookup, DB_CONN* conn) {
     const std::string now = StoreTimeNow();
     for (CERT_LIST_ELEMENT* current = first;;) {
         current->Visited = 1;
@@ -118,7 +128,8 @@ int WalkToAnchor(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMEN
         if (IsRootElement(*current)) return AcceptRoot(ctx, *current, trustRoots, conn);
         CERT_LIST_ELEMENT* issuer = nullptr;
         StoredIssuer stored;
-        if (int rc = GetIssuerCert(ctx, current->AkiIssuer, current->AkiSerialNumber, issuers, &issuer, stored, conn))
+        if (int rc = GetIssuerCert(ctx, current->AkiIssuer, current->AkiSerialNumber, issuers, &issuer, stored, lookup,
+                                   conn))
             return rc;
         if (stored.element)
             if (int rc = CheckValidity(*issuer, now)) return rc;
@@ -136,6 +147,21 @@ int WalkToAnchor(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMEN
         current->IssuerElement = issuer;
         current = issuer;
     }
+}
+
+// The checks of the chain from first, the first element's revocation included, read in one
+// transaction (the walk only reads, so ending it without a commit loses nothing) with one lookup
+// statement for every member.
+int CheckChain(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT* issuers, bool trustRoots,
+               DB_CONN* conn) {
+    DbTransaction reading(conn, "VerifyAndAddChain");
+    DbChainLookup lookup(conn);
+    // The issuers' revocation is checked on the way up; the first element's here.
+    bool listed = false;
+    char thumb[QLK_HEX_THUMB_SIZE] = "";
+    if (int rc = LookUp(lookup, first->Issuer, first->SerialNumber, &listed, thumb)) return rc;
+    if (int rc = RevocationResult(listed)) return rc;
+    return WalkToAnchor(ctx, first, issuers, trustRoots, lookup, conn);
 }
 
 int StoreIfNew(const CERT_LIST_ELEMENT& e, DB_CONN* conn) {
@@ -195,9 +221,7 @@ int VerifyAndAddChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMEN
                       bool store, bool storeChain, bool trustRoots, DB_CONN* conn) {
     ClearVisited(issuers);
     if (!list) return QLK_E_NOT_FOUND;
-    // The issuers' revocation is checked on the way up; the first element's here.
-    if (int rc = CheckNotListed(list->Issuer, list->SerialNumber, conn)) return rc;
-    if (int rc = WalkToAnchor(ctx, list, issuers, trustRoots, conn)) return rc;
+    if (int rc = CheckChain(ctx, list, issuers, trustRoots, conn)) return rc;
     if (store) {
         if (int rc = AddChainToMyCert(*list, storeChain, conn)) return rc;
         return ownerId && *ownerId ? UpdateKCertForIssuedCert(ownerId, *list, conn) : 0;

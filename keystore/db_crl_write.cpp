@@ -1,10 +1,10 @@
 // Writers of the revocation-list tables: the CRL row, the entries of a list and the marks they put
 // on revoked certificates and keys.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "keystore/asn1/log_format.h"
@@ -40,63 +40,66 @@ int UpdateCrlEntryLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, DbS
     return rc == DB_OK ? DB_OK : DB_E_ODBC;
 }
 
-// The insert of CRLENTRY rows, prepared once for a list: each row binds the issuer and the entry's
-// serial and time through the same buffers.
+// The insert of CRLENTRY rows: one statement of kInsertRows rows, prepared once for a list, and
+// one of the rows left at the end. The issuer is bound once for all rows; Add copies an entry's
+// serial and time into its row's buffers and runs the statement when every row is filled, Flush
+// runs the rows left.
 class CrlEntryInsert {
 public:
-    CrlEntryInsert(DB_CONN* conn, const DNAME& issuer, const EntryTables& tables)
-        : stmt_(conn, "DB_InsertCrlEntryLight"),
-          text_(DbStatementText("INSERT INTO %s VALUES (?, ?, ?, ?, ?, ?)", {tables.crlEntry})),
-          issuer_{BoundedText(issuer.Country, sizeof issuer.Country), BoundedText(issuer.Org, sizeof issuer.Org),
-                  BoundedText(issuer.OrgUnit, sizeof issuer.OrgUnit), BoundedText(issuer.Common, sizeof issuer.Common)} {}
+    static constexpr int kInsertRows = 100;
 
-    // Prepares the statement on first use, then inserts the entry's row. DB_OK or DB_E_ODBC.
-    int Run(const CRL_ENTRY_ELEMENT& entry) {
-        if (!stmt_.allocated()) return DB_E_NO_STMT;
-        if (!prepared_ && Prepare() != DB_OK) return DB_E_ODBC;
-        std::string serial = BoundedText(entry.SerialNumber, sizeof entry.SerialNumber);
-        std::string time = BoundedText(entry.RevocationTime, sizeof entry.RevocationTime);
-        std::memcpy(serial_, serial.c_str(), serial.size() + 1);
-        std::memcpy(time_, time.c_str(), time.size() + 1);
-        SQLRETURN rc = SQLExecute(stmt_.handle());
-        if (rc == SQL_SUCCESS) return DB_OK;
-        LogExecDirectError(DebugLevel(), stmt_.env(), stmt_.dbc(), stmt_.handle(), text_.c_str(), stmt_.label(),
-                           LogPath());
-        return DB_E_ODBC;
+    CrlEntryInsert(DB_CONN* conn, const DNAME& issuer, const EntryTables& tables)
+        : full_(conn, "DB_InsertCrlEntryLight"), rest_(conn, "DB_InsertCrlEntryLight"), table_(tables.crlEntry) {
+        issuer_.Set(issuer);
     }
+
+    // Queues the entry's row; runs the statement once kInsertRows rows are queued. DB_OK,
+    // DB_E_NO_STMT or DB_E_ODBC.
+    int Add(const CRL_ENTRY_ELEMENT& entry) {
+        Row& row = rows_[size_t(queued_++)];
+        CopyFieldText(row.serial, sizeof row.serial, entry.SerialNumber, sizeof entry.SerialNumber);
+        CopyFieldText(row.time, sizeof row.time, entry.RevocationTime, sizeof entry.RevocationTime);
+        return queued_ < kInsertRows ? DB_OK : Run(full_, fullPrepared_);
+    }
+
+    // Inserts the rows still queued. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
+    int Flush() { return queued_ == 0 ? DB_OK : Run(rest_, restPrepared_); }
 
 private:
-    int Bind(SQLUSMALLINT number, char* buffer, int size, SQLULEN columnSize) {
-        indicators_[number - 1] = SQL_NTS;
-        SQLRETURN rc = SQLBindParameter(stmt_.handle(), number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                                        columnSize < 1 ? 1 : columnSize, 0, buffer, SQLLEN(size),
-                                        &indicators_[number - 1]);
-        return CheckOdbcReturn(rc, stmt_.env(), stmt_.dbc(), stmt_.handle(), "SQLBindParameter", stmt_.label());
-    }
-    int Prepare() {
-        SQLRETURN rc = SQLPrepare(stmt_.handle(), reinterpret_cast<SQLCHAR*>(&text_[0]), SQL_NTS);
-        if (rc != SQL_SUCCESS) {
-            LogExecDirectError(DebugLevel(), stmt_.env(), stmt_.dbc(), stmt_.handle(), text_.c_str(), stmt_.label(),
-                               LogPath());
-            return DB_E_ODBC;
-        }
-        for (SQLUSMALLINT i = 0; i < 4; ++i) {
-            std::string& part = issuer_[i];
-            if (Bind(SQLUSMALLINT(i + 1), &part[0], int(part.size() + 1), part.size()) != DB_OK) return DB_E_ODBC;
-        }
-        if (Bind(5, serial_, sizeof serial_, sizeof serial_ - 1) != DB_OK) return DB_E_ODBC;
-        if (Bind(6, time_, sizeof time_, sizeof time_ - 1) != DB_OK) return DB_E_ODBC;
-        prepared_ = true;
-        return DB_OK;
+    struct Row {
+        char serial[QLK_SERIAL_SIZE];
+        char time[QLK_TIME_SIZE];
+    };
+    // Prepares stmt for the rows queued now on its first use, then runs it.
+    int Run(DbStatement& stmt, bool& prepared) {
+        if (!stmt.allocated()) return DB_E_NO_STMT;
+        if (!prepared && Prepare(stmt, queued_) != DB_OK) return DB_E_ODBC;
+        prepared = true;
+        queued_ = 0;
+        return stmt.Run();
     }
 
-    DbStatement stmt_;
-    std::string text_;
-    std::string issuer_[4];
-    char serial_[QLK_SERIAL_SIZE] = {};
-    char time_[QLK_TIME_SIZE] = {};
-    SQLLEN indicators_[6] = {};
-    bool prepared_ = false;
+    // The issuer once, then each row's serial and time (SQLite and PostgreSQL both name the
+    // columns of a VALUES list column1, column2).
+    int Prepare(DbStatement& stmt, int rows) {
+        std::string text = "INSERT INTO %s SELECT ?, ?, ?, ?, column1, column2 FROM (VALUES (?, ?)";
+        for (int i = 1; i < rows; ++i) text += ", (?, ?)";
+        text += ") AS entries";
+        int rc = stmt.Prepare(DbStatementText(text.c_str(), {table_}));
+        if (rc == DB_OK) rc = DbBindNameBuffers(stmt, issuer_);
+        for (int r = 0; r < rows && rc == DB_OK; ++r) {
+            rc = stmt.TextBuffer(rows_[size_t(r)].serial, sizeof rows_[size_t(r)].serial);
+            if (rc == DB_OK) rc = stmt.TextBuffer(rows_[size_t(r)].time, sizeof rows_[size_t(r)].time);
+        }
+        return rc;
+    }
+
+    DbStatement full_, rest_;
+    bool fullPrepared_ = false, restPrepared_ = false;
+    std::string table_;
+    DbNameTexts issuer_;
+    Row rows_[kInsertRows];
+    int queued_ = 0;
 };
 
 // When a row of table with the entry's serial and the issuer meets condition, sets the columns of
@@ -140,6 +143,34 @@ int UpdateKCertMapForRevokeLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& e
     return MarkRevokedLight(issuer, entry, time, stmt, tables.kCertMap, " AND STATUS = '2'",
                             "STATUS = '3', REV_TIME = ?");
 }
+
+// The positions of a list's entries ordered by serial text, equal serials in list order: the
+// lookup of a stored serial among the list's entries.
+class SerialIndex {
+public:
+    explicit SerialIndex(const std::vector<const CRL_ENTRY_ELEMENT*>& list) : list_(list), order_(list.size()) {
+        for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](size_t a, size_t b) { return Compare(Serial(a), Serial(b)) < 0; });
+    }
+    size_t size() const { return order_.size(); }
+    // The list position of the k-th entry in serial order.
+    size_t at(size_t k) const { return order_[k]; }
+    bool SameSerial(size_t j, size_t k) const { return Compare(Serial(order_[j]), Serial(order_[k])) == 0; }
+    // Calls visit with the list position of every entry whose serial is serial, in list order.
+    template <typename Visit>
+    void ForEach(const char* serial, Visit&& visit) const {
+        auto first = std::lower_bound(order_.begin(), order_.end(), serial,
+                                      [&](size_t i, const char* s) { return Compare(Serial(i), s) < 0; });
+        for (auto k = first; k != order_.end() && Compare(Serial(*k), serial) == 0; ++k) visit(*k);
+    }
+
+private:
+    const char* Serial(size_t i) const { return list_[i]->SerialNumber; }
+    static int Compare(const char* a, const char* b) { return std::strncmp(a, b, QLK_SERIAL_SIZE); }
+    const std::vector<const CRL_ENTRY_ELEMENT*>& list_;
+    std::vector<size_t> order_;
+};
 
 // --- Reading what is stored ---
 
@@ -248,15 +279,13 @@ int DB_WriteCRL(char scerType, const CRL_INFO& info, const unsigned char* der, i
 int ProcessTheArrayWithEntryInDb(const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, DB_CONN* conn,
                                  unsigned char* actions, int count) {
     static const char* const label = "ProcessTheArrayWithEntryInDb";
-    // The entries by serial; a serial repeated later in the list is written once.
+    // The entries sorted by serial (equal serials in list order); a serial repeated later in the
+    // list is written once.
     std::vector<const CRL_ENTRY_ELEMENT*> list;
-    std::unordered_map<std::string, std::vector<int>> bySerial;
-    for (const CRL_ENTRY_ELEMENT* e = entries; e && int(list.size()) < count; e = e->Next) {
-        std::vector<int>& same = bySerial[BoundedText(e->SerialNumber, sizeof e->SerialNumber)];
-        if (!same.empty()) actions[list.size()] = 0;
-        same.push_back(int(list.size()));
-        list.push_back(e);
-    }
+    for (const CRL_ENTRY_ELEMENT* e = entries; e && int(list.size()) < count; e = e->Next) list.push_back(e);
+    const SerialIndex bySerial(list);
+    for (size_t k = 1; k < bySerial.size(); ++k)
+        if (bySerial.SameSerial(k - 1, k)) actions[bySerial.at(k)] = 0;
     const bool rowSets = GetDbSourceType(conn) <= 0;
     {
         DbStatement stmt(conn, label);
@@ -267,13 +296,11 @@ int ProcessTheArrayWithEntryInDb(const DNAME& issuer, const CRL_ENTRY_ELEMENT* e
                              DbStatementText((std::string("SELECT CERT_SER, REV_DATE FROM %s WHERE ") + kIssuer).c_str(),
                                              {DbTableName(conn, "CRLENTRY")}),
                              rowSets, true, [&](const char* serial, const char* date) {
-                                 auto found = bySerial.find(serial);
-                                 if (found == bySerial.end()) return;
-                                 for (int i : found->second) {
-                                     if (actions[i] == 0) continue;
-                                     bool same = std::strncmp(list[size_t(i)]->RevocationTime, date, QLK_TIME_SIZE) == 0;
+                                 bySerial.ForEach(serial, [&](size_t i) {
+                                     if (actions[i] == 0) return;
+                                     bool same = std::strncmp(list[i]->RevocationTime, date, QLK_TIME_SIZE) == 0;
                                      actions[i] = same ? 0 : CRL_ACTION_UPDATE;
-                                 }
+                                 });
                              });
         if (rc != DB_OK) return DB_E_ODBC;
     }
@@ -286,9 +313,7 @@ int ProcessTheArrayWithEntryInDb(const DNAME& issuer, const CRL_ENTRY_ELEMENT* e
                                           " AND IS_REVOKE = '0'").c_str(),
                                          {DbTableName(conn, "MYCERT")}),
                          rowSets, false, [&](const char* serial, const char*) {
-                             auto found = bySerial.find(serial);
-                             if (found == bySerial.end()) return;
-                             for (int i : found->second) actions[i] |= CRL_ACTION_REVOKE;
+                             bySerial.ForEach(serial, [&](size_t i) { actions[i] |= CRL_ACTION_REVOKE; });
                          });
     return rc == DB_OK ? DB_OK : DB_E_ODBC;
 }
@@ -317,13 +342,14 @@ int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* 
     for (const CRL_ENTRY_ELEMENT* e = entries; e && i < count; e = e->Next, ++i) {
         unsigned char action = actions[size_t(i)];
         if ((action & CRL_ACTION_UPDATE) && UpdateCrlEntryLight(issuer, *e, stmt, tables) != DB_OK) return DB_E_UPDATE;
-        if ((action & CRL_ACTION_INSERT) && insert.Run(*e) != DB_OK) return DB_E_INSERT;
+        if ((action & CRL_ACTION_INSERT) && insert.Add(*e) != DB_OK) return DB_E_INSERT;
         if (action & CRL_ACTION_REVOKE) {
             if (UpdateMyCertForRevokeLight(issuer, *e, e->RevocationTime, stmt, tables) != DB_OK) return DB_E_ODBC;
             if (markKeys && UpdateKCertMapForRevokeLight(issuer, *e, e->RevocationTime, stmt, tables) != DB_OK)
                 return DB_E_ODBC;
         }
     }
+    if (insert.Flush() != DB_OK) return DB_E_INSERT;
     stmt.Reset();
     return transaction.Commit();
 }

@@ -108,6 +108,7 @@ void DbStatement::Reset() {
     textOut_.clear();
     intOut_.clear();
     binaryOut_.clear();
+    prepared_.clear();
 }
 
 int DbStatement::FixedText(const char* text, int columnSize) {
@@ -148,6 +149,13 @@ int DbStatement::Binary(const void* data, int32_t length) {
     return CheckOdbcReturn(rc, env_, dbc_, stmt_, "SQLBindParameter", label_);
 }
 
+int DbStatement::TextBuffer(char* buffer, int size) {
+    paramIndicators_.push_back(SQL_NTS);
+    SQLRETURN rc = SQLBindParameter(stmt_, nextParam_++, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                    SQLULEN(size > 1 ? size - 1 : 1), 0, buffer, SQLLEN(size), &paramIndicators_.back());
+    return CheckOdbcReturn(rc, env_, dbc_, stmt_, "SQLBindParameter", label_);
+}
+
 int DbStatement::TextColumn(char* buffer, int size) {
     textOut_.push_back(TextOut{buffer, size, 0});
     if (size > 0) buffer[0] = 0;
@@ -173,6 +181,26 @@ int DbStatement::Execute(const std::string& text, int failureCode) {
     SQLRETURN rc = SQLExecDirect(stmt_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS);
     if (rc == SQL_SUCCESS || rc == SQL_NO_DATA) return DB_OK;
     LogExecDirectError(DebugLevel(), env_, dbc_, stmt_, text.c_str(), label_, LogPath());
+    return failureCode;
+}
+
+int DbStatement::Prepare(const std::string& text) {
+    prepared_ = text;
+    SQLRETURN rc = SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(&prepared_[0]), SQL_NTS);
+    if (rc == SQL_SUCCESS) return DB_OK;
+    LogExecDirectError(DebugLevel(), env_, dbc_, stmt_, prepared_.c_str(), label_, LogPath());
+    return DB_E_ODBC;
+}
+
+void DbStatement::CloseCursor() {
+    if (stmt_) SQLFreeStmt(stmt_, SQL_CLOSE);
+}
+
+int DbStatement::Run(int failureCode) {
+    CloseCursor();
+    SQLRETURN rc = SQLExecute(stmt_);
+    if (rc == SQL_SUCCESS || rc == SQL_NO_DATA) return DB_OK;
+    LogExecDirectError(DebugLevel(), env_, dbc_, stmt_, prepared_.c_str(), label_, LogPath());
     return failureCode;
 }
 
@@ -223,6 +251,27 @@ int DbBindName(DbStatement& stmt, const DNAME& name) {
     if (rc == DB_OK) rc = stmt.Text(BoundedText(name.Org, sizeof name.Org));
     if (rc == DB_OK) rc = stmt.Text(BoundedText(name.OrgUnit, sizeof name.OrgUnit));
     if (rc == DB_OK) rc = stmt.Text(BoundedText(name.Common, sizeof name.Common));
+    return rc;
+}
+
+void CopyFieldText(char* out, size_t size, const char* field, size_t fieldSize) {
+    size_t n = strnlen(field, fieldSize < size - 1 ? fieldSize : size - 1);
+    std::memcpy(out, field, n);
+    out[n] = 0;
+}
+
+void DbNameTexts::Set(const DNAME& name) {
+    CopyFieldText(country, sizeof country, name.Country, sizeof name.Country);
+    CopyFieldText(org, sizeof org, name.Org, sizeof name.Org);
+    CopyFieldText(orgUnit, sizeof orgUnit, name.OrgUnit, sizeof name.OrgUnit);
+    CopyFieldText(common, sizeof common, name.Common, sizeof name.Common);
+}
+
+int DbBindNameBuffers(DbStatement& stmt, DbNameTexts& name) {
+    int rc = stmt.TextBuffer(name.country, sizeof name.country);
+    if (rc == DB_OK) rc = stmt.TextBuffer(name.org, sizeof name.org);
+    if (rc == DB_OK) rc = stmt.TextBuffer(name.orgUnit, sizeof name.orgUnit);
+    if (rc == DB_OK) rc = stmt.TextBuffer(name.common, sizeof name.common);
     return rc;
 }
 

@@ -81,6 +81,9 @@ public:
     int Char(char c);
     int Int(int32_t value);
     int Binary(const void* data, int32_t length);
+    // A text parameter read from the caller's buffer of size bytes (NUL-terminated, so at most
+    // size - 1 characters) at every run of a prepared statement; the buffer must outlive it.
+    int TextBuffer(char* buffer, int size);
 
     // Output columns. A text column of size bytes (NUL included); an integer; a binary column of
     // size bytes whose fetched length lands in *length.
@@ -91,6 +94,14 @@ public:
     // Executes text; success and, for a searched UPDATE or DELETE that matches no row, no data
     // give DB_OK. Any other result is logged with the statement text and gives failureCode.
     int Execute(const std::string& text, int failureCode = DB_E_ODBC);
+
+    // A statement run many times: Prepare compiles text once (a failure is logged with it and
+    // gives DB_E_ODBC); each Run closes the cursor of the run before and executes it with the
+    // values the parameter buffers hold then, with the results of Execute.
+    int Prepare(const std::string& text);
+    int Run(int failureCode = DB_E_ODBC);
+    // Closes the cursor of the last run, so that no read stays open on the connection.
+    void CloseCursor();
 
     // Fetches the next row. DB_OK for a row; DB_E_NO_ROW when none is left (nothing logged);
     // DB_E_ODBC, logged, for a failure or a value cut to its buffer (success with information).
@@ -127,6 +138,7 @@ private:
     SQLHSTMT stmt_ = SQL_NULL_HSTMT;
     SQLUSMALLINT nextParam_ = 1;
     SQLUSMALLINT nextColumn_ = 1;
+    std::string prepared_;               // the text of Prepare, for the log
     std::deque<std::string> texts_;      // parameter copies: stable addresses
     std::deque<int32_t> ints_;
     std::deque<std::vector<unsigned char>> blobs_;
@@ -142,6 +154,20 @@ std::string BoundedText(const char* field, size_t size);
 // Binds the four parts of name as texts, in the order of the ISS_ or SUB_ columns. A part is read
 // up to its field's width, so an unterminated field is not read past.
 int DbBindName(DbStatement& stmt, const DNAME& name);
+
+// The four parts of a name as NUL-terminated texts, for parameters bound once with
+// DbBindNameBuffers and read at every run: Set copies each part up to its field's width.
+struct DbNameTexts {
+    char country[QLK_COUNTRY_SIZE + 1] = {};
+    char org[QLK_NAME_PART_SIZE + 1] = {};
+    char orgUnit[QLK_NAME_PART_SIZE + 1] = {};
+    char common[QLK_NAME_PART_SIZE + 1] = {};
+    void Set(const DNAME& name);
+};
+int DbBindNameBuffers(DbStatement& stmt, DbNameTexts& name);
+
+// out (size bytes) = the fixed-width field's text up to its first NUL, cut to size - 1 characters.
+void CopyFieldText(char* out, size_t size, const char* field, size_t fieldSize);
 
 // Counts rows: executes text (a SELECT COUNT(*) whose parameters stmt already holds) and reads
 // the count. DB_OK with *count, or DB_E_NO_STMT / DB_E_ODBC. With noRowMessage, a count of 0 gives

@@ -130,7 +130,7 @@ int VerifySignedParts(CRYPTO_CONTEXT* ctx, const std::string& algorithmOid, cons
 
 int VerifyCertificate(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& element, const uint8_t* modulus,
                       int32_t modulusLength, const uint8_t* exponent, int32_t exponentLength) {
-    Certificate cert(-1, 0);
+    SignedEnvelope cert(-1, 0);
     EXCEPTION_HANDLE failure;
     if (!element.Encoded || element.EncodedLength < 0 ||
         !DecodeDer(cert, element.Encoded, element.EncodedLength, failure)) {

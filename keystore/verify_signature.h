@@ -32,8 +32,7 @@ int VerifySignedParts(CRYPTO_CONTEXT* ctx, const std::string& algorithmOid, cons
                       const uint8_t* signature, int32_t signatureLength, const uint8_t* modulus, int32_t modulusLength,
                       const uint8_t* exponent, int32_t exponentLength, const VerifyLog& log);
 
-template <class Tbs>
-int VerifyMessage(CRYPTO_CONTEXT* ctx, const SignedObject<Tbs>& object, const uint8_t* modulus, int32_t modulusLength,
+inline int VerifyMessage(CRYPTO_CONTEXT* ctx, const SignedEnvelope& object, const uint8_t* modulus, int32_t modulusLength,
                   const uint8_t* exponent, int32_t exponentLength, const VerifyLog& log) {
     return VerifySignedParts(ctx, std::string(object.signatureAlgorithm.algorithm.ValueText(),
                                          size_t(object.signatureAlgorithm.algorithm.ValueLength())),
@@ -43,7 +42,9 @@ int VerifyMessage(CRYPTO_CONTEXT* ctx, const SignedObject<Tbs>& object, const ui
                              log);
 }
 
-// Decodes the element's Encoded as a Certificate and checks its signature with the key; a codec
-// failure is logged "Decode Signed Certificate" and gives QLK_E_CERT_DECODE.
+// Checks the signature of the element's Encoded with the key. The element's fields were taken
+// from it when it was formed, so only the signed wrapper is read (the to-be-signed part is not
+// decoded again); a codec failure is logged "Decode Signed Certificate" and gives
+// QLK_E_CERT_DECODE.
 int VerifyCertificate(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& element, const uint8_t* modulus,
                       int32_t modulusLength, const uint8_t* exponent, int32_t exponentLength);

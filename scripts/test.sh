@@ -2,14 +2,16 @@
 # Installs what is missing, configures and builds every configuration from nothing (or
 # incrementally), and runs every test: native (ASan and UBSan), win32 under the 32-bit Wine where
 # 32-bit programs execute, win64 (the same Win32 sources as x86_64 programs) under the 64-bit
-# Wine everywhere, and the fuzz targets for a bounded time. Exits non-zero on any failure.
-#   scripts/test.sh [native|win32|win64|fuzz ...]   (default: all four)
+# Wine everywhere, the fuzz targets for a bounded time, and the benchmarks (an optimised build
+# without sanitizers, each run once on a small input: a crash or an error fails, the figures are
+# only printed). Exits non-zero on any failure.
+#   scripts/test.sh [native|win32|win64|fuzz|bench ...]   (default: all five)
 # VELMORA_NO_32BIT=1 makes the 32-bit probe fail, as on a machine that cannot execute 32-bit code.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 configs=("$@")
-[ ${#configs[@]} -gt 0 ] || configs=(native win32 win64 fuzz)
+[ ${#configs[@]} -gt 0 ] || configs=(native win32 win64 fuzz bench)
 jobs=${VELMORA_JOBS:-$(nproc)}
 # A compiler cache outside the clone makes a rebuild on a machine that built before quick.
 source "$root/scripts/ccache-env.sh"
@@ -25,13 +27,17 @@ phase "setup"
 bash scripts/setup.sh || exit 1
 phase_end "setup"
 
+# configure <name> [<target>...] -- <cmake options>: configures build/<name> once, then builds the
+# targets named (all when none).
 configure() {
   local name=$1; shift
-  local dir=build/$name
+  local dir=build/$name targets=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do targets+=(--target "$1"); shift; done
+  shift
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >"$dir.configure.log" 2>&1 || { mkdir -p build; cat "$dir.configure.log"; return 1; }
   fi
-  cmake --build "$dir" -j "$jobs" 2>&1 | tail -n 30
+  cmake --build "$dir" -j "$jobs" "${targets[@]}" 2>&1 | tail -n 30
   return "${PIPESTATUS[0]}"
 }
 
@@ -40,10 +46,12 @@ failed=0
 for c in "${configs[@]}"; do
   phase "build $c"
   case $c in
-    native) configure native -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ ;;
-    win32)  configure win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake ;;
-    win64)  configure win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake ;;
-    fuzz)   configure fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON ;;
+    native) configure native -- -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ ;;
+    win32)  configure win32 -- -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake ;;
+    win64)  configure win64 -- -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake ;;
+    fuzz)   configure fuzz -- -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON ;;
+    bench)  configure bench benchmarks -- -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+              -DCMAKE_BUILD_TYPE=Release -DVELMORA_SANITIZE=OFF -DVELMORA_BENCH=ON ;;
     *) echo "unknown configuration $c"; exit 2 ;;
   esac
   rc=$?
@@ -87,7 +95,12 @@ for c in "${configs[@]}"; do
   fi
   phase "test $c"
   log=build/$c.ctest.log
-  (cd "build/$c" && ctest -j "$jobs" --output-on-failure --timeout 300) >"$log" 2>&1
+  if [ "$c" = bench ]; then
+    # One at a time, so that the figures are not of programs competing with each other.
+    (cd build/bench && ctest -L bench_smoke -V --timeout 300) >"$log" 2>&1
+  else
+    (cd "build/$c" && ctest -j "$jobs" --output-on-failure --timeout 300) >"$log" 2>&1
+  fi
   rc=$?
   grep -E -A200 "tests passed|tests failed" "$log" | grep -v '^$' | head -n 60
   [ $rc -eq 0 ] || { failed=1; grep -E -B2 -A40 "\*\*\*Failed|\*\*\*Timeout|\*\*\*Exception|Failed  " "$log" | head -n 300; }

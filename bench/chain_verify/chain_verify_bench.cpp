@@ -6,12 +6,14 @@
 //   - OpenSSL: r1 in an X509_STORE; each verification parses user1 and ca1 and runs
 //     X509_verify_cert, the chain check of openssl verify;
 //   - the openssl verify command on the same files, a process per verification.
-// Prints the time per verification and the ratios. Argument 1: the work folder (default
-// "chain_verify_bench_work").
+// Prints the time per verification and the ratios. Arguments: the work folder (default
+// "chain_verify_bench_work"), verifications per round (default 200; a tenth as many commands) and
+// rounds (default 5).
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +42,12 @@ Bytes ReadFile(const std::string& path) {
 Bytes Stream(const std::vector<const Bytes*>& certs) {
     Bytes body;
     for (const Bytes* c : certs) body.insert(body.end(), c->begin(), c->end());
-    Bytes out = {0x30, 0x82, static_cast<unsigned char>(body.size() >> 8), static_cast<unsigned char>(body.size())};
-    out.insert(out.end(), body.begin(), body.end());
+    Bytes out(4 + body.size());
+    out[0] = 0x30;
+    out[1] = 0x82;
+    out[2] = static_cast<unsigned char>(body.size() >> 8);
+    out[3] = static_cast<unsigned char>(body.size());
+    std::copy(body.begin(), body.end(), out.begin() + 4);
     return out;
 }
 
@@ -54,6 +60,13 @@ X509* Parse(const Bytes& der) {
 
 int main(int argc, char** argv) {
     const std::string work = argc > 1 ? argv[1] : "chain_verify_bench_work";
+    const int perRound = argc > 2 ? std::atoi(argv[2]) : 200;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
+    if (perRound < 1 || rounds < 1) {
+        std::fprintf(stderr, "usage: chain_verify_bench [folder [verifications [rounds]]]\n");
+        return 2;
+    }
+    const int commandRuns = std::max(1, perRound / 10);
     mkdir(work.c_str(), 0755);
     const std::string pki = work + "/pki";
     const std::string db = work + "/store.db";
@@ -111,9 +124,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "a verifier refuses the chain\n");
         return 1;
     }
-    const int perRound = 200, commandRuns = 20;
     double bestStore = 1e9, bestOpenssl = 1e9, bestCommand = 1e9;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         auto start = Clock::now();
         for (int i = 0; i < perRound; ++i) store();
         bestStore = std::min(bestStore, Seconds(start) / perRound);

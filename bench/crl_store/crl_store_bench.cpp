@@ -1,12 +1,19 @@
-// Times importing one revocation list of 100 000 entries into a fresh SQLite store (decoding the
-// DER with the codec, writing the list's row and entries) and iterating its entries, against
-// crlutil of the NSS tools importing the same DER list into a fresh NSS database, in one run;
-// prints each best time and the ratio. The list and its issuer certificate are made with
-// OpenSSL in the working folder (argument 1, default "crl_store_bench_work").
+// Times importing one revocation list (100 000 entries unless argument 2 says otherwise) into a
+// fresh SQLite store the way Qlk_VerifyAndAddCRL does once the signature is checked (decoding the
+// DER with the codec, preparing the list's row and entries, writing both in one transaction) and
+// iterating its entries, against crlutil of the NSS tools importing the same DER list into a fresh
+// NSS database without its signature check (-B), in one run, rounds interleaved (argument 3,
+// default 3); prints each best time and the ratios. When a PostgreSQL server is named (variable
+// QUARLOCK_TEST_POSTGRESQL, else build/services.env of scripts/services.sh), the same import into
+// a fresh schema there is timed in the same rounds. The list and its issuer certificate are made
+// with OpenSSL in the working folder (argument 1, default "crl_store_bench_work").
 #include <openssl/evp.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "keystore/asn1/der_steps.h"
+#include "keystore/crl_import.h"
 #include "keystore/db_crl.h"
+#include "keystore/db_layer.h"
 #include "keystore/orbdex/orbdex.h"
 #include "keystore/quarlock.h"
 #include "keystore/x509/x509_signed.h"
@@ -25,8 +35,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kEntries = 100000;
-constexpr int kRounds = 3;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
@@ -45,8 +53,9 @@ std::vector<unsigned char> Der(T* object, Encode encode) {
     return der;
 }
 
-// The issuer certificate and a list of kEntries serials 1.. signed by its key.
-bool MakeList(const std::string& folder) {
+// The issuer certificate and a list of entries serials 100001.. signed by its key, with a CRL
+// number as the store requires.
+bool MakeList(const std::string& folder, int entries) {
     EVP_PKEY* key = EVP_RSA_gen(2048);
     X509_NAME* name = X509_NAME_new();  // PrintableString values: the store refuses UTF8String names
     X509_NAME_add_entry_by_txt(name, "C", V_ASN1_PRINTABLESTRING, (const unsigned char*)"TW", -1, -1, 0);
@@ -69,7 +78,11 @@ bool MakeList(const std::string& folder) {
     ASN1_TIME* next = ASN1_TIME_adj(nullptr, std::time(nullptr), 7, 0);
     X509_CRL_set1_lastUpdate(crl, now);
     X509_CRL_set1_nextUpdate(crl, next);
-    for (int i = 1; i <= kEntries; ++i) {
+    ASN1_INTEGER* number = ASN1_INTEGER_new();
+    ASN1_INTEGER_set(number, 1);
+    X509_CRL_add1_ext_i2d(crl, NID_crl_number, number, 0, 0);
+    ASN1_INTEGER_free(number);
+    for (int i = 1; i <= entries; ++i) {
         X509_REVOKED* r = X509_REVOKED_new();
         ASN1_INTEGER* serial = ASN1_INTEGER_new();
         ASN1_INTEGER_set(serial, 100000 + i);
@@ -109,117 +122,188 @@ double NssImport(const std::string& folder, int round) {
     return Seconds(start);
 }
 
-bool CreateTables(DB_CONN* conn) {
+// The PostgreSQL server of scripts/services.sh, when one runs: its connection string or "".
+std::string PostgresConnection() {
+    if (const char* set = std::getenv("QUARLOCK_TEST_POSTGRESQL")) return set;
+    std::ifstream file(VELMORA_SERVICES_ENV);
+    std::string line, prefix = "QUARLOCK_TEST_POSTGRESQL=";
+    while (std::getline(file, line))
+        if (line.compare(0, prefix.size(), prefix) == 0) return line.substr(prefix.size());
+    return "";
+}
+
+bool Exec(DB_CONN* conn, const std::string& statement) {
+    void* stmt = nullptr;
+    if (!AllocNewStmt2(&stmt, conn)) return false;
+    SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement.c_str())), SQL_NTS);
+    ORBDEX_FreeStmt(stmt);
+    return SQL_SUCCEEDED(rc);
+}
+
+// The store's tables on conn; for PostgreSQL BYTEA in place of BLOB.
+bool CreateTables(DB_CONN* conn, bool postgres) {
     std::ifstream file(std::string(QUARLOCK_SQL_DIR) + "/quarlock_tables.sql");
     std::string line, text;
-    while (std::getline(file, line))
-        if (line.compare(0, 2, "--") != 0) text += line + "\n";
+    while (std::getline(file, line)) {
+        if (line.compare(0, 2, "--") == 0) continue;
+        size_t blob = line.find(" BLOB");
+        if (postgres && blob != std::string::npos) line.replace(blob, 5, " BYTEA");
+        text += line + "\n";
+    }
     std::stringstream all(text);
     std::string statement;
-    while (std::getline(all, statement, ';')) {
-        if (statement.find_first_not_of(" \r\n\t") == std::string::npos) continue;
-        void* stmt = nullptr;
-        if (!AllocNewStmt2(&stmt, conn)) return false;
-        SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(&statement[0]), SQL_NTS);
-        ORBDEX_FreeStmt(stmt);
-        if (!SQL_SUCCEEDED(rc)) return false;
-    }
+    while (std::getline(all, statement, ';'))
+        if (statement.find_first_not_of(" \r\n\t") != std::string::npos && !Exec(conn, statement)) return false;
     return true;
 }
+
+// A fresh store: a new SQLite file in folder, or a new schema on the PostgreSQL server (dropped
+// again by the destructor).
+class FreshStore {
+public:
+    FreshStore(const std::string& folder, const std::string& postgres, int round) : postgres_(!postgres.empty()) {
+        std::string connection;
+        if (postgres_) {
+            connection = postgres;
+            schema_ = "qlk_bench" + std::to_string(getpid()) + "_" + std::to_string(round);
+        } else {
+            std::string file = folder + "/store" + std::to_string(round) + ".db";
+            std::remove(file.c_str());
+            connection = "DRIVER=SQLite3;Database=" + file;
+        }
+        if (!ORBDEX_Connect(connection.c_str(), &conn_)) return;
+        ready_ = !postgres_ || (Exec(conn_, "CREATE SCHEMA " + schema_) && Exec(conn_, "SET search_path TO " + schema_));
+        ready_ = ready_ && CreateTables(conn_, postgres_);
+    }
+    ~FreshStore() {
+        if (conn_ && postgres_) Exec(conn_, "DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+        ORBDEX_Disconnect(conn_);
+    }
+    DB_CONN* conn() const { return ready_ ? conn_ : nullptr; }
+
+private:
+    bool postgres_;
+    std::string schema_;
+    DB_CONN* conn_ = nullptr;
+    bool ready_ = false;
+};
 
 struct StoreTimes {
     double import = -1, decode = -1, iterate = -1;
 };
 
-// One import of the DER list into a fresh SQLite store, then the iteration over its entries.
-StoreTimes StoreImport(const std::string& folder, int round, const std::vector<unsigned char>& der) {
+// One import of the DER list into a fresh store, then the iteration over its entries.
+StoreTimes StoreImport(CRYPTO_CONTEXT* crypto, const std::string& folder, const std::string& postgres, int round,
+                       const std::vector<unsigned char>& der) {
     StoreTimes times;
-    std::string file = folder + "/store" + std::to_string(round) + ".db";
-    std::remove(file.c_str());
-    DB_CONN* conn = nullptr;
-    if (!ORBDEX_Connect(("DRIVER=SQLite3;Database=" + file).c_str(), &conn) || !CreateTables(conn)) {
-        std::fprintf(stderr, "no store in %s\n", file.c_str());
+    FreshStore store(folder, postgres, round);
+    DB_CONN* conn = store.conn();
+    if (!conn) {
+        std::fprintf(stderr, "no fresh store (%s)\n", postgres.empty() ? "SQLite" : "PostgreSQL");
         return times;
     }
 
     auto start = Clock::now();
     CertificateList list(-1, 0);
-    ASN_CONTEXT ctx;
-    ctx.Rewind();
-    ctx.AttachInput(der.data(), int32_t(der.size()));
     EXCEPTION_HANDLE failure;
-    if (!RunCodec([&] { list.Decode(ctx, int32_t(der.size())); }, failure)) {
+    if (!DecodeDer(list, der.data(), int32_t(der.size()), failure)) {
         std::fprintf(stderr, "the codec refuses the list: %s at %s\n", failure.Message(), failure.Object());
         return times;
     }
-    int32_t count = 0;
-    list.tbs.RevokedCount(&count);
-    std::vector<CRL_ENTRY_ELEMENT> entries(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t serial = 0;
-        list.tbs.GetRevoked(i, &serial, entries[size_t(i)].RevocationTime);
-        std::snprintf(entries[size_t(i)].SerialNumber, sizeof entries[size_t(i)].SerialNumber, "%d", serial);
-        entries[size_t(i)].Next = i + 1 < count ? &entries[size_t(i) + 1] : nullptr;
-    }
-    times.decode = Seconds(start);
     CRL_INFO info{};
-    std::strcpy(info.Issuer.Country, "TW");
-    std::strcpy(info.Issuer.Org, "Velmora");
-    std::strcpy(info.Issuer.Common, "Bench CA");
-    std::strcpy(info.CrlNumber, "1");
-    info.CrlCount = count;
-    if (DB_WriteCRL('1', info, der.data(), int32_t(der.size()), conn) != 0 ||
-        DB_WriteCrlEntries(count, info.Issuer, entries.data(), 0, conn) != 0) {
-        std::fprintf(stderr, "writing the list failed\n");
+    CRL_ENTRY_ELEMENT* entries = nullptr;
+    if (PrepareCrlInfo(crypto, list.tbs, &info, &entries) != QLK_OK) {
+        std::fprintf(stderr, "the store does not prepare the list\n");
         return times;
+    }
+    struct ListGuard {
+        CRL_ENTRY_ELEMENT* first;
+        ~ListGuard() { FreeCrlEntryList(first); }
+    } guard{entries};
+    info.EncodedCrlLength = int32_t(der.size());
+    times.decode = Seconds(start);
+    {
+        DbTransaction transaction(conn, "crl_store_bench");
+        if (!transaction.started() || DB_WriteCRL('1', info, der.data(), int32_t(der.size()), conn) != DB_OK ||
+            DB_WriteCrlEntries(info.CrlCount, info.Issuer, entries, 0, conn) != DB_OK ||
+            transaction.Commit() != DB_OK) {
+            std::fprintf(stderr, "writing the list failed\n");
+            return times;
+        }
     }
     times.import = Seconds(start);
 
     start = Clock::now();
     int stored = 0;
-    if (Qlk_GetCrlEntryInit(&info.Issuer, &stored, conn) != QLK_OK || stored != count) return StoreTimes{};
+    if (Qlk_GetCrlEntryInit(&info.Issuer, &stored, conn) != QLK_OK || stored != info.CrlCount) {
+        std::fprintf(stderr, "the store holds %d entries of %d\n", stored, int(info.CrlCount));
+        return StoreTimes{};
+    }
     CRL_ENTRY_ELEMENT e{};
     for (int i = 0; i < stored; ++i)
         if (Qlk_GetCrlEntryNext(&e, conn) != QLK_OK) return StoreTimes{};
     Qlk_GetCrlEntryEnd(conn);
     times.iterate = Seconds(start);
-    ORBDEX_Disconnect(conn);
     return times;
+}
+
+void KeepBest(StoreTimes& best, const StoreTimes& round) {
+    best.import = std::min(best.import, round.import);
+    best.decode = std::min(best.decode, round.decode);
+    best.iterate = std::min(best.iterate, round.iterate);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string folder = argc > 1 ? argv[1] : "crl_store_bench_work";
+    const std::string folder = argc > 1 ? argv[1] : "crl_store_bench_work";
+    const int entries = argc > 2 ? std::atoi(argv[2]) : 100000;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+    if (entries < 1 || rounds < 1) {
+        std::fprintf(stderr, "usage: crl_store_bench [folder [entries [rounds]]]\n");
+        return 2;
+    }
     mkdir(folder.c_str(), 0755);
     if (!Run("command -v crlutil")) {
         std::fprintf(stderr, "crlutil is missing: apt-get install libnss3-tools\n");
         return 1;
     }
-    if (!MakeList(folder)) {
+    if (!MakeList(folder, entries)) {
         std::fprintf(stderr, "cannot write the list into %s\n", folder.c_str());
         return 1;
     }
-    std::vector<unsigned char> der = ReadFile(folder + "/crl.der");
-    double nss = 1e9, import = 1e9, decode = 1e9, iterate = 1e9;
-    for (int round = 0; round < kRounds; ++round) {  // interleaved, best of each
-        StoreTimes store = StoreImport(folder, round, der);
+    const std::vector<unsigned char> der = ReadFile(folder + "/crl.der");
+    const std::string postgres = PostgresConnection();
+    CRYPTO_CONTEXT* crypto = nullptr;
+    CRYPTO_CreateContext(&crypto);
+    double nss = 1e9;
+    StoreTimes sqlite{1e9, 1e9, 1e9}, server{1e9, 1e9, 1e9};
+    for (int round = 0; round < rounds; ++round) {  // interleaved, best of each
+        StoreTimes s = StoreImport(crypto, folder, "", round, der);
         double n = NssImport(folder, round);
-        if (store.import < 0 || n < 0) {
-            std::fprintf(stderr, "round %d failed: store %.3f, crlutil %.3f\n", round, store.import, n);
+        StoreTimes p = postgres.empty() ? StoreTimes{0, 0, 0} : StoreImport(crypto, folder, postgres, round, der);
+        if (s.import < 0 || n < 0 || p.import < 0) {
+            std::fprintf(stderr, "round %d failed: SQLite %.3f, crlutil %.3f, PostgreSQL %.3f\n", round, s.import, n,
+                         p.import);
             return 1;
         }
-        nss = n < nss ? n : nss;
-        import = store.import < import ? store.import : import;
-        decode = store.decode < decode ? store.decode : decode;
-        iterate = store.iterate < iterate ? store.iterate : iterate;
+        nss = std::min(nss, n);
+        KeepBest(sqlite, s);
+        KeepBest(server, p);
     }
-    std::printf("revocation list: %d entries, %zu octets\n", kEntries, der.size());
-    std::printf("store import into SQLite (decode and write): %.3f s\n", import);
-    std::printf("  of which the codec's decode of the list:   %.3f s\n", decode);
-    std::printf("store iteration of the entries:              %.3f s\n", iterate);
-    std::printf("crlutil -I into an NSS database:             %.3f s\n", nss);
-    std::printf("ratio (crlutil / store import):              %.2fx\n", nss / import);
-    std::printf("ratio (crlutil / store import and iteration): %.2fx\n", nss / (import + iterate));
+    CRYPTO_FreeContext(crypto);
+    std::printf("revocation list: %d entries, %zu octets; best of %d interleaved rounds\n", entries, der.size(), rounds);
+    std::printf("store import into SQLite (decode and write):     %.3f s\n", sqlite.import);
+    std::printf("  of which the decode and entry list:            %.3f s\n", sqlite.decode);
+    std::printf("store iteration of the entries (SQLite):         %.3f s\n", sqlite.iterate);
+    std::printf("crlutil -I -B into an NSS database:              %.3f s\n", nss);
+    std::printf("ratio store import (SQLite) / crlutil:           %.2fx\n", sqlite.import / nss);
+    if (postgres.empty()) {
+        std::printf("PostgreSQL: not running (scripts/services.sh start), not measured\n");
+    } else {
+        std::printf("store import into PostgreSQL (decode and write): %.3f s\n", server.import);
+        std::printf("store iteration of the entries (PostgreSQL):     %.3f s\n", server.iterate);
+        std::printf("ratio store import (PostgreSQL) / crlutil:       %.2fx\n", server.import / nss);
+    }
     return 0;
 }

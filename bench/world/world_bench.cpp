@@ -1,10 +1,14 @@
 // Times one walking frame of the world against memcpy of the same 640 x 480 frame in the same run:
-// a 40 by 30 cell view with overlays and 20 walkers painted into a memory back buffer, the
+// the player walking diagonally across an 80 by 60 cell map and back with the view following it
+// (as in the game, the view re-centres on the player while it walks), 19 more walkers stepping
+// back and forth, the 40 by 30 cell view with overlays painted into a memory back buffer, the
 // composition image laid over it and the frame copied to a memory primary surface; and the path
 // search of a walker across the 42 by 32 cell window of a 240 by 180 map with a maze.
+// Arguments: frames per round (default 300) and rounds (default 7); the best round counts.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -20,12 +24,12 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr int kRounds = 7;
+int g_rounds = 7;
 
 template <class F>
 double Per(int n, F&& f) {
     double best = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < g_rounds; ++round) {
         auto start = Clock::now();
         for (int i = 0; i < n; ++i) f(i);
         best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / n);
@@ -83,7 +87,13 @@ FixtureMap MazeMap() {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
+    g_rounds = argc > 2 ? std::atoi(argv[2]) : 7;
+    if (frames < 1 || g_rounds < 1) {
+        std::fprintf(stderr, "usage: world_bench [frames [rounds]]\n");
+        return 2;
+    }
     EnsureDisplaySettings();
     ApplyDisplayLayout(1);
     for (int k = 0; k < kTileBankCount; ++k) {
@@ -100,7 +110,8 @@ int main() {
     render.Create(kRenderWidth, kRenderHeight);
     world->BindRenderImage(&render);
     (void)world->LoadMap("bench_walk.map");
-    // 20 party walkers on the screen: the first is the player, all walk back and forth.
+    // 20 party walkers: the first is the player, which walks across the map; the others stand
+    // on the screen and step back and forth.
     Walker* walkers[20];
     for (int i = 0; i < 20; ++i) {
         walkers[i] = &MapWorldTestAccess::Party(*world, i);
@@ -110,10 +121,13 @@ int main() {
         (void)walkers[i]->Setup(setup);
         walkers[i]->SetPosition((22 + (i % 10) * 3) * 16, (18 + (i / 10) * 6) * 16);
     }
+    Walker& player = *walkers[0];
+    constexpr int kNearCorner = 4 * 16, kFarCorner = 56 * 16;
+    player.SetPosition(kNearCorner, kNearCorner);
     world->SetWorldMode(WMODE_WALK);
     MapWorldTestAccess::SetPlayer(*world, 0);
     for (int i = 0; i < 20; ++i) MapWorldTestAccess::AppendActor(*world, walkers[i], MAPOBJ_PARTY, i);
-    world->CenterView(40, 30);
+    world->CenterView(4, 4);
 
     g_screenImage.Create(kSceneWidth, kSceneHeight);
     uint16_t* overlay = g_screenImage.GetBuffer();
@@ -125,25 +139,48 @@ int main() {
     const PixelPlane plane{back.pixels.data(), 640, 480, 640};
     constexpr size_t kFrameBytes = 640 * 480 * 2;
 
-    const double copy = Per(300, [&](int i) {
-        source[size_t(i)] ^= 1;
-        std::memcpy(primary.data(), source.data(), kFrameBytes);
-    });
-    world->PaintFrame(&back, 0);  // the first frame redraws the render image whole
-    const double paint = Per(300, [&](int i) {
-        // Walkers step one cell back and forth, so every frame draws moving walkers.
+    // Before frame i: the player, once on its target, heads for the other corner; every eighth
+    // frame the others get a target one cell away, alternately down-right and up-left. Counts the
+    // frames after which the view had moved.
+    int viewMoves = 0, lastViewX = -1, lastViewY = -1;
+    auto walk = [&](int i) {
+        if (player.AtTarget()) {
+            int x, y;
+            player.GetPosition(x, y);
+            const int to = x < (kNearCorner + kFarCorner) / 2 ? kFarCorner : kNearCorner;
+            player.SetTarget(to, to);
+        }
         if (i % 8 == 0)
-            for (int k = 0; k < 20; ++k) {
+            for (int k = 1; k < 20; ++k) {
                 int x, y;
                 walkers[k]->GetPosition(x, y);
                 walkers[k]->SetTarget(x + ((i / 8) % 2 ? -16 : 16), y + ((i / 8) % 2 ? -16 : 16));
             }
+    };
+    auto countViewMove = [&] {
+        int vx, vy;
+        world->GetViewOrigin(vx, vy);
+        if (vx != lastViewX || vy != lastViewY) ++viewMoves;
+        lastViewX = vx;
+        lastViewY = vy;
+    };
+
+    const double copy = Per(frames, [&](int i) {
+        source[size_t(i) % source.size()] ^= 1;
+        std::memcpy(primary.data(), source.data(), kFrameBytes);
+    });
+    world->PaintFrame(&back, 0);  // the first frame redraws the render image whole
+    const double paint = Per(frames, [&](int i) {
+        walk(i);
         world->PaintFrame(&back, 0);
     });
-    const double frame = Per(300, [&](int) {
+    viewMoves = 0;
+    const double frame = Per(frames, [&](int i) {
+        walk(i);
         world->PaintFrame(&back, 0);
         ComposeFrame(plane);
         std::memcpy(primary.data(), back.pixels.data(), kFrameBytes);
+        countViewMove();
     });
 
     auto maze = std::make_unique<MapWorld>();
@@ -151,16 +188,18 @@ int main() {
     (void)maze->LoadMap("bench_maze.map");
     Walker& walker = *walkers[0];
     int queued = 0;
-    const double search = Per(200, [&](int) {
+    const int searches = std::min(frames, 200);
+    const double search = Per(searches, [&](int) {
         walker.SetPosition(1 * 16, 1 * 16);
         queued += maze->WalkActor(&walker, 0, 0, 39, 29);
     });
 
-    std::printf("frame 640 x 480, %zu bytes; best of %d rounds\n", kFrameBytes, kRounds);
-    std::printf("%-36s %9.1f us  ratio %5.2f\n", "memcpy", copy * 1e6, 1.0);
-    std::printf("%-36s %9.1f us  ratio %5.2f\n", "world paint (walk, 20 walkers)", paint * 1e6, paint / copy);
-    std::printf("%-36s %9.1f us  ratio %5.2f\n", "walking frame + compose + present", frame * 1e6, frame / copy);
-    std::printf("%-36s %9.1f us  (%d of %d queued, %d steps)\n", "path search 240x180 maze, window corners",
-                search * 1e6, queued, 200 * kRounds, walker.Steps().Count());
+    std::printf("frame 640 x 480, %zu bytes; best of %d rounds of %d frames\n", kFrameBytes, g_rounds, frames);
+    std::printf("%-40s %9.1f us  ratio %5.2f\n", "memcpy", copy * 1e6, 1.0);
+    std::printf("%-40s %9.1f us  ratio %5.2f\n", "world paint (player walks, 20 walkers)", paint * 1e6, paint / copy);
+    std::printf("%-40s %9.1f us  ratio %5.2f\n", "walking frame + compose + present", frame * 1e6, frame / copy);
+    std::printf("  the view moved in %d of %d walking frames\n", viewMoves, frames * g_rounds);
+    std::printf("%-40s %9.1f us  (%d of %d queued, %d steps)\n", "path search 240x180 maze, window corners",
+                search * 1e6, queued, searches * g_rounds, walker.Steps().Count());
     return primary[7] == 0x1234 && queued < 0 ? 1 : 0;
 }

@@ -2,11 +2,13 @@
 // the codec (a fresh Certificate tree each, the to-be-signed part decoded too, the key left as its
 // bit string), OpenSSL's d2i_X509 and GnuTLS's gnutls_x509_crt_import (a structural decode that
 // also leaves the key undecoded), on the same bytes, and prints the time per certificate and the
-// ratios.
+// ratios. Arguments: certificates in the corpus (default 300, made with up to 8 keys), rounds
+// (default 10) and certificates decoded per round (default 3000).
 #include <gnutls/gnutls.h>
 #include <gnutls/x509.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -63,8 +65,11 @@ int DecodeWithGnutls(const std::vector<Bytes>& batch) {
 int main(int argc, char** argv) {
     int count = argc > 1 ? std::atoi(argv[1]) : 300;
     if (count < 1) count = 300;
+    // Rounds and the batch decoded per round: 10 rounds of at least 3000 certificates unless told.
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
+    const size_t batchSize = argc > 3 ? size_t(std::max(1, std::atoi(argv[3]))) : 3000;
     auto t0 = Clock::now();
-    std::vector<Bytes> corpus = MakeCertificateCorpus(count, 8);
+    std::vector<Bytes> corpus = MakeCertificateCorpus(count, std::min(count, 8));
     if (corpus.empty()) {
         std::fprintf(stderr, "could not make the certificate corpus\n");
         return 1;
@@ -84,8 +89,8 @@ int main(int argc, char** argv) {
         {"GnuTLS gnutls_x509_crt_import", DecodeWithGnutls, 1e9},
     };
     std::vector<Bytes> batch;
-    while (batch.size() < 3000) batch.insert(batch.end(), corpus.begin(), corpus.end());
-    for (int round = 0; round < 10; ++round) {  // interleaved, best of each
+    while (batch.size() < batchSize) batch.insert(batch.end(), corpus.begin(), corpus.end());
+    for (int round = 0; round < rounds; ++round) {  // interleaved, best of each
         for (Decoder& d : decoders) {
             auto start = Clock::now();
             int decoded = d.run(batch);

@@ -299,9 +299,8 @@ TEST_P(CrlStore, ValuesWithQuotesAndBig5AreStoredAndFoundAsTheyAre) {
 }
 
 TEST_P(CrlStore, AListOfAHundredThousandEntriesIsStoredAndIterated) {
-    // A round trip to the server for each row makes this a minute on PostgreSQL; the paths are the
-    // ones the lists of thousands above take there and on the other connection kinds.
-    if (GetParam().postgres || GetParam().byDefault) GTEST_SKIP() << "SQLite on a DB_CONN only";
+    // The paths are the ones the lists of thousands above take on the default connections.
+    if (GetParam().byDefault) GTEST_SKIP() << "on a DB_CONN only";
     DNAME issuer = Name("TW", "Large", "", "Large CA");
     EntryList list;
     for (int n = 0; n < 100000; ++n) list.Add(Serial(1000000 + n), "20260101000000");
