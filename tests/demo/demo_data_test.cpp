@@ -332,6 +332,8 @@ TEST_F(DemoData, TheBattleAnimationsOpenAndTheirFiguresStandInPlace) {
         EXPECT_LE(right, c.right);
         EXPECT_LE(bottom, c.bottom);
         EXPECT_GT((right - left) * (bottom - top), 1000) << "a figure, not a speck";
-        if (c.feet) EXPECT_NEAR(bottom, c.feet, 6) << "standing on the field";
+        if (c.feet) {
+            EXPECT_NEAR(bottom, c.feet, 6) << "standing on the field";
+        }
     }
 }
