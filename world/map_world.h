@@ -555,7 +555,7 @@ private:
     // Locks the surface and paints the window at (ox, oy) with the objects, scaled by fade / 4
     // when fade is 0 or more, with the debug marks when marks.
     void PaintWindow(WorldSurface& surface, int ox, int oy, int fade, bool marks);
-    void DrawDebugMarks(uint16_t* scene) const;
+    void DrawDebugMarks(uint16_t* scene, int ox, int oy) const;
     void DrawDebugLines(WorldSurface& surface) const;
     void DrawCellStatus(WorldSurface& surface) const;
 

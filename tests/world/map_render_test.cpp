@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "tests/world/map_world_access.h"
 #include "tests/world/walker_sheet_fixture.h"
 #include "tests/world/world_render_fixture.h"
+#include "world/game_state.h"
 #include "world/map_world.h"
+#include "world/map_world_debug.h"
 #include "world/stage.h"
 
 namespace {
@@ -299,6 +302,7 @@ TEST_F(MapRenderTest, ThePointerNamesTheCellDrawnUnderIt) {
     r.Load(m);
     MapWorld& w = *r.world;
     std::memset(&g_triggerFlags, 1, sizeof g_triggerFlags);
+    g_walkFromX = g_walkFromY = g_walkToX = g_walkToY = -100;  // no walk marked in the view
     MapWorldTestAccess::SetPlayer(w, 0);
     w.SetWorldMode(WMODE_WALK);
     struct Case {
@@ -339,6 +343,16 @@ TEST_F(MapRenderTest, ThePointerNamesTheCellDrawnUnderIt) {
                 FixedPointer pointer(sx + dx, sy + dy);
                 EXPECT_EQ(w.HotSpotAtCursor(), 1 + (cx + cy * kW) % 200) << "pixel " << dx << "," << dy;
             }
+            // Debug mode marks the cell under the pointer and names it in its second line.
+            FixedPointer pointer(sx + 8, sy + 8);
+            g_debugMode = 1;
+            MemorySurface marked;
+            w.PaintFrame(&marked, 0);
+            g_debugMode = 0;
+            EXPECT_EQ(marked.at(sx + 2, sy + 2), 0x001E) << "the marker's corner";
+            ASSERT_GE(marked.texts.size(), 2u);
+            const std::string named = "(" + std::to_string(cx) + "," + std::to_string(cy) + ")";
+            EXPECT_NE(marked.texts[1].text.find(named), std::string::npos) << marked.texts[1].text;
         }
         int px, py;
         w.GetPlayerScreenPos(px, py);
@@ -356,4 +370,5 @@ TEST_F(MapRenderTest, ThePointerNamesTheCellDrawnUnderIt) {
         w.PaintFrame(&surface, 0);
         EXPECT_EQ(w.GetHoveredMarker() == 10000, lit) << dx << "," << dy;
     }
+    g_walkFromX = g_walkFromY = g_walkToX = g_walkToY = 0;
 }
