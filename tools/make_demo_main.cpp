@@ -2,7 +2,8 @@
 // demo/): "velm.ini", the six tables, the pictures and battle animations (tools/demo_art), the
 // first stage's tile banks, map and scripts in the stage archive "s1map.bin". Fonts
 // (render_fonts) and sound (sox, lame) are made apart.
-//   make_demo <demo source folder> <data folder>
+//   make_demo <demo source folder> <data folder> [label font file]
+// The buttons' and screens' labels are drawn with the label font (the system's CJK font).
 // Names on disk are UTF-8, as Wine shows the game's Big5 names to the file system.
 #include <sys/stat.h>
 
@@ -20,6 +21,7 @@
 #include "gameplay/tables.h"
 #include "tools/big5_utf8.h"
 #include "tools/demo_art/battle_figures.h"
+#include "tools/demo_art/labels.h"
 #include "tools/demo_art/pictures.h"
 #include "tools/formats/anim_file_writer.h"
 #include "tools/formats/script_text.h"
@@ -30,6 +32,8 @@
 
 namespace {
 std::string g_source, g_out;
+// The system's CJK font (Debian's fonts-arphic-uming), the one the game's fonts are rendered from.
+constexpr const char* kLabelFont = "/usr/share/fonts/truetype/arphic/uming.ttc";
 
 [[noreturn]] void Fail(const std::string& what) {
     std::fprintf(stderr, "make_demo: %s\n", what.c_str());
@@ -115,29 +119,42 @@ void MakePicture(const std::string& line) {
     fields >> path >> style;
     std::vector<int> n;
     for (int v; fields >> v;) n.push_back(v);
-    if (!fields.eof()) Fail("pictures.txt: bad number in " + line);
+    // A button's label follows its numbers.
+    std::string label, rest;
+    if (!fields.eof()) {
+        fields.clear();
+        fields >> label;
+        if (fields >> rest) Fail("pictures.txt: bad number in " + line);
+    }
+    const bool labelled = style == "button" || style == "button3k" || style == "button3";
+    if (!label.empty() && !labelled) Fail("pictures.txt: bad number in " + line);
     auto number = [&](size_t i) { return i < n.size() ? n[i] : 0; };
     const int w = number(0), h = number(1), a = number(2), b = number(3);
-    const bool animation = style == "hero" || style == "bandit";
+    const bool animation = style == "hero" || style == "bandit" || style == "slash";
     if (path.empty() || (!animation && (w <= 0 || h <= 0 || w > 4096 || h > 4096)))
         Fail("pictures.txt: bad line " + line);
     for (char& ch : path)
         if (ch == '\\') ch = '/';
-    auto plain = [&](const Canvas& c) { return PlainVdFile(c.w, c.h, 1, c.px); };
+    auto plain = [&](const Canvas& c) {
+        if (c.w == 0) Fail("pictures.txt: the label font cannot draw " + line);
+        return PlainVdFile(c.w, c.h, 1, c.px);
+    };
     std::vector<uint8_t> file;
     if (style == "hero") {
         const AnimFileContent pose = HeroPose(w);
         if (pose.frames.empty()) Fail("pictures.txt: no such pose in " + line);
         file = AnimFile(pose);
     } else if (style == "bandit") file = AnimFile(Bandit());
+    else if (style == "slash") file = AnimFile(BanditSlash());
     else if (style == "panel") file = plain(InsetPanel(w, h, a, b, number(4), number(5)));
     else if (style == "keyedpanel") file = plain(KeyedPanel(w, h));
     else if (style == "backdrop") file = plain(Backdrop(w, h));
     else if (style == "battle") file = plain(Battle(w, h));
-    else if (style == "face") file = plain(Face(w, h));
-    else if (style == "button" && a >= 0 && a < kMarkCount) file = plain(ButtonStrip(w, h, 2, a, true));
-    else if (style == "button3k" && a >= 0 && a < kMarkCount) file = plain(ButtonStrip(w, h, 3, a, true));
-    else if (style == "button3" && a >= kMarkRoad && a <= kMarkGate) file = plain(TitleButtonStrip(w, h, a));
+    else if (style == "face") file = PlainVdFile(w, h, 3, TalkingFace(w, h).px);
+    else if (style == "status") file = plain(StatusBackground(w, h));
+    else if (style == "button" && a >= 0 && a < kMarkCount) file = plain(ButtonStrip(w, h, 2, a, true, label));
+    else if (style == "button3k" && a >= 0 && a < kMarkCount) file = plain(ButtonStrip(w, h, 3, a, true, label));
+    else if (style == "button3" && a >= kMarkRoad && a <= kMarkGate) file = plain(TitleButtonStrip(w, h, a, label));
     else if (style == "mark" && a > 0 && a < kMarkCount) file = plain(MarkPicture(w, h, a));
     else if (style == "walker" && a > 0 && b > 0) file = SheetVdFile(a, b, w / a, h / b, WalkerSheet(w, h, a, b).px);
     else if (style == "chest") file = SheetVdFile(2, 1, w / 2, h, Chest(w, h).px);
@@ -288,12 +305,14 @@ void MakeStage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_demo <demo source folder> <data folder>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: make_demo <demo source folder> <data folder> [label font file]\n");
         return 2;
     }
     g_source = argv[1];
     g_out = argv[2];
+    const char* font = argc == 4 ? argv[3] : kLabelFont;
+    if (!OpenLabelFont(font)) Fail(std::string("cannot open the label font ") + font);
     mkdir(g_out.c_str(), 0755);
     MakeSettings();
     MakeTables();

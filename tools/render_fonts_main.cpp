@@ -2,8 +2,6 @@
 // "JAN8.FON" (8 x 16 single-byte glyphs) and the Big5 files "stdfont.15f", "spcfont.15" and
 // "spcfsupp.15" (16 x 15 glyphs), into a folder.
 //   render_fonts <font file (.ttf, .ttc)> <folder>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <iconv.h>
 
 #include <cstdio>
@@ -12,35 +10,9 @@
 
 #include "base/file_io.h"
 #include "media/font_files.h"
+#include "tools/glyphs/outline_glyphs.h"
 
 namespace {
-// Rows x 16 columns of a glyph rendered in one colour, true where ink is.
-struct Bitmap {
-    bool ink[16][16] = {};
-};
-
-// Renders code point cp into a cell of width x height with the baseline at baseline.
-bool Render(FT_Face face, uint32_t cp, int width, int height, int baseline, Bitmap& out) {
-    out = Bitmap();
-    const FT_UInt index = FT_Get_Char_Index(face, cp);
-    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
-        return false;
-    const FT_GlyphSlot g = face->glyph;
-    const FT_Bitmap& b = g->bitmap;
-    // centred across the cell; glyphs wider than the cell keep their left part
-    int left = (width - int(b.width)) / 2;
-    if (left < 0) left = 0;
-    const int top = baseline - g->bitmap_top;
-    for (unsigned y = 0; y < b.rows; ++y)
-        for (unsigned x = 0; x < b.width; ++x) {
-            const unsigned char* row = b.buffer + ptrdiff_t(y) * b.pitch;
-            const bool on = b.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x] > 127;
-            const int px = left + int(x), py = top + int(y);
-            if (on && px >= 0 && px < width && py >= 0 && py < height) out.ink[py][px] = true;
-        }
-    return true;
-}
-
 // The Unicode code point of a Big5 pair, or 0.
 uint32_t Big5CodePoint(iconv_t cd, uint8_t lead, uint8_t trail) {
     char in[2] = {char(lead), char(trail)};
@@ -67,9 +39,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: render_fonts <font file> <folder>\n");
         return 2;
     }
-    FT_Library library;
-    FT_Face face;
-    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, argv[1], 0, &face) != 0) {
+    OutlineFont font;
+    if (!font.Open(argv[1])) {
         std::fprintf(stderr, "render_fonts: cannot open the font %s\n", argv[1]);
         return 1;
     }
@@ -82,10 +53,10 @@ int main(int argc, char** argv) {
 
     // Single-byte glyphs: 8 x 16, bit 7 the leftmost pixel.
     std::vector<uint8_t> single(kSingleByteFontBytes, 0);
-    FT_Set_Pixel_Sizes(face, 0, 14);
+    font.SetPixelSize(14);
     for (int c = 0x21; c < 0x7F; ++c) {
-        Bitmap b;
-        if (!Render(face, uint32_t(c), 8, 16, 12, b)) continue;
+        GlyphInk b;
+        if (!font.Render(uint32_t(c), 8, 16, 12, b)) continue;
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 8; ++x)
                 if (b.ink[y][x]) single[size_t(c) * kSingleByteGlyphBytes + y] |= uint8_t(0x80 >> x);
@@ -95,7 +66,7 @@ int main(int argc, char** argv) {
     const size_t minimum[kBig5FontCount] = {13094, 408, 365};
     std::vector<uint8_t> big5[kBig5FontCount];
     for (int f = 0; f < kBig5FontCount; ++f) big5[f].assign(minimum[f] * kBig5GlyphBytes, 0);
-    FT_Set_Pixel_Sizes(face, 0, 15);
+    font.SetPixelSize(15);
     int rendered = 0;
     for (int lead = 0x81; lead <= 0xFE; ++lead)
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
@@ -105,8 +76,8 @@ int main(int argc, char** argv) {
             const size_t at = size_t(glyph.number) * kBig5GlyphBytes;
             if (at + kBig5GlyphBytes > file.size()) file.resize(at + kBig5GlyphBytes, 0);
             const uint32_t cp = Big5CodePoint(cd, uint8_t(lead), uint8_t(trail));
-            Bitmap b;
-            if (cp == 0 || !Render(face, cp, 16, kBig5GlyphRows, 13, b)) continue;
+            GlyphInk b;
+            if (cp == 0 || !font.Render(cp, 16, kBig5GlyphRows, 13, b)) continue;
             for (int y = 0; y < kBig5GlyphRows; ++y) {
                 uint16_t word = 0;
                 for (int x = 0; x < 16; ++x)
@@ -117,8 +88,6 @@ int main(int argc, char** argv) {
             ++rendered;
         }
     iconv_close(cd);
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
 
     const char* names[kBig5FontCount] = {"stdfont.15f", "spcfont.15", "spcfsupp.15"};
     bool ok = Write(folder + "/JAN8.FON", single);

@@ -497,6 +497,10 @@ public:
     // each within 0 to 32; the scrolled form adds the scroll offsets first.
     void GetViewSourceOffset(int& ox, int& oy) const;
     void GetScrolledViewSourceOffset(int& ox, int& oy) const;
+    // The map pixel and cell shown at window point (x, y) of the walking view, through the window
+    // offset the view is drawn with.
+    void ViewPointToMap(int x, int y, int64_t& mx, int64_t& my) const;
+    void ViewPointCell(int x, int y, int& cx, int& cy) const;
 
 private:
     friend struct MapWorldTestAccess;  // lets tests arrange the party without the actor operations
@@ -530,6 +534,8 @@ private:
     void ScrollViewTile(int bits);
     // The window of the fixed view and the transitions: 0 at the map's far edge, else 16.
     void GetFixedViewOffset(int& ox, int& oy) const;
+    // The map pixel shown at window point (x, y) of the window of the render image at (ox, oy).
+    void WindowPointToMap(int x, int y, int ox, int oy, int64_t& mx, int64_t& my) const;
 
     // Editing (map_world_edit.cpp).
     bool PointerCell(int x, int y, int& outX, int& outY) const;
@@ -549,7 +555,7 @@ private:
     // Locks the surface and paints the window at (ox, oy) with the objects, scaled by fade / 4
     // when fade is 0 or more, with the debug marks when marks.
     void PaintWindow(WorldSurface& surface, int ox, int oy, int fade, bool marks);
-    void DrawDebugMarks(uint16_t* scene) const;
+    void DrawDebugMarks(uint16_t* scene, int ox, int oy) const;
     void DrawDebugLines(WorldSurface& surface) const;
     void DrawCellStatus(WorldSurface& surface) const;
 

@@ -18,9 +18,10 @@ char g_debugCaption[kDebugCaptionSize] = {};
 int g_walkFromX = 0, g_walkFromY = 0, g_walkToX = 0, g_walkToY = 0;
 
 namespace {
-// The 12 by 12 outline inside map cell (x, y) of the view.
-void MarkCell(uint16_t* scene, int x, int y, int viewX, int viewY, uint16_t colour) {
-    const int left = (x - viewX) * kCellSide + 2, top = (y - viewY) * kCellSide + 2;
+// The 12 by 12 outline inside map cell (x, y) of the view, whose window of the render image is at
+// (ox, oy).
+void MarkCell(uint16_t* scene, int x, int y, int viewX, int viewY, int ox, int oy, uint16_t colour) {
+    const int left = (x - viewX + 1) * kCellSide - ox + 2, top = (y - viewY + 1) * kCellSide - oy + 2;
     DrawRectOutline(scene, left, top, left + 12, top + 12, colour);
 }
 }  // namespace
@@ -29,21 +30,24 @@ const char* ScriptNameOfEvent(int event) {
     return event >= 1 && event <= kScriptCount ? g_scriptNames[event - 1] : "";
 }
 
-void MapWorld::DrawDebugMarks(uint16_t* scene) const {
+void MapWorld::DrawDebugMarks(uint16_t* scene, int ox, int oy) const {
     int px, py;
     GetWorldPointer(px, py);
-    MarkCell(scene, (px >> 4) + viewX_, (py >> 4) + viewY_, viewX_, viewY_, 0x001E);
-    MarkCell(scene, g_walkFromX, g_walkFromY, viewX_, viewY_, 0xF000);
-    MarkCell(scene, g_walkToX, g_walkToY, viewX_, viewY_, 0x03C0);
+    int64_t mx, my;
+    WindowPointToMap(px, py, ox, oy, mx, my);
+    MarkCell(scene, int(mx >> 4), int(my >> 4), viewX_, viewY_, ox, oy, 0x001E);
+    MarkCell(scene, g_walkFromX, g_walkFromY, viewX_, viewY_, ox, oy, 0xF000);
+    MarkCell(scene, g_walkToX, g_walkToY, viewX_, viewY_, ox, oy, 0x03C0);
 }
 
 // The last value of the second line is the render-image pixel under the pointer.
 void MapWorld::DrawDebugLines(WorldSurface& surface) const {
-    int px, py;
+    int px, py, ox, oy, mx, my;
     GetWorldPointer(px, py);
-    const int mx = (px >> 4) + viewX_, my = (py >> 4) + viewY_;
+    GetViewSourceOffset(ox, oy);
+    ViewPointCell(px, py, mx, my);
     unsigned colour = 0;
-    const int ix = px + kCellSide, iy = py + kCellSide;
+    const int ix = px + ox, iy = py + oy;
     if (RenderImageReady() && ix >= 0 && iy >= 0 && ix < kRenderWidth && iy < kRenderHeight)
         colour = renderPixels_[iy * kRenderWidth + ix];
     char line[256];

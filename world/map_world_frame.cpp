@@ -76,7 +76,7 @@ void MapWorld::PaintWindow(WorldSurface& surface, int ox, int oy, int fade, bool
     CopyWindow(scene, ox, oy);
     DrawObjects(scene, ox, oy);
     if (fade >= 0) ScalePixels(scene, fade);
-    if (marks) DrawDebugMarks(scene);
+    if (marks) DrawDebugMarks(scene, ox, oy);
 }
 
 void MapWorld::RenderWorldView(WorldSurface& surface) {

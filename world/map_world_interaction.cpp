@@ -118,7 +118,8 @@ int MapWorld::SetPendingEvent(int kind, int index) {
 }
 
 bool MapWorld::FindHit(int x, int y, int* kind, int* index, bool takeMarker) {
-    const int64_t mx = int64_t(x) + int64_t(viewX_) * kCellSide, my = int64_t(y) + int64_t(viewY_) * kCellSide;
+    int64_t mx, my;
+    ViewPointToMap(x, y, mx, my);
     if (hoveredMarker_ >= kHoveredBoxBase && hoveredMarker_ - kHoveredBoxBase < boxCount_) {
         *kind = MAPOBJ_TREASURE_BOX;
         *index = hoveredMarker_ - kHoveredBoxBase;
@@ -147,7 +148,8 @@ bool MapWorld::FindHit(int x, int y, int* kind, int* index, bool takeMarker) {
     } else {
         int px, py;
         GetWorldPointer(px, py);
-        const int cx = (px >> 4) + viewX_, cy = (py >> 4) + viewY_;
+        int cx, cy;
+        ViewPointCell(px, py, cx, cy);
         const int event = UsableCellEvent(AttributeAt(cx, cy));
         if (event != 0) {
             *kind = MAPOBJ_CELL_EVENT;
@@ -250,7 +252,9 @@ int MapWorld::HotSpotAtCursor() {
     if (worldMode_ != WMODE_WALK) return 0;
     int px, py;
     GetWorldPointer(px, py);
-    const CellAttribute a = AttributeAt((px >> 4) + viewX_, (py >> 4) + viewY_);
+    int cx, cy;
+    ViewPointCell(px, py, cx, cy);
+    const CellAttribute a = AttributeAt(cx, cy);
     if (a & kCellStepTrigger) return 0;
     if (hoveredMarker_ > 0) return hoveredMarker_ + 10000;
     const int event = CellEvent(a);

@@ -23,7 +23,8 @@ void MapWorld::DrawObjects(uint16_t* buffer, int ox, int oy) {
     const int originX = viewX_ * kCellSide, originY = viewY_ * kCellSide;
     int px, py;
     GetWorldPointer(px, py);
-    const int64_t mx = int64_t(originX) + px, my = int64_t(originY) + py;
+    int64_t mx, my;
+    WindowPointToMap(px, py, ox, oy, mx, my);
     hoveredMarker_ = kNoHoveredMarker;
 
     for (int i = 0; i < boxCount_; ++i) {

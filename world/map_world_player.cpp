@@ -1,5 +1,6 @@
 // MapWorld: the player's placement, its cell and the view that follows it.
 #include "world/map_world.h"
+#include "world/tile_set.h"
 
 void MapWorld::HaltPlayer() {
     if (player_) player_->Halt();
@@ -21,10 +22,13 @@ void MapWorld::GetPlayerCell(int& x, int& y) const {
     y >>= 4;
 }
 
+// Where the player's cell is drawn in the walking view's window.
 void MapWorld::GetPlayerScreenPos(int& x, int& y) const {
+    int ox, oy;
+    GetViewSourceOffset(ox, oy);
     GetPlayerCell(x, y);
-    x = (x - viewX_) * 16;
-    y = (y - viewY_) * 16;
+    x = (x - viewX_ + 1) * kCellSide - ox;
+    y = (y - viewY_ + 1) * kCellSide - oy;
 }
 
 void MapWorld::PlacePlayer(int skip, int x, int y, int facing) {

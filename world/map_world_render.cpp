@@ -129,6 +129,25 @@ void MapWorld::GetScrolledViewSourceOffset(int& ox, int& oy) const {
     oy = std::clamp(py - viewY_ * kCellSide + kCellSide, 0, 2 * kCellSide);
 }
 
+// The render image begins one cell left of and above the view's origin.
+void MapWorld::WindowPointToMap(int x, int y, int ox, int oy, int64_t& mx, int64_t& my) const {
+    mx = int64_t(x) + ox + (int64_t(viewX_) - 1) * kCellSide;
+    my = int64_t(y) + oy + (int64_t(viewY_) - 1) * kCellSide;
+}
+
+void MapWorld::ViewPointToMap(int x, int y, int64_t& mx, int64_t& my) const {
+    int ox, oy;
+    GetViewSourceOffset(ox, oy);
+    WindowPointToMap(x, y, ox, oy, mx, my);
+}
+
+void MapWorld::ViewPointCell(int x, int y, int& cx, int& cy) const {
+    int64_t mx, my;
+    ViewPointToMap(x, y, mx, my);
+    cx = int(mx >> 4);
+    cy = int(my >> 4);
+}
+
 void MapWorld::GetFixedViewOffset(int& ox, int& oy) const {
     ox = width_ == viewX_ + kViewCellsX - 1 ? 0 : kCellSide;
     oy = height_ == viewY_ + kViewCellsY - 1 ? 0 : kCellSide;

@@ -107,7 +107,9 @@ int MapWorld::WalkFromView(Walker* walker, int goalX, int goalY, bool snap, bool
 
 int MapWorld::WalkToPoint(int x, int y) {
     if (!player_) return 0;
-    return WalkFromView(player_, (x >> 4) + viewX_, (y >> 4) + viewY_, g_snapWalkTarget != 0, true);
+    int cx, cy;
+    ViewPointCell(x, y, cx, cy);
+    return WalkFromView(player_, cx, cy, g_snapWalkTarget != 0, true);
 }
 
 int MapWorld::WalkPlayerTo(int, int x, int y) {

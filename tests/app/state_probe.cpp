@@ -4,8 +4,9 @@
 // (the player's cell, the view's origin, the number of things in the bag, the leader's HP and
 // the first monster's) to "world.log" whenever that changes. When a file "composition.req"
 // appears, it writes the composition image to "composition.raw" (int32 width, height and layout,
-// 1 for RGB565, then the pixels row by row) and deletes the request. The game's own code is
-// unchanged.
+// 1 for RGB565, then the pixels row by row) and deletes the request; for "frame.req" it writes
+// the back buffer, the frame the game presents (the scene with the composition image laid over
+// it), to "frame.raw" in the same form. The game's own code is unchanged.
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +16,9 @@
 #include "gameplay/inventory.h"
 #include "gameplay/party.h"
 #include "media/present_screen.h"
+#include "media/video_display.h"
+#include "media/win32/display.h"
+#include "media/win32/surface_lock.h"
 #include "world/game_state.h"
 #include "world/map_world.h"
 
@@ -39,17 +43,29 @@ std::string WorldLine() {
     return line;
 }
 
-// Written under a temporary name and renamed, so that a reader never sees half of it.
+// Rows of 16-bit pixels written under a temporary name and renamed, so that a reader never sees
+// half of it.
+void DumpPixels(const char* name, const uint16_t* pixels, int width, int height, ptrdiff_t stride, int layout) {
+    const std::string temporary = std::string(name) + ".tmp";
+    FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f) return;
+    const int32_t fields[3] = {pixels ? width : 0, pixels ? height : 0, layout};
+    std::fwrite(fields, sizeof fields, 1, f);
+    for (int y = 0; pixels && y < height; ++y) std::fwrite(pixels + y * stride, 2, size_t(width), f);
+    std::fclose(f);
+    MoveFileExA(temporary.c_str(), name, MOVEFILE_REPLACE_EXISTING);
+}
+
 void DumpCompositionImage() {
     const VdHeader& header = g_screenImage.GetHeader();
-    const uint16_t* pixels = g_screenImage.GetBuffer();
-    FILE* f = std::fopen("composition.tmp", "wb");
-    if (!f) return;
-    const int32_t fields[3] = {pixels ? header.width : 0, pixels ? header.height : 0, g_screenImage.GetLayout()};
-    std::fwrite(fields, sizeof fields, 1, f);
-    if (pixels) std::fwrite(pixels, 2, size_t(fields[0]) * size_t(fields[1]), f);
-    std::fclose(f);
-    MoveFileExA("composition.tmp", "composition.raw", MOVEFILE_REPLACE_EXISTING);
+    DumpPixels("composition.raw", g_screenImage.GetBuffer(), header.width, header.height, header.width,
+               g_screenImage.GetLayout());
+}
+
+void DumpPresentedFrame() {
+    SurfacePlaneLock lock(g_backSurface);
+    const PixelPlane& plane = lock.plane();
+    DumpPixels("frame.raw", plane.pixels, plane.width, plane.height, plane.stride, g_rgb565);
 }
 
 void CALLBACK ReportState(HWND, UINT, UINT_PTR, DWORD) {
@@ -66,6 +82,10 @@ void CALLBACK ReportState(HWND, UINT, UINT_PTR, DWORD) {
     if (GetFileAttributesA("composition.req") != INVALID_FILE_ATTRIBUTES) {
         DumpCompositionImage();
         DeleteFileA("composition.req");
+    }
+    if (GetFileAttributesA("frame.req") != INVALID_FILE_ATTRIBUTES) {
+        DumpPresentedFrame();
+        DeleteFileA("frame.req");
     }
 }
 

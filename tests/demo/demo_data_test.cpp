@@ -283,13 +283,17 @@ TEST_F(DemoData, EveryPictureTheScreensLoadHasTheSizeItsLoaderCuts) {
 
 // The battle's animations open as the battle opens them, and their figures stand where the
 // numbers and gauge belong: the hero's idle and held poses drawn at slot 0, its actions after it
-// stepped to (0, 0), the bandit at ring place 0.
+// stepped to (0, 0), the bandit at ring place 0 with his feet on the battle field's edge (the
+// background's field begins at half its height), the glint of his lunge (the overlay the battle
+// opens beside it) over the hero.
 TEST_F(DemoData, TheBattleAnimationsOpenAndTheirFiguresStandInPlace) {
+    constexpr int kFieldEdge = 240;
     struct Case {
         const char* path;
         int preload, frames, actionFrames;
         int drawX, drawY;
         int left, top, right, bottom;  // where every frame's figure lies on the scene
+        int feet = 0;                  // the lowest figure row, when it stands on the field's edge
     } const cases[] = {
         {u8"戰鬥人物\\man\\p00004a.A16", 1, 4, 4, kPartyPositions[0].x, kPartyPositions[0].y, 400, 140, 490, 280},
         {u8"戰鬥人物\\man\\p00006a.A16", 1, 2, 2, kPartyPositions[0].x, kPartyPositions[0].y, 400, 140, 490, 280},
@@ -297,7 +301,8 @@ TEST_F(DemoData, TheBattleAnimationsOpenAndTheirFiguresStandInPlace) {
         {u8"戰鬥人物\\man\\p00003a.A16", 1, 3, 3, 0, 0, 350, 90, 460, 230},
         {u8"戰鬥人物\\man\\p00001a.A16", 1, 7, 7, 0, 0, 200, 90, 460, 230},
         {u8"戰鬥人物\\man\\p00002a.A16", 1, 7, 7, 0, 0, 200, 90, 460, 230},
-        {u8"戰鬥人物\\moster\\m001001A.A16", 1, 7, 3, 0, 0, 160, 50, 440, 190},
+        {u8"戰鬥人物\\moster\\m001001A.A16", 1, 7, 3, 0, 0, 160, 110, 440, 250, kFieldEdge},
+        {u8"戰鬥人物\\moster\\m001001A.ma", 0, 7, 7, 0, 0, 350, 100, 460, 230},
     };
     for (const Case& c : cases) {
         const std::string path = DataPath(c.path);
@@ -327,5 +332,8 @@ TEST_F(DemoData, TheBattleAnimationsOpenAndTheirFiguresStandInPlace) {
         EXPECT_LE(right, c.right);
         EXPECT_LE(bottom, c.bottom);
         EXPECT_GT((right - left) * (bottom - top), 1000) << "a figure, not a speck";
+        if (c.feet) {
+            EXPECT_NEAR(bottom, c.feet, 6) << "standing on the field";
+        }
     }
 }

@@ -71,7 +71,7 @@ bool WriteScreenshot(HWND window, const std::string& path, std::vector<uint32_t>
 }
 
 // What the demo's pictures are made of, told apart by the channels of a read-back pixel.
-enum class Hue { kGrass, kPanel, kText, kRobe, kSky };
+enum class Hue { kGrass, kPanel, kText, kRobe, kSky, kChest, kPath, kRock };
 bool IsHue(uint32_t p, Hue hue) {
     const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
     switch (hue) {
@@ -80,6 +80,9 @@ bool IsHue(uint32_t p, Hue hue) {
         case Hue::kText: return r > 200 && g > 200 && b > 200;      // the text's white
         case Hue::kRobe: return r > 150 && g < 80 && b < 80;        // the player's red robe
         case Hue::kSky: return b > 170 && b > r + 40 && g > 120;    // the title's sky
+        case Hue::kChest: return std::abs(r - 144) <= 8 && std::abs(g - 88) <= 8 && b <= 32;  // the box's wood
+        case Hue::kPath: return r > 160 && g > 130 && b >= 80 && b <= 120 && r > g && g > b;
+        case Hue::kRock: return r >= 80 && r <= 160 && std::abs(r - g) <= 16 && std::abs(g - b) <= 24;
     }
     return false;
 }
@@ -100,6 +103,19 @@ POINT Centre(const std::vector<uint32_t>& pixels, Hue hue) {
             ++n;
         }
     return n ? POINT{sx / n, sy / n} : POINT{-1, -1};
+}
+
+// The drawn event cell at the end of the path: the lower of the two path cells just left of the
+// map's right wall; the centre of its 16 x 16 pixels, or (-1, -1).
+POINT DrawnEventCell(const std::vector<uint32_t>& pixels) {
+    auto is = [&](int x, int y, Hue hue) { return IsHue(pixels[size_t(y) * 640 + size_t(x)], hue); };
+    int wallLeft = 640;
+    while (wallLeft > 0 && is(wallLeft - 1, 300, Hue::kRock)) --wallLeft;
+    if (wallLeft == 640 || wallLeft < 16) return POINT{-1, -1};
+    for (int y = 479; y >= 16; --y)
+        for (int x = wallLeft - 16; x < wallLeft; ++x)
+            if (is(x, y, Hue::kPath)) return POINT{wallLeft - 8, y - 7};
+    return POINT{-1, -1};
 }
 
 // The samples of a 16-bit WAV file (the capture of scripts/wine-run.sh for a *.wav name), or none.
@@ -150,6 +166,7 @@ protected:
     void TearDown() override {
         DeleteVelmoraSetting("vga");
         DeleteVelmoraSetting("Fullscreen");
+        DeleteVelmoraSetting("Debug");
         EndGame();
     }
 
@@ -289,13 +306,11 @@ protected:
         Sleep(100);
         PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     }
-    // A click on map cell (x, y) (16-pixel cells, the view's origin as the probe saw it last):
-    // the walking state reads the pointer's screen position, so the pointer goes there first,
-    // and a few frames pass for the map to see what lies under it.
-    void ClickCell(HWND main, int x, int y) {
-        const WorldLine w = World();
-        POINT at{(x - w.viewX) * 16 + 8, (y - w.viewY) * 16 + 8};
-        const POINT client = at;
+    // A click at a point of the window where something is drawn: the walking state reads the
+    // pointer's screen position, so the pointer goes there first, and a few frames pass for the
+    // map to see what lies under it.
+    void ClickDrawn(HWND main, POINT client) {
+        POINT at = client;
         ClientToScreen(main, &at);
         SetCursorPos(at.x, at.y);
         PostMessageA(main, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
@@ -336,10 +351,10 @@ protected:
         });
     }
 
-    // The composition image as the game holds it now (the probe writes it on request): its
-    // pixels, RGB565, or none.
-    std::vector<uint16_t> CompositionImage() {
-        const std::string raw = data_ + "\\composition.raw", request = data_ + "\\composition.req";
+    // A picture the probe writes on request ("composition" the composition image, "frame" the
+    // back buffer the game presents): its pixels, RGB565, or none.
+    std::vector<uint16_t> ProbePicture(const char* name) {
+        const std::string raw = data_ + "\\" + name + ".raw", request = data_ + "\\" + name + ".req";
         DeleteFileA(raw.c_str());
         if (FILE* f = std::fopen(request.c_str(), "wb")) std::fclose(f);
         std::string bytes;
@@ -354,44 +369,70 @@ protected:
         return pixels;
     }
 
-    // A screenshot after a step, kept in the shots folder as "NN-step.bmp", compared with the
-    // composition image: where the image holds a colour (0 is transparent, pure green a shadow),
-    // the window must show that colour (read back from the 16-bit display, so compared at 5-6-5
-    // bits); a few pixels may have changed between the two looks (text still typing).
+    // A screenshot after a step, kept in the shots folder as "NN-step.bmp", compared with what the
+    // game composed: the presented frame pixel for pixel, and where the composition image holds a
+    // colour (0 is transparent, pure green a shadow) the window must show that colour (read back
+    // from the 16-bit display, so compared at 5-6-5 bits); a few pixels may have changed between
+    // the looks (text still typing, a walker's step).
     std::vector<uint32_t> Shot(HWND main, const char* step) {
         Sleep(400);  // a few frames to present what the step drew
         std::vector<uint32_t> pixels;
         char name[64];
         std::snprintf(name, sizeof name, "%02d-%s.bmp", ++shotCount_, step);
         EXPECT_TRUE(WriteScreenshot(main, shots_.empty() ? std::string() : shots_ + "\\" + name, pixels)) << name;
-        const std::vector<uint16_t> composition = CompositionImage();
+        const std::vector<uint16_t> frame = ProbePicture("frame"), composition = ProbePicture("composition");
+        EXPECT_EQ(frame.size(), pixels.size()) << name << ": no presented frame";
         EXPECT_EQ(composition.size(), pixels.size()) << name << ": no composition image";
-        size_t shown = 0, same = 0;
+        auto seen = [&](size_t i) {
+            const uint32_t p = pixels[i];
+            return uint16_t(((p >> 19) & 0x1F) << 11 | ((p >> 10) & 0x3F) << 5 | ((p >> 3) & 0x1F));
+        };
+        size_t frameSame = 0, shown = 0, same = 0;
+        for (size_t i = 0; i < frame.size() && i < pixels.size(); ++i) frameSame += seen(i) == frame[i];
         for (size_t i = 0; i < composition.size() && i < pixels.size(); ++i) {
             const uint16_t c = composition[i];
             if (c == 0 || c == 0x07E0) continue;
-            const uint32_t p = pixels[i];
-            const uint16_t seen = uint16_t(((p >> 19) & 0x1F) << 11 | ((p >> 10) & 0x3F) << 5 | ((p >> 3) & 0x1F));
             ++shown;
-            same += seen == c;
+            same += seen(i) == c;
         }
-        if (shown > 0) EXPECT_GE(double(same) / double(shown), 0.9) << name << ": " << same << " of " << shown;
+        EXPECT_GE(double(frameSame), 0.9 * double(pixels.size())) << name << ": " << frameSame << " of the frame";
+        if (shown > 0) {
+            EXPECT_GE(double(same) / double(shown), 0.9) << name << ": " << same << " of " << shown;
+        }
         if (!shots_.empty())
-            std::printf("screenshot %s\\%s (%zu of the composition image's %zu pixels shown)\n", shots_.c_str(), name,
-                        same, shown);
-        shownComposition_ = shown;
+            std::printf("screenshot %s\\%s (%zu of the presented frame's %zu pixels shown; the composition image: %zu of %zu)\n",
+                        shots_.c_str(), name, frameSame, frame.size(), same, shown);
         return pixels;
+    }
+
+    // The error log's lines that are not among the expected ones: the intro program the demo does
+    // not ship and the bandit's blows (the battle writes each monster sound's path before it
+    // opens it).
+    std::vector<std::string> UnexpectedLogLines() {
+        std::string log = ReadTestText(data_ + "\\error.log");
+        const std::string start = "Log error start";
+        if (log.compare(0, start.size(), start) == 0) log.erase(0, start.size());
+        std::vector<std::string> unexpected;
+        for (size_t at = 0; at < log.size();) {
+            size_t end = log.find('\n', at);
+            if (end == std::string::npos) end = log.size();
+            std::string line = log.substr(at, end - at);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty() && line != "title.exe start error" && line != "soundmp3\\moster\\m001001A.mp3")
+                unexpected.push_back(line);
+            at = end + 1;
+        }
+        return unexpected;
     }
 
     std::string data_, shots_;
     PROCESS_INFORMATION process_{};
     bool started_ = false;
     int shotCount_ = 0;
-    size_t shownComposition_ = 0;  // the last shot's pixels of the composition image
 };
 
-// The demo map's cells: where the player enters, the box, a cell beside it, the event cell.
-constexpr POINT kEntry{7, 7}, kBox{26, 8}, kBesideBox{25, 9}, kEventCell{38, 8};
+// The demo map's cells: where the player enters, a cell beside the box, the event cell.
+constexpr POINT kEntry{7, 7}, kBesideBox{25, 9}, kEventCell{38, 8};
 }  // namespace
 
 TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
@@ -432,22 +473,30 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
     ASSERT_NE(after.x, -1) << "the player is still shown";
     EXPECT_GE(std::abs(after.x - before.x) + std::abs(after.y - before.y), 8) << "the player walked";
 
-    // A click walks the player to the box's side; a click on the box opens it and shows what it
-    // gave, one thing more in the bag.
-    ClickCell(main, kBesideBox.x, kBesideBox.y);
+    // A click on the cell below and left of the box's picture walks the player there (the box
+    // stands in the upper right of its cell's upper neighbour, its picture's centre 24 pixels
+    // right of and above that cell's centre); a click on the box's picture opens it and shows
+    // what it gave, one thing more in the bag.
+    const POINT box = Centre(stepped, Hue::kChest);
+    ASSERT_NE(box.x, -1) << "the box is shown";
+    ClickDrawn(main, POINT{box.x - 24, box.y + 24});
     ASSERT_TRUE(WaitForCell(kBesideBox.x, kBesideBox.y)) << Logs();
-    const POINT besideBox = Centre(Shot(main, "beside-the-box"), Hue::kRobe);
+    const std::vector<uint32_t> besideBoxShot = Shot(main, "beside-the-box");
+    const POINT besideBox = Centre(besideBoxShot, Hue::kRobe);
     EXPECT_GT(besideBox.x, after.x + 16 * 12) << "the player is shown beside the box";
     const int itemsBefore = World().items;
-    ClickCell(main, kBox.x, kBox.y);
+    ClickDrawn(main, Centre(besideBoxShot, Hue::kChest));
     ASSERT_TRUE(WaitForState(GS_RESULT)) << Logs();
     EXPECT_TRUE(WaitFor([&] { return World().items == itemsBefore + 1; })) << Logs();
     const std::vector<uint32_t> opened = Shot(main, "box-opened");
     EXPECT_GT(Share(opened, Hue::kText), 0.001) << "the box's result line";
     ASSERT_TRUE(KeysUntilWalking(main)) << Logs();
 
-    // The event cell: its script speaks, then the battle with the bandit.
-    ClickCell(main, kEventCell.x, kEventCell.y);
+    // The event cell, clicked where it is drawn: its script speaks, then the battle with the
+    // bandit.
+    const POINT eventCell = DrawnEventCell(Shot(main, "box-taken"));
+    ASSERT_NE(eventCell.x, -1) << "the event cell is shown";
+    ClickDrawn(main, eventCell);
     ASSERT_TRUE(WaitForCell(kEventCell.x, kEventCell.y)) << Logs();
     ASSERT_TRUE(WaitFor([&] { return ShownMessageBox(main) != nullptr; })) << Logs();
     Sleep(1000);
@@ -487,6 +536,7 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
     Key(main, VK_ESCAPE);
     HWND menu = WaitForShown(main, "GrWindow");
     ASSERT_NE(menu, nullptr) << Logs();
+    Shot(main, "menu");
     HWND saveWindow = ClickFor(main, menu, 14 + 50, 55 + 17, "GrSaveWindow");
     ASSERT_NE(saveWindow, nullptr) << Logs();
     ClickAt(saveWindow, 60, 8 + 24 + 12);
@@ -507,6 +557,7 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
     ASSERT_TRUE(Click(title, 440 + 54, 410 + 17));
     ASSERT_TRUE(GameEnded()) << Logs();
     const std::vector<int16_t> sound = CapturedSound();
+    EXPECT_EQ(UnexpectedLogLines(), std::vector<std::string>{}) << "error.log";
 
     // Started again, the title's continue opens the load window; slot 1 brings the player back to
     // the event cell with the box's thing in the bag.
@@ -536,4 +587,32 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
     }
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(GameEnded());
+    EXPECT_EQ(UnexpectedLogLines(), std::vector<std::string>{}) << "error.log of the game continued";
+}
+
+// Debug mode never extracts the stage: with its files gone (as a game outside Debug mode leaves
+// them when it quits), the title's new game says so in a message box, and the title answers
+// again, its quit included.
+TEST_F(DemoPlay, InDebugModeAMissingStageIsToldAndTheTitleAnswers) {
+    for (const char* file : {"var.cod", "s1cod.lib", "stage1.msg"}) DeleteFileA((data_ + "\\s1map\\cod\\" + file).c_str());
+    WriteVelmoraSetting("Debug", "1");
+    HWND main = StartGame();
+    ASSERT_NE(main, nullptr);
+    HWND title = WaitForShown(main, "GrGAMEENDWindow");
+    ASSERT_NE(title, nullptr) << Logs();
+    // Clicked again while no box shows: a click that comes while the title is being set up is lost.
+    HWND box = nullptr;
+    for (DWORD waited = 0; !box && waited < kWaitMs; waited += 2000) {
+        ASSERT_TRUE(Click(title, 440 + 54, 310 + 17));
+        for (int i = 0; i < 40 && !(box = FindProcessWindow(process_.dwProcessId, "#32770")); ++i) Sleep(50);
+    }
+    ASSERT_NE(box, nullptr) << Logs();
+    char text[256] = {0};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    EXPECT_NE(std::string(text).find("除錯模式不會解開 .\\s1map.bin"), std::string::npos) << text;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_NE(WaitForShown(main, "GrGAMEENDWindow"), nullptr) << Logs();
+    EXPECT_TRUE(WaitForState(GS_MENU));
+    ASSERT_TRUE(Click(title, 440 + 54, 410 + 17));
+    EXPECT_TRUE(GameEnded()) << "the title's quit";
 }

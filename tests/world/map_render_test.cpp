@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "media/display_colour.h"
 #include "media/video_display.h"
@@ -10,7 +14,10 @@
 #include "tests/world/map_world_access.h"
 #include "tests/world/walker_sheet_fixture.h"
 #include "tests/world/world_render_fixture.h"
+#include "world/game_state.h"
 #include "world/map_world.h"
+#include "world/map_world_debug.h"
+#include "world/stage.h"
 
 namespace {
 
@@ -280,4 +287,88 @@ TEST_F(MapRenderTest, SavedScreenRoundTrips) {
     locked.failLock = true;
     w.RestoreScreen(&locked);
     EXPECT_EQ(locked.unlocks, 0) << "a surface that cannot be locked is not drawn on";
+}
+
+// Where the map's far edges are in view the window is shifted against the view's origin, as it
+// is part-way through a step: the pointer's cell, the box under it and the player's place on the
+// screen are the ones drawn there. Each cell is found by its pixels on the painted screen.
+TEST_F(MapRenderTest, ThePointerNamesTheCellDrawnUnderIt) {
+    const int kW = 80, kH = 60;
+    FixtureMap m(kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) m.attribute(x, y) = 0x8000 | uint32_t(1 + (x + y * kW) % 200);
+    m.boxes = {{0, 0, 1, 77, 57, 0}};
+    RenderedWorld r;
+    r.Load(m);
+    MapWorld& w = *r.world;
+    std::memset(&g_triggerFlags, 1, sizeof g_triggerFlags);
+    g_walkFromX = g_walkFromY = g_walkToX = g_walkToY = -100;  // no walk marked in the view
+    MapWorldTestAccess::SetPlayer(w, 0);
+    w.SetWorldMode(WMODE_WALK);
+    struct Case {
+        const char* what;
+        int playerX, playerY;                      // pixels
+        std::vector<std::pair<int, int>> cells;    // cells to point at
+    };
+    const Case cases[] = {
+        {"the bottom-right corner", 79 * 16, 59 * 16, {{79, 59}, {79, 40}, {60, 59}, {41, 31}}},
+        {"part-way through a step", 40 * 16 + 8, 30 * 16 + 4, {{59, 44}, {21, 16}, {40, 30}}},
+        {"the top-left corner", 0, 0, {{0, 0}, {39, 29}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapWorldTestAccess::Party(w, 0).SetPosition(c.playerX, c.playerY);
+        w.CenterView(c.playerX >> 4, c.playerY >> 4);
+        w.FullRedraw(-1);
+        MemorySurface surface;
+        w.PaintFrame(&surface, 0);
+        int vx, vy;
+        w.GetViewOrigin(vx, vy);
+        // The top-left screen pixel of a cell: the place on the screen showing its 16 x 16 tile.
+        auto drawnAt = [&](int cx, int cy) {
+            const uint16_t* tile = r.image.GetBuffer() + size_t((cy - vy + 1) * 16) * kRenderWidth + (cx - vx + 1) * 16;
+            for (int y = 0; y + 16 <= 480; ++y)
+                for (int x = 0; x + 16 <= 640; ++x) {
+                    bool same = true;
+                    for (int i = 0; i < 16 * 16 && same; i += 17) same = surface.at(x + i % 16, y + i / 16) == tile[(i / 16) * kRenderWidth + i % 16];
+                    if (same) return std::make_pair(x, y);
+                }
+            return std::make_pair(-1, -1);
+        };
+        for (const auto& [cx, cy] : c.cells) {
+            SCOPED_TRACE(testing::Message() << "cell " << cx << "," << cy);
+            const auto [sx, sy] = drawnAt(cx, cy);
+            ASSERT_GE(sx, 0) << "the cell is drawn";
+            for (const auto& [dx, dy] : {std::make_pair(0, 0), std::make_pair(15, 15), std::make_pair(8, 3)}) {
+                FixedPointer pointer(sx + dx, sy + dy);
+                EXPECT_EQ(w.HotSpotAtCursor(), 1 + (cx + cy * kW) % 200) << "pixel " << dx << "," << dy;
+            }
+            // Debug mode marks the cell under the pointer and names it in its second line.
+            FixedPointer pointer(sx + 8, sy + 8);
+            g_debugMode = 1;
+            MemorySurface marked;
+            w.PaintFrame(&marked, 0);
+            g_debugMode = 0;
+            EXPECT_EQ(marked.at(sx + 2, sy + 2), 0x001E) << "the marker's corner";
+            ASSERT_GE(marked.texts.size(), 2u);
+            const std::string named = "(" + std::to_string(cx) + "," + std::to_string(cy) + ")";
+            EXPECT_NE(marked.texts[1].text.find(named), std::string::npos) << marked.texts[1].text;
+        }
+        int px, py;
+        w.GetPlayerScreenPos(px, py);
+        EXPECT_EQ(std::make_pair(px, py), drawnAt(c.playerX >> 4, c.playerY >> 4)) << "the player's place on the screen";
+    }
+    // The box's zone: 8 to 24 pixels right of its cell's left edge and 16 either side of its top.
+    w.CenterView(79, 59);
+    MapWorldTestAccess::Party(w, 0).SetPosition(79 * 16, 59 * 16);
+    w.FullRedraw(-1);
+    for (const auto& [dx, dy, lit] : {std::make_tuple(9, -15, true), std::make_tuple(23, 15, true), std::make_tuple(25, 0, false),
+                                      std::make_tuple(-9, 0, false)}) {
+        MemorySurface surface;
+        w.PaintFrame(&surface, 0);  // the window stands at (0, 0): map pixel (x, y) is drawn at (x, y) - 16 * (40, 30)
+        FixedPointer pointer(77 * 16 + dx - 40 * 16, 57 * 16 + dy - 30 * 16);
+        w.PaintFrame(&surface, 0);
+        EXPECT_EQ(w.GetHoveredMarker() == 10000, lit) << dx << "," << dy;
+    }
+    g_walkFromX = g_walkFromY = g_walkToX = g_walkToY = 0;
 }

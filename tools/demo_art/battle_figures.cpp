@@ -237,3 +237,23 @@ AnimFileContent Bandit() {
     const int32_t n = int32_t(frames.size());
     return Content(std::move(frames), {0, idle, n});
 }
+
+AnimFileContent BanditSlash() {
+    std::vector<AnimFileFrame> frames;
+    const Canvas none(1, 1);  // 0: nothing drawn
+    for (int k = 0; k < 3; ++k) frames.push_back(Frame(none, kHeroFrameX, kHeroFrameY));
+    // An arc across the hero's body, bright, then dimmer and thinner.
+    for (const int bright : {255, 200, 140}) {
+        Canvas c(90, 90);
+        const int width = bright / 40;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const int dx = x - 90, dy = y, d2 = dx * dx + dy * dy;  // about the top right corner
+                if (d2 > (80 - width) * (80 - width) && d2 < 80 * 80) c.put(x, y, Rgb(bright, bright, bright * 4 / 5));
+            }
+        frames.push_back(Frame(c, kHeroFrameX, kHeroFrameY + 10));
+    }
+    frames.push_back(Frame(none, kHeroFrameX, kHeroFrameY));
+    const int32_t n = int32_t(frames.size());
+    return Content(std::move(frames), {0, n});
+}

@@ -7,6 +7,7 @@
 
 #include "gameplay/inventory.h"
 #include "gameplay/thing_screen.h"
+#include "tools/demo_art/labels.h"
 
 namespace {
 const uint16_t kInk = Rgb(250, 230, 160);
@@ -112,15 +113,23 @@ Canvas Battle(int w, int h) {
     return c;
 }
 
-Canvas Face(int w, int h) {
+Canvas Face(int w, int h, int mouth) {
     Canvas c = Panel(w, h, 20);
     const int r = std::min(w, h) * 3 / 8;
     c.disc(w / 2, h / 2 + r / 4, r, Rgb(240, 200, 160));               // face
     c.rect(w / 2 - r, h / 2 - r + r / 4, w / 2 + r, h / 2 - r / 3, Rgb(30, 20, 20));  // hair
     c.put(w / 2 - r / 3, h / 2 + r / 6, Rgb(20, 20, 20));
     c.put(w / 2 + r / 3, h / 2 + r / 6, Rgb(20, 20, 20));
-    c.rect(w / 2 - r / 3, h / 2 + r * 2 / 3, w / 2 + r / 3, h / 2 + r * 2 / 3 + 2, Rgb(160, 60, 60));
+    const int lips = h / 2 + r * 2 / 3, open = mouth * r / 8;  // closed, half open, open
+    c.rect(w / 2 - r / 3, lips - open / 2, w / 2 + r / 3, lips + 2 + open / 2, Rgb(160, 60, 60));
+    if (open > 1) c.rect(w / 2 - r / 4, lips + 1 - open / 2, w / 2 + r / 4, lips + 1 + open / 2, Rgb(70, 20, 20));
     return c;
+}
+
+Canvas TalkingFace(int w, int h) {
+    Canvas frames(w, 3 * h);
+    for (int mouth = 0; mouth < 3; ++mouth) frames.paste(Face(w, h, mouth), 0, mouth * h);
+    return frames;
 }
 
 Canvas WalkerSheet(int w, int h, int columns, int rows) {
@@ -146,11 +155,12 @@ Canvas WalkerSheet(int w, int h, int columns, int rows) {
 Canvas Chest(int w, int h) {
     Canvas c(w, h, kKey);
     for (int k = 0; k < 2; ++k) {
-        const int x0 = k * w / 2;
-        c.rect(x0 + 1, 5, x0 + w / 2 - 1, h - 1, Rgb(150, 90, 30));
-        c.rect(x0 + 1, k ? 1 : 4, x0 + w / 2 - 1, k ? 3 : 7, Rgb(200, 160, 40));  // lid, up when opened
-        c.rect(x0 + w / 4 - 1, 8, x0 + w / 4 + 1, 11, Rgb(250, 230, 90));
-        c.put(x0, 0, kKey);
+        // The box stands in the cell's lower left quarter, the part of the picture over its zone.
+        const int x0 = k * w / 2 + 1, x1 = k * w / 2 + w / 4 - 1, y0 = h / 2 + 6, y1 = h - 6;
+        c.rect(x0, y0 + 4, x1, y1, Rgb(150, 90, 30));
+        c.rect(x0, k ? y0 - 4 : y0, x1, k ? y0 - 1 : y0 + 3, Rgb(200, 160, 40));  // lid, up when opened
+        c.rect((x0 + x1) / 2 - 1, y0 + 7, (x0 + x1) / 2 + 1, y0 + 10, Rgb(250, 230, 90));
+        c.put(k * w / 2, 0, kKey);
     }
     return c;
 }
@@ -159,24 +169,29 @@ void DrawMark(Canvas& c, int mark, int cx, int cy, int s, uint16_t ink) {
     c.shape(cx, cy, s, ink, [mark](double u, double v) { return InMark(mark, u, v); });
 }
 
-Canvas ButtonStrip(int w, int h, int frames, int mark, bool keyed) {
+Canvas ButtonStrip(int w, int h, int frames, int mark, bool keyed, const std::string& label) {
     Canvas strip(frames * w, h);
+    const int glyph = std::min(h - 4, 16);
+    // With a label the mark stands at the left, in a square of the button's height.
+    const int markX = label.empty() ? w / 2 : h / 2, labelX = mark ? (h + w) / 2 : w / 2;
     for (int k = 0; k < frames; ++k) {
         const bool down = k == frames - 1;
         Canvas f = Panel(w, h, k * 60 / (frames - 1));
-        DrawMark(f, mark, w / 2 + down, h / 2 + down, std::min(w, h) * 2 / 5, kInk);
+        DrawMark(f, mark, markX + down, h / 2 + down, std::min(w, h) * 2 / 5, kInk);
+        if (!label.empty() && !DrawLabel(f, label, labelX + down, h / 2 + down, glyph, kInk)) return Canvas(0, 0);
         if (keyed) f.put(0, 0, kKey);
         strip.paste(f, k * w, 0);
     }
     return strip;
 }
 
-// The title's marks, drawn at their own size: an arrow down a road, a scroll, a gate.
-Canvas TitleButtonStrip(int w, int h, int mark) {
+// The title's marks, drawn at their own size at the left: an arrow down a road, a scroll, a gate;
+// the label to their right.
+Canvas TitleButtonStrip(int w, int h, int mark, const std::string& label) {
     Canvas strip(3 * w, h);
     for (int k = 0; k < 3; ++k) {
         Canvas c = Panel(w, h, 30 * k);
-        const int cx = w / 2, cy = h / 2;
+        const int cx = 22, cy = h / 2;
         if (mark == kMarkRoad) {
             c.rect(cx - 20, cy - 2, cx + 12, cy + 2, kInk);
             for (int i = 0; i < 8; ++i) c.rect(cx + 12, cy - 8 + i, cx + 12 + i + 1, cy + 8 - i, kInk);
@@ -188,6 +203,7 @@ Canvas TitleButtonStrip(int w, int h, int mark) {
             c.rect(cx - 12, cy - 6, cx - 8, cy + 11, kInk);
             c.rect(cx + 8, cy - 6, cx + 12, cy + 11, kInk);
         }
+        if (!label.empty() && !DrawLabel(c, label, (cx + 20 + w - 4) / 2, cy, 15, kInk)) return Canvas(0, 0);
         strip.paste(c, k * w, 0);
     }
     return strip;
@@ -311,5 +327,20 @@ Canvas ShopBackground(int w, int h) {
 Canvas InsetPanel(int w, int h, int x, int y, int iw, int ih) {
     Canvas c = Panel(w, h);
     if (iw > 0 && ih > 0) Sink(c, x, y, iw, ih);
+    return c;
+}
+
+// The status screen's names beside the values the screen writes (their rows and columns).
+Canvas StatusBackground(int w, int h) {
+    Canvas c = Panel(w, h);
+    const struct {
+        const char* name;  // UTF-8
+        int x, y;          // the name's centre
+    } names[] = {
+        {u8"經驗值", 40, 169}, {u8"等級", 28, 200}, {u8"體力", 28, 226}, {u8"力量", 28, 252},
+        {u8"法力", 28, 278},   {u8"攻擊力", 40, 322}, {u8"防禦力", 40, 347},
+    };
+    for (const auto& n : names)
+        if (!DrawLabel(c, n.name, n.x, n.y, 15, kInk)) return Canvas(0, 0);
     return c;
 }

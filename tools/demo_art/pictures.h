@@ -1,6 +1,8 @@
 // The demo's pictures, drawn by code: framed panels, landscapes, a face, the walking sheet, the
 // buttons with their marks, and the battle's digits, gauge and icons.
 #pragma once
+#include <string>
+
 #include "tools/demo_art/canvas.h"
 
 // A dark brown box with a gold frame (the text's colours stand out on it); shade lightens it.
@@ -10,10 +12,16 @@ Canvas KeyedPanel(int w, int h);
 // Sky, hills and a lake; with the lower half a brown field for a battle.
 Canvas Backdrop(int w, int h);
 Canvas Battle(int w, int h);
-Canvas Face(int w, int h);
+// A face, its mouth closed (0), half open (1) or open (2); the three one above the other, the
+// portrait's picture and its two talking frames.
+Canvas Face(int w, int h, int mouth = 0);
+Canvas TalkingFace(int w, int h);
 // A walking sheet: columns frames a row, one row per facing, on the colour key.
 Canvas WalkerSheet(int w, int h, int columns, int rows);
-// A closed and an opened box side by side, on the colour key.
+// A closed and an opened box side by side, on the colour key, each in the lower left quarter of
+// its cell: the world draws a box's cell 24 pixels right of and 32 up from its map cell and lights
+// it while the pointer is within 16 pixels of the cell's top and from 8 left to 24 right of the
+// cell's left edge, so a 32 x 64 cell has its zone under that quarter.
 Canvas Chest(int w, int h);
 
 // The marks a button carries (0 none).
@@ -25,11 +33,12 @@ enum Mark {
 // Paints mark in ink over the square of half side s centred on (cx, cy).
 void DrawMark(Canvas& c, int mark, int cx, int cy, int s, uint16_t ink);
 
-// A button's strip of frames (up, [over,] down) side by side, each a panel with the mark; keyed
-// frames carry the key in their first pixel, which the keyed blits take as the key.
-Canvas ButtonStrip(int w, int h, int frames, int mark, bool keyed);
-// The title's three opaque buttons with their large marks (road, scroll, gate).
-Canvas TitleButtonStrip(int w, int h, int mark);
+// A button's strip of frames (up, [over,] down) side by side, each a panel with the mark and the
+// label (UTF-8, with the label font); keyed frames carry the key in their first pixel, which the
+// keyed blits take as the key. An empty canvas when the label cannot be drawn.
+Canvas ButtonStrip(int w, int h, int frames, int mark, bool keyed, const std::string& label = "");
+// The title's three opaque buttons with their large marks (road, scroll, gate) and labels.
+Canvas TitleButtonStrip(int w, int h, int mark, const std::string& label = "");
 // One keyed picture with a mark (a switch's lamp).
 Canvas MarkPicture(int w, int h, int mark);
 
@@ -49,5 +58,7 @@ Canvas ScrollSkin(int cell);
 Canvas ThingBackground(int w, int h, int leader);
 // The shop: a panel with the goods and the player's own lists sunk in.
 Canvas ShopBackground(int w, int h);
+// The status screen: a panel with the names of the values.
+Canvas StatusBackground(int w, int h);
 // A panel with a sunk rectangle (x, y, its size) in it.
 Canvas InsetPanel(int w, int h, int x, int y, int iw, int ih);

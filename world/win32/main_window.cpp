@@ -11,10 +11,13 @@
 #include "world/app_tables.h"
 #include "world/game_state.h"
 #include "world/app_globals.h"
+#include "world/script_files.h"
 #include "world/script_interpreter.h"
 #include "world/stage.h"
 #include "world/win32/editor_window.h"
 #include <ddraw.h>
+
+#include <cstdio>
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
 #include "common/win32/mesgbox.h"
@@ -118,13 +121,31 @@ void ReturnToTitle(HWND window) {
     ShowTitleScreen();
 }
 
-void StartNewGame() {
+// A stage whose script library is missing has no game to start: the player is told so (Debug
+// mode plays the stage's files where they lie and never extracts its archive) and is back at the
+// title.
+bool StageScriptsFound(HWND window, const char* library) {
+    if (g_scriptStream.open) return true;
+    char text[256];
+    std::snprintf(text, sizeof text, "找不到劇本檔 %s\\cod\\%s。%s%s%s", g_mapFolder, library,
+                  g_debugMode ? "\n除錯模式不會解開 " : "", g_debugMode ? g_mapFolder : "",
+                  g_debugMode ? ".bin，請先將它解開到遊戲目錄。" : "");
+    MessageBoxA(window, text, "Error", MB_OK);
+    return false;
+}
+
+void StartNewGame(HWND window) {
+    constexpr const char* kLibrary = "s1cod.lib";
     ReadGameTables(false);
     g_mapWorld.Reset();
     g_mapWorld.ClearPlacedActors();
     ResetGameData();
     g_mapWorld.ResetActors(0);
-    LoadStage("var.cod", "s1cod.lib", "stage1.msg");
+    LoadStage("var.cod", kLibrary, "stage1.msg");
+    if (!StageScriptsFound(window, kLibrary)) {
+        ReturnToTitle(window);
+        return;
+    }
     SelectScript(NewGameScript(g_debugMode, g_debugStage));
     g_mapWorld.SetWorldMode(WMODE_SCRIPT);
 }
@@ -148,7 +169,7 @@ void HandleMainWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case MWM_CHESTTEXT: ShowChestResults(); break;
         case MWM_TITLE: ReturnToTitle(window); break;
         case MWM_LOADMENU: OpenSaveWindow(1); break;
-        case MWM_NEWGAME: StartNewGame(); break;
+        case MWM_NEWGAME: StartNewGame(window); break;
         case MWM_BATTLELIMIT: EndBattleByRoundLimit(window); break;
         default: break;
     }
