@@ -138,6 +138,9 @@ int Qlk_GetCrlThumb(unsigned char* buffer, int bufferSize, DB_CONN* conn);
 
 // --- The owner's key-certificate map ---
 
+// Key names and next key names have at most 32 characters and key periods and revocation times
+// 14, as their columns: a longer one is refused with the export's failure code and not stored.
+
 int Qlk_AddQlkrecMapForGenKey(const char* ownerId, int usage, const unsigned char* pkThumb, const char* keyName,
                               DB_CONN* conn);
 int Qlk_UpdateKCertForGenCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
@@ -161,6 +164,10 @@ int Qlk_StopKeyUsingByKeyName(const char* ownerId, const char* keyName, const ch
 int Qlk_DeleteKCertByKeyNameAndStatus(const char* ownerId, const char* keyName, char status, DB_CONN* conn);
 int Qlk_UpdateNextKeyName(const char* ownerId, const char* keyName, const char* nextKeyName, DB_CONN* conn);
 int Qlk_GetNextKeyName(const char* ownerId, const char* keyName, char* nextKeyName, DB_CONN* conn);
+// The owner's current key for the usage at time and its certificate: serial (char[33]), key
+// name (char[65]), thumbs, validity and, when asked, the encoding (released with Qlk_FreeData).
+// 0; QLK_E_NO_CURRENT_KEY; QLK_E_MEMORY; QLK_E_DB, also for a serial longer than 32 characters,
+// which the serial output cannot hold (the other outputs are then left as they were).
 int Qlk_GetCurrentKeyCertInfo(const char* ownerId, int usage, const char* time, char* serial, char* keyName,
                               unsigned char* certThumb, unsigned char* issuerCertThumb, char* validFrom,
                               char* validTo, int* encodedLength, unsigned char** encoded, DB_CONN* conn);
