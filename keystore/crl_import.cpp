@@ -194,8 +194,8 @@ int FormCrlEntryList(const TBSCertList& tbs, int32_t count, CRL_ENTRY_ELEMENT** 
     for (int32_t i = 0; i < count; ++i) {
         char line[128];
         const ASN_INT* serial = nullptr;
-        char revoked[QLK_TIME_SIZE] = "";
-        if (!tbs.GetRevoked(i, &serial, revoked)) {
+        char revocationTime[QLK_TIME_SIZE] = "";
+        if (!tbs.GetRevoked(i, &serial, revocationTime)) {
             std::snprintf(line, sizeof line, "One CRL Entry element missing (entry %ld of %ld)", long(i + 1),
                           long(count));
             LogMessage(DebugLevel(), line, kImportLabel, LogPath());
@@ -218,7 +218,7 @@ int FormCrlEntryList(const TBSCertList& tbs, int32_t count, CRL_ENTRY_ELEMENT** 
             return QLK_E_MEMORY;
         }
         std::memcpy(e->SerialNumber, text, sizeof text);
-        std::memcpy(e->RevocationTime, revoked, sizeof revoked);
+        std::memcpy(e->RevocationTime, revocationTime, sizeof revocationTime);
         *tail = e;
         tail = &e->Next;
     }

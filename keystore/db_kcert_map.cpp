@@ -121,8 +121,8 @@ int DB_UpdateKCertForNewCertReq(const char* owner, const char* pkThumb, const ch
     return RunChange("DB_UpdateKCertForNewCertReq",
                      "UPDATE " + Kcert(conn, " SET STATUS = '1', KP_NBEFORE = ?, KP_NAFTER = ? WHERE OWN_ID = ? AND "
                                              "PK_THUMB = ? AND (STATUS = '0' OR STATUS = '1')"),
-                     {Str(periodStart, KCERT_TIME_WIDTH), Str(periodEnd, KCERT_TIME_WIDTH), owner, pkThumb}, DB_E_UPDATE,
-                     conn);
+                     {Str(periodStart, KCERT_TIME_WIDTH), Str(periodEnd, KCERT_TIME_WIDTH), owner, pkThumb},
+                     DB_E_UPDATE, conn);
 }
 
 int DB_AddKCertRecordForExtCertReq(const char* owner, const char* pkThumb, const char* periodStart,

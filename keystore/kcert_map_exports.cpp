@@ -67,7 +67,8 @@ extern "C" {
 
 int Qlk_AddQlkrecMapForGenKey(const char* ownerId, int usage, const unsigned char* pkThumb, const char* keyName,
                               DB_CONN* conn) {
-    return KCertExport("Qlk_AddQlkrecMapForGenKey", QLK_E_INSERT, ownerId && pkThumb && KeyNameFits(keyName), [&]() -> int {
+    const bool given = ownerId && pkThumb && KeyNameFits(keyName);
+    return KCertExport("Qlk_AddQlkrecMapForGenKey", QLK_E_INSERT, given, [&]() -> int {
         std::string thumb = HexThumb(pkThumb);
         if (DB_CheckKCertRecordExist(ownerId, thumb.c_str(), KCERT_GENERATED, conn) == DB_OK) return QLK_E_EXISTS;
         return DB_InsertNewKCertRecord(ownerId, KCertUsageText(usage), thumb.c_str(), keyName, conn) == DB_OK
@@ -78,7 +79,8 @@ int Qlk_AddQlkrecMapForGenKey(const char* ownerId, int usage, const unsigned cha
 
 int Qlk_UpdateKCertForGenCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                  const char* periodEnd, DB_CONN* conn) {
-    return KCertExport("Qlk_UpdateKCertForGenCertReq", QLK_E_UPDATE, ownerId && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
+    return KCertExport("Qlk_UpdateKCertForGenCertReq", QLK_E_UPDATE,
+                       ownerId && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
                        [&]() -> int {
                            if (DB_CheckKCertRecordExist(ownerId, HexThumb(pkThumb).c_str(), KCERT_REQUESTED, conn) ==
                                DB_OK)
@@ -89,7 +91,8 @@ int Qlk_UpdateKCertForGenCertReq(const char* ownerId, const unsigned char* pkThu
 
 int Qlk_AddKCertMapForExtCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                  const char* periodEnd, DB_CONN* conn) {
-    return KCertExport("Qlk_AddKCertMapForExtCertReq", QLK_E_INSERT, ownerId && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
+    return KCertExport("Qlk_AddKCertMapForExtCertReq", QLK_E_INSERT,
+                       ownerId && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
                        [&]() -> int {
                            std::string thumb = HexThumb(pkThumb);
                            if (DB_CheckKCertRecordExist(ownerId, thumb.c_str(), KCERT_IN_USE, conn) != DB_OK)
@@ -177,7 +180,8 @@ int Qlk_GetValidKCertThumbAndKeyNameByUsage(const char* ownerId, int usage, cons
 }
 
 int Qlk_StopKeyUsingByKeyName(const char* ownerId, const char* keyName, const char* revocationTime, DB_CONN* conn) {
-    return KCertExport("Qlk_StopKeyUsingByKeyName", QLK_E_UPDATE, ownerId && KeyNameFits(keyName) && TimeFits(revocationTime), [&]() -> int {
+    const bool given = ownerId && KeyNameFits(keyName) && TimeFits(revocationTime);
+    return KCertExport("Qlk_StopKeyUsingByKeyName", QLK_E_UPDATE, given, [&]() -> int {
         bool deleted = false;
         if (DB_CheckKCertExistByKeyName(ownerId, keyName, KCERT_GENERATED, conn) == DB_OK ||
             DB_CheckKCertExistByKeyName(ownerId, keyName, KCERT_REQUESTED, conn) == DB_OK) {
@@ -191,14 +195,16 @@ int Qlk_StopKeyUsingByKeyName(const char* ownerId, const char* keyName, const ch
 }
 
 int Qlk_DeleteKCertByKeyNameAndStatus(const char* ownerId, const char* keyName, char status, DB_CONN* conn) {
-    return KCertExport("Qlk_DeleteKCertByKeyNameAndStatus", QLK_E_UPDATE, ownerId && KeyNameFits(keyName), [&]() -> int {
+    const bool given = ownerId && KeyNameFits(keyName);
+    return KCertExport("Qlk_DeleteKCertByKeyNameAndStatus", QLK_E_UPDATE, given, [&]() -> int {
         if (DB_CheckKCertExistByKeyName(ownerId, keyName, status, conn) != DB_OK) return QLK_E_NOT_FOUND;
         return DB_DeleteKCertByKeyNameAndStatus(ownerId, keyName, status, conn) == DB_OK ? QLK_OK : QLK_E_UPDATE;
     });
 }
 
 int Qlk_UpdateNextKeyName(const char* ownerId, const char* keyName, const char* nextKeyName, DB_CONN* conn) {
-    return KCertExport("Qlk_UpdateNextKeyName", QLK_E_UPDATE, ownerId && KeyNameFits(keyName) && KeyNameFits(nextKeyName), [&]() -> int {
+    const bool given = ownerId && KeyNameFits(keyName) && KeyNameFits(nextKeyName);
+    return KCertExport("Qlk_UpdateNextKeyName", QLK_E_UPDATE, given, [&]() -> int {
         if (!KeyNameExists(ownerId, keyName, conn)) return QLK_E_NOT_FOUND;
         return DB_UpdateNextKeyName(ownerId, keyName, nextKeyName, conn) == DB_OK ? QLK_OK : QLK_E_UPDATE;
     });

@@ -2,6 +2,7 @@
 // share their first four octets, or differ only in sign, never read as one another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,8 +24,10 @@ std::string SerialOfEncoding(const Bytes& integer) {
 std::string SerialOf(const std::string& integerHex) { return SerialOfEncoding(Hex(integerHex)); }
 
 Bytes IntegerTlv(const Bytes& content) {
-    Bytes out{0x02, uint8_t(content.size())};
-    out.insert(out.end(), content.begin(), content.end());
+    Bytes out(content.size() + 2);
+    out[0] = 0x02;
+    out[1] = uint8_t(content.size());
+    std::copy(content.begin(), content.end(), out.begin() + 2);
     return out;
 }
 
@@ -32,8 +35,10 @@ Bytes IntegerTlv(const Bytes& content) {
 Bytes MinimalOctets(int64_t value) {
     Bytes octets;
     for (int shift = 56; shift >= 0; shift -= 8) octets.push_back(uint8_t(uint64_t(value) >> shift));
-    while (octets.size() > 1 && ((octets[0] == 0x00 && !(octets[1] & 0x80)) || (octets[0] == 0xFF && (octets[1] & 0x80))))
-        octets.erase(octets.begin());
+    auto redundant = [&] {
+        return (octets[0] == 0x00 && !(octets[1] & 0x80)) || (octets[0] == 0xFF && (octets[1] & 0x80));
+    };
+    while (octets.size() > 1 && redundant()) octets.erase(octets.begin());
     return octets;
 }
 

@@ -167,7 +167,11 @@ echo 01 > crlnumber
 quiet openssl ca -batch -config pki.cnf -gencrl -keyfile ca1.key -cert ca1.pem -out crl_ca1.pem
 quiet openssl crl -in crl_ca1.pem -outform DER -out crl_ca1.der
 # Its next list: -256, a serial too long to keep (27 octets) and user1.
-printf 'R\t301231000000Z\t260303120000Z\t-0100\tunknown\t/CN=neg1\nR\t301231000000Z\t260303120000Z\t01%052d\tunknown\t/CN=long\nR\t301231000000Z\t260303120000Z\t21\tunknown\t/CN=user1\n' 0 > index.txt
+{
+  printf 'R\t301231000000Z\t260303120000Z\t-0100\tunknown\t/CN=neg1\n'
+  printf 'R\t301231000000Z\t260303120000Z\t01%052d\tunknown\t/CN=long\n' 0
+  printf 'R\t301231000000Z\t260303120000Z\t21\tunknown\t/CN=user1\n'
+} > index.txt
 quiet openssl ca -batch -config pki.cnf -gencrl -keyfile ca1.key -cert ca1.pem -out crl_ca1_long.pem
 quiet openssl crl -in crl_ca1_long.pem -outform DER -out crl_ca1_long.der
 rm -f ./*.csr ./r*.cnf index.txt* serial* crlnumber* ./??.pem.old ./[0-9A-F][0-9A-F].pem
