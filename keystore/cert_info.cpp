@@ -2,6 +2,7 @@
 #include "keystore/cert_info.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "keystore/asn1/log_format.h"
@@ -14,6 +15,8 @@
 namespace {
 
 const char kLabel[] = "PrepareCertInfo";
+// keyCertSign, bit 5 of the key usage, in its first octet.
+constexpr uint8_t kKeyCertSign = 0x04;
 
 int Refuse(const char* what, int code) {
     LogFailure(DebugLevel(), what, kLabel, LogPath());
@@ -94,6 +97,10 @@ bool IsRootElement(const CERT_LIST_ELEMENT& element) {
     return (element.CertType & 0x0100) != 0 && element.KeyUsage[0] != 0x80;
 }
 
+bool IsIssuerCa(const CERT_LIST_ELEMENT& element) {
+    return element.IsCA == 1 && (element.KeyUsage[0] & kKeyCertSign) != 0;
+}
+
 int PrepareCertInfo(CRYPTO_CONTEXT* ctx, const TBSCertificate& tbs, CERT_LIST_ELEMENT& element) {
     if (!FillDName(tbs.issuer, element.Issuer)) element.Flags |= CLE_NAME_CUT;
     if (!FormatSerialText(tbs.serialNumber, element.SerialNumber)) return Refuse(kSerialTooLong, QLK_E_CERT_DECODE);
@@ -103,7 +110,8 @@ int PrepareCertInfo(CRYPTO_CONTEXT* ctx, const TBSCertificate& tbs, CERT_LIST_EL
     int critical = 0, isCa = 0, pathLength = 0;
     if (!tbs.GetBasicConstraints(&critical, &isCa, &pathLength))
         return Refuse("Get Cert Extend Basic Constraint", QLK_E_BASIC_CONSTRAINTS);
-    element.IsCA = isCa ? 1 : 0;
+    // Basic constraints mean nothing in a certificate before version 3 (version value 2).
+    element.IsCA = isCa && tbs.version.GetInt32() == 2 ? 1 : 0;
     if (!tbs.GetCertType(&critical, &element.CertType)) return Refuse("Get Cert Extend Cert Type", QLK_E_CERT_TYPE);
     std::memset(element.KeyUsage, 0, sizeof element.KeyUsage);
     if (!tbs.GetKeyUsage(&critical, &element.KeyUsage[0])) return Refuse("Get Cert Extend Key Usage", QLK_E_KEY_USAGE);
@@ -116,7 +124,12 @@ int PrepareCertInfo(CRYPTO_CONTEXT* ctx, const TBSCertificate& tbs, CERT_LIST_EL
         return Refuse("Get Cert Extend Hashed Root Key", QLK_E_HASHED_ROOT_KEY);
     if (int rc = PublicKey(tbs, element)) return rc;
     if (int rc = KeyHash(ctx, tbs, element)) return rc;
-    if (!tbs.GetAltNameTexts(&critical, element.AltName1, element.AltName2, element.AltName3))
+    std::string altNames[3];
+    if (!tbs.GetAltNameWholeTexts(&critical, altNames))
         return Refuse("Get Cert Extend Subject Alt Name", QLK_E_ALT_NAME);
+    char* altFields[3] = {element.AltName1, element.AltName2, element.AltName3};
+    for (int i = 0; i < 3; ++i)
+        if (!CopyCutAtCharacter(altNames[i].data(), int32_t(altNames[i].size()), altFields[i], QLK_NAME_PART_SIZE))
+            element.Flags |= CLE_NAME_CUT;
     return 0;
 }

@@ -18,3 +18,7 @@ char CertTypeToChar(uint16_t type);
 
 // A root: type bit 7 (0x0100) set, and key usage other than digitalSignature alone.
 bool IsRootElement(const CERT_LIST_ELEMENT& element);
+
+// Whether the element may sign certificates: IsCA (basic constraints with cA true in a version 3
+// certificate) and keyCertSign in its key usage.
+bool IsIssuerCa(const CERT_LIST_ELEMENT& element);

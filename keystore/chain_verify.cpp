@@ -104,6 +104,7 @@ int GetIssuerCert(CRYPTO_CONTEXT* ctx, const DNAME& akiIssuer, const char* akiSe
 // key are checked once.
 int AcceptRoot(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT& root, bool trustRoots, DB_CONN* conn) {
     root.IssuerElement = nullptr;
+    if (!IsIssuerCa(root)) return QLK_E_ISSUER_NOT_CA;
     if (root.Flags & CLE_VERIFIED) return 0;
     if (VerifySelfSigned(ctx, root) != 0) return QLK_E_ROOT_VERIFY;
     if (!trustRoots) {
@@ -133,6 +134,7 @@ int WalkToAnchor(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMEN
             return rc;
         if (stored.element)
             if (int rc = CheckValidity(*issuer, now)) return rc;
+        if (!IsIssuerCa(*issuer)) return QLK_E_ISSUER_NOT_CA;
         if (!(current->Flags & CLE_VERIFIED)) {
             const PUBLIC_KEY_INFO& key = issuer->PublicKey;
             if (VerifyCertificate(ctx, *current, key.Modulus, key.ModulusLength, key.Exponent, key.ExponentLength) != 0)
@@ -209,12 +211,15 @@ int VerifySelfSigned(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& element) {
 }
 
 int AddChainToMyCert(const CERT_LIST_ELEMENT& element, bool chain, DB_CONN* conn) {
+    // The certificates stand or fall together, so no stored one names an issuer left out.
+    DbTransaction transaction(conn, "AddChainToMyCert");
+    if (!transaction.started()) return QLK_E_STORE_CERT;
     if (int rc = StoreIfNew(element, conn)) return rc;
-    if (!chain) return 0;
-    for (const CERT_LIST_ELEMENT* e = element.IssuerElement; e; e = e->IssuerElement)
-        if (e->Flags & CLE_VERIFIED)
-            if (int rc = StoreIfNew(*e, conn)) return rc;
-    return 0;
+    if (chain)
+        for (const CERT_LIST_ELEMENT* e = element.IssuerElement; e; e = e->IssuerElement)
+            if (e->Flags & CLE_VERIFIED)
+                if (int rc = StoreIfNew(*e, conn)) return rc;
+    return transaction.Commit() == DB_OK ? 0 : int(QLK_E_STORE_CERT);
 }
 
 int VerifyAndAddChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list, CERT_LIST_ELEMENT* issuers,

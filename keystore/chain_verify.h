@@ -10,8 +10,8 @@ void ClearVisited(CERT_LIST_ELEMENT* list);
 int VerifySelfSigned(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& element);
 
 // Stores the element in MYCERT unless its thumb is stored already and, with chain, every issuer
-// reached through IssuerElement that carries CLE_VERIFIED. 0, or QLK_E_STORE_CERT when a check or
-// an insert fails (what was stored before stays).
+// reached through IssuerElement that carries CLE_VERIFIED, in one transaction. 0, or
+// QLK_E_STORE_CERT when a check or an insert fails (then none of them is stored).
 int AddChainToMyCert(const CERT_LIST_ELEMENT& element, bool chain, DB_CONN* conn);
 
 // Verifies the chain of the list's first element, issuers taken from MYCERT first and then from

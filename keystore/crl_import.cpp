@@ -180,7 +180,11 @@ int PrepareCrlInfo(CRYPTO_CONTEXT* ctx, TBSCertList& tbs, CRL_INFO* info, CRL_EN
     std::string thumb = HexText(digest, CRYPTO_SHA_LENGTH);
     std::memcpy(info->Thumb, thumb.c_str(), thumb.size() + 1);
     if (count == 0) return QLK_OK;
-    return FormCrlEntryList(tbs, count, list) == QLK_OK ? QLK_OK : QLK_E_CRL_DECODE;
+    if (FormCrlEntryList(tbs, count, list) != QLK_OK) return QLK_E_CRL_DECODE;
+    int32_t kept = 0;
+    for (const CRL_ENTRY_ELEMENT* e = *list; e; e = e->Next) ++kept;
+    info->CrlCount = kept;
+    return QLK_OK;
 }
 
 int FormCrlEntryList(const TBSCertList& tbs, int32_t count, CRL_ENTRY_ELEMENT** list) {
@@ -188,6 +192,24 @@ int FormCrlEntryList(const TBSCertList& tbs, int32_t count, CRL_ENTRY_ELEMENT** 
     CRL_ENTRY_ELEMENT* first = nullptr;
     CRL_ENTRY_ELEMENT** tail = &first;
     for (int32_t i = 0; i < count; ++i) {
+        char line[128];
+        const ASN_INT* serial = nullptr;
+        char revocationTime[QLK_TIME_SIZE] = "";
+        if (!tbs.GetRevoked(i, &serial, revocationTime)) {
+            std::snprintf(line, sizeof line, "One CRL Entry element missing (entry %ld of %ld)", long(i + 1),
+                          long(count));
+            LogMessage(DebugLevel(), line, kImportLabel, LogPath());
+            FreeCrlEntryList(first);
+            return QLK_E_CRL_DECODE;
+        }
+        // No certificate with such a serial can be stored, so its entry revokes nothing here.
+        char text[QLK_SERIAL_SIZE];
+        if (!FormatSerialText(*serial, text)) {
+            std::snprintf(line, sizeof line, "One CRL Entry element skipped (entry %ld of %ld): %s", long(i + 1),
+                          long(count), kSerialTooLong);
+            LogMessage(DebugLevel(), line, kImportLabel, LogPath());
+            continue;
+        }
         auto* e = new (std::nothrow) CRL_ENTRY_ELEMENT{};
         if (!e) {
             LogAllocFailure(DebugLevel(), "One CRL Entry element", int(sizeof(CRL_ENTRY_ELEMENT)), kImportLabel,
@@ -195,14 +217,10 @@ int FormCrlEntryList(const TBSCertList& tbs, int32_t count, CRL_ENTRY_ELEMENT** 
             FreeCrlEntryList(first);
             return QLK_E_MEMORY;
         }
+        std::memcpy(e->SerialNumber, text, sizeof text);
+        std::memcpy(e->RevocationTime, revocationTime, sizeof revocationTime);
         *tail = e;
         tail = &e->Next;
-        const ASN_INT* serial = nullptr;
-        if (!tbs.GetRevoked(i, &serial, e->RevocationTime) || !FormatSerialText(*serial, e->SerialNumber)) {
-            LogMessage(DebugLevel(), kSerialTooLong, kImportLabel, LogPath());
-            FreeCrlEntryList(first);
-            return QLK_E_CRL_DECODE;
-        }
     }
     *list = first;
     return QLK_OK;

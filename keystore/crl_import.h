@@ -7,14 +7,15 @@
 #include "keystore/x509/x509_crl.h"
 
 // Fills info (all but ScerThumb and EncodedCrlLength) from the decoded list and, when it has
-// entries, builds their list into *list (the caller frees it with FreeCrlEntryList). 0 or
-// QLK_E_CRL_DECODE (no issuer name, no CRL number, an entry whose serial is too long, a failed
+// entries, builds their list into *list (the caller frees it with FreeCrlEntryList); CrlCount
+// counts the entries kept. 0 or QLK_E_CRL_DECODE (no issuer name, no CRL number, a failed
 // encoding or digest, or memory short); *list is null on failure.
 int PrepareCrlInfo(CRYPTO_CONTEXT* ctx, TBSCertList& tbs, CRL_INFO* info, CRL_ENTRY_ELEMENT** list);
 
 // The list of the first count revoked entries: each SerialNumber in the store's serial text,
-// RevocationTime as a 14-digit time. 0; QLK_E_MEMORY or QLK_E_CRL_DECODE (an entry missing or its
-// serial too long) with *list null.
+// RevocationTime as a 14-digit time. An entry whose serial is longer than 26 octets is left out
+// with a log line: no certificate the store keeps has such a serial. 0; QLK_E_MEMORY or
+// QLK_E_CRL_DECODE (an entry missing) with *list null.
 int FormCrlEntryList(const TBSCertList& tbs, int32_t count, CRL_ENTRY_ELEMENT** list);
 
 // Releases every element along Next; null is ignored.

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "keystore/asn1/log_format.h"
 #include "keystore/db_crl_row.h"
@@ -124,14 +125,20 @@ int DB_GetCrlThumb(int n, unsigned char* buffer, DB_CONN* conn) {
     int rc = stmt.TextColumn(thumb, sizeof thumb);
     if (rc == DB_OK) rc = stmt.Execute(DbStatementText("SELECT THUMB FROM %s", {DbTableName(conn, "CRL")}));
     if (rc != DB_OK) return rc;
+    // Read whole before the caller's buffer is written, so a failure leaves it as it was.
+    std::vector<unsigned char> thumbs(size_t(n > 0 ? n : 0) * QLK_THUMB_LENGTH);
     for (int i = 0; i < n; ++i) {
         std::memset(thumb, 0, sizeof thumb);
         if (stmt.Fetch() != DB_OK) {
             LogOdbcLoopError(DebugLevel(), i, stmt.env(), stmt.dbc(), stmt.handle(), nullptr, stmt.label(), LogPath());
             return DB_E_ODBC;
         }
-        StringToBinary(thumb, buffer + QLK_THUMB_LENGTH * i, 2 * QLK_THUMB_LENGTH);
+        if (!StringToBinary(thumb, thumbs.data() + QLK_THUMB_LENGTH * i, 2 * QLK_THUMB_LENGTH)) {
+            LogMessage(DebugLevel(), "A stored THUMB is not 40 hexadecimal digits", stmt.label(), LogPath());
+            return DB_E_ODBC;
+        }
     }
+    if (!thumbs.empty()) std::memcpy(buffer, thumbs.data(), thumbs.size());
     return DB_OK;
 }
 

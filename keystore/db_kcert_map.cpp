@@ -70,6 +70,8 @@ void CloseUsageIteration() {
 
 }  // namespace
 
+bool FitsColumn(const char* text, size_t width) { return strnlen(text, width + 1) <= width; }
+
 std::string KCertUsageText(int usage) {
     std::string text(4, '0');
     for (int bit = 0; bit < 4; ++bit)
@@ -92,7 +94,7 @@ int DB_CheckKCertRecordExist(const char* owner, const char* pkThumb, char status
 int DB_CheckKCertExistByKeyName(const char* owner, const char* keyName, char status, DB_CONN* conn) {
     DbStatement stmt(conn, "DB_CheckKCertExistByKeyName");
     if (!stmt.allocated()) return DB_E_NO_STMT;
-    int rc = BindOwnerAnd(stmt, owner, Str(keyName, QLK_KEY_NAME_SIZE).c_str());
+    int rc = BindOwnerAnd(stmt, owner, Str(keyName, KEY_NAME_WIDTH).c_str());
     if (rc == DB_OK) rc = stmt.Char(status);
     if (rc != DB_OK) return rc;
     int32_t count = 0;
@@ -106,7 +108,7 @@ int DB_InsertNewKCertRecord(const char* owner, const std::string& usage, const c
     int rc = stmt.Text(owner);
     if (rc == DB_OK) rc = BindUsage(stmt, usage);
     if (rc == DB_OK) rc = stmt.Text(pkThumb);
-    if (rc == DB_OK) rc = stmt.Text(Str(keyName, QLK_KEY_NAME_SIZE));
+    if (rc == DB_OK) rc = stmt.Text(Str(keyName, KEY_NAME_WIDTH));
     if (rc != DB_OK) return DB_E_INSERT;
     return stmt.Execute(Kcert(conn, " (OWN_ID, IS_FOR_DIG_SIG, IS_FOR_ENCRYPT, IS_FOR_CERT_SIGN, IS_FOR_CRL_SIGN, "
                                     "PK_THUMB, KEY_NAME, STATUS) VALUES (?, ?, ?, ?, ?, ?, ?, '0')")
@@ -119,8 +121,8 @@ int DB_UpdateKCertForNewCertReq(const char* owner, const char* pkThumb, const ch
     return RunChange("DB_UpdateKCertForNewCertReq",
                      "UPDATE " + Kcert(conn, " SET STATUS = '1', KP_NBEFORE = ?, KP_NAFTER = ? WHERE OWN_ID = ? AND "
                                              "PK_THUMB = ? AND (STATUS = '0' OR STATUS = '1')"),
-                     {Str(periodStart, QLK_TIME_SIZE), Str(periodEnd, QLK_TIME_SIZE), owner, pkThumb}, DB_E_UPDATE,
-                     conn);
+                     {Str(periodStart, KCERT_TIME_WIDTH), Str(periodEnd, KCERT_TIME_WIDTH), owner, pkThumb},
+                     DB_E_UPDATE, conn);
 }
 
 int DB_AddKCertRecordForExtCertReq(const char* owner, const char* pkThumb, const char* periodStart,
@@ -152,8 +154,8 @@ int DB_AddKCertRecordForExtCertReq(const char* owner, const char* pkThumb, const
     for (auto& u : usage)
         if (rc == DB_OK) rc = insert.Text(u);
     if (rc == DB_OK) rc = insert.Text(pkThumb);
-    if (rc == DB_OK) rc = insert.Text(Str(periodStart, QLK_TIME_SIZE));
-    if (rc == DB_OK) rc = insert.Text(Str(periodEnd, QLK_TIME_SIZE));
+    if (rc == DB_OK) rc = insert.Text(Str(periodStart, KCERT_TIME_WIDTH));
+    if (rc == DB_OK) rc = insert.Text(Str(periodEnd, KCERT_TIME_WIDTH));
     if (rc == DB_OK) rc = insert.Text(keyName);
     for (auto& part : issuer)
         if (rc == DB_OK) rc = insert.Text(part);
@@ -191,26 +193,26 @@ int DB_UpdateKCertForUcaNewCert(const char* owner, const char* pkThumb, const ch
 int DB_DeleteKCertNewByKeyName(const char* owner, const char* keyName, DB_CONN* conn) {
     return RunChange("DB_DeleteKCertNewByKeyName",
                      "DELETE FROM " + Kcert(conn, " WHERE OWN_ID = ? AND KEY_NAME = ? AND (STATUS = '0' OR STATUS = '1')"),
-                     {owner, Str(keyName, QLK_KEY_NAME_SIZE)}, DB_E_ODBC, conn);
+                     {owner, Str(keyName, KEY_NAME_WIDTH)}, DB_E_ODBC, conn);
 }
 
 int DB_DeleteKCertByKeyNameAndStatus(const char* owner, const char* keyName, char status, DB_CONN* conn) {
     return RunChange("DB_DeleteKCertByKeyNameAndStatus",
                      "DELETE FROM " + Kcert(conn, " WHERE OWN_ID = ? AND KEY_NAME = ? AND STATUS = ?"),
-                     {owner, Str(keyName, QLK_KEY_NAME_SIZE), std::string(1, status)}, DB_E_ODBC, conn);
+                     {owner, Str(keyName, KEY_NAME_WIDTH), std::string(1, status)}, DB_E_ODBC, conn);
 }
 
 int DB_StopKCertInUseByKeyName(const char* owner, const char* keyName, const char* revocationTime, DB_CONN* conn) {
     return RunChange("DB_StopKCertInUseByKeyName",
                      "UPDATE " + Kcert(conn, " SET REV_TIME = ?, STATUS = '3' WHERE OWN_ID = ? AND KEY_NAME = ? AND "
                                              "STATUS = '2'"),
-                     {Str(revocationTime, QLK_TIME_SIZE), owner, Str(keyName, QLK_KEY_NAME_SIZE)}, DB_E_ODBC, conn);
+                     {Str(revocationTime, KCERT_TIME_WIDTH), owner, Str(keyName, KEY_NAME_WIDTH)}, DB_E_ODBC, conn);
 }
 
 int DB_UpdateNextKeyName(const char* owner, const char* keyName, const char* nextKeyName, DB_CONN* conn) {
     return RunChange("DB_UpdateNextKeyName",
                      "UPDATE " + Kcert(conn, " SET NEXT_KEYNAME = ? WHERE OWN_ID = ? AND KEY_NAME = ?"),
-                     {Str(nextKeyName, QLK_KEY_NAME_SIZE), owner, Str(keyName, QLK_KEY_NAME_SIZE)}, DB_E_ODBC, conn);
+                     {Str(nextKeyName, KEY_NAME_WIDTH), owner, Str(keyName, KEY_NAME_WIDTH)}, DB_E_ODBC, conn);
 }
 
 int DB_GetKCertNextKeyName(const char* owner, const char* keyName, char* out, DB_CONN* conn) {
@@ -218,7 +220,7 @@ int DB_GetKCertNextKeyName(const char* owner, const char* keyName, char* out, DB
     if (!stmt.allocated()) return DB_E_NO_STMT;
     char next[QLK_KEY_NAME_SIZE] = {};
     int rc = stmt.TextColumn(next, sizeof next);
-    if (rc == DB_OK) rc = BindOwnerAnd(stmt, owner, Str(keyName, QLK_KEY_NAME_SIZE).c_str());
+    if (rc == DB_OK) rc = BindOwnerAnd(stmt, owner, Str(keyName, KEY_NAME_WIDTH).c_str());
     if (rc == DB_OK) rc = stmt.ExecuteAndFetchOne("SELECT NEXT_KEYNAME FROM " + Kcert(conn, " WHERE OWN_ID = ? AND KEY_NAME = ?"), true);
     if (rc == DB_OK) std::memcpy(out, next, sizeof next);
     return rc;

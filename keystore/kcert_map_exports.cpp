@@ -12,6 +12,9 @@
 
 namespace {
 
+// The serial output of Qlk_GetCurrentKeyCertInfo (char[33]).
+constexpr size_t kCurrentSerialSize = 33;
+
 std::string HexThumb(const unsigned char* thumb) {
     char text[QLK_HEX_THUMB_SIZE] = {};
     BinaryToString(thumb, text, QLK_THUMB_LENGTH);
@@ -27,7 +30,12 @@ bool ThumbBytes(const char* text, unsigned char* out) {
     return std::strlen(text) == 40 && StringToBinary(text, out, 40) == 1;
 }
 
-// Exports refuse null arguments with their failure code rather than reading through them.
+// A key name or a time that its KCERTMAP column can hold.
+bool KeyNameFits(const char* name) { return name && FitsColumn(name, KEY_NAME_WIDTH); }
+bool TimeFits(const char* time) { return time && FitsColumn(time, KCERT_TIME_WIDTH); }
+
+// Exports refuse null arguments, and texts longer than their columns, with their failure code
+// rather than reading through them.
 template <typename Body>
 int KCertExport(const char* label, int onFailure, bool argumentsGiven, Body&& body) {
     return RunExport(label, onFailure, [&]() -> int {
@@ -59,7 +67,8 @@ extern "C" {
 
 int Qlk_AddQlkrecMapForGenKey(const char* ownerId, int usage, const unsigned char* pkThumb, const char* keyName,
                               DB_CONN* conn) {
-    return KCertExport("Qlk_AddQlkrecMapForGenKey", QLK_E_INSERT, ownerId && pkThumb && keyName, [&]() -> int {
+    const bool given = ownerId && pkThumb && KeyNameFits(keyName);
+    return KCertExport("Qlk_AddQlkrecMapForGenKey", QLK_E_INSERT, given, [&]() -> int {
         std::string thumb = HexThumb(pkThumb);
         if (DB_CheckKCertRecordExist(ownerId, thumb.c_str(), KCERT_GENERATED, conn) == DB_OK) return QLK_E_EXISTS;
         return DB_InsertNewKCertRecord(ownerId, KCertUsageText(usage), thumb.c_str(), keyName, conn) == DB_OK
@@ -70,7 +79,8 @@ int Qlk_AddQlkrecMapForGenKey(const char* ownerId, int usage, const unsigned cha
 
 int Qlk_UpdateKCertForGenCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                  const char* periodEnd, DB_CONN* conn) {
-    return KCertExport("Qlk_UpdateKCertForGenCertReq", QLK_E_UPDATE, ownerId && pkThumb && periodStart && periodEnd,
+    return KCertExport("Qlk_UpdateKCertForGenCertReq", QLK_E_UPDATE,
+                       ownerId && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
                        [&]() -> int {
                            if (DB_CheckKCertRecordExist(ownerId, HexThumb(pkThumb).c_str(), KCERT_REQUESTED, conn) ==
                                DB_OK)
@@ -81,7 +91,8 @@ int Qlk_UpdateKCertForGenCertReq(const char* ownerId, const unsigned char* pkThu
 
 int Qlk_AddKCertMapForExtCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                  const char* periodEnd, DB_CONN* conn) {
-    return KCertExport("Qlk_AddKCertMapForExtCertReq", QLK_E_INSERT, ownerId && pkThumb && periodStart && periodEnd,
+    return KCertExport("Qlk_AddKCertMapForExtCertReq", QLK_E_INSERT,
+                       ownerId && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
                        [&]() -> int {
                            std::string thumb = HexThumb(pkThumb);
                            if (DB_CheckKCertRecordExist(ownerId, thumb.c_str(), KCERT_IN_USE, conn) != DB_OK)
@@ -96,7 +107,7 @@ int Qlk_AddKCertMapForExtCertReq(const char* ownerId, const unsigned char* pkThu
 int Qlk_AddKCertMapForReExtCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                    const char* periodEnd, DB_CONN* conn) {
     return KCertExport("Qlk_AddKCertMapForReExtCertReq", QLK_E_UPDATE,
-                       ownerId && pkThumb && periodStart && periodEnd,
+                       ownerId && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
                        [&]() -> int { return UpdateForRequest(ownerId, pkThumb, periodStart, periodEnd, conn); });
 }
 
@@ -169,7 +180,8 @@ int Qlk_GetValidKCertThumbAndKeyNameByUsage(const char* ownerId, int usage, cons
 }
 
 int Qlk_StopKeyUsingByKeyName(const char* ownerId, const char* keyName, const char* revocationTime, DB_CONN* conn) {
-    return KCertExport("Qlk_StopKeyUsingByKeyName", QLK_E_UPDATE, ownerId && keyName && revocationTime, [&]() -> int {
+    const bool given = ownerId && KeyNameFits(keyName) && TimeFits(revocationTime);
+    return KCertExport("Qlk_StopKeyUsingByKeyName", QLK_E_UPDATE, given, [&]() -> int {
         bool deleted = false;
         if (DB_CheckKCertExistByKeyName(ownerId, keyName, KCERT_GENERATED, conn) == DB_OK ||
             DB_CheckKCertExistByKeyName(ownerId, keyName, KCERT_REQUESTED, conn) == DB_OK) {
@@ -183,21 +195,23 @@ int Qlk_StopKeyUsingByKeyName(const char* ownerId, const char* keyName, const ch
 }
 
 int Qlk_DeleteKCertByKeyNameAndStatus(const char* ownerId, const char* keyName, char status, DB_CONN* conn) {
-    return KCertExport("Qlk_DeleteKCertByKeyNameAndStatus", QLK_E_UPDATE, ownerId && keyName, [&]() -> int {
+    const bool given = ownerId && KeyNameFits(keyName);
+    return KCertExport("Qlk_DeleteKCertByKeyNameAndStatus", QLK_E_UPDATE, given, [&]() -> int {
         if (DB_CheckKCertExistByKeyName(ownerId, keyName, status, conn) != DB_OK) return QLK_E_NOT_FOUND;
         return DB_DeleteKCertByKeyNameAndStatus(ownerId, keyName, status, conn) == DB_OK ? QLK_OK : QLK_E_UPDATE;
     });
 }
 
 int Qlk_UpdateNextKeyName(const char* ownerId, const char* keyName, const char* nextKeyName, DB_CONN* conn) {
-    return KCertExport("Qlk_UpdateNextKeyName", QLK_E_UPDATE, ownerId && keyName && nextKeyName, [&]() -> int {
+    const bool given = ownerId && KeyNameFits(keyName) && KeyNameFits(nextKeyName);
+    return KCertExport("Qlk_UpdateNextKeyName", QLK_E_UPDATE, given, [&]() -> int {
         if (!KeyNameExists(ownerId, keyName, conn)) return QLK_E_NOT_FOUND;
         return DB_UpdateNextKeyName(ownerId, keyName, nextKeyName, conn) == DB_OK ? QLK_OK : QLK_E_UPDATE;
     });
 }
 
 int Qlk_GetNextKeyName(const char* ownerId, const char* keyName, char* nextKeyName, DB_CONN* conn) {
-    return KCertExport("Qlk_GetNextKeyName", QLK_E_DB, ownerId && keyName && nextKeyName, [&]() -> int {
+    return KCertExport("Qlk_GetNextKeyName", QLK_E_DB, ownerId && KeyNameFits(keyName) && nextKeyName, [&]() -> int {
         if (!KeyNameExists(ownerId, keyName, conn)) return QLK_E_NOT_FOUND;
         return DB_GetKCertNextKeyName(ownerId, keyName, nextKeyName, conn) == DB_OK ? QLK_OK : QLK_E_DB;
     });
@@ -217,10 +231,13 @@ int Qlk_GetCurrentKeyCertInfo(const char* ownerId, int usage, const char* time, 
             unsigned char cert[QLK_THUMB_LENGTH], issuer[QLK_THUMB_LENGTH];
             if (!ThumbBytes(row.certThumb, cert) || !ThumbBytes(row.issuerCertThumb, issuer) || row.encodedLength < 0)
                 return QLK_E_DB;
-            // The serial output holds 33 characters and the key name 65: each gets at most its width.
-            size_t serialLength = strnlen(row.serial, 32);
-            std::memcpy(serial, row.serial, serialLength);
-            serial[serialLength] = '\0';
+            // The serial output holds 32 characters: a longer serial is refused, never cut.
+            size_t serialLength = strnlen(row.serial, sizeof row.serial);
+            if (serialLength >= kCurrentSerialSize) {
+                LogExportFailure("Qlk_GetCurrentKeyCertInfo", "the copy of a serial longer than 32 characters");
+                return QLK_E_DB;
+            }
+            std::memcpy(serial, row.serial, serialLength + 1);
             std::memcpy(keyName, row.keyName, sizeof row.keyName);
             std::memcpy(certThumb, cert, sizeof cert);
             std::memcpy(issuerCertThumb, issuer, sizeof issuer);

@@ -75,7 +75,7 @@ typedef struct CERT_LIST_ELEMENT {
     char NotBefore[QLK_TIME_SIZE];
     char NotAfter[QLK_TIME_SIZE];
     PUBLIC_KEY_INFO PublicKey;              // RSA magnitudes, without a 00 sign octet
-    int32_t IsCA;                           // 1 when basic constraints say CA
+    int32_t IsCA;                           // 1 when basic constraints say CA (version 3 only)
     unsigned char KeyUsage[4];              // first octet of the key-usage bits, then three zeros
     uint16_t CertType;                      // certificate-type bits, first octet high
     DNAME AkiIssuer;                        // the issuer certificate's issuer, from the authority key identifier

@@ -37,6 +37,8 @@ enum {
     QLK_E_BUFFER = -414,               // the caller's buffer is smaller than count x 20 bytes
     QLK_E_CERT_EXPIRED = -415,         // a chain member's validity ended before now
     QLK_E_CERT_NOT_YET_VALID = -416,   // a chain member's validity begins after now
+    QLK_E_ISSUER_NOT_CA = -417,        // an issuer or root is no CA: not version 3 with basic
+                                       // constraints cA true and keyCertSign in its key usage
     QLK_E_CERT_STREAM = -450,          // the certificate stream cannot be decoded
     QLK_E_CERT_DECODE = -451,          // a certificate cannot be decoded
     QLK_E_BASIC_CONSTRAINTS = -453,    // basic-constraints extension missing or unreadable
@@ -138,6 +140,9 @@ int Qlk_GetCrlThumb(unsigned char* buffer, int bufferSize, DB_CONN* conn);
 
 // --- The owner's key-certificate map ---
 
+// Key names and next key names have at most 32 characters and key periods and revocation times
+// 14, as their columns: a longer one is refused with the export's failure code and not stored.
+
 int Qlk_AddQlkrecMapForGenKey(const char* ownerId, int usage, const unsigned char* pkThumb, const char* keyName,
                               DB_CONN* conn);
 int Qlk_UpdateKCertForGenCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
@@ -161,6 +166,10 @@ int Qlk_StopKeyUsingByKeyName(const char* ownerId, const char* keyName, const ch
 int Qlk_DeleteKCertByKeyNameAndStatus(const char* ownerId, const char* keyName, char status, DB_CONN* conn);
 int Qlk_UpdateNextKeyName(const char* ownerId, const char* keyName, const char* nextKeyName, DB_CONN* conn);
 int Qlk_GetNextKeyName(const char* ownerId, const char* keyName, char* nextKeyName, DB_CONN* conn);
+// The owner's current key for the usage at time and its certificate: serial (char[33]), key
+// name (char[65]), thumbs, validity and, when asked, the encoding (released with Qlk_FreeData).
+// 0; QLK_E_NO_CURRENT_KEY; QLK_E_MEMORY; QLK_E_DB, also for a serial longer than 32 characters,
+// which the serial output cannot hold (the other outputs are then left as they were).
 int Qlk_GetCurrentKeyCertInfo(const char* ownerId, int usage, const char* time, char* serial, char* keyName,
                               unsigned char* certThumb, unsigned char* issuerCertThumb, char* validFrom,
                               char* validTo, int* encodedLength, unsigned char** encoded, DB_CONN* conn);
@@ -184,9 +193,11 @@ int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned cha
 // self-signature when trustRoots is set and otherwise only when a stored certificate announced
 // its key. Results: 0; QLK_E_ROOT_VERIFY, QLK_E_ROOT_UNKNOWN, QLK_E_DB, QLK_E_ISSUER_REVOKED,
 // QLK_E_NO_ISSUER, QLK_E_MEMORY, QLK_E_CHAIN_VERIFY, QLK_E_CERT_EXPIRED, QLK_E_CERT_NOT_YET_VALID,
-// QLK_E_NOT_FOUND for no list; and for the storing ones QLK_E_STORE_CERT, and with an owner id
-// QLK_E_UPDATE or QLK_E_NO_KEY_ROW (the certificates stay stored). A chain that fails stores
-// nothing.
+// QLK_E_ISSUER_NOT_CA, QLK_E_NOT_FOUND for no list; and for the storing ones QLK_E_STORE_CERT, and
+// with an owner id QLK_E_UPDATE or QLK_E_NO_KEY_ROW (the certificates stay stored). Every issuer,
+// and the root the walk ends at, must be a CA (IsCA and keyCertSign in its key usage), else
+// QLK_E_ISSUER_NOT_CA. A chain that fails stores nothing; the certificates of a chain are stored
+// in one transaction, so a failed insert leaves none of them.
 //
 // VerifyAndAddCertChain stores the first element (with storeChain its verified issuers too) and,
 // with an owner id, binds it to the owner's key: a requested row becomes in use, or an in-use
@@ -204,8 +215,8 @@ int Qlk_VerifyAndAddRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list
 // The root-only import: each root of the list is trusted when an older root of the list that is
 // trusted announced its key (its self-signature is then checked) or when it is stored and not
 // revoked; a root with no older root in the list that is not stored gets CLE_NOT_ANCHORED. With
-// store, the trusted roots not yet stored are added. 0, QLK_E_ROOT_SIGNATURE, QLK_E_DB,
-// QLK_E_STORE_CERT.
+// store, the trusted roots not yet stored are added. A root of the list that is no CA refuses
+// the whole import. 0, QLK_E_ROOT_SIGNATURE, QLK_E_ISSUER_NOT_CA, QLK_E_DB, QLK_E_STORE_CERT.
 int Qlk_VerifyAndAddOnlyRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, int store, DB_CONN* conn);
 // QLK_E_ROOT_NOT_TRUSTED for a root marked CLE_NOT_ANCHORED, else 0.
 int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);

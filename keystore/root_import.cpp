@@ -29,6 +29,7 @@ void MarkTrustedRoots(CERT_LIST_ELEMENT* root) {
 int AnchorRoots(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, DB_CONN* conn) {
     for (CERT_LIST_ELEMENT* e = list; e; e = e->Next) {
         if (!IsRootElement(*e) || (e->Flags & CLE_VERIFIED)) continue;
+        if (!IsIssuerCa(*e)) return QLK_E_ISSUER_NOT_CA;
         if (CERT_LIST_ELEMENT* older = FindOlderRoot(*e, list)) {
             if (VerifySelfSigned(ctx, *e) != 0) return QLK_E_ROOT_SIGNATURE;
             // A newer root trusted now also trusts the roots that were waiting on it.

@@ -19,18 +19,17 @@ bool FormatSerialOctets(const uint8_t* octets, int32_t n, bool twosComplement, c
     bool extraSign = significant == 0 || ((octets[start] & 0x80) != 0) != negative;
     if (significant + (extraSign ? 1 : 0) > SERIAL_MAX_OCTETS) return false;
 
-    // The magnitude, big-endian (two's complement negated for a negative value).
+    // The magnitude, big-endian. A negative value is negated with one sign octet FF in front,
+    // which takes the carry of values such as FF 00 (-256).
     uint8_t magnitude[SERIAL_MAX_OCTETS + 1] = {};
-    int32_t m = significant;
-    std::memcpy(magnitude, octets + start, size_t(m));
+    int32_t m = 0;
+    if (negative) magnitude[m++] = 0xFF;
+    std::memcpy(magnitude + m, octets + start, size_t(significant));
+    m += significant;
     if (negative) {
         for (int32_t i = 0; i < m; ++i) magnitude[i] = uint8_t(~magnitude[i]);
         for (int32_t i = m - 1; i >= 0; --i)
             if (++magnitude[i] != 0) break;
-        if (m == 0) {  // all octets FF: -1
-            magnitude[0] = 1;
-            m = 1;
-        }
     }
 
     // Repeated division by ten, least significant digit first.

@@ -106,6 +106,14 @@ int TBSCertificate::GetAltNameTexts(int* critical, char* text1, char* text2, cha
     return 1;
 }
 
+int TBSCertificate::GetAltNameWholeTexts(int* critical, std::string texts[3]) const {
+    GeneralNames names(-1, 0);
+    const OtherName* other = nullptr;
+    if (!FirstOtherName(critical, names, &other)) return 0;
+    other->value.names.WholeTexts(texts);
+    return 1;
+}
+
 int TBSCertificate::GetCertType(int* critical, uint16_t* type) const {
     GeneralNames names(-1, 0);
     const OtherName* other = nullptr;

@@ -42,6 +42,8 @@ public:
     // Subject alternative name whose first general name is the [0] other name: its three texts
     // as Big5 (1 also when a text is too long; that output and those after it keep their text).
     int GetAltNameTexts(int* critical, char* text1, char* text2, char* text3) const;
+    // The same three texts whole, for callers that cut them to their fields themselves.
+    int GetAltNameWholeTexts(int* critical, std::string texts[3]) const;
     // The same other name's certificate type: FirstTwoOctets of its bit string.
     int GetCertType(int* critical, uint16_t* type) const;
     // Hashed root key: its digest, which must be exactly 20 octets, into out.

@@ -2,6 +2,7 @@
 #include "keystore/x509/x509_extensions.h"
 
 #include <cstring>
+#include <vector>
 
 const char kOidKeyUsage[] = "2.5.29.15";
 const char kOidPrivateKeyUsagePeriod[] = "2.5.29.16";
@@ -38,17 +39,27 @@ AltNameStrings::AltNameStrings(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag,
 }
 
 int AltNameStrings::ReadAltNameTexts(char* text1, char* text2, char* text3) const {
-    const ASN_BMPSTR* names[3] = {&name1, &name2, &name3};
+    std::string texts[3];
+    WholeTexts(texts);
     char* outputs[3] = {text1, text2, text3};
     for (int i = 0; i < 3; ++i) {
-        if (!(names[i]->Flags() & ASN_ST_SET)) {
-            outputs[i][0] = 0;
-            continue;
-        }
-        int32_t length = 0;
-        if (names[i]->ReadAsBig5(outputs[i], DN_FIELD_SIZE, &length) == -2) return 0;
+        if (texts[i].size() >= size_t(DN_FIELD_SIZE)) return 0;
+        std::memcpy(outputs[i], texts[i].c_str(), texts[i].size() + 1);
     }
     return 1;
+}
+
+void AltNameStrings::WholeTexts(std::string texts[3]) const {
+    const ASN_BMPSTR* names[3] = {&name1, &name2, &name3};
+    for (int i = 0; i < 3; ++i) {
+        texts[i].clear();
+        if (!(names[i]->Flags() & ASN_ST_SET)) continue;
+        // Big5 takes at most as many octets as the UCS-2 it comes from.
+        std::vector<char> text(size_t(names[i]->ValueLength()) + 1);
+        int32_t length = 0;
+        if (names[i]->ReadAsBig5(text.data(), int32_t(text.size()), &length) != -2)
+            texts[i].assign(text.data(), size_t(length));
+    }
 }
 
 AltNameInfo::AltNameInfo(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {

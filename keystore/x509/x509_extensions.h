@@ -2,6 +2,8 @@
 // (with the private AltNameInfo), authority key identifier, key usage period, basic constraints,
 // certificate policies and lists of encoded certificates.
 #pragma once
+#include <string>
+
 #include "keystore/asn1/asn_any.h"
 #include "keystore/asn1/asn_constructed.h"
 #include "keystore/asn1/asn_oid.h"
@@ -43,6 +45,8 @@ public:
     // Each present text as Big5 into its char[65] output (absent: empty). Returns 1, or 0 when a
     // text is longer than 64 octets; that output and the ones after it keep what they held.
     int ReadAltNameTexts(char* text1, char* text2, char* text3) const;
+    // Each present text as Big5, whole (absent: empty), for callers that fit it to a field.
+    void WholeTexts(std::string texts[3]) const;
 
     ASN_BMPSTR name1{0, ASN_OPT_OPTIONAL};
     ASN_BMPSTR name2{1, ASN_OPT_OPTIONAL};

@@ -145,6 +145,65 @@ TEST_F(CertList, NamesAreCutAtACharacterBoundaryAndFlagged) {
         EXPECT_STREQ(list->Subject.Country, "TW");
         Qlk_FreeCertList(list);
     }
+
+    // The alternative name's texts the same way (U+4E2D is A4 A4 in Big5).
+    auto units = [](size_t chinese, bool letterFirst) {
+        Bytes text = letterFirst ? Ucs2({'A'}) : Bytes{};
+        for (size_t i = 0; i < chinese; ++i) text = Cat({text, Ucs2({0x4E2D})});
+        return text;
+    };
+    const struct {
+        Bytes ucs2;
+        std::string kept;
+        bool cut;
+    } alternatives[] = {
+        {units(32, false), std::string(64, '\xA4'), false},
+        {units(33, false), std::string(64, '\xA4'), true},
+        {units(32, true), "A" + std::string(62, '\xA4'), true},
+    };
+    for (const auto& c : alternatives) {
+        SCOPED_TRACE(c.ucs2.size());
+        HandCert cert;
+        cert.altName1 = c.ucs2;
+        CERT_LIST_ELEMENT* list = nullptr;
+        ASSERT_EQ(Form(Stream({cert.Der()}), &list), 0);
+        EXPECT_EQ(std::string(list->AltName1), c.kept);
+        EXPECT_STREQ(list->AltName2, "A");
+        EXPECT_STREQ(list->AltName3, "B");
+        EXPECT_EQ((list->Flags & CLE_NAME_CUT) != 0, c.cut);
+        Qlk_FreeCertList(list);
+    }
+}
+
+// An issuer must be a CA: basic constraints with cA true count only in a version 3 certificate,
+// and its key usage must allow certificate signing.
+TEST_F(CertList, OnlyAVersion3CaWithCertificateSigningMayIssue) {
+    const struct {
+        const char* what;
+        uint8_t version;
+        bool ca;
+        uint8_t usage;
+        int isCa;
+        bool issuer;
+    } cases[] = {
+        {"a version 3 CA signing certificates", 2, true, 0x06, 1, true},
+        {"a CA whose key usage lacks keyCertSign", 2, true, 0x82, 1, false},
+        {"an end entity with keyCertSign", 2, false, 0x04, 0, false},
+        {"a version 2 certificate saying CA", 1, true, 0x06, 0, false},
+        {"a version 1 certificate saying CA", 0, true, 0x06, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandCert cert;
+        cert.version = c.version;
+        cert.ca = c.ca;
+        cert.usage = c.usage;
+        CERT_LIST_ELEMENT* list = nullptr;
+        ASSERT_EQ(Form(Stream({cert.Der()}), &list), 0);
+        EXPECT_EQ(list->IsCA, c.isCa);
+        EXPECT_EQ(IsIssuerCa(*list), c.issuer);
+        Qlk_FreeCertList(list);
+    }
 }
 
 TEST_F(CertList, AThousandElementsAreFormedInOrderAndReleased) {

@@ -135,6 +135,10 @@ TEST_P(ChainVerify, AFailingChainStoresNothing) {
         {"an issuer that names itself", {Der("loop")}, 1, QLK_E_NO_ISSUER},
         {"a root nobody announced", {Der("r3")}, 0, QLK_E_ROOT_UNKNOWN},
         {"a root whose self-signature is broken", {test_pki::BrokenSignature("r3")}, 1, QLK_E_ROOT_VERIFY},
+        {"two CAs that issued each other", {Der("loopa"), Der("loopb")}, 1, QLK_E_NO_ISSUER},
+        {"a user certificate used as an issuer", {Der("byuser"), Der("user1")}, 0, QLK_E_ISSUER_NOT_CA},
+        {"a CA without certificate signing", {Der("undernosign"), Der("canosign")}, 0, QLK_E_ISSUER_NOT_CA},
+        {"a root that is no CA", {Der("rnoca")}, 1, QLK_E_ISSUER_NOT_CA},
     };
     for (const auto& c : cases) {
         CERT_LIST_ELEMENT* list = ListOf(c.certs);
@@ -142,6 +146,46 @@ TEST_P(ChainVerify, AFailingChainStoresNothing) {
         EXPECT_EQ(Add(list, 1, c.trustRoots), c.expected) << c.what;
         EXPECT_EQ(Stored(), 2) << c.what;
     }
+    // The same refusals from the root imports and for an issuer found in the store.
+    CERT_LIST_ELEMENT* root = List({"rnoca"});
+    EXPECT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, root, conn()), QLK_E_ISSUER_NOT_CA);
+    EXPECT_EQ(Qlk_VerifyAndAddOnlyRootCertificate(ctx_, root, 1, conn()), QLK_E_ISSUER_NOT_CA);
+    EXPECT_EQ(Stored(), 2);
+    ASSERT_EQ(Add(List({"user1"})), 0);
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"byuser"}), nullptr, 0, conn()), QLK_E_ISSUER_NOT_CA);
+    EXPECT_EQ(Stored(), 3);
+}
+
+TEST_P(ChainVerify, AChainWhoseIssuerCannotBeStoredLeavesNothingStored) {
+    StoreTrusted({"r1"});
+    RefuseInsertOfSerial("MYCERT", "17");  // ca1
+    CERT_LIST_ELEMENT* list = List({"user1", "ca1", "r1"});
+    EXPECT_EQ(Add(list), QLK_E_STORE_CERT);
+    EXPECT_FALSE(IsStored(list));
+    EXPECT_EQ(Stored(), 1);
+}
+
+// A list naming a serial too long for the store keeps its other entries; negative serials whose
+// encodings differ only in their zero octets (-256, -65536) stay apart.
+TEST_P(ChainVerify, AListSkipsASerialTooLongToKeepAndTellsNegativeSerialsApart) {
+    StoreTrusted({"ca1", "r1"});
+    Bytes crl = Der("crl_ca1_long");
+    ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx_, crl.data(), int(crl.size()), 0, conn()), 0);
+    CERT_LIST_ELEMENT* ca1 = List({"ca1"});
+    CRL_INFO info{};
+    ASSERT_EQ(Qlk_GetCrlInfo(&ca1->Subject, &info, conn()), 0);
+    EXPECT_EQ(info.CrlCount, 2);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("CRLENTRY")), "2");
+    EXPECT_NE(WithoutCarriageReturns(ReadTestText("store.log"))
+                  .find("One CRL Entry element skipped (entry 3 of 3): serial number longer than 26 octets"),
+              std::string::npos);
+    EXPECT_EQ(Qlk_IsCertRevoked(&ca1->Subject, "-256", conn()), QLK_E_REVOKED);
+    EXPECT_EQ(Qlk_IsCertRevoked(&ca1->Subject, "-65536", conn()), 0);
+    EXPECT_EQ(Add(List({"user1"})), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Add(List({"neg1"})), QLK_E_ISSUER_REVOKED);
+    CERT_LIST_ELEMENT* neg2 = List({"neg2"});
+    EXPECT_STREQ(neg2->SerialNumber, "-65536");
+    EXPECT_EQ(Add(neg2), 0);
 }
 
 TEST_P(ChainVerify, MembersRevokedByAnImportedListAreRefused) {

@@ -17,6 +17,7 @@
 #include "tests/keystore/hand_certificates.h"
 #include "tests/keystore/openssl_pki.h"
 #include "tests/keystore/store_database.h"
+#include "tests/keystore/test_pki.h"
 
 namespace {
 
@@ -220,19 +221,41 @@ TEST_P(CrlImport, AWriteFailingHalfWayLeavesTheStoreAsItWas) {
     ASSERT_TRUE(MakeCrl("crl.der", {"05", "06", "07"}, "root.key")) << ReadTestText("cmd.out");
     ASSERT_NE(Store(certs_[0]), nullptr);
     // The third entry's insert fails inside the database.
-    if (GetParam().postgres) {
-        ASSERT_TRUE(Exec("CREATE FUNCTION " + schema_ + ".refuse() RETURNS trigger AS $$ BEGIN IF NEW.CERT_SER = '7' "
-                         "THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
-        ASSERT_TRUE(Exec("CREATE TRIGGER refuse BEFORE INSERT ON " + schema_ + ".CRLENTRY FOR EACH ROW EXECUTE "
-                         "FUNCTION " + schema_ + ".refuse()"));
-    } else {
-        ASSERT_TRUE(Exec("CREATE TRIGGER " + std::string(GetParam().schema ? schema_ + "." : "") +
-                         "refuse BEFORE INSERT ON CRLENTRY WHEN NEW.CERT_SER = '7' BEGIN SELECT RAISE(ABORT, "
-                         "'refused'); END"));
-    }
+    RefuseInsertOfSerial("CRLENTRY", "7");
     EXPECT_EQ(Import(ReadTestFile("crl.der")), QLK_E_DB);
     EXPECT_EQ(Count("CRL"), "0");
     EXPECT_EQ(Count("CRLENTRY"), "0");
+}
+
+// The log says which entry was left out and why; an entry the list does not have fails the list.
+TEST(CrlEntryList, SerialsTooLongAreLeftOutAndAMissingEntryIsNamed) {
+    ScopedWorkDir dir;
+    ClearOrbdexEnvironment();
+    ORBDEX_ResetDefault();
+    ForgetDebugLevel();
+    ASSERT_TRUE(ORBDEX_SetDebug(1, "entries.log"));
+    InitDebugLevel();
+    Bytes der = test_pki::Der("crl_ca1_long");
+    CertificateList crl(-1, 0);
+    EXCEPTION_HANDLE failure;
+    ASSERT_TRUE(DecodeDer(crl, der.data(), int32_t(der.size()), failure));
+    CRL_ENTRY_ELEMENT* list = nullptr;
+    ASSERT_EQ(FormCrlEntryList(crl.tbs, 3, &list), QLK_OK);
+    std::vector<std::string> serials;
+    for (const CRL_ENTRY_ELEMENT* e = list; e; e = e->Next) serials.push_back(e->SerialNumber);
+    FreeCrlEntryList(list);
+    std::sort(serials.begin(), serials.end());
+    EXPECT_EQ(serials, (std::vector<std::string>{"-256", "33"}));
+    std::string log = WithoutCarriageReturns(ReadTestText("entries.log"));
+    EXPECT_NE(log.find("One CRL Entry element skipped (entry "), std::string::npos) << log;
+    EXPECT_NE(log.find(" of 3): serial number longer than 26 octets"), std::string::npos) << log;
+
+    EXPECT_EQ(FormCrlEntryList(crl.tbs, 4, &list), QLK_E_CRL_DECODE);
+    EXPECT_EQ(list, nullptr);
+    log = WithoutCarriageReturns(ReadTestText("entries.log"));
+    EXPECT_NE(log.find("One CRL Entry element missing (entry 4 of 4)"), std::string::npos) << log;
+    ORBDEX_ResetDefault();
+    ForgetDebugLevel();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CrlImport, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);

@@ -138,6 +138,16 @@ TEST_P(CrlStore, ListsAreStoredQueriedAndReplacedPerIssuer) {
     ASSERT_EQ(Qlk_GetCrlThumb(thumbs, 40, conn()), QLK_OK);
     std::set<int> firstBytes{thumbs[0], thumbs[20]};
     EXPECT_EQ(firstBytes, (std::set<int>{0xAA, 0xBB}));
+    // A stored thumb that is not 40 hexadecimal digits fails the call and leaves the buffer.
+    for (const char* damaged : {"not hex", "NULL"}) {
+        SCOPED_TRACE(damaged);
+        ASSERT_TRUE(Exec("UPDATE " + Table("CRL") + " SET THUMB = " +
+                         (std::string(damaged) == "NULL" ? "NULL" : "'" + std::string(damaged) + "'") +
+                         " WHERE ISS_ORG = 'Beta'"));
+        std::memset(thumbs, 0xEE, sizeof thumbs);
+        EXPECT_EQ(Qlk_GetCrlThumb(thumbs, 40, conn()), QLK_E_DB);
+        EXPECT_EQ(std::set<int>(thumbs, thumbs + 40), std::set<int>{0xEE});
+    }
 
     // A later list of the issuer replaces its row whatever its number; SCER_TYPE stays.
     ASSERT_EQ(DB_WriteCRL('2', Info(a, "7", 5, 'D'), der.data(), 50, conn()), DB_OK);

@@ -33,6 +33,8 @@ struct HandCert {
     uint8_t type = 0x40;    // type bit 1
     bool ca = false;
     uint8_t keyFill = 0x11;
+    uint8_t version = 2;                // v3
+    Bytes altName1 = Ucs2({0x738B});    // the alternative name's first text (UCS-2)
 
     Bytes Der() const {
         auto nameOf = [&](const std::string& cn) {
@@ -49,10 +51,11 @@ struct HandCert {
         if (basicConstraints) extensions = Cat({extensions, Extension(kBasicConstraints, ca ? Hex("30 03 01 01 FF") : Hex("30 00"), true)});
         if (keyUsage) extensions = Cat({extensions, Extension(kKeyUsage, Bytes{0x03, 0x02, 0x07, usage}, true)});
         if (certType)
-            extensions = Cat({extensions, Extension(kSubjectAltName, AltNameValue(Ucs2({0x738B}), Ucs2({'A'}), Ucs2({'B'}), type))});
+            extensions = Cat({extensions,
+                              Extension(kSubjectAltName, AltNameValue(altName1, Ucs2({'A'}), Ucs2({'B'}), type))});
         if (hashedRootKey) extensions = Cat({extensions, Extension(kHashedRootKey, HashedRootKeyValue(Bytes(20, 0x5A)))});
         Bytes algorithm = Hex("30 0D 06 09 2A 86 48 86 F7 0D 01 01 05 05 00");
-        Bytes tbs = Tlv(0x30, Cat({Hex("A0 03 02 01 02"), serial, algorithm, issuer, validity, name, info,
+        Bytes tbs = Tlv(0x30, Cat({Hex("A0 03 02 01"), Bytes{version}, serial, algorithm, issuer, validity, name, info,
                                    Tlv(0xA3, Tlv(0x30, extensions))}));
         return Tlv(0x30, Cat({tbs, algorithm, Tlv(0x03, Hex("00 01 02 03"))}));
     }

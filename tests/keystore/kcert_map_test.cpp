@@ -187,6 +187,73 @@ TEST_P(KCertMap, TheByUsageIterationReportsEachRowOnceAndEndsWithAnError) {
     Qlk_GetKCertInfoByUsageEnd(conn());
 }
 
+// Texts wider than their columns are refused on both databases, so no row holds what a later read
+// cannot take; a serial wider than the current key's output is refused, never cut.
+TEST_P(KCertMap, TextsWiderThanTheirColumnsOrOutputsAreRefused) {
+    Thumb pk(0x11), cert(0x22);
+    const std::string name32(32, 'k'), name33(33, 'k'), time15 = std::string(kFrom) + "0";
+    EXPECT_EQ(Qlk_AddQlkrecMapForGenKey(kOwner, KEY_USE_DIG_SIG, pk.bytes, name33.c_str(), conn()), QLK_E_INSERT);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("KCERTMAP")), "0");
+    ASSERT_EQ(Qlk_AddQlkrecMapForGenKey(kOwner, KEY_USE_DIG_SIG, pk.bytes, name32.c_str(), conn()), QLK_OK);
+    EXPECT_EQ(Qlk_UpdateKCertForGenCertReq(kOwner, pk.bytes, time15.c_str(), kTo, conn()), QLK_E_UPDATE);
+    EXPECT_EQ(Qlk_UpdateKCertForReGenCertReq(kOwner, pk.bytes, kFrom, time15.c_str(), conn()), QLK_E_UPDATE);
+    EXPECT_EQ(Statuses(name32.c_str()), "0");
+    ASSERT_EQ(Qlk_UpdateKCertForGenCertReq(kOwner, pk.bytes, kFrom, kTo, conn()), QLK_OK);
+    EXPECT_EQ(Qlk_UpdateNextKeyName(kOwner, name32.c_str(), name33.c_str(), conn()), QLK_E_UPDATE);
+    Issue(pk, cert, "725041827894627619577609272480343529282435284993");
+    EXPECT_EQ(Qlk_AddKCertMapForExtCertReq(kOwner, pk.bytes, kFrom, time15.c_str(), conn()), QLK_E_INSERT);
+    EXPECT_EQ(Qlk_StopKeyUsingByKeyName(kOwner, name32.c_str(), time15.c_str(), conn()), QLK_E_UPDATE);
+    EXPECT_EQ(Statuses(name32.c_str()), "2");
+
+    // What was stored reads back whole.
+    int count = -1;
+    ASSERT_EQ(Qlk_GetKCertInfoByUsageInit(kOwner, KEY_USE_DIG_SIG, 15, &count, conn()), QLK_OK);
+    ASSERT_EQ(count, 1);
+    char keyName[33], from[15], to[15], rev[15], serial[65];
+    unsigned char status = 0, pkOut[20], certOut[20];
+    ASSERT_EQ(Qlk_GetKCertInfoByUsageNext(keyName, from, to, &status, rev, pkOut, certOut, serial, conn()), QLK_OK);
+    EXPECT_EQ(keyName, name32);
+    EXPECT_STREQ(from, kFrom);
+    EXPECT_STREQ(serial, "725041827894627619577609272480343529282435284993");
+    Qlk_GetKCertInfoByUsageEnd(conn());
+
+    // The current key's serial output holds 32 characters: 48 digits are refused, 32 fit.
+    char current[33] = "untouched", name[65];
+    unsigned char certThumb[20], issuerThumb[20];
+    char validFrom[15], validTo[15];
+    EXPECT_EQ(Qlk_GetCurrentKeyCertInfo(kOwner, KEY_USE_DIG_SIG, kAt, current, name, certThumb, issuerThumb, validFrom,
+                                        validTo, nullptr, nullptr, conn()),
+              QLK_E_DB);
+    EXPECT_STREQ(current, "untouched");
+    const std::string digits32 = "72504182789462761957760927248034";
+    ASSERT_TRUE(Exec("UPDATE " + Table("KCERTMAP") + " SET CERT_SER = '" + digits32 + "'"));
+    ASSERT_EQ(Qlk_GetCurrentKeyCertInfo(kOwner, KEY_USE_DIG_SIG, kAt, current, name, certThumb, issuerThumb, validFrom,
+                                        validTo, nullptr, nullptr, conn()),
+              QLK_OK);
+    EXPECT_EQ(current, digits32);
+    EXPECT_EQ(name, name32);
+}
+
+// A STATUS outside '0' to '3' is no stage of the life cycle: no query of the map sees the row.
+TEST_P(KCertMap, ARowWithAStatusOutsideTheLifeCycleIsNeverReported) {
+    Thumb pk(0x11);
+    ASSERT_EQ(Qlk_AddQlkrecMapForGenKey(kOwner, KEY_USE_DIG_SIG, pk.bytes, "odd", conn()), QLK_OK);
+    ASSERT_TRUE(Exec("UPDATE " + Table("KCERTMAP") + " SET STATUS = '9', KP_NBEFORE = '" + kFrom +
+                     "', KP_NAFTER = '" + kTo + "'"));
+    int count = -1;
+    ASSERT_EQ(Qlk_GetKCertInfoByUsageInit(kOwner, KEY_USE_DIG_SIG, 15, &count, conn()), QLK_OK);
+    EXPECT_EQ(count, 0);
+    Qlk_GetKCertInfoByUsageEnd(conn());
+    EXPECT_EQ(Qlk_GetValidKCertCountByUsage(kOwner, KEY_USE_DIG_SIG, kAt, &count, conn()), QLK_OK);
+    EXPECT_EQ(count, 0);
+    char next[33] = {};
+    EXPECT_EQ(Qlk_GetNextKeyName(kOwner, "odd", next, conn()), QLK_E_NOT_FOUND);
+    EXPECT_EQ(Qlk_StopKeyUsingByKeyName(kOwner, "odd", kAt, conn()), QLK_E_NOT_FOUND);
+    EXPECT_EQ(Qlk_AddQlkrecMapForGenKey(kOwner, KEY_USE_DIG_SIG, pk.bytes, "odd", conn()), QLK_OK)
+        << "no generated row of the key exists";
+    EXPECT_EQ(Statuses("odd"), "09");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, KCertMap, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
 
 }  // namespace

@@ -158,6 +158,22 @@ protected:
     // A table as direct SQL names it on the test's own connection.
     std::string Table(const char* name) const { return GetParam().schema ? schema_ + "." + name : name; }
 
+    // Makes the database refuse to insert a row of table whose CERT_SER is serial, as a write
+    // that fails half-way through an operation.
+    void RefuseInsertOfSerial(const char* table, const std::string& serial) {
+        const std::string when = "NEW.CERT_SER = '" + serial + "'";
+        if (GetParam().postgres) {
+            ASSERT_TRUE(Exec("CREATE FUNCTION " + schema_ + ".refuse() RETURNS trigger AS $$ BEGIN IF " + when +
+                             " THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+            ASSERT_TRUE(Exec("CREATE TRIGGER refuse BEFORE INSERT ON " + schema_ + "." + table +
+                             " FOR EACH ROW EXECUTE FUNCTION " + schema_ + ".refuse()"));
+        } else {
+            ASSERT_TRUE(Exec("CREATE TRIGGER " + std::string(GetParam().schema ? schema_ + "." : "") +
+                             "refuse BEFORE INSERT ON " + table + " WHEN " + when +
+                             " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        }
+    }
+
     std::string connection_;
     std::string schema_;
     DB_CONN* own_ = nullptr;

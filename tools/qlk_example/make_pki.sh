@@ -11,6 +11,12 @@
 #   r1 <- canew <- usernew             an intermediate valid from 2040
 #   r2 <- ur2            a user under the newer root
 #   loop                 a self-issued user certificate whose authority key identifier names itself
+#   loopa <-> loopb      two CA certificates that issued each other (valid signatures)
+#   neg1, neg2           users of ca1 with the serials -256 and -65536 (02 02 FF 00, 02 03 FF 00 00)
+#   user1 <- byuser      a user certificate used as an issuer
+#   r1 <- canosign <- undernosign   a CA whose key usage lacks keyCertSign, and a user under it
+#   rnoca                a root whose basic constraints say CA:FALSE
+#   crl_ca1_long.der     ca1's next list: -256, a serial of 27 octets and user1
 set -euo pipefail
 out=${1:?usage: make_pki.sh <folder>}
 mkdir -p "$out"
@@ -66,6 +72,11 @@ basicConstraints = critical,CA:TRUE
 keyUsage = critical,keyCertSign,cRLSign
 authorityKeyIdentifier = issuer:always
 2.5.29.17 = DER:$(alt_name 02)
+[nosign_ext]
+basicConstraints = critical,CA:TRUE
+keyUsage = critical,cRLSign
+authorityKeyIdentifier = issuer:always
+2.5.29.17 = DER:$(alt_name 02)
 [user_ext]
 basicConstraints = CA:FALSE
 keyUsage = critical,digitalSignature
@@ -77,30 +88,37 @@ quiet() { "$@" >/dev/null 2>&1 || { echo "make_pki.sh: failed: $*" >&2; "$@"; ex
 subject() { echo "/C=TW/O=Velmora/OU=$1/CN=$2"; }
 both() { quiet openssl x509 -in "$1.pem" -outform DER -out "$1.der"; }
 
-# A self-signed root announcing the key digest given.
+# A self-signed root announcing the key digest given: name serial digest [basic constraints].
 root() {
-  local name=$1 serial=$2 next=$3
-  printf '[root_ext]\nbasicConstraints = critical,CA:TRUE\nkeyUsage = critical,keyCertSign,cRLSign\n2.16.886.3.1.1.7.0 = DER:%s\n2.5.29.17 = DER:%s\n' \
-    "$(hashed_root_key "$next")" "$(alt_name 01)" | cat pki.cnf - > "$name.cnf"
+  local name=$1 serial=$2 next=$3 constraints=${4:-critical,CA:TRUE}
+  printf '[root_ext]\nbasicConstraints = %s\nkeyUsage = critical,keyCertSign,cRLSign\n2.16.886.3.1.1.7.0 = DER:%s\n2.5.29.17 = DER:%s\n' \
+    "$constraints" "$(hashed_root_key "$next")" "$(alt_name 01)" | cat pki.cnf - > "$name.cnf"
   quiet openssl req -x509 -new -key "$name.key" -sha1 -days 3650 -set_serial "$serial" -config "$name.cnf" \
     -subj "$(subject Roots "$name")" -extensions root_ext -out "$name.pem"
   both "$name"
 }
-# A certificate of a new 1024-bit key signed by issuer: name issuer serial(hex) extensions [start end].
-issue() {
-  local name=$1 issuer=$2 serial=$3 ext=$4
+# A certificate of name's key (name.key) signed with the key and certificate given:
+# name issuer-key issuer-certificate serial(hex) extensions [start end].
+sign() {
+  local name=$1 key=$2 cert=$3 serial=$4 ext=$5
   local dates=(-startdate "$(date -u -d '1 day ago' +%y%m%d%H%M%SZ)" -days 3650)
-  [ $# -ge 6 ] && dates=(-startdate "$5" -enddate "$6")
-  quiet openssl genrsa -out "$name.key" 1024
+  [ $# -ge 7 ] && dates=(-startdate "$6" -enddate "$7")
   quiet openssl req -new -key "$name.key" -config pki.cnf -subj "$(subject "${ext%_ext}s" "$name")" -out "$name.csr"
   : > index.txt
   echo "$serial" > serial
-  quiet openssl ca -batch -config pki.cnf -keyfile "$issuer.key" -cert "$issuer.pem" -in "$name.csr" -notext \
+  quiet openssl ca -batch -config pki.cnf -keyfile "$key" -cert "$cert" -in "$name.csr" -notext \
     -extfile pki.cnf -extensions "$ext" "${dates[@]}" -out "$name.pem"
   both "$name"
 }
+# A certificate of a new 1024-bit key signed by issuer: name issuer serial(hex) extensions [start end].
+issue() {
+  local name=$1 issuer=$2
+  shift 2
+  quiet openssl genrsa -out "$name.key" 1024
+  sign "$name" "$issuer.key" "$issuer.pem" "$@"
+}
 
-for r in r1 r2 r3; do quiet openssl genrsa -out $r.key 2048; done
+for r in r1 r2 r3 rnoca; do quiet openssl genrsa -out $r.key 2048; done
 root r3 3 "$(printf '%040d' 0 | tr 0 3)"
 root r2 2 "$(key_digest r3.key)"
 root r1 1 "$(key_digest r2.key)"
@@ -120,9 +138,40 @@ quiet openssl req -x509 -new -key loop.key -sha1 -days 3650 -set_serial 0x61 -co
   -subj "$(subject Users loop)" -extensions user_ext -out loop.pem
 both loop
 
+root rnoca 4 "$(printf '%040d' 0 | tr 0 4)" critical,CA:FALSE
+issue byuser user1 61 user_ext
+issue canosign r1 62 nosign_ext
+issue undernosign canosign 63 user_ext
+# The loop: a stand-in loopa signs loopb, so that loopb's certificate can name loopa's issuer and
+# serial when it signs loopa; then the real loopa signs loopb.
+quiet openssl genrsa -out loopa.key 1024
+quiet openssl genrsa -out loopb.key 1024
+quiet openssl req -x509 -new -key loopa.key -sha1 -days 3650 -set_serial 0x47 -config pki.cnf \
+  -subj "$(subject cas loopa)" -out loopa.pem
+sign loopb loopa.key loopa.pem 48 ca_ext
+sign loopa loopb.key loopb.pem 47 ca_ext
+sign loopb loopa.key loopa.pem 48 ca_ext
+# Negative serials, which openssl ca does not take.
+for user in neg1:-256 neg2:-65536; do
+  name=${user%%:*}
+  quiet openssl genrsa -out "$name.key" 1024
+  quiet openssl req -new -key "$name.key" -config pki.cnf -subj "$(subject users "$name")" -out "$name.csr"
+  quiet openssl x509 -req -in "$name.csr" -CA ca1.pem -CAkey ca1.key -set_serial "${user#*:}" -sha1 -days 3650 \
+    -extfile pki.cnf -extensions user_ext -out "$name.pem"
+  both "$name"
+done
+
 # ca1's revocation list: ca2 and user2.
 printf 'R\t301231000000Z\t260301120000Z\t12\tunknown\t/CN=ca2\nR\t301231000000Z\t260302120000Z\t22\tunknown\t/CN=user2\n' > index.txt
 echo 01 > crlnumber
 quiet openssl ca -batch -config pki.cnf -gencrl -keyfile ca1.key -cert ca1.pem -out crl_ca1.pem
 quiet openssl crl -in crl_ca1.pem -outform DER -out crl_ca1.der
-rm -f ./*.csr r?.cnf index.txt* serial* crlnumber* ./??.pem.old ./[0-9A-F][0-9A-F].pem
+# Its next list: -256, a serial too long to keep (27 octets) and user1.
+{
+  printf 'R\t301231000000Z\t260303120000Z\t-0100\tunknown\t/CN=neg1\n'
+  printf 'R\t301231000000Z\t260303120000Z\t01%052d\tunknown\t/CN=long\n' 0
+  printf 'R\t301231000000Z\t260303120000Z\t21\tunknown\t/CN=user1\n'
+} > index.txt
+quiet openssl ca -batch -config pki.cnf -gencrl -keyfile ca1.key -cert ca1.pem -out crl_ca1_long.pem
+quiet openssl crl -in crl_ca1_long.pem -outform DER -out crl_ca1_long.der
+rm -f ./*.csr ./r*.cnf index.txt* serial* crlnumber* ./??.pem.old ./[0-9A-F][0-9A-F].pem
