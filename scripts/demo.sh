@@ -37,8 +37,9 @@ build() {
 
 window=0
 [ -n "${DISPLAY:-}" ] && [ "${VELMORA_DEMO_HEADLESS:-0}" != 1 ] && window=1
-echo "demo: the first run takes about 8 minutes on 2 cores (3 with the compiler cache of an earlier" \
-  "clone), later runs about 10 s before the game starts; the fixed sequence adds a minute"
+echo "demo: the first run builds for about 8 minutes on 2 free cores (longer on a busy machine, about 1" \
+  "with the compiler cache an earlier clone left); later runs start in about 10 s; the fixed sequence" \
+  "takes about a minute"
 
 stage "checking the packages (scripts/setup.sh)"
 bash scripts/setup.sh
@@ -69,7 +70,7 @@ stage "the key store (scripts/keystore-demo.sh)"
 VELMORA_JOBS=$jobs bash scripts/keystore-demo.sh "$root/$tools" "$root/$out/keystore"
 
 if [ $window -eq 1 ]; then
-  stage "starting the game on $DISPLAY (the title's last button quits; Ctrl+C here ends it too)"
+  stage "starting the game on $DISPLAY (the title's last button or Alt+F4 ends it)"
   exec bash "$root/scripts/play-demo.sh" --arch "$arch" --prefix "$root/$out/wineprefix" \
     "$root/build/$arch/zonewright.exe" "$root/$data"
 fi
