@@ -2,17 +2,46 @@
 # Installs what is missing, builds the game and the demo's data folder, and runs the demo game
 # under Wine in a window: the 32-bit build where this machine executes 32-bit programs, the
 # 64-bit build otherwise.
-#   On the user's display (DISPLAY set): the player plays with the keyboard and the mouse.
+#   On the user's display (DISPLAY set): the player plays with the keyboard and the mouse, in the
+#   data folder build/demo/data and the Wine prefix build/demo/wineprefix, both kept from run to
+#   run (saved games and settings included).
 #   Without one (or with VELMORA_DEMO_HEADLESS=1): in Xvfb, a fixed sequence of inputs plays the
 #   demo (the title, a new game and its greeting, a walk to the treasure box and to the event
-#   cell, the battle, a save, quitting, and continuing from the saved slot), a screenshot is
-#   written after each step and the sound is captured; their paths are printed at the end.
+#   cell, the battle, a save, quitting, and continuing from the saved slot) in a data folder of its
+#   own (build/demo/fixed), a screenshot is written after each step and the sound is captured;
+#   their paths are printed at the end.
+# Only what the demo needs is built: the game, velmconf and modeprobe (and the fixed sequence's
+# test program) in build/<arch>, the data tools and the key store in an optimised build without
+# sanitizers, build/demo-tools.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 source "$root/scripts/ccache-env.sh"
 jobs=${VELMORA_JOBS:-$(nproc)}
+started=$(date +%s)
+stage() { printf 'demo [%4ss] %s\n' $(( $(date +%s) - started )) "$1"; }
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# build <folder> <targets> -- <configure arguments>: configures the folder once, builds the
+# targets; the output goes to <folder>.log, shown when a step fails.
+build() {
+  local dir=$1; shift
+  local targets=()
+  while [ "$1" != -- ]; do targets+=("$1"); shift; done
+  shift
+  mkdir -p build
+  { [ -f "$dir/build.ninja" ] || cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@"; } >"$dir.log" 2>&1 &&
+    cmake --build "$dir" -j "$jobs" --target "${targets[@]}" >>"$dir.log" 2>&1 ||
+    { tail -n 40 "$dir.log"; echo "demo: building in $dir failed (its log: $dir.log)"; exit 1; }
+}
 
+window=0
+[ -n "${DISPLAY:-}" ] && [ "${VELMORA_DEMO_HEADLESS:-0}" != 1 ] && window=1
+echo "demo: the first run builds for about 8 minutes on 2 free cores (longer on a busy machine, about 1" \
+  "with the compiler cache an earlier clone left); later runs start in about 10 s; the fixed sequence" \
+  "takes about a minute"
+
+stage "checking the packages (scripts/setup.sh)"
 bash scripts/setup.sh
 
 if bash scripts/can-run-32bit.sh; then
@@ -20,38 +49,30 @@ if bash scripts/can-run-32bit.sh; then
 else
   arch=win64 toolchain=cmake/mingw-x86_64.cmake
 fi
-build=build/$arch
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-if [ ! -f "$build/build.ninja" ]; then
-  mkdir -p build
-  cmake -S . -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_TOOLCHAIN_FILE=$toolchain >"$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log"; exit 1; }
-fi
-echo "demo: building the game ($arch)"
-cmake --build "$build" -j "$jobs" --target zonewright zonewright_probe demo_play_wintest | tail -n 3
+game_targets=(zonewright velmconf modeprobe)
+[ $window -eq 1 ] || game_targets+=(zonewright_probe demo_play_wintest)
+stage "building the game, velmconf and modeprobe ($arch, in build/$arch)"
+build "build/$arch" "${game_targets[@]}" -- -DCMAKE_TOOLCHAIN_FILE=$toolchain
+
+tools=build/demo-tools
+stage "building the data tools and the key store (in $tools, optimised, no sanitizers)"
+build "$tools" make_demo render_fonts quarlock qlk_example -- \
+  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DVELMORA_SANITIZE=OFF
 
 out=build/demo
-echo "demo: making the data folder"
-VELMORA_JOBS=$jobs bash scripts/make-demo-data.sh build/native "$out/data"
-# The key store's part of the demo (its example caller loads the library as an outside program
-# would, imports a chain and a revocation list into the default SQLite store, verifies and lists):
-# scripts/keystore-demo.sh, run here once it is in the tree.
-demo_key_store() {
-  [ -f scripts/keystore-demo.sh ] || return 0
-  echo "demo: the key store"
-  VELMORA_JOBS=$jobs bash scripts/keystore-demo.sh "$root/build/native" "$root/$out/keystore"
-}
-demo_key_store
+if [ $window -eq 1 ]; then data=$out/data; else data=$out/fixed; fi
+stage "making the data folder $data (what the sources changed)"
+VELMORA_JOBS=$jobs bash scripts/make-demo-data.sh "$tools" "$data"
 
-run=(bash scripts/wine-run.sh --arch "$arch" --prefix "$root/$build/wineprefix")
-if [ -n "${DISPLAY:-}" ] && [ "${VELMORA_DEMO_HEADLESS:-0}" != 1 ]; then
-  # The display settings velmconf would leave: RGB565 (the tile banks' layout), in a window.
-  "${run[@]}" reg add 'HKCU\Software\Velmora\vga' /ve /d RGB565 /f >/dev/null
-  "${run[@]}" reg add 'HKCU\Software\Velmora\Fullscreen' /ve /d 0 /f >/dev/null
-  echo "demo: starting the game on $DISPLAY (the title screen; close the window to end)"
-  cd "$out/data"
-  exec "${run[@]}" "$root/$build/zonewright.exe"
+# The key store's part of the demo: its example caller loads the library as an outside program
+# would, imports a chain and a revocation list into the default SQLite store, verifies and lists.
+stage "the key store (scripts/keystore-demo.sh)"
+VELMORA_JOBS=$jobs bash scripts/keystore-demo.sh "$root/$tools" "$root/$out/keystore"
+
+if [ $window -eq 1 ]; then
+  stage "starting the game on $DISPLAY (the title's last button or Alt+F4 ends it)"
+  exec bash "$root/scripts/play-demo.sh" --arch "$arch" --prefix "$root/$out/wineprefix" \
+    "$root/build/$arch/zonewright.exe" "$root/$data"
 fi
 
 # The fixed sequence, in an Xvfb display of its own (scripts/wine-run.sh starts one).
@@ -59,16 +80,17 @@ unset DISPLAY
 shots=$root/$out/shots
 sound=$root/$out/capture.wav  # the sequence keeps the first game's in the shots folder
 rm -rf "$shots" "$sound"
-echo "demo: playing the fixed sequence in Xvfb"
+stage "playing the fixed sequence in Xvfb (about a minute)"
 set +e
-VELMORA_DEMO_DATA=$root/$out/data VELMORA_DEMO_SHOTS=$shots VELMORA_SOUND_CAPTURE=$sound \
-  "${run[@]}" "$root/$build/tests/demo/demo_play_wintest.exe" | grep -aE '^(screenshot|captured|\[  )'
+VELMORA_DEMO_DATA=$root/$data VELMORA_DEMO_SHOTS=$shots VELMORA_SOUND_CAPTURE=$sound \
+  bash scripts/wine-run.sh --arch "$arch" --prefix "$root/build/$arch/wineprefix" \
+  "$root/build/$arch/tests/demo/demo_play_wintest.exe" | grep -aE '^(screenshot|captured|\[  )'
 rc=${PIPESTATUS[0]}
 set -e
 for bmp in "$shots"/*.bmp; do
   [ -e "$bmp" ] && /usr/bin/convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
 done
-echo "demo: screenshots in $shots:"
+stage "done; screenshots in $shots:"
 ls "$shots" 2>/dev/null | sed 's/^/  /'
 [ -s "$shots/sound.wav" ] && echo "demo: the sound the game played (44.1 kHz, 16-bit, stereo) in $shots/sound.wav"
 exit $rc

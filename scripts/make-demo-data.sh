@@ -4,6 +4,9 @@
 # the music and sounds (the battle's blows among them) made with sox and encoded with lame.
 #   make-demo-data.sh <native build folder> <data folder>
 # The native build folder is configured and its two tools built when needed.
+# Each of the three parts is made in demo-parts/ beside the data folder, again only when its
+# sources changed (the tool, its inputs, this script). The data folder is then refilled from the
+# parts; its save folder (the player's saved games) is kept.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 native=$1
@@ -22,39 +25,69 @@ fi
   cmake --build "$native" -j "${VELMORA_JOBS:-4}" --target make_demo render_fonts >/dev/null
 ) 9>"$native.demo-tools.lock"
 
-rm -rf "$out"
-mkdir -p "$out"
+parts=$(dirname "$out")/demo-parts
+mkdir -p "$parts"
+exec 8>"$parts.lock"
+flock 8
 # The tools run without the sanitizers' leak report (the game's tables are global for good).
 export ASAN_OPTIONS=detect_leaks=0
-"$native/tools/make_demo" "$root/demo" "$out"
-"$native/tools/render_fonts" "$font" "$out" >/dev/null
+script=$root/scripts/make-demo-data.sh
+
+# part <name> <maker> <inputs...>: runs "<maker> <folder>" into a fresh folder when the inputs'
+# digest differs from the one the part was last made from.
+part() {
+  local name=$1 maker=$2; shift 2
+  local digest
+  digest=$(find "$@" -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum | sha256sum | cut -d' ' -f1)
+  [ "$(cat "$parts/$name.digest" 2>/dev/null)" = "$digest" ] && return 0
+  echo "demo data: making the $name"
+  rm -rf "$parts/$name" "$parts/$name.digest"
+  mkdir -p "$parts/$name"
+  "$maker" "$parts/$name"
+  echo "$digest" >"$parts/$name.digest"
+}
+
+make_game() { "$native/tools/make_demo" "$root/demo" "$1"; }
+make_fonts() { "$native/tools/render_fonts" "$font" "$1" >/dev/null; }
 
 # Music and sounds: notes of a plucked string, joined and encoded as 44.1 kHz stereo MP3.
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-tune() {  # tune <output.mp3> <seconds per note> <note>...
-  local target=$1 length=$2; shift 2
-  local parts=() i=0
-  for note in "$@"; do
-    i=$((i + 1))
-    sox -q -n -r 44100 -c 2 -b 16 "$tmp/n$i.wav" synth "$length" pluck "$note" vol 0.6
-    parts+=("$tmp/n$i.wav")
+make_sound() {
+  local dest=$1 tmp
+  tmp=$(mktemp -d)
+  tune() {  # tune <output.mp3> <seconds per note> <note>...
+    local target=$1 length=$2; shift 2
+    local parts=() i=0
+    for note in "$@"; do
+      i=$((i + 1))
+      sox -q -n -r 44100 -c 2 -b 16 "$tmp/n$i.wav" synth "$length" pluck "$note" vol 0.6
+      parts+=("$tmp/n$i.wav")
+    done
+    sox -q "${parts[@]}" "$tmp/tune.wav"
+    mkdir -p "$(dirname "$target")"
+    lame --quiet -b 128 "$tmp/tune.wav" "$target"
+    rm -f "$tmp"/*.wav
+  }
+  tune "$dest/soundmp3/bk/town.mp3" 0.35 C4 D4 E4 G4 A4 G4 E4 D4 C4 E4 G4 C5 A4 G4 E4 D4
+  for n in 1 2 3 4; do
+    tune "$dest/soundmp3/bk/戰鬥$n.mp3" 0.18 A3 A3 C4 A3 D4 A3 E4 D4 A3 A3 C4 A3 G4 E4 D4 C4
   done
-  sox -q "${parts[@]}" "$tmp/tune.wav"
-  mkdir -p "$(dirname "$target")"
-  lame --quiet -b 128 "$tmp/tune.wav" "$target"
-  rm -f "$tmp"/*.wav
+  sox -q -n -r 44100 -c 2 -b 16 "$tmp/walk.wav" synth 0.05 brownnoise vol 0.3 fade 0 0.05 0.04
+  lame --quiet -b 64 "$tmp/walk.wav" "$dest/soundmp3/walk.mp3"
+  # The battle's blows: the hero's attacks and moves, the bandit's sabre (short noise bursts).
+  mkdir -p "$dest/soundmp3/fight" "$dest/soundmp3/moster"
+  for blow in fight/p00001a:0.15 fight/p00002a:0.25 fight/p00000c:0.35 fight/p00001c:0.35 moster/m001001A:0.25; do
+    sox -q -n -r 44100 -c 2 -b 16 "$tmp/blow.wav" synth "${blow#*:}" pinknoise vol 0.4 fade 0 "${blow#*:}" 0.2
+    lame --quiet -b 64 "$tmp/blow.wav" "$dest/soundmp3/${blow%%:*}.mp3"
+  done
+  rm -rf "$tmp"
 }
-tune "$out/soundmp3/bk/town.mp3" 0.35 C4 D4 E4 G4 A4 G4 E4 D4 C4 E4 G4 C5 A4 G4 E4 D4
-for n in 1 2 3 4; do
-  tune "$out/soundmp3/bk/戰鬥$n.mp3" 0.18 A3 A3 C4 A3 D4 A3 E4 D4 A3 A3 C4 A3 G4 E4 D4 C4
-done
-sox -q -n -r 44100 -c 2 -b 16 "$tmp/walk.wav" synth 0.05 brownnoise vol 0.3 fade 0 0.05 0.04
-lame --quiet -b 64 "$tmp/walk.wav" "$out/soundmp3/walk.mp3"
-# The battle's blows: the hero's attacks and moves, the bandit's sabre (short noise bursts).
-mkdir -p "$out/soundmp3/fight" "$out/soundmp3/moster"
-for blow in fight/p00001a:0.15 fight/p00002a:0.25 fight/p00000c:0.35 fight/p00001c:0.35 moster/m001001A:0.25; do
-  sox -q -n -r 44100 -c 2 -b 16 "$tmp/blow.wav" synth "${blow#*:}" pinknoise vol 0.4 fade 0 "${blow#*:}" 0.2
-  lame --quiet -b 64 "$tmp/blow.wav" "$out/soundmp3/${blow%%:*}.mp3"
-done
+
+part game make_game "$native/tools/make_demo" "$root/demo"
+part fonts make_fonts "$native/tools/render_fonts" "$font"
+part sound make_sound "$script"
+
+# Everything but the saved games is the parts' (the stage files a game unpacked, its logs).
+mkdir -p "$out"
+find "$out" -mindepth 1 -maxdepth 1 ! -name save -exec rm -rf {} +
+for name in game fonts sound; do cp -a "$parts/$name/." "$out/"; done
 echo "demo data: $out"

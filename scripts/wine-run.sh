@@ -17,6 +17,7 @@ while [ $# -ge 2 ]; do
   esac
 done
 [ -n "$prefix" ] || prefix=${VELMORA_WINEPREFIX:-$(pwd)/wineprefix}
+prefix=$(realpath -m "$prefix")  # Wine takes an absolute prefix only
 [ $# -ge 1 ] || { echo "usage: wine-run.sh [--prefix DIR] program.exe [args]" >&2; exit 2; }
 
 export WINEPREFIX=$prefix

@@ -90,8 +90,7 @@ TEST(Big5Tables, Invariants) {
 TEST(Big5Tables, AgreeWithTheirGenerator) {
     // Needs python3 with its cp950 codec (the native build); elsewhere there is nothing to run.
     if (std::system("python3 -c \"import codecs; codecs.lookup('cp950')\"") != 0) GTEST_SKIP() << "no python3";
-    std::string root = __FILE__;
-    root.resize(root.size() - std::strlen("tests/asn1/asn1_big5_test.cpp"));
+    const std::string root = VELMORA_SOURCE_DIR "/";
     std::string command = "python3 " + root + "tools/big5/make_big5_tables.py --check " + root +
                           "keystore/asn1/big5_tables.cpp";
     EXPECT_EQ(std::system(command.c_str()), 0) << "counts and cp950 agreement are checked there";

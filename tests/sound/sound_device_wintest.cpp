@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "media/sound_device.h"
+#include "tests/support/spectrum.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -34,6 +35,18 @@ struct Sounding {
     int crossings;
     float peak;
 };
+
+// The left channel of frames [from, from + count) of the capture.
+std::vector<double> CapturedSamples(size_t from, size_t count) {
+    std::vector<uint8_t> bytes = ReadTestFile("capture.raw");
+    std::vector<double> out;
+    for (size_t i = from; i < from + count && 8 * i + 4 <= bytes.size(); ++i) {
+        float v;
+        std::memcpy(&v, &bytes[8 * i], 4);
+        out.push_back(v);
+    }
+    return out;
+}
 
 // The stretches of the capture's left channel. Wine's DirectSound mixes into the device's own
 // format, which on the capture device is 32-bit float stereo (the rate is Wine's choice).
@@ -141,6 +154,10 @@ TEST_F(SoundDevice, StreamsPlayPauseAndLoopIntoTheCapture) {
     EXPECT_NEAR(double(sound[1].length) / double(sound[0].length), 2.0, 0.01);
     EXPECT_NEAR(sound[0].peak * 127 / 100, sound[1].peak, sound[1].peak * 0.03);
     EXPECT_NEAR(sound[1].peak, 0.5, 0.05);  // sox wrote it at half scale
+    // What reached the device is the sine alone: its rate is the stretch's length over a second.
+    const double rate = double(sound[0].length);
+    std::vector<double> middle = CapturedSamples(sound[0].start + sound[0].length / 4, sound[0].length / 2);
+    EXPECT_LT(StrongestOtherToneDb(middle, rate, 440), -60) << "at " << rate << " Hz";
     // The walking sound, cut where it paused, then going on for more than a pass.
     EXPECT_LT(sound[2].length, sound[0].length);
     EXPECT_GT(sound[3].length, sound[0].length);

@@ -8,6 +8,7 @@
 
 #include "platform/sound/pcm_resampler.h"
 #include "platform/sound/stream_mixer.h"
+#include "tests/support/spectrum.h"
 
 namespace {
 
@@ -235,6 +236,26 @@ TEST(SoundMixer, ConvertsRateAndChannelsKeepingThePitch) {
         if (c.outChannels == 2) {
             for (size_t i = 0; i < out.size(); i += 2) ASSERT_EQ(out[i], out[i + 1]);
         }
+    }
+}
+
+// A pure tone comes out pure in every 16-bit device format: the rate conversion, the channel
+// folding and the mix add no tone of their own (a steady one would stand under every note).
+TEST(SoundMixer, AddsNoToneToAPureOne) {
+    struct Case {
+        int outRate, outChannels, inChannels;
+        double tone;
+    } cases[] = {{22050, 1, 1, 441}, {22050, 1, 2, 441}, {22050, 1, 2, 2205}, {44100, 2, 1, 441}, {48000, 1, 2, 1000}};
+    for (const Case& c : cases) {
+        const SoundPcmFormat f = MakePcmFormat(c.outRate, 16, c.outChannels);
+        SoundMixer mixer(f);
+        mixer.Add(1, NewStream(MakeStream(40, c.inChannels), f, c.tone));
+        mixer.Start(1);
+        std::vector<int16_t> out = RenderUntilDone(mixer, 1, f, 200000);
+        std::vector<double> first;
+        for (size_t i = 0; i < out.size(); i += size_t(c.outChannels)) first.push_back(out[i]);
+        first.resize(size_t(c.outRate) / 4);  // a quarter of a second, inside the stream
+        EXPECT_LT(StrongestOtherToneDb(first, c.outRate, c.tone), -60) << c.outRate << " Hz from " << c.inChannels;
     }
 }
 

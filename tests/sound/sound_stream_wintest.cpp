@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sound/stream_mixer.h"
+#include "tests/support/spectrum.h"
 
 namespace {
 
@@ -44,16 +45,16 @@ int ZeroCrossings(const std::vector<int>& pcm) {
 TEST(Mp3Stream, DecodesToTheEncodedLengthAndPitchInEveryDriverFormat) {
     struct Case {
         const char* file;
-        int rate, bits, channels;
+        int fileRate, rate, bits, channels;
         double seconds;
         int crossings;  // two per period
     } cases[] = {
-        {"sine440.mp3", 44100, 16, 1, 1.0, 880},
-        {"sine440.mp3", 22050, 16, 1, 1.0, 880},
-        {"sine440.mp3", 11025, 8, 1, 1.0, 880},
-        {"sine440.mp3", 22050, 16, 2, 1.0, 880},
-        {"sine1000_stereo22k.mp3", 22050, 16, 1, 0.5, 1000},
-        {"sine1000_stereo22k.mp3", 44100, 16, 2, 0.5, 1000},
+        {"sine440.mp3", 44100, 44100, 16, 1, 1.0, 880},
+        {"sine440.mp3", 44100, 22050, 16, 1, 1.0, 880},
+        {"sine440.mp3", 44100, 11025, 8, 1, 1.0, 880},
+        {"sine440.mp3", 44100, 22050, 16, 2, 1.0, 880},
+        {"sine1000_stereo22k.mp3", 22050, 22050, 16, 1, 0.5, 1000},
+        {"sine1000_stereo22k.mp3", 22050, 44100, 16, 2, 0.5, 1000},
     };
     for (const Case& c : cases) {
         std::vector<int> pcm = PlayToEnd(c.file, MakePcmFormat(c.rate, c.bits, c.channels), 1);
@@ -63,6 +64,13 @@ TEST(Mp3Stream, DecodesToTheEncodedLengthAndPitchInEveryDriverFormat) {
         int peak = 0;
         for (int v : pcm) peak = std::max(peak, std::abs(v));
         EXPECT_NEAR(peak, 16384, 1200) << c.file << " at " << c.rate;
+        // Nothing but the sine in the band the file can hold: no tone of the decoder's, the rate
+        // conversion's or the mix's (raising the rate leaves faint images above that band).
+        if (c.bits == 16) {
+            std::vector<double> middle(pcm.begin() + ptrdiff_t(pcm.size() / 4), pcm.begin() + ptrdiff_t(pcm.size() * 3 / 4));
+            EXPECT_LT(StrongestOtherToneDb(middle, c.rate, c.crossings / 2 / c.seconds, c.fileRate / 2.0), -60)
+                << c.file << " at " << c.rate;
+        }
     }
 }
 

@@ -58,10 +58,69 @@ std::string Name(const DNAME& n) {
     return std::string("C=") + n.Country + ", O=" + n.Org + ", OU=" + n.OrgUnit + ", CN=" + n.Common;
 }
 
-// Prints one step's result and counts it as a failure when it is not the one expected.
+// The name of a store export's result code, as quarlock.h spells it.
+const char* ResultName(int code) {
+    static const struct {
+        int code;
+        const char* name;
+    } kNames[] = {
+    {QLK_OK, "QLK_OK"},
+    {QLK_E_EXISTS, "QLK_E_EXISTS"},
+    {QLK_E_INSERT, "QLK_E_INSERT"},
+    {QLK_E_UPDATE, "QLK_E_UPDATE"},
+    {QLK_E_NOT_FOUND, "QLK_E_NOT_FOUND"},
+    {QLK_E_ROOT_UNKNOWN, "QLK_E_ROOT_UNKNOWN"},
+    {QLK_E_DB, "QLK_E_DB"},
+    {QLK_E_ROOT_SIGNATURE, "QLK_E_ROOT_SIGNATURE"},
+    {QLK_E_ISSUER_REVOKED, "QLK_E_ISSUER_REVOKED"},
+    {QLK_E_NO_ISSUER, "QLK_E_NO_ISSUER"},
+    {QLK_E_STORE_CERT, "QLK_E_STORE_CERT"},
+    {QLK_E_NO_KEY_ROW, "QLK_E_NO_KEY_ROW"},
+    {QLK_E_TOO_FEW, "QLK_E_TOO_FEW"},
+    {QLK_E_CERT_NOT_STORED, "QLK_E_CERT_NOT_STORED"},
+    {QLK_E_STOP_DELETE, "QLK_E_STOP_DELETE"},
+    {QLK_E_BUFFER, "QLK_E_BUFFER"},
+    {QLK_E_CERT_EXPIRED, "QLK_E_CERT_EXPIRED"},
+    {QLK_E_CERT_NOT_YET_VALID, "QLK_E_CERT_NOT_YET_VALID"},
+    {QLK_E_CERT_STREAM, "QLK_E_CERT_STREAM"},
+    {QLK_E_CERT_DECODE, "QLK_E_CERT_DECODE"},
+    {QLK_E_BASIC_CONSTRAINTS, "QLK_E_BASIC_CONSTRAINTS"},
+    {QLK_E_KEY_USAGE, "QLK_E_KEY_USAGE"},
+    {QLK_E_KEY_TOO_LONG, "QLK_E_KEY_TOO_LONG"},
+    {QLK_E_CERT_TYPE, "QLK_E_CERT_TYPE"},
+    {QLK_E_HASHED_ROOT_KEY, "QLK_E_HASHED_ROOT_KEY"},
+    {QLK_E_ALT_NAME, "QLK_E_ALT_NAME"},
+    {QLK_E_CRL_DECODE, "QLK_E_CRL_DECODE"},
+    {QLK_E_NO_CRL_ISSUER, "QLK_E_NO_CRL_ISSUER"},
+    {QLK_E_CRL_SIGNATURE, "QLK_E_CRL_SIGNATURE"},
+    {QLK_E_REVOKED, "QLK_E_REVOKED"},
+    {QLK_E_ENCODE_KEY, "QLK_E_ENCODE_KEY"},
+    {QLK_E_ENCODE_KEY_INFO, "QLK_E_ENCODE_KEY_INFO"},
+    {QLK_E_HASH, "QLK_E_HASH"},
+    {QLK_E_MEMORY, "QLK_E_MEMORY"},
+    {QLK_E_BAD_LENGTH, "QLK_E_BAD_LENGTH"},
+    {QLK_E_NO_CURRENT_KEY, "QLK_E_NO_CURRENT_KEY"},
+    {QLK_E_ROOT_NOT_TRUSTED, "QLK_E_ROOT_NOT_TRUSTED"},
+    {QLK_E_ROOT_VERIFY, "QLK_E_ROOT_VERIFY"},
+    {QLK_E_CHAIN_VERIFY, "QLK_E_CHAIN_VERIFY"},
+    };
+    for (const auto& n : kNames)
+        if (n.code == code) return n.name;
+    return "an unknown code";
+}
+
+// Prints one step's result with its name and counts it as a failure when it is not the one expected.
 void Step(const char* what, int result, int expected = 0) {
-    std::printf("%-58s %6d%s\n", what, result, result == expected ? "" : "   (unexpected)");
+    std::printf("%-58s %6d %s%s\n", what, result, ResultName(result), result == expected ? "" : "   (unexpected)");
     if (result != expected) ++failures;
+}
+
+// A 14-digit store time (YYYYMMDDhhmmss, the store's local time) as "YYYY-MM-DD hh:mm:ss UTC+8".
+std::string StoreTime(const char* t) {
+    if (std::strlen(t) != 14) return std::string(t) + " (UTC+8)";
+    const std::string s(t);
+    return s.substr(0, 4) + "-" + s.substr(4, 2) + "-" + s.substr(6, 2) + " " + s.substr(8, 2) + ":" + s.substr(10, 2) +
+           ":" + s.substr(12, 2) + " UTC+8";
 }
 
 // The current time as the store's 14-character local time (UTC+8).
@@ -114,20 +173,21 @@ void ListStore(Lists& lists, const CERT_LIST_ELEMENT* user) {
         lists.Keep(chain);
         std::printf("Stored chain of %s:\n", user->Subject.Common);
         for (const CERT_LIST_ELEMENT* e = first; e; e = e->IssuerElement)
-            std::printf("  serial %-4s %s, valid %s to %s\n", e->SerialNumber, Name(e->Subject).c_str(), e->NotBefore,
-                        e->NotAfter);
+            std::printf("  serial %-4s %s, valid %s to %s\n", e->SerialNumber, Name(e->Subject).c_str(),
+                        StoreTime(e->NotBefore).c_str(), StoreTime(e->NotAfter).c_str());
     }
     q.Qlk_GetCrlCount(&count, nullptr);
     std::printf("Revocation lists: %d\n", count);
     CRL_INFO info{};
     if (q.Qlk_GetCrlInfo(&user->Issuer, &info, nullptr) == 0) {
         std::printf("  issuer %s, number %s, this update %s, next update %s, %d entries\n", Name(info.Issuer).c_str(),
-                    info.CrlNumber, info.ThisUpdate, info.NextUpdate, int(info.CrlCount));
+                    info.CrlNumber, StoreTime(info.ThisUpdate).c_str(), StoreTime(info.NextUpdate).c_str(),
+                    int(info.CrlCount));
         int entries = 0;
         if (q.Qlk_GetCrlEntryInit(&user->Issuer, &entries, nullptr) == 0 && entries > 0) {
             CRL_ENTRY_ELEMENT entry{};
             for (int i = 0; i < entries && q.Qlk_GetCrlEntryNext(&entry, nullptr) == 0; ++i)
-                std::printf("  revoked serial %s at %s\n", entry.SerialNumber, entry.RevocationTime);
+                std::printf("  revoked serial %s at %s\n", entry.SerialNumber, StoreTime(entry.RevocationTime).c_str());
             q.Qlk_GetCrlEntryEnd(nullptr);
         }
     }
@@ -150,7 +210,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qlk_example: %s\n", error.empty() ? "no crypto32 context" : error.c_str());
         return 1;
     }
-    std::printf("Loaded %s and every one of its 47 names\n\n", library.c_str());
+    std::printf("Loaded %s and every one of its 47 names\n", library.c_str());
+    std::printf("The store keeps its times in its own local time, UTC+8.\n\n");
     {
         Lists lists;
         Bytes r1 = ReadFile(pki + "r1.der"), ca1 = ReadFile(pki + "ca1.der"), user1 = ReadFile(pki + "user1.der"),

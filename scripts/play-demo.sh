@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Starts the demo game on the user's display (DISPLAY), in the player's own Wine prefix, from its
+# data folder; scripts/demo.sh ends with it once the game and the data are made.
+#   play-demo.sh --arch win32|win64 --prefix <folder> <zonewright.exe> <data folder>
+# The display settings are the player's: where none is stored yet, those velmconf would leave on
+# this display (RGB565, the tile banks' layout, in a window) are written. The game's exit code is
+# returned.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+arch=win32 prefix=""
+while [ $# -gt 2 ]; do
+  case $1 in
+    --arch) arch=$2; shift 2 ;;
+    --prefix) prefix=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -eq 2 ] && [ -n "$prefix" ] && [ -n "${DISPLAY:-}" ] ||
+  { echo "usage: DISPLAY=:N play-demo.sh --arch ARCH --prefix DIR zonewright.exe DATA" >&2; exit 2; }
+game=$(realpath "$1")
+data=$(realpath "$2")
+prefix=$(realpath -m "$prefix")
+run=(bash "$root/scripts/wine-run.sh" --arch "$arch" --prefix "$prefix")
+
+# The default string of the setting's subkey, empty when it is missing.
+setting() {
+  "${run[@]}" reg query "HKCU\\Software\\Velmora\\$1" /ve 2>/dev/null | awk '/REG_SZ/ { print $NF }' | tr -d '\r'
+}
+[ -n "$(setting vga)" ] || "${run[@]}" reg add 'HKCU\Software\Velmora\vga' /ve /d RGB565 /f >/dev/null
+[ -n "$(setting Fullscreen)" ] || "${run[@]}" reg add 'HKCU\Software\Velmora\Fullscreen' /ve /d 0 /f >/dev/null
+if [ "$(setting Fullscreen)" = 1 ]; then
+  echo "demo: Fullscreen is 1 (velmconf or modeprobe wrote it): the display must switch to 640x480 at 16 bits,"
+  echo "      which Xvfb cannot (the game then shows \"DDInit Failed\"). Back to a window:"
+  echo "      scripts/wine-run.sh --arch $arch --prefix $prefix reg add 'HKCU\\Software\\Velmora\\Fullscreen' /ve /d 0 /f"
+fi
+
+cd "$data"
+exec "${run[@]}" "$game"
