@@ -47,7 +47,8 @@ part() {
   echo "$digest" >"$parts/$name.digest"
 }
 
-make_game() { "$native/tools/make_demo" "$root/demo" "$1"; }
+# The labels of the buttons and screens are drawn with the same font as the game's fonts.
+make_game() { "$native/tools/make_demo" "$root/demo" "$1" "$font"; }
 make_fonts() { "$native/tools/render_fonts" "$font" "$1" >/dev/null; }
 
 # Music and sounds: notes of a plucked string, joined and encoded as 44.1 kHz stereo MP3.
@@ -82,7 +83,7 @@ make_sound() {
   rm -rf "$tmp"
 }
 
-part game make_game "$native/tools/make_demo" "$root/demo"
+part game make_game "$native/tools/make_demo" "$root/demo" "$font"
 part fonts make_fonts "$native/tools/render_fonts" "$font"
 part sound make_sound "$script"
 
