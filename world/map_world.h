@@ -57,7 +57,7 @@ public:
     MapWorld& operator=(const MapWorld&) = delete;
 
     // The operations, in slot order, each comment beginning with its slot. The saved-game part
-    // (85-87) lives in map_world_save.cpp, the editor's slots (71-80) in map_world_writers.cpp and
+    // (85, 87) lives in map_world_save.cpp, the editor's slots (71-80) in map_world_writers.cpp and
     // map_world_edit*.cpp.
     //
     // Interaction (map_world_interaction.cpp): the action key, clicks on objects, boxes and event
@@ -308,12 +308,14 @@ public:
     // 84: removes every SCRIPT object that is watched, marked for removal and finished.
     virtual void PurgeFinishedNpcs();
     // 85: writes the map part of a saved game (header, party entries, other entries).
-    [[nodiscard]] bool SaveState(FILE* file);
-    void MakeThumbnail(IDirectDrawSurface4* surface, VIDEO* image);    // 86, saved-game part
+    [[nodiscard]] virtual bool SaveState(FILE* file);
+    // 86: scales the surface's 640 x 480 screen into image (map_thumbnail.cpp); nothing when either
+    // is missing or the surface cannot be locked.
+    virtual void MakeThumbnail(WorldSurface* surface, VIDEO* image);
     // 87: checks a map part read into memory (size bytes, nothing after it) and only then restores
     // it: the party becomes the hero alone, the saved map is reloaded and the registry replayed.
     // A damaged part changes nothing and returns false.
-    [[nodiscard]] bool LoadState(const uint8_t* bytes, size_t size);
+    [[nodiscard]] virtual bool LoadState(const uint8_t* bytes, size_t size);
     // 88: the registry entry of kind 5 with that name, or of that other kind and name; -1 when
     // none or while the registry is disabled.
     virtual int FindPlacedActor(int kind, const char* name);
