@@ -53,3 +53,8 @@ void FrameSprite::Previous() {
     if (!visible_ || frameCount_ <= 0) return;
     MoveTo(current_ <= 0 ? frameCount_ - 1 : current_ - 1);
 }
+
+void FrameSprite::Draw(const PixelPlane& surface) const {
+    if (!visible_) return;
+    picture_.BlitToPlane(surface, x_, y_, 0, 0, width_, height_);
+}

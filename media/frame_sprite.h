@@ -3,9 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "media/blit_clip.h"
 #include "media/video.h"
-
-struct IDirectDrawSurface4;
 
 constexpr int kFrameSpritePathLength = 40;
 constexpr int kFrameSpriteMaxFrames = 32;
@@ -31,26 +30,32 @@ public:
     FrameSprite(const FrameSprite&) = delete;
     FrameSprite& operator=(const FrameSprite&) = delete;
 
-    // Copies the description (the path cut to 39 characters, a frame count outside 0 to 32
+    // The operations, in slot order.
+    // 0: copies the description (the path cut to 39 characters, a frame count outside 0 to 32
     // clamped into it) and loads the picture. Frame 0 becomes current, nothing is highlighted.
     // Returns false when the picture did not load; the sprite then draws nothing.
-    bool Load(const FrameSpriteDescription& description);
-    // Exchanges the current frame's rectangle with the block height pixels below it, once.
-    void Highlight();
-    // Exchanges it back when it is highlighted.
-    void Unhighlight();
-    // Draws (0, 0, width, height) of the picture at (x, y) of the surface while visible.
-    void Draw(IDirectDrawSurface4* surface) const;
-    bool IsVisible() const { return visible_ == 1; }
-    void SetVisible(bool visible) { visible_ = visible ? 1 : 0; }
-    // The current frame, or -1 while not visible.
-    int GetCurrent() const { return visible_ ? current_ : -1; }
-    // While visible and with frames: the next frame (wrapping to 0) becomes current; a highlight
+    virtual bool Load(const FrameSpriteDescription& description);
+    // 1: exchanges the current frame's rectangle with the block height pixels below it, once.
+    virtual void Highlight();
+    // 2: exchanges it back when it is highlighted.
+    virtual void Unhighlight();
+    // 3: draws (0, 0, width, height) of the picture at (x, y) of the locked surface while visible
+    // (VIDEO::BlitToPlane).
+    virtual void Draw(const PixelPlane& surface) const;
+    // 4: visible is 1.
+    virtual bool IsVisible() const { return visible_ == 1; }
+    // 5: the current frame, or -1 while not visible.
+    virtual int GetCurrent() const { return visible_ ? current_ : -1; }
+    // 6: while visible and with frames: the next frame (wrapping to 0) becomes current; a highlight
     // moves with it.
-    void Next();
-    // The same backwards, wrapping from 0 to the last frame.
-    void Previous();
+    virtual void Next();
+    // 7: the same backwards, wrapping from 0 to the last frame.
+    virtual void Previous();
 
+    // Declared after the last operation, so that the operations keep their slots.
+    virtual ~FrameSprite() = default;
+
+    void SetVisible(bool visible) { visible_ = visible ? 1 : 0; }
     bool IsHighlighted() const { return highlighted_ != 0; }
     const VIDEO& Picture() const { return picture_; }
     const char* Path() const { return path_; }

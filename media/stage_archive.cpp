@@ -266,17 +266,56 @@ long ZCALLBACK MemorySeek(voidpf, voidpf stream, uLong offset, int origin) {
 }
 int ZCALLBACK MemoryClose(voidpf, voidpf) { return 0; }
 int ZCALLBACK MemoryError(voidpf, voidpf) { return 0; }
-}  // namespace
 
-int UnzipArchive(const char* mode, const char* name) {
-    g_unzipVerbose = 0;
+// Opens name, or failing that name + ".zip"; when neither opens prints the message and returns null.
+unzFile OpenArchive(const char* name) {
     unzFile archive = unzOpen(name);
     if (!archive) archive = unzOpen((std::string(name) + ".zip").c_str());
     if (!archive) {
         std::printf("Cannot open %s or %s.zip\n", name, name);
         std::fflush(stdout);
-        return kUnzipNoArchive;
     }
+    return archive;
+}
+
+// The method column: stored, deflated (with its compression option), or unknown.
+const char* MethodLabel(const unz_file_info& info) {
+    if (info.compression_method == 0) return "Stored";
+    if (info.compression_method != Z_DEFLATED) return "Unkn.";
+    static const char* const kDeflateOptions[] = {"Defl:N", "Defl:X", "Defl:F", "Defl:S"};
+    return kDeflateOptions[(info.flag >> 1) & 3];
+}
+
+// The share of the entry saved by its compression, in percent (0 when nothing was saved).
+unsigned long SavedPercent(const unz_file_info& info) {
+    const uint64_t full = info.uncompressed_size, packed = info.compressed_size;
+    if (full == 0 || packed >= full) return 0;
+    return (unsigned long)((full - packed) * 100 / full);
+}
+
+// One line of the column listing for the current entry.
+int PrintCurrentEntryLine(unzFile archive) {
+    unz_file_info info;
+    char name[kExtractedNameSize];
+    bool fits = false;
+    const int err = CurrentEntryInfo(archive, info, name, fits);
+    if (err != UNZ_OK) {
+        std::printf("error %d with zipfile in unzGetCurrentFileInfo\n", err);
+        return err;
+    }
+    const tm_unz& t = info.tmu_date;
+    std::printf("%7lu  %-6s%7lu  %4lu%% %02u-%02u-%02u %02u:%02u  %08lx    %s%s\n",
+                (unsigned long)info.uncompressed_size, MethodLabel(info), (unsigned long)info.compressed_size,
+                SavedPercent(info), t.tm_mon + 1, t.tm_mday, t.tm_year % 100, t.tm_hour, t.tm_min,
+                (unsigned long)info.crc, name, fits ? "" : "...");
+    return UNZ_OK;
+}
+}  // namespace
+
+int UnzipArchive(const char* mode, const char* name) {
+    g_unzipVerbose = 0;
+    unzFile archive = OpenArchive(name);
+    if (!archive) return kUnzipNoArchive;
     int result;
     switch (mode ? mode[0] : 0) {
     case 'l': case 'L': case 'v': case 'V': result = ListArchive(archive); break;
@@ -328,5 +367,36 @@ int CheckArchiveBytes(const void* data, size_t size) {
     if (result == UNZ_OK) result = unzGoToFirstFile(archive);
     if (result == UNZ_OK) result = ForEachEntry(archive, CheckCurrentEntry);
     unzClose(archive);
+    return result;
+}
+
+int PrintArchiveListing(const char* name) {
+    unzFile archive = OpenArchive(name);
+    if (!archive) return kUnzipNoArchive;
+    std::printf(" Length  Method   Size  Ratio   Date    Time   CRC-32     Name\n");
+    const long entries = EntryCount(archive);
+    int result = entries < 0 ? UNZ_ERRNO : UNZ_OK;
+    for (long i = 0; i < entries && result == UNZ_OK; ++i) {
+        result = PrintCurrentEntryLine(archive);
+        if (result == UNZ_OK) result = GoToNextEntry(archive, i, entries);
+    }
+    unzClose(archive);
+    std::fflush(stdout);
+    return result;
+}
+
+int ExtractNamedEntry(const char* name, const char* entry, bool withoutPaths) {
+    unzFile archive = OpenArchive(name);
+    if (!archive) return kUnzipNoArchive;
+    int result;
+    if (unzLocateFile(archive, entry, 1) != UNZ_OK) {
+        std::printf("file %s not found in the zipfile\n", entry);
+        result = kUnzipEntryNotFound;
+    } else {
+        result = ExtractCurrentEntry(archive, name, withoutPaths);
+        if (result == kEntrySkipped) result = kUnzipUnsafeName;
+    }
+    unzClose(archive);
+    std::fflush(stdout);
     return result;
 }

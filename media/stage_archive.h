@@ -31,6 +31,7 @@ extern int g_unzipVerbose;
 constexpr int kUnzipNoArchive = -200;        // opens neither as named nor with ".zip"
 constexpr int kUnzipTooManyEntries = -201;   // more entries than the name table holds
 constexpr int kUnzipUnsafeName = -202;       // an entry was skipped for its name; the others were extracted
+constexpr int kUnzipEntryNotFound = -203;    // no entry of the name asked for
 
 // mode's first letter: "l"/"L" or "v"/"V" lists into g_extractedNames, "x"/"X" extracts with
 // paths, "e"/"E" extracts without paths, "o"/"O" extracts with paths overwriting; any other
@@ -55,3 +56,14 @@ UnzipProgress SetUnzipProgress(UnzipProgress callback);
 // Lists an archive held in memory into g_extractedNames and reads every entry to its end through
 // the CRC check, writing nothing. Returns 0 or the first failure, as UnzipArchive.
 [[nodiscard]] int CheckArchiveBytes(const void* data, size_t size);
+
+// The command-line form of the unit (tools/stage_unzip); the game uses neither.
+// Prints the column listing of the archive (opened as UnzipArchive does) to the standard output:
+// the heading " Length  Method   Size  Ratio   Date    Time   CRC-32     Name", then per entry its
+// size, method, stored size, the percent saved, its date (mm-dd-yy) and time, CRC and name.
+// Returns 0, kUnzipNoArchive or the first failure.
+[[nodiscard]] int PrintArchiveListing(const char* name);
+// Extracts the one entry stored under entry (compared exactly), with its folders unless
+// withoutPaths, as UnzipArchive extracts each entry. When the archive holds no such entry prints
+// "file %s not found in the zipfile\n" and returns kUnzipEntryNotFound.
+[[nodiscard]] int ExtractNamedEntry(const char* name, const char* entry, bool withoutPaths);

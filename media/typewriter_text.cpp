@@ -95,3 +95,9 @@ void TypewriterText::TypeAndCopy(VIDEO& image) {
     StepPlain();
     if (target_) image.BlitFrom(x_, y_, *target_, 0, 0, targetWidth_, targetHeight_, 0);
 }
+
+void TypewriterText::TypeAndShow(const PixelPlane& surface) {
+    StepWithPortrait();
+    if (target_) target_->BlitToPlane(surface, x_, y_, 0, 0, targetWidth_, targetHeight_);
+    portrait_.BlitToPlane(surface, portraitX_, portraitY_, 0, 0, portrait_.GetWidth(), portrait_.GetHeight());
+}

@@ -3,9 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "media/blit_clip.h"
 #include "media/video.h"
-
-struct IDirectDrawSurface4;
 
 constexpr int kTypewriterTextCapacity = 255;  // bytes, terminator included
 
@@ -18,34 +17,41 @@ public:
     TypewriterText(const TypewriterText&) = delete;
     TypewriterText& operator=(const TypewriterText&) = delete;
 
-    // Where the target shows on the screen, the target (borrowed), the rectangle Reset clears,
+    // The operations, in slot order.
+    // 0: where the target shows on the screen, the target (borrowed), the rectangle Reset clears,
     // the margins the cursor starts from and the portrait's screen position. The cursor goes to
     // the margins; the target's size is taken.
-    void Setup(int x, int y, VIDEO* target, int eraseLeft, int eraseTop, int eraseRight, int eraseBottom,
-               int leftMargin, int topMargin, int portraitX, int portraitY);
-    void Start() { active_ = 1; }
-    void Stop() { active_ = 0; }
-    // Reset, then copies the text (at most 254 bytes, never splitting a Big5 pair; null is
+    virtual void Setup(int x, int y, VIDEO* target, int eraseLeft, int eraseTop, int eraseRight, int eraseBottom,
+                       int leftMargin, int topMargin, int portraitX, int portraitY);
+    // 1, 2: typing starts or stops.
+    virtual void Start() { active_ = 1; }
+    virtual void Stop() { active_ = 0; }
+    // 3: Reset, then copies the text (at most 254 bytes, never splitting a Big5 pair; null is
     // empty) and notes the tick.
-    void SetText(const char* text);
-    // Fills the erase rectangle of the target with g_shadowKey; nothing typed, cursor at the
+    virtual void SetText(const char* text);
+    // 4: fills the erase rectangle of the target with g_shadowKey; nothing typed, cursor at the
     // margins, mouth closed.
-    void Reset();
-    // Loads frame 1 of the portrait's .vd file; false when it did not load.
-    bool LoadPortrait(const char* path);
-    // One typing step with the talking portrait, wrapping at the erase rectangle's right; then
-    // the target at (x, y) and the portrait at its position onto the surface.
-    void TypeAndShow(IDirectDrawSurface4* surface);
-    // One typing step without the portrait, wrapping at the target's width; then the target is
+    virtual void Reset();
+    // 5: loads frame 1 of the portrait's .vd file; false when it did not load.
+    virtual bool LoadPortrait(const char* path);
+    // 6: one typing step with the talking portrait, wrapping at the erase rectangle's right; then
+    // the target at (x, y) and the portrait at its position onto the locked surface
+    // (VIDEO::BlitToPlane).
+    virtual void TypeAndShow(const PixelPlane& surface);
+    // 7: one typing step without the portrait, wrapping at the target's width; then the target is
     // drawn into image at (x, y) with key 0.
-    void TypeAndCopy(VIDEO& image);
+    virtual void TypeAndCopy(VIDEO& image);
+    // 8: not active, or the whole text typed.
+    virtual bool IsDone() const { return !active_ || typed_ >= length_; }
+
+    // Declared after the last operation, so that the operations keep their slots.
+    virtual ~TypewriterText() = default;
+
     // The typing steps of the two above without the drawing: one character or code at the
     // cursor, with the talking portrait and ~E wrapping at the erase rectangle's right, or
     // without them wrapping at the target's width. Nothing while inactive or done.
     void StepWithPortrait() { TypeStep(eraseRight_, true); }
     void StepPlain() { TypeStep(targetWidth_, false); }
-    // Not active, or the whole text typed.
-    bool IsDone() const { return !active_ || typed_ >= length_; }
 
     // State for callers that draw it themselves and for tests.
     int CursorX() const { return cursorX_; }

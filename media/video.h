@@ -5,6 +5,7 @@
 #include <vector>
 
 struct IDirectDrawSurface4;
+struct PixelPlane;
 
 // The 12-byte header of a .vd file, and an image's own copy of it: frame count (-1 in a file when
 // an extension follows), frame width, frame height.
@@ -224,6 +225,10 @@ public:
     // width x height (at most 640 x 480): g_transparentColour is skipped, g_shadowKey and
     // g_pureGreen halve the scene pixel, anything else replaces it.
     virtual void CopyOverlay(uint16_t* buffer, int x, int y, int l, int t, int r, int b, int width, int height) const;
+
+    // BlitToSurface onto pixels already locked: keyed (pixel 0) with g_shadowKey halving, clipped to
+    // 640 x 480 of the plane.
+    void BlitToPlane(const PixelPlane& surface, int x, int y, int l, int t, int r, int b) const;
 
     // --- DirectDraw surface targets ---
     // Defined in the Win32 shell (media/win32/video_surface.cpp) and so not virtual: the portable

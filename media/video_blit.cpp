@@ -197,3 +197,11 @@ bool VIDEO::CopyDark(int x, int y, const VIDEO& src, int l, int t, int r, int b,
     }
     return true;
 }
+
+void VIDEO::BlitToPlane(const PixelPlane& surface, int x, int y, int l, int t, int r, int b) const {
+    if (!pixels_) return;
+    const PixelPlane from = ImagePlane(*this);
+    BlitArea a;
+    if (ClipPlanes(from, l, t, r, b, surface, x, y, PlaneBounds(surface, kSceneWidth, kSceneHeight), a))
+        DrawKeyShadow(from, surface, a, pixels_[0], g_shadowKey);
+}

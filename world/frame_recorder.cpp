@@ -34,9 +34,12 @@ std::string FolderOf(const std::string& path) {
     return at == std::string::npos ? std::string() : path.substr(0, at);
 }
 
-void StopRecording(const char* path) {
-    LogErrorf("%s    open error", path);
-    g_recordFrames = 0;
+// A run of frames that could not be written is logged once, at its first frame.
+bool g_lastFrameFailed = false;
+
+void SkipFrame(const char* path) {
+    if (!g_lastFrameFailed) LogErrorf("%s    open error", path);
+    g_lastFrameFailed = true;
 }
 }  // namespace
 
@@ -78,10 +81,10 @@ void RecordFrame(WorldSurface& surface) {
     const std::string folder = FolderOf(path);
     if (!folder.empty()) {
         const MakeFolderResult made = MakeFolder(folder.c_str());
-        if (made != MakeFolderResult::kCreated && made != MakeFolderResult::kExists)
-            return StopRecording(folder.c_str());
+        if (made != MakeFolderResult::kCreated && made != MakeFolderResult::kExists) return SkipFrame(folder.c_str());
     }
     static std::vector<uint8_t> bmp(kFrameBmpBytes);
     EncodeFrameBmp(g_recordedFrame, g_rgb565, bmp.data());
-    if (!WriteWholeFile(path, bmp.data(), bmp.size())) StopRecording(path);
+    if (!WriteWholeFile(path, bmp.data(), bmp.size())) return SkipFrame(path);
+    g_lastFrameFailed = false;
 }

@@ -13,8 +13,9 @@ extern uint16_t g_recordedFrame[640 * 480];
 extern int g_recordFrameCount;
 
 // Compares the surface with the last frame written and, when any pixel differs, keeps it and
-// writes it as the next numbered file. When the folder cannot be made or the file cannot be
-// written, the failure is logged and recording stops (g_recordFrames = 0).
+// writes it as the next numbered file. A frame whose folder cannot be made or whose file cannot be
+// written is skipped (its number stays used) and recording goes on; the first of a run of such
+// frames is logged.
 void RecordFrame(WorldSurface& surface);
 
 // The 614454 bytes of the BMP file of a 640 x 480 frame: bottom row first, RGB555 (RGB565

@@ -1,6 +1,8 @@
 // The save thumbnail: nearest-neighbour sampling of the 640 by 480 screen.
 #include "world/map_thumbnail.h"
 
+#include "world/map_world.h"
+
 void ScaleToThumbnail(const PixelPlane& screen, VIDEO& image) {
     const int w = image.GetWidth();
     const int h = image.GetHeight();
@@ -10,4 +12,12 @@ void ScaleToThumbnail(const PixelPlane& screen, VIDEO& image) {
         const uint16_t* row = screen.at(0, int(int64_t(i) * 480 / h));
         for (int j = 0; j < w; ++j) out[ptrdiff_t(i) * w + j] = row[int64_t(j) * 640 / w];
     }
+}
+
+void MapWorld::MakeThumbnail(WorldSurface* surface, VIDEO* image) {
+    if (!surface || !image) return;
+    const PixelPlane screen = surface->Lock();
+    if (screen.empty()) return;
+    ScaleToThumbnail(screen, *image);
+    surface->Unlock();
 }

@@ -53,13 +53,22 @@ public:
     // Builds the world with no map, dirty set, and runs Reset. Everything the world holds is
     // allocated here: loading a map or placing an actor allocates nothing in the world itself.
     MapWorld();
-    virtual ~MapWorld();
     MapWorld(const MapWorld&) = delete;
     MapWorld& operator=(const MapWorld&) = delete;
 
-    // The operations, in slot order. Slots not declared here belong to the saved-game part (85-87)
-    // and the editor (71-80); the slots of the actors and of interaction are declared together
-    // below.
+    // The operations, in slot order, each comment beginning with its slot. The saved-game part
+    // (85, 87) lives in map_world_save.cpp, the editor's slots (71-80) in map_world_writers.cpp and
+    // map_world_edit*.cpp.
+    //
+    // Interaction (map_world_interaction.cpp): the action key, clicks on objects, boxes and event
+    // cells, step triggers and random encounters. Event n runs script n - 1 while its trigger flag
+    // is on; an object's event is its script number + 1; kBoxEvent opens the selected box. Hit
+    // kinds: 0 to 3 an object (index its record), MAPOBJ_TREASURE_BOX (index the box),
+    // MAPOBJ_CELL_EVENT (index the event), -1 nothing. Screen points are window pixels.
+    //
+    // Actors, party followers and placed animations (map_world_actors.cpp). Names are looked up
+    // with FindNamedRecord; an unknown name places, removes and plays nothing. A kind index taken
+    // from a script or a saved game is always checked against its table.
 
     // 0: opens the looping walking sound "soundmp3\walk.mp3" when there is a digital driver, at
     // g_effectVolume and 5000 loops, without starting it.
@@ -75,14 +84,16 @@ public:
     virtual bool LoadMap(const char* path);
     // 4: the same for a restored saved game: keeps the actor list and the placed-actor registry.
     virtual bool ReloadMap(const char* path);
-    // LoadMap on the two files' bytes in memory; path names the map (battle backgrounds, opened
-    // boxes, messages) but nothing is read from a file. A null object image is a missing file.
-    bool LoadMapImages(const char* path, const MapFileImages& images);
     // 5: nothing.
     virtual void EmptyHookA();
     // 6, 7: the map's size in cells.
     virtual int GetWidth() const;
     virtual int GetHeight() const;
+    // 8: after the player's move: a step trigger it stopped on becomes pending (once until it stands
+    // on an ordinary cell or GoBack(-1)); on a new ordinary cell a random encounter may start (the
+    // clock modulo the encounter divisor 0, encounters on, a monster in the encounter list). In
+    // world modes other than 1, and between cells, it only keeps the view on the player. Returns 0.
+    virtual int CheckStep();
     // 9: stops the player where it stands (nothing without a player).
     virtual void HaltPlayer();
     // 10: 1 when cell (x, y) has its passable bit; 0 for a cell outside the map.
@@ -100,6 +111,9 @@ public:
     virtual void BindAuxImage(VIDEO* image, int a, int b, int c, int d, int e, int f);
     // 16: draws the view through image from now on (its pixel buffer and width are remembered).
     virtual void BindRenderImage(VIDEO* image);
+    // 17: the actor list becomes party walker 0 alone (set up from party-name entry 0), the
+    // player and the chain tail. Entry 0 counts as placed, so adding it again links nothing.
+    virtual void ResetActors(int ignored);
     // 18: fills party-name entry n (0 to 19; others are ignored); the party-name count grows to
     // n + 1 when needed.
     virtual void SetPartyName(int n, const char* name, const char* image);
@@ -154,6 +168,10 @@ public:
     // 35: which 1: no player or the player is idle; which 0: no watched actor, or it is idle at
     // the end of its switched path.
     virtual int IsWalkDone(int which);
+    // 36: takes a party member out of the follower chain (it stays placed and listed, so it can
+    // walk alone) and relinks the chain from the player. Returns the party index of the chain's
+    // last member, or -1 for an unknown name.
+    virtual int UnlinkPartyMember(const char* name);
     // 37: walks any walker to map cell (x, y) on a grid centred on it (a walker with a tag walks
     // through impassable cells of the map). 1 when a path was queued.
     virtual int WalkActor(Walker* walker, int ignoredA, int ignoredB, int x, int y);
@@ -168,10 +186,20 @@ public:
     // 41, 42: nothing.
     virtual void EmptyHookC();
     virtual void PrepareScriptedMove();
+    // 43: the action key's search: the event of the player's cell (without a step trigger), else
+    // the nearest object actor closer than 32 pixels (kind 3: its centre minus its radius).
+    virtual void UseNearest();
+    // 44: UseNearest in world mode 1; nothing otherwise.
+    virtual void OnActionKey(int key);
     // 45: the world mode.
     virtual int GetWorldMode() const;
     // 46: nothing (tile animations are carried, not played).
     virtual void TickTileAnims();
+    // 47: opens the A16 object's file on the one-shot player with the frame delay; returns 1 when
+    // it opened (the one-shot animation is then active), else 0.
+    virtual int PlayOnceAnim(const char* name, int delay);
+    // 48: the frame range of the one-shot animation.
+    virtual void SetOnceAnimRange(int first, int last);
     // 49: actor n of the list (the player for -1) is idle; 1 for an index outside the list.
     virtual int IsActorIdle(int n);
     // 50, 51: hides or shows the player and its followers.
@@ -180,9 +208,26 @@ public:
     // 52: sets the world mode; modes 7 and 11 also mark dirty with transition counter 0, mode 8
     // marks dirty with counter 4.
     virtual void SetWorldMode(int mode);
+    // 53: once the one-shot animation is no longer active, marks dirty and sets world mode 0.
+    virtual void EndAnimWait();
     // 54: a finished fade in or blend (counter 4) or fade out (counter 0) returns to world mode 0
     // with a full redraw; nothing in any other mode.
     virtual void EndTransition();
+    // 55: writes the placement into the registry, then places by kind: 0 and 20 a SCRIPT object
+    // (20 watched: a 0 still, 1 animated and removed once its path is done, 2 animated), 1 POS,
+    // 2 REGION (a: animate), 3 FREEPOS, 4 an A16 animation (a: preload, b: preloaded action; 16
+    // at most, 0 returned when full), 5 a party member ((0, 0) joins at the chain's end, a = -1
+    // becomes the leader, else stands on cell (a, b) unlinked), 7 the held animation (a 0 close,
+    // 1 open and show frames b, b + 1, 2 show them). A record placed already is not placed again.
+    // A full actor list refuses the placement with a log line. Returns the actor count - 1.
+    virtual int AddActor(int kind, const char* name, int a, int b);
+    // 56: AddActor, its result kept as the last tracked actor.
+    virtual int AddActorTracked(int kind, const char* name, int a, int b);
+    // 57: deletes the registry entry, then removes the placement: the walker leaves the actor
+    // list, a party member leaves the chain (and the game's party), a placed animation's later
+    // places move down one. A SCRIPT object placed as kind 20 and removed as kind 0 keeps its
+    // kind-20 registry entry.
+    virtual void RemoveActor(int kind, const char* name);
     // 58: the render image is redrawn whole on the next paint.
     virtual void SetDirty();
     // 59: the treasure boxes, placed animations and actors (in order of their y) into a 640 x 480
@@ -194,41 +239,12 @@ public:
     // 61: advances every actor one tick: the watched actor's switched path, the SCRIPT objects'
     // paths, queued and wandering steps, the walkers' movement; then the walking sound.
     virtual void UpdateActors();
-    // 70: one step of the blend from the surface's old picture to the new view.
-    virtual void PaintBlend(WorldSurface* surface, int ignored);
-    // 82: 1 in world mode 10, else the passable bit of the cell holding pixel (x, y).
-    virtual int CanWalk(int x, int y) const;
-    // 91: copies the surface's 640 x 480 pixels into g_savedScreen; 92: copies them back.
-    virtual void SaveScreen(WorldSurface* surface);
-    virtual void RestoreScreen(WorldSurface* surface);
-
-    // The saved-game part (world/map_world_save.cpp).
-    // 85: writes the map part of a saved game (header, party entries, other entries).
-    [[nodiscard]] bool SaveState(FILE* file);
-    // 87: checks a map part read into memory (size bytes, nothing after it) and only then restores
-    // it: the party becomes the hero alone, the saved map is reloaded and the registry replayed.
-    // A damaged part changes nothing and returns false.
-    [[nodiscard]] bool LoadState(const uint8_t* bytes, size_t size);
-    // True when bytes hold exactly one well-formed map part.
-    [[nodiscard]] static bool IsValidState(const uint8_t* bytes, size_t size);
-    void MakeThumbnail(IDirectDrawSurface4* surface, VIDEO* image);    // 86, saved-game part
-
-    // Interaction (map_world_interaction.cpp): the action key, clicks on objects, boxes and event
-    // cells, step triggers and random encounters. Event n runs script n - 1 while its trigger flag
-    // is on; an object's event is its script number + 1; kBoxEvent opens the selected box. Hit
-    // kinds: 0 to 3 an object (index its record), MAPOBJ_TREASURE_BOX (index the box),
-    // MAPOBJ_CELL_EVENT (index the event), -1 nothing. Screen points are window pixels.
-
-    // 8: after the player's move: a step trigger it stopped on becomes pending (once until it stands
-    // on an ordinary cell or GoBack(-1)); on a new ordinary cell a random encounter may start (the
-    // clock modulo the encounter divisor 0, encounters on, a monster in the encounter list). In
-    // world modes other than 1, and between cells, it only keeps the view on the player. Returns 0.
-    virtual int CheckStep();
-    // 43: the action key's search: the event of the player's cell (without a step trigger), else
-    // the nearest object actor closer than 32 pixels (kind 3: its centre minus its radius).
-    virtual void UseNearest();
-    // 44: UseNearest in world mode 1; nothing otherwise.
-    virtual void OnActionKey(int key);
+    // 62: opens the A16 object's file on the held player; it is active when it opened.
+    virtual void OpenHeldAnim(const char* name, int delay);
+    // 63: the held animation is no longer shown.
+    virtual void CloseHeldAnim();
+    // 64: while the held animation is active, plays frames first to last - 1 and steps once.
+    virtual void ShowHeldAnimFrames(int first, int last);
     // 65: makes the hit pending (kind and index as a hit test reports them; a box is selected).
     // Returns 1.
     virtual int SetPendingEvent(int kind, int index);
@@ -245,55 +261,61 @@ public:
     // 69: the cursor code for the pointer in world mode 1: 10000 + the hovered marker when it is
     // above 0, else the enabled event of the cell under it; 0 for nothing and for a step trigger.
     virtual int HotSpotAtCursor();
+    // 70: one step of the blend from the surface's old picture to the new view.
+    virtual void PaintBlend(WorldSurface* surface, int ignored);
+    // Editing at the pointer (screen pixels of the 640 x 480 window; the cell under them is
+    // (x >> 4) + view x, (y >> 4) + view y). Cells outside the map are never changed. Each sets
+    // the dirty flag.
+    // 71: each cell under the brush gets event & 0x1FFF, no bit 13 and the step trigger when
+    // stepFlag is nonzero; its passable bit and bits 16-31 stay.
+    virtual void PaintEvent(int x, int y, int event, int stepFlag);
+    // 72: the base tile of the cell; a tile outside 0 to 14999 is refused.
+    virtual void SetBaseTile(int x, int y, int tile);
+    // 73: the height of overlay layer of the cell (when the cell has it): 8 for delta 100, 255
+    // for -100, else height + delta wrapping in 8 bits.
+    virtual void AdjustLayerHeight(int x, int y, int layer, int delta);
+    // 74: each cell under the brush gets g_editPassable as its passable bit.
+    virtual void PaintPassable(int x, int y);
+    // 75: mode 4: the heights of overlay layer over the view's cells, and the tile number of the
+    // cell under the pointer (the only mode there is).
+    virtual void DrawEditorOverlay(int mode, int layer, WorldSurface* surface);
+    // 76: writes the current map to g_mapPath in the current form, the header's size and counts
+    // refreshed from the world (the entry cell and facing as edited). The file is replaced only
+    // when it was written whole; a file that cannot be written is shown with the map-file error
+    // box. Returns true when written.
+    virtual bool SaveMap();
+    // 77: would derive the passable bits and the overlay heights from the tiles; no tile carries
+    // such a property, so the cells are left as they are.
+    virtual void RecomputeWalkBits();
+    // 78: RecomputeWalkBits, then SaveMap.
+    virtual bool RebuildAndSaveMap();
+    // 79: adds 2 to the cell x of every A16 object; when the map's object file was read, writes
+    // the object files (SaveNpcFiles with folder and name). False when a write failed.
+    virtual bool ShiftA16Objects(const char* folder, const char* name);
+    // 80: writes the object list "folder\lst\name.lst" and the object file "folder\name.npc";
+    // each that cannot be written is shown with the map-file error box (the other is still
+    // written). True when both were written.
+    virtual bool SaveNpcFiles(const char* folder, const char* name);
     // 81: takes the pending event. A box is opened (remembered in the story flags, its content given
     // with its result line, MWM_CHESTTEXT sent) and 0 returned; another event pauses the walking
     // sound and is returned while its script's trigger flag is on. An event outside the script
     // table is dropped and logged. 0 when nothing is to start.
     virtual int RunInteraction();
-
-    // Actors, party followers and placed animations (map_world_actors.cpp). Names are looked up
-    // with FindNamedRecord; an unknown name places, removes and plays nothing. A kind index taken
-    // from a script or a saved game is always checked against its table.
-
-    // 17: the actor list becomes party walker 0 alone (set up from party-name entry 0), the
-    // player and the chain tail. Entry 0 counts as placed, so adding it again links nothing.
-    virtual void ResetActors(int ignored);
-    // 36: takes a party member out of the follower chain (it stays placed and listed, so it can
-    // walk alone) and relinks the chain from the player. Returns the party index of the chain's
-    // last member, or -1 for an unknown name.
-    virtual int UnlinkPartyMember(const char* name);
-    // 47: opens the A16 object's file on the one-shot player with the frame delay; returns 1 when
-    // it opened (the one-shot animation is then active), else 0.
-    virtual int PlayOnceAnim(const char* name, int delay);
-    // 48: the frame range of the one-shot animation.
-    virtual void SetOnceAnimRange(int first, int last);
-    // 53: once the one-shot animation is no longer active, marks dirty and sets world mode 0.
-    virtual void EndAnimWait();
-    // 55: writes the placement into the registry, then places by kind: 0 and 20 a SCRIPT object
-    // (20 watched: a 0 still, 1 animated and removed once its path is done, 2 animated), 1 POS,
-    // 2 REGION (a: animate), 3 FREEPOS, 4 an A16 animation (a: preload, b: preloaded action; 16
-    // at most, 0 returned when full), 5 a party member ((0, 0) joins at the chain's end, a = -1
-    // becomes the leader, else stands on cell (a, b) unlinked), 7 the held animation (a 0 close,
-    // 1 open and show frames b, b + 1, 2 show them). A record placed already is not placed again.
-    // A full actor list refuses the placement with a log line. Returns the actor count - 1.
-    virtual int AddActor(int kind, const char* name, int a, int b);
-    // 56: AddActor, its result kept as the last tracked actor.
-    virtual int AddActorTracked(int kind, const char* name, int a, int b);
-    // 57: deletes the registry entry, then removes the placement: the walker leaves the actor
-    // list, a party member leaves the chain (and the game's party), a placed animation's later
-    // places move down one. A SCRIPT object placed as kind 20 and removed as kind 0 keeps its
-    // kind-20 registry entry.
-    virtual void RemoveActor(int kind, const char* name);
-    // 62: opens the A16 object's file on the held player; it is active when it opened.
-    virtual void OpenHeldAnim(const char* name, int delay);
-    // 63: the held animation is no longer shown.
-    virtual void CloseHeldAnim();
-    // 64: while the held animation is active, plays frames first to last - 1 and steps once.
-    virtual void ShowHeldAnimFrames(int first, int last);
+    // 82: 1 in world mode 10, else the passable bit of the cell holding pixel (x, y).
+    virtual int CanWalk(int x, int y) const;
     // 83: 0 while a watched SCRIPT object that animates has not finished its path, else 1.
     virtual int AllNpcsDone();
     // 84: removes every SCRIPT object that is watched, marked for removal and finished.
     virtual void PurgeFinishedNpcs();
+    // 85: writes the map part of a saved game (header, party entries, other entries).
+    [[nodiscard]] virtual bool SaveState(FILE* file);
+    // 86: scales the surface's 640 x 480 screen into image (map_thumbnail.cpp); nothing when either
+    // is missing or the surface cannot be locked.
+    virtual void MakeThumbnail(WorldSurface* surface, VIDEO* image);
+    // 87: checks a map part read into memory (size bytes, nothing after it) and only then restores
+    // it: the party becomes the hero alone, the saved map is reloaded and the registry replayed.
+    // A damaged part changes nothing and returns false.
+    [[nodiscard]] virtual bool LoadState(const uint8_t* bytes, size_t size);
     // 88: the registry entry of kind 5 with that name, or of that other kind and name; -1 when
     // none or while the registry is disabled.
     virtual int FindPlacedActor(int kind, const char* name);
@@ -301,6 +323,22 @@ public:
     virtual int SetPlacedActor(int kind, const char* name, int a, int b);
     // 90: deletes the entry, the later ones moving down; 1, or -1 while disabled.
     virtual int DeletePlacedActor(int kind, const char* name);
+    // 91: copies the surface's 640 x 480 pixels into g_savedScreen; 92: copies them back.
+    virtual void SaveScreen(WorldSurface* surface);
+    virtual void RestoreScreen(WorldSurface* surface);
+
+    // Declared after the last operation, so that the operations keep their slots.
+    virtual ~MapWorld();
+
+    // LoadMap on the two files' bytes in memory; path names the map (battle backgrounds, opened
+    // boxes, messages) but nothing is read from a file. A null object image is a missing file.
+    bool LoadMapImages(const char* path, const MapFileImages& images);
+
+    // The saved-game part (world/map_world_save.cpp).
+    // True when bytes hold exactly one well-formed map part.
+    [[nodiscard]] static bool IsValidState(const uint8_t* bytes, size_t size);
+
+    // Actors (map_world_actors.cpp).
     // The editor's view of every object: each object of kinds 0 to 3 that is not placed is added
     // (a = 0 for kinds 0 and 1, 1 for kinds 2 and 3) and its active byte set to 3.
     void ShowAllNpcs();
@@ -326,42 +364,8 @@ public:
 
     // --- The editor's side (map_world_writers.cpp, map_world_edit*.cpp) ---
 
-    // 76: writes the current map to g_mapPath in the current form, the header's size and counts
-    // refreshed from the world (the entry cell and facing as edited). The file is replaced only
-    // when it was written whole; a file that cannot be written is shown with the map-file error
-    // box. Returns true when written.
-    virtual bool SaveMap();
-    // 77: would derive the passable bits and the overlay heights from the tiles; no tile carries
-    // such a property, so the cells are left as they are.
-    virtual void RecomputeWalkBits();
-    // 78: RecomputeWalkBits, then SaveMap.
-    virtual bool RebuildAndSaveMap();
-    // 79: adds 2 to the cell x of every A16 object; when the map's object file was read, writes
-    // the object files (SaveNpcFiles with folder and name). False when a write failed.
-    virtual bool ShiftA16Objects(const char* folder, const char* name);
-    // 80: writes the object list "folder\lst\name.lst" and the object file "folder\name.npc";
-    // each that cannot be written is shown with the map-file error box (the other is still
-    // written). True when both were written.
-    virtual bool SaveNpcFiles(const char* folder, const char* name);
     // The five object tables as the writers take them.
     ObjectTables GetObjectTables() const;
-
-    // Editing at the pointer (screen pixels of the 640 x 480 window; the cell under them is
-    // (x >> 4) + view x, (y >> 4) + view y). Cells outside the map are never changed. Each sets
-    // the dirty flag.
-    // 71: each cell under the brush gets event & 0x1FFF, no bit 13 and the step trigger when
-    // stepFlag is nonzero; its passable bit and bits 16-31 stay.
-    virtual void PaintEvent(int x, int y, int event, int stepFlag);
-    // 72: the base tile of the cell; a tile outside 0 to 14999 is refused.
-    virtual void SetBaseTile(int x, int y, int tile);
-    // 73: the height of overlay layer of the cell (when the cell has it): 8 for delta 100, 255
-    // for -100, else height + delta wrapping in 8 bits.
-    virtual void AdjustLayerHeight(int x, int y, int layer, int delta);
-    // 74: each cell under the brush gets g_editPassable as its passable bit.
-    virtual void PaintPassable(int x, int y);
-    // 75: mode 4: the heights of overlay layer over the view's cells, and the tile number of the
-    // cell under the pointer (the only mode there is).
-    virtual void DrawEditorOverlay(int mode, int layer, WorldSurface* surface);
 
     // Moves the edit walker of a selected object of kinds 0 to 3 to the pointer and then to the
     // snapped cell. The outputs are the pointer cell; the result its event (0 outside the map).

@@ -215,8 +215,8 @@ void Interpreter::ComputedJump(const uint8_t* r) {
 void Interpreter::GiveOrTake(const uint8_t* r, bool weapon, bool give) {
     const Text name(r, 4, 20);
     const int index = weapon ? host_.FindWeapon(name) : host_.FindItem(name);
-    if (index < 0) {
-        LogErrorf(weapon ? "沒有此武器  %s" : "沒有此物品  %s", name.s);
+    if (index < 0) {  // only a gift of an unknown name is logged
+        if (give) LogErrorf(weapon ? "沒有此武器  %s" : "沒有此物品  %s", name.s);
         return;
     }
     if (weapon)

@@ -72,7 +72,8 @@ void DeleteStageFiles();
 // Reads the stage part of a saved game, enters its stage (LoadStage), puts the saved variables
 // and flags over the stage's own, loads tile sets 1 to 5 ("TILE1" to "TILE5"), restores the music
 // texts and restarts the music. Every text of the record is terminated within its field before
-// use. A part that cannot be read whole changes nothing and returns false.
+// use. A part that cannot be read whole, or that CheckStageState refuses, changes nothing and
+// returns false.
 [[nodiscard]] bool ReadStageState(FILE* file);
 
 // The stage part's size in a saved game: the record, the variables and the trigger flags.

@@ -74,7 +74,7 @@ void RestoreStageState(const uint8_t* bytes) {
 
 bool ReadStageState(FILE* file) {
     uint8_t bytes[kStageStateSize];
-    if (std::fread(bytes, sizeof bytes, 1, file) != 1) return false;
+    if (std::fread(bytes, sizeof bytes, 1, file) != 1 || !CheckStageState(bytes)) return false;
     RestoreStageState(bytes);
     return true;
 }

@@ -40,10 +40,7 @@ void VIDEO::PutToSurface(IDirectDrawSurface4* surface, int x, int y, int l, int 
 void VIDEO::BlitToSurface(IDirectDrawSurface4* surface, int x, int y, int l, int t, int r, int b) const {
     if (!pixels_) return;
     SurfacePlaneLock locked(surface);
-    PixelPlane from = ImagePlane(*this);
-    BlitArea a;
-    if (ClipPlanes(from, l, t, r, b, locked.plane(), x, y, SceneBounds(locked.plane()), a))
-        DrawKeyShadow(from, locked.plane(), a, pixels_[0], g_shadowKey);
+    BlitToPlane(locked.plane(), x, y, l, t, r, b);
 }
 
 void VIDEO::MultiplyToSurface(IDirectDrawSurface4* surface, int x, int y, int l, int t, int r, int b) const {

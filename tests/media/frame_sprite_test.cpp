@@ -2,11 +2,13 @@
 // that exchanges a frame with the block below it and moves with the current frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "media/frame_sprite.h"
 #include "tests/media/media_fixtures.h"
+#include "tests/support/virtual_slot.h"
 
 namespace {
 
@@ -125,4 +127,29 @@ TEST_F(FrameSpriteTest, LoadBoundsItsCountAndPath) {
     sprite.Highlight();  // nothing to exchange in an empty picture
     sprite.Next();
     EXPECT_EQ(sprite.GetCurrent(), 1);
+}
+
+TEST_F(FrameSpriteTest, DrawsThePictureKeyedOntoTheSurfaceWhileVisible) {
+    std::vector<uint16_t> screen(700 * 480, 0x7777);
+    const PixelPlane surface{screen.data(), 640, 480, 700};
+    sprite.Draw(surface);
+    EXPECT_EQ(screen[6 * 700 + 5], 0x7777) << "the picture's first pixel is its key";
+    EXPECT_EQ(screen[6 * 700 + 6], original[1]);
+    EXPECT_EQ(screen[9 * 700 + 10], original[3 * kW + 5]) << "the last pixel of (0, 0, 6, 4)";
+    EXPECT_EQ(screen[10 * 700 + 6], 0x7777) << "only the drawn height";
+    sprite.SetVisible(false);
+    std::fill(screen.begin(), screen.end(), 0x7777);
+    sprite.Draw(surface);
+    EXPECT_EQ(screen[6 * 700 + 6], 0x7777);
+}
+
+TEST(FrameSpriteSlots, EveryOperationSitsInItsSlot) {
+    EXPECT_EQ(VirtualSlot(&FrameSprite::Load), 0);
+    EXPECT_EQ(VirtualSlot(&FrameSprite::Highlight), 1);
+    EXPECT_EQ(VirtualSlot(&FrameSprite::Unhighlight), 2);
+    EXPECT_EQ(VirtualSlot(&FrameSprite::Draw), 3);
+    EXPECT_EQ(VirtualSlot(&FrameSprite::IsVisible), 4);
+    EXPECT_EQ(VirtualSlot(&FrameSprite::GetCurrent), 5);
+    EXPECT_EQ(VirtualSlot(&FrameSprite::Next), 6);
+    EXPECT_EQ(VirtualSlot(&FrameSprite::Previous), 7);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "media/error_log.h"
 #include "media/stage_archive.h"
 #include "tests/support/test_files.h"
@@ -224,6 +226,66 @@ TEST_F(StageArchiveTest, ADamagedEntryLeavesNoFileAndStopsTheExtraction) {
         EXPECT_FALSE(TestFileExists("second.txt.tmp"));
         EXPECT_FALSE(TestFileExists("third.txt"));
     }
+}
+
+TEST_F(StageArchiveTest, TheColumnListingShowsEveryEntryUnderItsHeading) {
+    ZipWriter zip;
+    zip.add("s1map/", std::string(), false, kDosTime);
+    zip.add("s1map/a.txt", std::string("hello"), false, kDosTime);
+    const std::vector<uint8_t> sevens(2000, 7);
+    zip.add("s1map/功能.map", sevens, true, kDosTime);
+    WriteTestFile("s1map.bin", zip.finish());
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(PrintArchiveListing("s1map.bin"), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08lx", (unsigned long)crc32(0, sevens.data(), uInt(sevens.size())));
+    const std::string heading = " Length  Method   Size  Ratio   Date    Time   CRC-32     Name\n";
+    const std::string folder = "      0  Stored      0     0% 06-15-21 13:45  00000000    s1map/\n";
+    const std::string text = "      5  Stored      5     0% 06-15-21 13:45  3610a686    s1map/a.txt\n";
+    ASSERT_EQ(printed.substr(0, heading.size() + folder.size() + text.size()), heading + folder + text);
+    const std::string deflated = printed.substr(heading.size() + folder.size() + text.size());
+    EXPECT_EQ(deflated.substr(0, 15), "   2000  Defl:N") << deflated;
+    EXPECT_EQ(deflated.substr(22), "    99% 06-15-21 13:45  " + std::string(crc) + "    s1map/功能.map\n") << deflated;
+    EXPECT_FALSE(TestFileExists("s1map/a.txt")) << "listing writes nothing";
+    EXPECT_EQ(g_extractedCount, 0) << "nor fills the name table";
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(PrintArchiveListing("none"), kUnzipNoArchive);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open none or none.zip\n");
+}
+
+TEST_F(StageArchiveTest, OneNamedEntryIsExtractedAlone) {
+    ZipWriter zip;
+    zip.add("s1map/cod/var.cod", std::string("variables"), true, kDosTime);
+    zip.add("s1map/stage1.msg", std::string("messages"), false, kDosTime);
+    zip.add("../escape.txt", std::string("out"), false, kDosTime);
+    WriteTestFile("s1map.bin", zip.finish());
+
+    EXPECT_EQ(ExtractNamedEntry("s1map.bin", "s1map/cod/var.cod", false), 0);
+    EXPECT_EQ(ReadTestText("s1map/cod/var.cod"), "variables");
+    EXPECT_EQ(LastWrite("s1map/cod/var.cod"), "2021-06-15 13:45:30");
+    EXPECT_FALSE(TestFileExists("s1map/stage1.msg")) << "only the entry asked for";
+
+    EXPECT_EQ(ExtractNamedEntry("s1map.bin", "s1map/stage1.msg", true), 0);
+    EXPECT_EQ(ReadTestText("stage1.msg"), "messages") << "without its folders";
+
+    const struct {
+        const char* entry;
+        int result;
+        const char* printed;
+    } refused[] = {
+        {"s1map/STAGE1.MSG", kUnzipEntryNotFound, "file s1map/STAGE1.MSG not found in the zipfile\n"},
+        {"stage1.msg", kUnzipEntryNotFound, "file stage1.msg not found in the zipfile\n"},
+        {"../escape.txt", kUnzipUnsafeName, ""},
+    };
+    for (const auto& r : refused) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(ExtractNamedEntry("s1map.bin", r.entry, false), r.result) << r.entry;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), r.printed);
+    }
+    EXPECT_FALSE(TestFileExists("../escape.txt"));
 }
 
 TEST(StageArchiveNames, OnlyNamesInsideTheWorkingFolderAreSafe) {

@@ -10,6 +10,7 @@
 #include "media/video_display.h"
 #include "media/video_pixels.h"
 #include "tests/media/media_fixtures.h"
+#include "tests/support/virtual_slot.h"
 #include "tests/text/font_fixtures.h"
 
 namespace {
@@ -173,4 +174,33 @@ TEST_F(TypewriterTextTest, CopyDrawsTheTargetIntoAnImageWithKeyZero) {
     EXPECT_EQ(p[(40 + kMarginY + 30) * 200 + 30 + kMarginX + 40], 0x0F0F);
     EXPECT_EQ(p[(40 + 75) * 200 + 30], 0x7777) << "key 0 pixels of the target are not drawn";
     EXPECT_EQ(p[(40 + 4) * 200 + 32], HalfPixel(0x7777, 1)) << "the shadow key halves the image";
+}
+
+TEST_F(TypewriterTextTest, ShowDrawsTheTargetAndThePortraitKeyedOntoTheSurface) {
+    std::vector<uint16_t> portrait(4 * 4, 0x2000);
+    portrait[0] = 0x0001;  // the portrait's key
+    WriteTestFile("face2.vd", PlainVd(1, 4, 4, portrait));
+    ASSERT_TRUE(typer.LoadPortrait("face2.vd"));
+    std::vector<uint16_t> screen(700 * 480, 0x7777);
+    target.Clear();
+    typer.SetText("A");
+    typer.TypeAndShow(PixelPlane{screen.data(), 640, 480, 700});
+    EXPECT_EQ(typer.Typed(), 1);
+    EXPECT_EQ(screen[(40 + kMarginY) * 700 + 30 + kMarginX + 1], 0x1111) << "a pixel of the typed glyph";
+    EXPECT_EQ(screen[(40 + 4) * 700 + 32], HalfPixel(0x7777, 1)) << "the shadow key halves the surface";
+    EXPECT_EQ(screen[(40 + 75) * 700 + 30], 0x7777) << "the target's key pixels are not drawn";
+    EXPECT_EQ(screen[200 * 700 + 300], 0x7777) << "nor the portrait's";
+    EXPECT_EQ(screen[203 * 700 + 303], 0x2000);
+}
+
+TEST(TypewriterTextSlots, EveryOperationSitsInItsSlot) {
+    EXPECT_EQ(VirtualSlot(&TypewriterText::Setup), 0);
+    EXPECT_EQ(VirtualSlot(&TypewriterText::Start), 1);
+    EXPECT_EQ(VirtualSlot(&TypewriterText::Stop), 2);
+    EXPECT_EQ(VirtualSlot(&TypewriterText::SetText), 3);
+    EXPECT_EQ(VirtualSlot(&TypewriterText::Reset), 4);
+    EXPECT_EQ(VirtualSlot(&TypewriterText::LoadPortrait), 5);
+    EXPECT_EQ(VirtualSlot(&TypewriterText::TypeAndShow), 6);
+    EXPECT_EQ(VirtualSlot(&TypewriterText::TypeAndCopy), 7);
+    EXPECT_EQ(VirtualSlot(&TypewriterText::IsDone), 8);
 }

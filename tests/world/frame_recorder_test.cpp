@@ -1,7 +1,8 @@
 // The frame recorder: changed frames only, numbered from 000001, as 640 x 480 RGB555 BMP files
-// read back byte by byte; a folder that cannot be made stops recording.
+// read back byte by byte; a frame that cannot be written is skipped.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -64,14 +65,28 @@ TEST_F(FrameRecorderTest, WritesChangedFramesAsBmpFiles) {
     EXPECT_EQ(g_recordFrameCount, 2);
 }
 
-TEST_F(FrameRecorderTest, AFolderThatCannotBeMadeStopsRecording) {
+TEST_F(FrameRecorderTest, AFrameThatCannotBeWrittenIsSkippedAndRecordingGoesOn) {
+    UseLayout(0);
     WriteTestFile("blocker", std::string("a file, not a folder"));
     g_recordFileFormat = "blocker/%06d.bmp";
     OpenErrorLog();
     MemorySurface surface;
     surface.at(1, 1) = 0x1234;
     RecordFrame(surface);
+    surface.at(1, 1) = 0x4321;
+    RecordFrame(surface);
+    EXPECT_EQ(g_recordFrames, 1) << "still recording";
+    std::remove("blocker");
+    surface.at(1, 1) = 0x5555;
+    RecordFrame(surface);
     CloseErrorLog();
-    EXPECT_EQ(g_recordFrames, 0);
-    EXPECT_NE(ReadTestText("error.log").find("blocker/000001.bmp    open error"), std::string::npos);
+    EXPECT_FALSE(TestFileExists("blocker/000001.bmp"));
+    EXPECT_FALSE(TestFileExists("blocker/000002.bmp"));
+    ASSERT_TRUE(TestFileExists("blocker/000003.bmp")) << "the next changed frame, under its own number";
+    EXPECT_EQ(Le16(ReadTestFile("blocker/000003.bmp"), 54 + (478 * 640 + 1) * 2), 0x5555);
+    const std::string log = ReadTestText("error.log");
+    const std::string line = "blocker/000001.bmp    open error";
+    const size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("open error", first + line.size()), std::string::npos) << "one line for the run of failures";
 }

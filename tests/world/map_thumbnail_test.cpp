@@ -1,9 +1,13 @@
-// The save thumbnail: which screen pixels the small picture samples.
+// The save thumbnail: which screen pixels the small picture samples, and the world's operation
+// that takes it from a surface.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "tests/world/world_render_fixture.h"
 #include "world/map_thumbnail.h"
+#include "world/map_world.h"
 
 namespace {
 
@@ -41,6 +45,30 @@ TEST(MapThumbnailTest, ASmallOrMissingScreenLeavesThePicture) {
     ScaleToThumbnail(PixelPlane{small.data(), 320, 240, 320}, image);
     ScaleToThumbnail(PixelPlane{}, image);
     EXPECT_EQ(image.GetBuffer()[0], 42);
+}
+
+TEST(MapThumbnailTest, TheWorldTakesItFromTheLockedSurfaceByItsPitch) {
+    auto world = std::make_unique<MapWorld>();
+    MemorySurface surface(700);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) surface.at(x, y) = uint16_t(y * 640 + x);
+    VIDEO image;
+    ASSERT_TRUE(image.Create(192, 143));
+    world->MakeThumbnail(&surface, &image);
+    const uint16_t* p = image.GetBuffer();
+    EXPECT_EQ(p[1], 3);
+    EXPECT_EQ(p[192 + 1], 3 * 640 + 3);
+    EXPECT_EQ(p[142 * 192 + 191], uint16_t(476 * 640 + 636));
+    EXPECT_EQ(surface.locks, 1);
+    EXPECT_EQ(surface.unlocks, 1);
+
+    image.GetBuffer()[1] = 42;
+    surface.failLock = true;
+    world->MakeThumbnail(&surface, &image);
+    world->MakeThumbnail(nullptr, &image);
+    world->MakeThumbnail(&surface, nullptr);
+    EXPECT_EQ(p[1], 42) << "a surface that cannot be locked leaves the picture";
+    EXPECT_EQ(surface.unlocks, 1) << "and is not unlocked";
 }
 
 }  // namespace

@@ -248,16 +248,23 @@ TEST_F(StageTest, AMalformedStagePartIsBoundedOrRefused) {
     EXPECT_EQ(std::strlen(g_currentMusicPath), 255u);
     EXPECT_EQ(std::strlen(g_stageRecord.messageFile), 79u);
 
-    // A part cut short changes nothing.
-    std::strcpy(g_mapFolder, ".\\s1map");
-    g_scriptVars[0] = 42;
-    unterminated.resize(1348 + 1999);
-    WriteTestFile("short.part", unterminated);
-    f = std::fopen("short.part", "rb");
-    EXPECT_FALSE(ReadStageState(f));
-    std::fclose(f);
-    EXPECT_STREQ(g_mapFolder, ".\\s1map");
-    EXPECT_EQ(g_scriptVars[0], 42);
+    // A part cut short, and one whose library lies outside the game's folder, change nothing.
+    std::vector<uint8_t> cut = unterminated;
+    cut.resize(1348 + 1999);
+    std::vector<uint8_t> outside(1348 + 2000 + 256, 0);
+    const char library[] = "..\\s2cod.lib";
+    std::memcpy(outside.data() + 4 + 80, library, sizeof library);
+    std::memcpy(outside.data() + 4 + 3 * 80, ".\\s2map", 8);
+    for (const auto& part : {cut, outside}) {
+        std::strcpy(g_mapFolder, ".\\s1map");
+        g_scriptVars[0] = 42;
+        WriteTestFile("refused.part", part);
+        f = std::fopen("refused.part", "rb");
+        EXPECT_FALSE(ReadStageState(f));
+        std::fclose(f);
+        EXPECT_STREQ(g_mapFolder, ".\\s1map");
+        EXPECT_EQ(g_scriptVars[0], 42);
+    }
 }
 
 TEST(StageMusic, PauseAndResumeActOnlyOnAStreamAndResumeOnlyWithMusicOn) {

@@ -52,7 +52,7 @@ void CaptureWorldScreen() {
 
 void MakeSaveThumbnail() {
     g_saveThumbnail.Create(192, 143);
-    g_mapWorld.MakeThumbnail(g_backSurface, &g_saveThumbnail);
+    g_mapWorld.MakeThumbnail(BackWorldSurface(), &g_saveThumbnail);
 }
 
 void ShowTitleScreen() {
