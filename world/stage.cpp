@@ -22,6 +22,7 @@ ScriptVars g_scriptVars = {};
 TriggerFlags g_triggerFlags = {};
 StageRecord g_stageRecord = {};
 char g_extractedArchive[kArchiveNameSize] = "";
+int g_firstStageLoad = 0;
 UnzipProgress g_loadProgressDrawer = nullptr;
 
 namespace {

@@ -47,6 +47,8 @@ extern StageRecord g_stageRecord;
 // deleted (the title screen's new game empties it too, so the first stage is extracted again).
 constexpr int kArchiveNameSize = kMapFolderSize + 8;
 extern char g_extractedArchive[kArchiveNameSize];
+// 0 at start; the title screen's new game sets it to 1. Nothing reads it.
+extern int g_firstStageLoad;
 
 // The loading screen's progress callback, installed by the program's start-up (none in tests).
 extern UnzipProgress g_loadProgressDrawer;
