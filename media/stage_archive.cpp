@@ -266,12 +266,23 @@ long ZCALLBACK MemorySeek(voidpf, voidpf stream, uLong offset, int origin) {
 }
 int ZCALLBACK MemoryClose(voidpf, voidpf) { return 0; }
 int ZCALLBACK MemoryError(voidpf, voidpf) { return 0; }
+
+// The archive as named, or failing that with ".zip"; null when neither opens.
+unzFile OpenArchive(const char* name) {
+    unzFile archive = unzOpen(name);
+    return archive ? archive : unzOpen((std::string(name) + ".zip").c_str());
+}
 }  // namespace
+
+bool CanOpenArchive(const char* name) {
+    unzFile archive = OpenArchive(name);
+    if (archive) unzClose(archive);
+    return archive != nullptr;
+}
 
 int UnzipArchive(const char* mode, const char* name) {
     g_unzipVerbose = 0;
-    unzFile archive = unzOpen(name);
-    if (!archive) archive = unzOpen((std::string(name) + ".zip").c_str());
+    unzFile archive = OpenArchive(name);
     if (!archive) {
         std::printf("Cannot open %s or %s.zip\n", name, name);
         std::fflush(stdout);
