@@ -39,13 +39,15 @@ int UpperLetter(uintptr_t key) { return (key >= 'a' && key <= 'z') ? int(key - '
 
 intptr_t FightScene::OnMessage(HWND__* window, unsigned message, uintptr_t wParam, intptr_t lParam) {
     // An order counts only when it comes from its button of the command bar: editor dialogs send
-    // messages of the same numbers to the main window.
+    // messages of the same numbers to the main window. The one exception is the attack dialog's
+    // cast (no button, no control), which makes the current member cast the move it shows.
     auto order = [&](int button) { return LowWord(wParam) == button && shell_->IsCommandBarControl(lParam); };
+    auto dialogCast = [&] { return LowWord(wParam) == 0 && lParam == 0; };
     switch (message) {
         case fightmsg::kTimer: g_tickCount = (g_tickCount + 1) % 10000; break;
         case fightmsg::kPaint: shell_->PaintWindow(window); break;
         case WM_FIGHT_CAST:
-            if (order(FIGHT_BUTTON_CAST)) ChooseMove(HighWord(wParam));
+            if (order(FIGHT_BUTTON_CAST) || dialogCast()) ChooseMove(HighWord(wParam));
             break;
         case WM_FIGHT_USEITEM:
             if (order(FIGHT_BUTTON_ITEM)) ChooseItem(HighWord(wParam));

@@ -2,7 +2,8 @@
 #pragma once
 
 // Sent by the command bar to the main window, which hands them to the battle: LOWORD of wParam is
-// the button's id, HIWORD the move or item, lParam the button's window.
+// the button's id, HIWORD the move or item, lParam the button's window. The editor's attack
+// dialog sends WM_FIGHT_CAST too, with LOWORD 0 and lParam 0.
 enum FightMessage : unsigned {
     WM_FIGHT_CAST = 1025,       // HIWORD: the move's index in the character's list
     WM_FIGHT_USEITEM = 1026,    // HIWORD: the item index

@@ -1,13 +1,15 @@
 // The battle's rules: what a member's attack or move, a monster's move and an item do, in the
 // order of their random draws.
 //
-// Draws of a member's action: the hit roll r (0 to 99) first; then, for the case the action and
-// the member's ailments pick, its damage roll a (none when the roll's span is empty); then, for a
-// frenzied member (狂), the party slot s it strikes. A move that attacks everybody rolls its
-// damage once per victim, in slot or place order. A miss draws nothing more. Heals draw nothing.
+// Draws of a member's action: the hit roll r (0 to 99) first; then, for a frenzied member (狂),
+// the party slot s it strikes; then, when the case the action and the member's ailments pick has
+// a victim, its damage roll a (none when the roll's span is empty: RandomInRange draws nothing
+// when its bounds are equal, as for a member without a sword). A move that attacks everybody
+// rolls its damage once per victim, in slot or place order. A miss, a frenzied blow that finds
+// nobody and rest draw nothing more. Heals draw nothing.
 // Draws of a monster's move: the move itself (the stage), r, then a; then per member hit, in slot
-// order, the ailment roll when the monster inflicts one. Drops are rolled as monsters fall, after
-// every damage roll of the action.
+// order, the ailment roll when the monster has an attribute (one outside 1 to 4 inflicts nothing
+// but still rolls). Drops are rolled as monsters fall, after every damage roll of the action.
 #include "base/game_random.h"
 #include "gameplay/battle_rules.h"
 #include "gameplay/encounters.h"
@@ -29,6 +31,8 @@ namespace {
 enum MoveType { kAttackOne = 0, kAttackAll = 1, kHealSelf = 2, kHealChosen = 3, kHealAll = 4 };
 enum ItemKind { kRestorative = 0, kThrown = 2, kAntidote = 3, kWeakener = 6, kProtector = 7 };
 enum NumberLine { kLossLine = 0, kGainLine = 1, kMpLine = 2 };
+// A member's basic actions; rest (-3) resolves to nothing.
+constexpr int kBasicAttack = -1, kSwordAttack = -2;
 
 int64_t Scaled(int64_t amount, int64_t percent) { return amount * percent / 100; }
 int ToInt(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : int(v)); }
@@ -62,10 +66,9 @@ void FightScene::OneTarget(Victims& v, int ailment, bool hit, Roll roll, int sid
     const int slot = g_battleMember;
     const Victims::Side party = Victims::Side(side);
     if (ailment == AILMENT_FRENZY) {
-        int a = roll();
         int n = BattlePartyCount();
         int s = n > 0 ? GameRand() % n : -1;
-        if (s >= 0 && s != slot && !IsMemberDown(s)) v.Add(party, s, a);
+        if (s >= 0 && s != slot && !IsMemberDown(s)) v.Add(party, s, roll());
     } else if (ailment == AILMENT_CONFUSE) {
         v.Add(Victims::kMonstersLose, g_battleMonster, roll() / 2);
     } else if (ailment == AILMENT_NUMB) {
@@ -95,7 +98,8 @@ void FightScene::ResolveMemberAction() {
     const bool hit = roll < r.hitChance;
     Victims v;
 
-    if (m < 0) {  // the basic attacks; rest never resolves
+    if (m == kBasicAttack || m == kSwordAttack) {
+        // Equal bounds (no sword) give attackMin without a draw.
         auto attackRoll = [&]() { return RandomInRange(r.attackMin, r.attackMin, r.attackMax); };
         OneTarget(v, ailment, hit, attackRoll, Victims::kPartyGains);
     } else if (move) {
@@ -209,7 +213,8 @@ void FightScene::LoseHpByMonster(int slot, int amount, int attribute) {
         --r.dodgeCount;
         return;
     }
-    if (attribute >= 1 && attribute <= 4 && GameRand() % 100 < g_tuning[TUNE_AILMENT_CHANCE])
+    // An attribute above 4 names no ailment, but its roll is drawn all the same.
+    if (attribute > 0 && GameRand() % 100 < g_tuning[TUNE_AILMENT_CHANCE] && attribute <= 4)
         AddAilment(slot, 1 << (attribute - 1));
     int d = ToInt(Scaled(amount, r.damagePercent));
     r.damagePercent = 100;

@@ -37,14 +37,22 @@ struct Name {
 };
 
 bool ValidMonster(int monster) { return monster >= 0 && monster < kStageMonsters; }
+
+int GaugeWidth(int gauge, int limit) {
+    if (limit <= 0 || gauge <= 0) return 0;
+    long long w = (long long)gauge * kStageGaugeWidth / limit;
+    return w > kStageGaugeWidth ? kStageGaugeWidth : int(w);
+}
 }  // namespace
 
 int PartyGaugeLength(int slot) {
     if (slot < 0 || slot >= PartyCount()) return 0;
-    const CharacterRecord& r = g_partyRecords[slot];
-    if (r.gaugeLimit <= 0 || r.gauge <= 0) return 0;
-    long long w = (long long)r.gauge * kStageGaugeWidth / r.gaugeLimit;
-    return w > kStageGaugeWidth ? kStageGaugeWidth : int(w);
+    return GaugeWidth(g_partyRecords[slot].gauge, g_partyRecords[slot].gaugeLimit);
+}
+
+int MonsterGaugeLength(int place) {
+    if (place < 0 || place >= g_battleMonsterCount || place >= kBattleMonsters) return 0;
+    return GaugeWidth(g_battleMonsters[place].gauge, g_battleMonsters[place].recovery);
 }
 
 StagePoint RingPlace(int k, int ringStep) {

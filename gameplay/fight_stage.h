@@ -36,6 +36,9 @@ enum StageStyle : int { STYLE_NORMAL = 0, STYLE_HALF = 1, STYLE_BLEND = 2, STYLE
 // The gauge bar's width of a party slot: gauge x 64 / gaugeLimit, kept within 0 to 64 (0 for a
 // slot outside the party or a limit of 0 or less).
 int PartyGaugeLength(int slot);
+// The same for a battle monster's place: gauge x 64 / recovery, kept within 0 to 64 (0 for a
+// place outside the group or a recovery of 0 or less). The stage draws no monster gauge.
+int MonsterGaugeLength(int place);
 
 // The stage position of a monster at ring position k, moved by ringStep steps toward k + 1.
 StagePoint RingPlace(int k, int ringStep);

@@ -53,7 +53,8 @@ void FightStage::DrawMonsters(int fromPosition, bool moved) {
         int m = ring_[k];
         StagePoint plain = RingPlace(k, 0), shifted = RingPlace(k, ringStep_);
         StagePoint at = moved ? shifted : plain;
-        if (!monsterDown_[m]) monsterAnims_[m].DrawStyled(scene_.data(), MonsterStyle(m), at.x, at.y);
+        if (monsterDown_[m]) continue;  // a fallen monster's number goes with it
+        monsterAnims_[m].DrawStyled(scene_.data(), MonsterStyle(m), at.x, at.y);
         DrawMonsterNumbers(m, shifted.x, shifted.y);
     }
 }

@@ -57,7 +57,7 @@ bool IsWeaponIndex(int w) { return w >= 0 && w < g_weaponCount && w < kWeaponCap
 
 void AddMoney(int amount) {
     int64_t m = int64_t(g_money) + amount;
-    if (amount < 0 && m < 0) m = 0;
+    if (amount < 0) m = m < 0 ? 0 : (m > kMoneyCap ? kMoneyCap : m);
     g_money = Saturate(m);
 }
 

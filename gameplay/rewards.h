@@ -21,8 +21,8 @@ extern int g_resultLineIndex;  // next line to show
 // Money the reward of a battle does not take the purse beyond.
 constexpr int kMoneyCap = 9999;
 
-// money += amount (keyword "PUTMONEY"). A negative amount never takes the money below 0; a
-// positive one is added without a cap.
+// money += amount (keyword "PUTMONEY"). After a negative amount the money is limited to 0 to
+// kMoneyCap; a positive one is added without a cap.
 void AddMoney(int amount);
 // money += amount (developer key M).
 void AddMoneyUnclamped(int amount);

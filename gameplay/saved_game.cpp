@@ -199,14 +199,20 @@ bool IsValidSavedGame(const uint8_t* bytes, size_t size) { return CheckedBlock(b
 
 bool SaveGame(const char* baseName) {
     const std::string base = baseName;
+    if (!MakeBaseFolder(base)) return false;
     std::vector<uint8_t> thumbnail;
-    if (!MakeBaseFolder(base) || !g_saveThumbnail.SaveFileImage(0, 0, -1, thumbnail)) return false;
+    const bool pictured = g_saveThumbnail.SaveFileImage(0, 0, -1, thumbnail);
     FillSaveBlock(g_saveBlock);
     AtomicFileWriter sav((base + ".sav").c_str());
     if (!sav.write(&g_saveBlock, sizeof g_saveBlock) || !WriteStageState(sav.stream()) ||
         !g_mapWorld.SaveState(sav.stream()) || !sav.commit())
         return false;
-    return WriteWholeFile((base + ".vd").c_str(), thumbnail.data(), thumbnail.size());
+    const std::string vd = base + ".vd";
+    if (!pictured) {  // no screen made a thumbnail: the one there shows another game
+        DeleteFileAt(vd.c_str());
+        return true;
+    }
+    return WriteWholeFile(vd.c_str(), thumbnail.data(), thumbnail.size());
 }
 
 bool LoadGame(const char* path) {

@@ -63,13 +63,15 @@ extern SaveBlock g_saveBlock;
 std::string SaveSlotName(int slot);
 
 // Writes "<baseName>.sav" and then "<baseName>.vd" (g_saveThumbnail), each through a temporary
-// file, creating the base name's folder when it is missing. Returns false when anything could not
-// be written; a file not written keeps its previous contents.
+// file, creating the base name's folder when it is missing. Without a thumbnail (an empty image)
+// the game is saved all the same and an old "<baseName>.vd" is deleted. Returns false when
+// anything could not be written; a file not written keeps its previous contents.
 [[nodiscard]] bool SaveGame(const char* baseName);
 
 // Restores the saved game of the ".sav" file at path. The whole file is read and checked first
-// (its size against the counts it holds, every count and index, the names that form paths); a
-// file that is missing, short or damaged changes nothing and returns false.
+// (its size against the counts it holds, every count and index, the names that form paths, and
+// that the stage it names can be entered); a file that is missing, short or damaged changes
+// nothing and returns false.
 [[nodiscard]] bool LoadGame(const char* path);
 // LoadGame on a file's bytes in memory.
 [[nodiscard]] bool LoadGameImage(const uint8_t* bytes, size_t size);

@@ -71,7 +71,8 @@ bool BuyThing(int thing, bool weapon) {
     if (int64_t(g_money) - price < 0) return false;
     if (weapon) {
         if (thing > kMaxGridWeapon) return false;  // the grid cannot hold it: nothing is paid
-        AddWeapon(thing);  // a full grid keeps it waiting
+        // A full grid keeps it waiting; with the waiting list full too nothing is paid.
+        if (!TryAddWeapon(thing) && !QueuePendingWeapon(thing)) return false;
     } else if (!AddItem(thing, 0)) {
         return false;  // neither the bag nor the waiting list took it: nothing is paid
     }

@@ -267,10 +267,15 @@ long ZCALLBACK MemorySeek(voidpf, voidpf stream, uLong offset, int origin) {
 int ZCALLBACK MemoryClose(voidpf, voidpf) { return 0; }
 int ZCALLBACK MemoryError(voidpf, voidpf) { return 0; }
 
-// Opens name, or failing that name + ".zip"; when neither opens prints the message and returns null.
-unzFile OpenArchive(const char* name) {
+// The archive as named, or failing that with ".zip"; null when neither opens.
+unzFile OpenEitherName(const char* name) {
     unzFile archive = unzOpen(name);
-    if (!archive) archive = unzOpen((std::string(name) + ".zip").c_str());
+    return archive ? archive : unzOpen((std::string(name) + ".zip").c_str());
+}
+
+// As OpenEitherName; when neither opens prints the message.
+unzFile OpenArchive(const char* name) {
+    unzFile archive = OpenEitherName(name);
     if (!archive) {
         std::printf("Cannot open %s or %s.zip\n", name, name);
         std::fflush(stdout);
@@ -311,6 +316,12 @@ int PrintCurrentEntryLine(unzFile archive) {
     return UNZ_OK;
 }
 }  // namespace
+
+bool CanOpenArchive(const char* name) {
+    unzFile archive = OpenEitherName(name);
+    if (archive) unzClose(archive);
+    return archive != nullptr;
+}
 
 int UnzipArchive(const char* mode, const char* name) {
     g_unzipVerbose = 0;

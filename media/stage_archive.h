@@ -40,6 +40,8 @@ constexpr int kUnzipEntryNotFound = -203;    // no entry of the name asked for
 // kUnzipNoArchive (the game then ends). Returns 0 when every entry was listed or extracted, else
 // the first failure; extraction stops at an entry that failed, the files before it stay.
 [[nodiscard]] int UnzipArchive(const char* mode, const char* name);
+// True when UnzipArchive would open the archive (as named or with ".zip"). Changes nothing.
+[[nodiscard]] bool CanOpenArchive(const char* name);
 
 // Deletes every file named in g_extractedNames, from the last to the first (missing files and
 // refused names are passed over), and empties the table. Returns 1.

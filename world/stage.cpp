@@ -22,6 +22,7 @@ ScriptVars g_scriptVars = {};
 TriggerFlags g_triggerFlags = {};
 StageRecord g_stageRecord = {};
 char g_extractedArchive[kArchiveNameSize] = "";
+int g_firstStageLoad = 0;
 UnzipProgress g_loadProgressDrawer = nullptr;
 
 namespace {
@@ -36,14 +37,27 @@ void RunStageArchive(const char* mode, const char* archive) {
     if (result == kUnzipNoArchive) std::exit(1);
     if (result != 0) LogErrorf("%s    %s error %d", archive, mode[0] == 'l' ? "list" : "extract", result);
 }
+
+void ArchiveOf(const char* mapFolder, char (&archive)[kArchiveNameSize]) {
+    std::snprintf(archive, sizeof archive, "%s.bin", mapFolder);
+}
+
+// Outside Debug mode, entering a stage extracts its archive unless it was the last one extracted.
+bool EntryExtracts(const char* archive) { return !g_debugMode && !Big5EqualNoCase(archive, g_extractedArchive); }
 }  // namespace
+
+bool CanEnterStage(const char* mapFolder) {
+    char archive[kArchiveNameSize];
+    ArchiveOf(mapFolder, archive);
+    return !EntryExtracts(archive) || CanOpenArchive(archive);
+}
 
 void LoadStage(const char* varFile, const char* library, const char* messageFile) {
     CloseScriptFiles();
     char archive[kArchiveNameSize];
-    std::snprintf(archive, sizeof archive, "%s.bin", g_mapFolder);
+    ArchiveOf(g_mapFolder, archive);
     g_loadingImage.LoadFile("介面\\進入遊戲.vd");
-    if (!g_debugMode && !Big5EqualNoCase(archive, g_extractedArchive)) {
+    if (EntryExtracts(archive)) {
         DeleteExtractedFiles();
         std::memcpy(g_extractedArchive, archive, sizeof archive);
         SetUnzipProgress(g_loadProgressDrawer);

@@ -47,6 +47,8 @@ extern StageRecord g_stageRecord;
 // deleted (the title screen's new game empties it too, so the first stage is extracted again).
 constexpr int kArchiveNameSize = kMapFolderSize + 8;
 extern char g_extractedArchive[kArchiveNameSize];
+// 0 at start; the title screen's new game sets it to 1. Nothing reads it.
+extern int g_firstStageLoad;
 
 // The loading screen's progress callback, installed by the program's start-up (none in tests).
 extern UnzipProgress g_loadProgressDrawer;
@@ -58,6 +60,9 @@ extern UnzipProgress g_loadProgressDrawer;
 // sets every trigger flag; keeps the three names in the stage record (cut to their fields); and
 // opens the stage's script files from "%s\cod\%s".
 void LoadStage(const char* varFile, const char* library, const char* messageFile);
+// False when LoadStage with this map folder would end the program: outside Debug mode, an
+// archive other than the one extracted last that does not open. Changes nothing.
+[[nodiscard]] bool CanEnterStage(const char* mapFolder);
 
 // Deletes every file that the eight stage archives hold, "s1map.bin" to "s7map.bin" with
 // "s4_2map.bin", and empties g_extractedArchive. A missing archive ends the program with exit
@@ -80,7 +85,8 @@ void DeleteStageFiles();
 constexpr size_t kStageStateSize = sizeof(StageRecord) + sizeof(ScriptVars) + sizeof(TriggerFlags);
 static_assert(kStageStateSize == 3604, "the stage part is stored raw");
 // True when the stage part in bytes (kStageStateSize of them) names script files and a map folder
-// inside the game's folder (empty names pass). Changes nothing.
+// inside the game's folder (empty names pass) and a stage that can be entered (CanEnterStage).
+// Changes nothing.
 [[nodiscard]] bool CheckStageState(const uint8_t* bytes);
 // ReadStageState on a stage part already read into memory (kStageStateSize bytes).
 void RestoreStageState(const uint8_t* bytes);

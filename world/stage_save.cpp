@@ -54,7 +54,7 @@ bool CheckStageState(const uint8_t* bytes) {
     StageRecord r = TerminatedRecord(bytes);
     for (const char* name : {r.varFile, r.library, r.messageFile, r.mapFolder})
         if (!IsSafeStageName(name)) return false;
-    return true;
+    return CanEnterStage(r.mapFolder);
 }
 
 void RestoreStageState(const uint8_t* bytes) {

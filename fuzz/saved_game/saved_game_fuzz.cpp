@@ -1,6 +1,7 @@
 // libFuzzer target for the saved-game reader: the checks on the raw bytes, the save window's
-// caption of the file, and for a file they accept, the restore itself (in Debug mode, so no stage
-// archive is touched). A rejected file must leave the game as it was.
+// caption of the file, and for a file they accept, the restore itself. A rejected file must leave
+// the game as it was.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "gameplay/rewards.h"
 #include "world/game_state.h"
 #include "world/map_world.h"
+#include "world/stage.h"
 
 namespace {
 void Check(bool condition) {
@@ -17,7 +19,12 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    g_debugMode = 1;
+    // The block's spare field, which the game never reads, picks the mode: in Debug mode no stage
+    // archive is touched; outside it the first stage counts as extracted and no other archive
+    // exists, so a file naming another stage must be refused (entering it would end the program).
+    const size_t spare = offsetof(SaveBlock, spare);
+    g_debugMode = size > spare && (data[spare] & 1) ? 0 : 1;
+    std::strcpy(g_extractedArchive, ".\\s1map.bin");
     const bool valid = IsValidSavedGame(data, size);
     if (valid) {
         int32_t p, q;

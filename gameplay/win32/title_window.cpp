@@ -50,6 +50,7 @@ void OnCommand(HWND wnd, GrGAMEENDWindowData&, WPARAM wParam, LPARAM lParam) {
         break;
     case kTitleNewGameId:
         g_extractedArchive[0] = '\0';  // the first stage's archive is extracted again
+        g_firstStageLoad = 1;
         std::strcpy(g_mapFolder, ".\\s1map");
         CloseScreen(wnd, kTitleNewGameId, from, MWM_NEWGAME);
         break;

@@ -177,6 +177,7 @@ TEST_F(TableDialogs, TheAttackDialogOpensOnTheCharactersMovesAndCastsOnlyInBattl
     EXPECT_EQ(HIWORD(g_mainMessages[0].wParam), 1);
     EXPECT_EQ(g_mainMessages[1].message, unsigned(WM_FIGHT_CAST));
     EXPECT_EQ(HIWORD(g_mainMessages[1].wParam), 0) << "the move shown";
+    EXPECT_EQ(LOWORD(g_mainMessages[1].wParam), 0) << "no button: the battle takes it as the dialog's cast";
     g_gameState = GS_WALK;
 
     Click(d, 1085);  // back to the character dialog

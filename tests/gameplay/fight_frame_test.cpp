@@ -1,6 +1,9 @@
 // The battle's frame step: gauges, the order of the states, a whole battle with its rolls, and
 // the ends of a battle under each rule.
+#include <algorithm>
+
 #include "battle_test_support.h"
+#include "gameplay/learned_moves.h"
 #include "media/present.h"
 
 namespace {
@@ -44,6 +47,41 @@ TEST_F(FightFrameTest, AOneMonsterBattleGivesTheRollsDamageAndRewardInOrder) {
     EXPECT_FALSE(scene_->MusicOpen());
     EXPECT_EQ(sound_.calls.back(), "close 7 0");
     EXPECT_EQ(scene_->State(), FIGHT_IDLE);
+}
+
+TEST_F(FightFrameTest, ABattleWithoutASwordDrawsOnlyWhereTheRulesDo) {
+    // No sword and a monster move of equal bounds: neither damage roll draws. A member's blow takes
+    // its hit roll; a monster's action its target, its move and its hit roll.
+    CharacterRecord& hero = AddMember("昊元");
+    MonsterRecord& m = AddMonster(100, 60);
+    m.moveMinAttack[0] = m.moveMaxAttack[0] = 5;
+    Start();
+    ASSERT_EQ(hero.attackMin, hero.attackMax);
+    ASSERT_EQ(hero.action, -1);
+    std::vector<uint32_t> states;
+    for (int n = 0; n <= 20; ++n) states.push_back(StateAfter(n));
+    std::vector<std::string> events;  // each number shown, with the draws taken before it
+    size_t shown = 0;
+    while (shell_.sent.empty() && events.size() < 20) {
+        scene_->Update(nullptr, 0);
+        for (; shown < stage_.numbers.size(); ++shown) {
+            const RecordingStage::Number& n = stage_.numbers[shown];
+            const auto at = std::find(states.begin(), states.end(), GameRandState());
+            events.push_back((n.monster >= 0 ? "monster " + std::to_string(n.monsterValue)
+                                             : "member " + std::to_string(n.value)) +
+                             " after " + std::to_string(at - states.begin()));
+        }
+    }
+    // Draw 1 the music; then the hero strikes at its gauge's 51st frame and the monster at its
+    // 61st (each gauge stands while the other's action plays), turn about; the monster's hit rolls
+    // (draws 5, 9 and 13: 69, 62, 81) all beat its threshold of 5. The fourth blow fells it, with
+    // no drop to roll.
+    EXPECT_EQ(events, (std::vector<std::string>{"monster -30 after 2", "member -5 after 5", "monster -30 after 6",
+                                                "member -5 after 9", "monster -30 after 10", "member -5 after 13",
+                                                "monster -30 after 14"}));
+    EXPECT_EQ(shell_.sent, std::vector<unsigned>{MWM_BATTLETEXT});
+    EXPECT_EQ(GameRandState(), StateAfter(14));
+    EXPECT_EQ(hero.hp, hero.hpCap - 15);
 }
 
 TEST_F(FightFrameTest, EachRuleEndsWithItsMessage) {
@@ -188,6 +226,69 @@ TEST_F(FightFrameTest, MovesStartTheirScreenEffectsFourFramesBeforeTheirOverlays
         EXPECT_EQ(g_screenEffectSteps, c.steps) << c.key << " " << c.action << " " << c.kind;
         EXPECT_EQ(g_screenEffectTotal, c.steps) << c.key << " " << c.action << " " << c.kind;
         EXPECT_NE(scene_->State(), FIGHT_RETURN);  // still playing while the overlay runs
+    }
+}
+
+TEST_F(FightFrameTest, AQueuedPairPlaysTheOrderItsMemberHasWhenItsTurnComes) {
+    const struct {
+        const char* what;
+        unsigned message;
+        int button;
+        std::string played;
+        std::vector<int> numbers;
+    } cases[] = {
+        {"rest", WM_FIGHT_REST, FIGHT_BUTTON_REST, "member 1 -3", {-30}},      // no victims
+        {"a move", WM_FIGHT_CAST, FIGHT_BUTTON_CAST, "member 1 0", {-30, -10}},  // r 34, a 10 + 26500 mod 10
+        {"the same attack", WM_FIGHT_ATTACK, FIGHT_BUTTON_ATTACK, "member 1 -1", {-30, -30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBattle();
+        CharacterRecord& a = AddMember("昊元");
+        CharacterRecord& b = AddMember("小雪");
+        g_attackCharacterCount = 2;
+        g_moveCount[1] = 1;
+        g_attackMoves[1][0] = g_attackMoves[0][0];
+        ClearLearnedMoves();
+        ASSERT_TRUE(LearnMove(1, 0));
+        MonsterRecord& m = AddMonster(1000);
+        Start();
+        b.mp = 50;
+        a.gauge = b.gauge = 50;
+        Frames(1);  // a plays, b's pair waits in the queue
+        ASSERT_EQ(scene_->Queue().Count(), 1);
+        scene_->SelectMember(1);
+        scene_->OnMessage(nullptr, c.message, uintptr_t(c.button), RecordingShell::kButton);
+        Frames(8);
+        EXPECT_EQ(stage_.calls[4], c.played);
+        EXPECT_EQ(MonsterNumbers(), c.numbers);
+        int lost = 0;
+        for (int n : c.numbers) lost -= n;
+        EXPECT_EQ(m.hp, 1000 - lost);
+        EXPECT_EQ(scene_->State(), FIGHT_IDLE);
+    }
+}
+
+TEST_F(FightFrameTest, AMonstersTargetIsDrawnAmongTheBattleParty) {
+    const struct {
+        int members;
+        std::string first, second;  // 18467 and 6334 modulo the battle party
+    } cases[] = {{2, "approach 1 0", "approach 0 1"}, {3, "approach 2 0", "approach 1 1"}, {5, "approach 3 0", "approach 2 1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.members);
+        ResetBattle();
+        for (int i = 0; i < c.members; ++i) AddMember(std::string(1, char('a' + i)).c_str());
+        AddMonster(1000, 0);
+        AddMonster(1000, 0);
+        Start();  // draw 1 the music
+        for (int i = 0; i < c.members; ++i) g_partyRecords[i].gauge = -100000;
+        Frames(1);  // both monsters fill: one target draw each, in place order
+        EXPECT_EQ(GameRandState(), StateAfter(3));
+        Frames(3);
+        Frames(1);
+        ASSERT_GE(stage_.calls.size(), 3u);
+        EXPECT_EQ(stage_.calls[0], c.first);
+        EXPECT_EQ(stage_.calls[2], c.second);
     }
 }
 

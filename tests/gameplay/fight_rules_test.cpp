@@ -23,27 +23,30 @@ protected:
 };
 
 TEST_F(FightRulesTest, MemberActionsFollowTheirAilmentsInOrder) {
+    // The members wear no sword: their attack roll has equal bounds and draws nothing.
     const struct {
         const char* what;
         int action, ailments, skip;      // the first draw is the hit roll
         int hp0;                         // member 0's hp before
         int monster0, member0, member1;  // hp afterwards
+        int draws;                       // taken by the action
     } cases[] = {
-        {"attack hits", -1, 0, 0, 50, 70, 50, 50},  // 41 against a hit chance of 60
-        {"attack misses", -1, 0, 1, 50, 100, 50, 50},  // 67
-        {"frenzy heals a comrade", -1, AILMENT_FRENZY, 0, 50, 100, 50, 80},  // s = 18467 mod 2
-        {"frenzy picks itself: nothing", -1, AILMENT_FRENZY, 1, 50, 100, 50, 50},  // s = 6334 mod 2
-        {"confusion halves and never misses", -1, AILMENT_CONFUSE | AILMENT_NUMB, 1, 50, 85, 50, 50},
-        {"numbness heals itself", -1, AILMENT_NUMB, 0, 50, 100, 80, 50},
-        {"move one hits", 0, 0, 0, 50, 83, 50, 50},  // 10 + 18467 mod 10
-        {"move one misses", 0, 0, 1, 50, 100, 50, 50},
-        {"frenzied move strikes a comrade", 0, AILMENT_FRENZY, 2, 50, 100, 50, 40},  // r 34, a 10, s 1
-        {"numb move heals past the cap", 0, AILMENT_NUMB, 0, 90, 100, 107, 50},
-        {"move all", 1, 0, 0, 50, 83, 50, 50},  // 17, then 14 for monster 1
-        {"confused move all halves", 1, AILMENT_CONFUSE, 0, 50, 92, 50, 50},
-        {"frenzied move all strikes the party", 1, AILMENT_FRENZY, 0, 50, 100, 33, 36},
-        {"heal a chosen member", 2, 0, 0, 50, 100, 50, 75},
-        {"heal all", 3, 0, 0, 50, 100, 62, 62},
+        {"attack hits", -1, 0, 0, 50, 70, 50, 50, 1},  // 41 against a hit chance of 60
+        {"attack misses", -1, 0, 1, 50, 100, 50, 50, 1},  // 67
+        {"frenzy heals a comrade", -1, AILMENT_FRENZY, 0, 50, 100, 50, 80, 2},  // s = 18467 mod 2
+        {"frenzy picks itself: nothing", -1, AILMENT_FRENZY, 1, 50, 100, 50, 50, 2},  // s = 6334 mod 2
+        {"confusion halves and never misses", -1, AILMENT_CONFUSE | AILMENT_NUMB, 1, 50, 85, 50, 50, 1},
+        {"numbness heals itself", -1, AILMENT_NUMB, 0, 50, 100, 80, 50, 1},
+        {"move one hits", 0, 0, 0, 50, 83, 50, 50, 2},  // 10 + 18467 mod 10
+        {"move one misses", 0, 0, 1, 50, 100, 50, 50, 1},
+        {"frenzied move strikes a comrade", 0, AILMENT_FRENZY, 0, 50, 100, 50, 36, 3},  // r 41, s 1, a 14
+        {"frenzied move finds itself: no roll", 0, AILMENT_FRENZY, 2, 50, 100, 50, 50, 2},  // r 34, s 0
+        {"numb move heals past the cap", 0, AILMENT_NUMB, 0, 90, 100, 107, 50, 2},
+        {"move all", 1, 0, 0, 50, 83, 50, 50, 3},  // 17, then 14 for monster 1
+        {"confused move all halves", 1, AILMENT_CONFUSE, 0, 50, 92, 50, 50, 3},
+        {"frenzied move all strikes the party", 1, AILMENT_FRENZY, 0, 50, 100, 33, 36, 3},
+        {"heal a chosen member", 2, 0, 0, 50, 100, 50, 75, 1},
+        {"heal all", 3, 0, 0, 50, 100, 62, 62, 1},
     };
     for (const auto& c : cases) {
         Arrange();
@@ -57,6 +60,7 @@ TEST_F(FightRulesTest, MemberActionsFollowTheirAilmentsInOrder) {
         EXPECT_EQ(g_battleMonsters[0].hp, c.monster0) << c.what;
         EXPECT_EQ(g_partyRecords[0].hp, c.member0) << c.what;
         EXPECT_EQ(g_partyRecords[1].hp, c.member1) << c.what;
+        EXPECT_EQ(GameRandState(), StateAfter(c.skip + c.draws)) << c.what;
         if (c.action == 1 && c.ailments == 0) {
             EXPECT_EQ(g_battleMonsters[1].hp, 86) << c.what;
         }
@@ -79,10 +83,28 @@ TEST_F(FightRulesTest, MovesCostMpAndAMemberShortOfItAttacksInstead) {
     g_hpLossEnabled = 0;  // moves cost nothing, a frenzied move still hurts the party
     g_partyRecords[0].action = 0;
     g_partyRecords[0].ailments = AILMENT_FRENZY;
-    DrawsFrom(2);
+    DrawsFrom(0);
     Play('M');
     EXPECT_EQ(g_partyRecords[0].mp, 50);
-    EXPECT_EQ(g_partyRecords[1].hp, 40);
+    EXPECT_EQ(g_partyRecords[1].hp, 36);
+}
+
+TEST_F(FightRulesTest, AMonstersAttributeOutsideOneToFourRollsForAnAilmentButInflictsNone) {
+    const struct {
+        int attribute, ailments, draws;  // the move, r, then the ailment roll when there is one
+    } cases[] = {{0, 0, 2}, {-1, 0, 2}, {1, AILMENT_STUN, 3}, {4, AILMENT_NUMB, 3}, {5, 0, 3}, {99, 0, 3}};
+    for (const auto& c : cases) {
+        Arrange();
+        MonsterRecord& m = g_battleMonsters[0];
+        m.moveMinAttack[0] = m.moveMaxAttack[0] = 20;  // equal bounds: no damage roll
+        m.attribute = c.attribute;
+        g_tuning[TUNE_AILMENT_CHANCE] = 100;
+        DrawsFrom(0);
+        Play('C');
+        EXPECT_EQ(g_partyRecords[0].hp, 30) << c.attribute;
+        EXPECT_EQ(g_partyRecords[0].ailments, c.ailments) << c.attribute;
+        EXPECT_EQ(GameRandState(), StateAfter(c.draws)) << c.attribute;
+    }
 }
 
 TEST_F(FightRulesTest, MonsterMovesByKind) {

@@ -1,6 +1,7 @@
 // Setting a battle up (background, music, party and monsters) and the orders of the command bar
 // and the hot-spot windows.
 #include "battle_test_support.h"
+#include "gameplay/learned_moves.h"
 #include "world/map_file_backgrounds.h"
 
 namespace {
@@ -80,27 +81,35 @@ TEST_F(FightSceneTest, TheBattlePartyIsTheFirstFourMembersMadeReady) {
     EXPECT_EQ(scene_->CurrentMember(), 0);
 }
 
-TEST_F(FightSceneTest, OrdersCountOnlyFromTheCommandBar) {
+TEST_F(FightSceneTest, OrdersCountFromTheCommandBarAndTheAttackDialogsCast) {
     AddMember("昊元");
     AddMember("小雪");
     AddMonster(10);
+    ClearLearnedMoves();
+    ASSERT_TRUE(LearnMove(0, 2));
     Start();
     const intptr_t button = RecordingShell::kButton;
     const struct {
         unsigned message;
-        int button;
+        int button, move;
         intptr_t control;
         int action;
     } cases[] = {
-        {WM_FIGHT_REST, FIGHT_BUTTON_REST, button, -3},
-        {WM_FIGHT_ATTACK, FIGHT_BUTTON_ATTACK, button, -1},
-        {WM_FIGHT_REST, FIGHT_BUTTON_REST, 0x999, -1},   // an editor dialog's notification
-        {WM_FIGHT_REST, FIGHT_BUTTON_ATTACK, button, -1},  // not the rest button
-        {WM_FIGHT_CAST, FIGHT_BUTTON_CAST, button, -1},  // a move not learned
+        {WM_FIGHT_REST, FIGHT_BUTTON_REST, 0, button, -3},
+        {WM_FIGHT_ATTACK, FIGHT_BUTTON_ATTACK, 0, button, -1},
+        {WM_FIGHT_REST, FIGHT_BUTTON_REST, 0, 0x999, -1},    // an editor dialog's notification
+        {WM_FIGHT_REST, FIGHT_BUTTON_ATTACK, 0, button, -1},  // not the rest button
+        {WM_FIGHT_REST, 0, 0, 0, -1},                          // the dialog's form counts for casts only
+        {WM_FIGHT_CAST, FIGHT_BUTTON_CAST, 1, button, -1},    // a move not learned
+        {WM_FIGHT_CAST, 0, 1, 0, -1},                          // the attack dialog, a move not learned
+        {WM_FIGHT_CAST, 0, 2, 0, 2},                           // the attack dialog's cast
+        {WM_FIGHT_ATTACK, FIGHT_BUTTON_ATTACK, 0, button, -1},
+        {WM_FIGHT_CAST, 0, 2, 0x999, -1},                      // a control that is not the command bar's
+        {WM_FIGHT_CAST, FIGHT_BUTTON_CAST, 2, button, 2},
     };
     for (const auto& c : cases) {
-        scene_->OnMessage(nullptr, c.message, uintptr_t(c.button), c.control);
-        EXPECT_EQ(g_partyRecords[0].action, c.action) << c.message << " " << c.button;
+        scene_->OnMessage(nullptr, c.message, uintptr_t(c.button) | uintptr_t(c.move) << 16, c.control);
+        EXPECT_EQ(g_partyRecords[0].action, c.action) << c.message << " " << c.button << " " << c.move;
     }
     scene_->OnMessage(nullptr, WM_FIGHT_USEITEM, FIGHT_BUTTON_ITEM | 5 << 16, button);  // no such item
     EXPECT_EQ(g_partyRecords[0].itemChoice, 0);

@@ -55,6 +55,8 @@ TEST(FightStageSurface, OneBattleFrameReachesTheSurfaceRowByRow) {
     FightStage stage;
     stage.SetSurface(&access);
     stage.ResetSelection();
+    const int monsters[1] = {0};
+    stage.LoadMonsterAnims(monsters, 1);  // a number is drawn with its monster
     stage.ShowNumbers(-1, 0, 0, -48, 0);  // over the front monster's place
     stage.Draw(surface, background);
 

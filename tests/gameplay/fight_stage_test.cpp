@@ -179,6 +179,14 @@ TEST_F(FightStageTest, NumbersRiseSixtyFourPixelsOverSixtyFiveFramesThenClear) {
     Frame();
     EXPECT_EQ(At(212 + 8, 152 + 8), kBackground);
     EXPECT_EQ(At(200 + 8, 152 + 8), kBackground);
+
+    s.ShowNumbers(-1, 0, 0, -35, 0);
+    Frame();
+    EXPECT_EQ(At(212 + 8, 152 + 8), DigitColour(2 + 5));
+    s.MarkMonsterDown(0);  // its number is drawn with it, so no more
+    Frame();
+    EXPECT_EQ(At(212 + 8, 152 - 1 + 8), kBackground);
+    EXPECT_EQ(At(200 + 8, 152 - 1 + 8), kBackground);
 }
 
 TEST_F(FightStageTest, IdlePoseFollowsTheMembersStatus) {
@@ -319,18 +327,24 @@ TEST_F(FightStageTest, FrameReachesASurfaceOfAnotherPitchRowByRow) {
     }
 }
 
-TEST(PartyGaugeLength, ScalesTheGaugeToSixtyFourPixelsWithinTheStrip) {
+TEST(GaugeLength, ScalesAMembersOrAMonstersGaugeToSixtyFourPixelsWithinTheStrip) {
     g_partySize = 1;
+    g_battleMonsterCount = 1;
     struct Case {
-        int gauge, limit, width;
+        int gauge, limit, width;  // the limit: a member's gaugeLimit, a monster's recovery
     } cases[] = {{30, 60, 32}, {60, 60, 64}, {90, 60, 64}, {-5, 60, 0}, {10, 0, 0}};
     for (const Case& c : cases) {
-        g_partyRecords[0].gauge = c.gauge;
-        g_partyRecords[0].gaugeLimit = c.limit;
+        g_partyRecords[0].gauge = g_battleMonsters[0].gauge = c.gauge;
+        g_partyRecords[0].gaugeLimit = g_battleMonsters[0].recovery = c.limit;
         EXPECT_EQ(PartyGaugeLength(0), c.width) << c.gauge << "/" << c.limit;
+        EXPECT_EQ(MonsterGaugeLength(0), c.width) << c.gauge << "/" << c.limit;
     }
     EXPECT_EQ(PartyGaugeLength(1), 0);
+    EXPECT_EQ(MonsterGaugeLength(1), 0) << "outside the group";
+    EXPECT_EQ(MonsterGaugeLength(-1), 0);
     g_partySize = 0;
+    g_battleMonsterCount = 0;
+    std::memset(g_battleMonsters, 0, sizeof g_battleMonsters);
 }
 
 }  // namespace

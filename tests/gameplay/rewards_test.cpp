@@ -14,10 +14,11 @@ protected:
     }
 };
 
-TEST_F(RewardsTest, MoneyNeverGoesBelowZeroAndIsNotCappedByAPositiveAmount) {
+TEST_F(RewardsTest, ANegativeAmountLimitsMoneyTo0To9999APositiveOneIsNotCapped) {
     const struct {
         int before, amount, want;
-    } cases[] = {{30, -50, 0}, {0, 20000, 20000}, {100, -30, 70}, {20000, -1, 19999}, {2147483000, 1000, 2147483647}};
+    } cases[] = {{30, -50, 0},  {0, 20000, 20000}, {100, -30, 70}, {20000, -1, 9999}, {10000, -1, 9999},
+                 {9999, 0, 9999}, {20000, 0, 20000}, {2147483000, 1000, 2147483647}};
     for (const auto& c : cases) {
         g_money = c.before;
         AddMoney(c.amount);

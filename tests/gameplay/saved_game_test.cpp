@@ -2,6 +2,8 @@
 // damaged or interrupted files, and the captions and rows of the save window's slots.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "rules_test_support.h"
 #include "tests/support/test_files.h"
 #include "tests/world/map_world_access.h"
+#include "tools/formats/zip_writer.h"
 #include "world/app_globals.h"
 #include "world/game_state.h"
 #include "world/map_world.h"
@@ -268,6 +271,71 @@ TEST_F(SavedGameTest, DamagedFilesChangeNothing) {
     EXPECT_FALSE(LoadGame("missing.sav"));
     EXPECT_EQ(g_money, 31);
     EXPECT_TRUE(IsValidSavedGame(good.data(), good.size()));
+}
+
+TEST_F(SavedGameTest, OutsideDebugModeASaveLoadsOnlyWhenItsStageCanBeEntered) {
+    PlayAGame();
+    ASSERT_TRUE(SaveGame(SaveSlotName(3).c_str()));  // at ".\s1map"
+    const std::vector<uint8_t> good = ReadTestFile("save\\data3.sav");
+    std::vector<uint8_t> otherStage = good;  // one damaged byte: ".\s1mbp", of which no archive exists
+    const size_t mapFolder = kBlockSize + offsetof(StageRecord, mapFolder);
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(&good[mapFolder])), ".\\s1map");
+    otherStage[mapFolder + 5] = 'b';
+    ZipWriter zip;
+    zip.add("s1map/cod/var.cod", std::vector<uint8_t>(2000, 0));
+    WriteTestFile(".\\s1map.bin", zip.finish());
+    WriteTestFile("other.sav", otherStage);
+    g_debugMode = 0;
+    char caption[kSaveCaptionSize];
+
+    // The stage another archive holds: it is extracted as the game loads.
+    StartAFreshGame();
+    g_extractedArchive[0] = 0;
+    EXPECT_EQ(ReadSaveSlot("save\\data3.sav", caption), SaveSlotState::kSaved);
+    ASSERT_TRUE(LoadGame("save\\data3.sav"));
+    EXPECT_EQ(g_money, 1500);
+    EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
+    EXPECT_TRUE(TestFileExists("s1map/cod/var.cod"));
+
+    // A stage without an archive is a damaged slot, and loading it changes nothing: the current
+    // stage keeps its files.
+    StartAFreshGame();
+    g_money = 31;
+    EXPECT_EQ(ReadSaveSlot("other.sav", caption), SaveSlotState::kDamaged);
+    EXPECT_STREQ(caption, "進度已損壞");
+    ASSERT_FALSE(IsValidSavedGame(otherStage.data(), otherStage.size()));
+    EXPECT_FALSE(LoadGame("other.sav"));
+    EXPECT_EQ(g_money, 31);
+    EXPECT_STREQ(g_mapFolder, ".\\s1map");
+    EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
+    EXPECT_TRUE(TestFileExists("s1map/cod/var.cod"));
+
+    // The stage extracted last needs no archive any more.
+    std::remove(".\\s1map.bin");
+    EXPECT_TRUE(IsValidSavedGame(good.data(), good.size()));
+    g_extractedArchive[0] = 0;
+    EXPECT_FALSE(IsValidSavedGame(good.data(), good.size()));
+
+    // In Debug mode the folder is used as it lies.
+    g_debugMode = 1;
+    EXPECT_TRUE(LoadGame("other.sav"));
+    EXPECT_STREQ(g_mapFolder, ".\\s1mbp");
+    g_extractedCount = 0;
+}
+
+TEST_F(SavedGameTest, WithoutAThumbnailTheGameIsSavedAndTheOldThumbnailGoes) {
+    PlayAGame();
+    ASSERT_TRUE(SaveGame(SaveSlotName(4).c_str()));
+    ASSERT_TRUE(TestFileExists("save\\data4.vd"));
+    g_money = 2;
+    g_saveThumbnail.LoadFile("");  // no screen made one
+    ASSERT_EQ(g_saveThumbnail.GetBuffer(), nullptr);
+    EXPECT_TRUE(SaveGame(SaveSlotName(4).c_str()));
+    EXPECT_EQ(IntAt(ReadTestFile("save\\data4.sav"), offsetof(SaveBlock, money)), 2);
+    EXPECT_FALSE(TestFileExists("save\\data4.vd")) << "a thumbnail of another game";
+    EXPECT_TRUE(SaveGame("save\\nothumb"));
+    EXPECT_TRUE(TestFileExists("save\\nothumb.sav"));
+    EXPECT_FALSE(TestFileExists("save\\nothumb.vd"));
 }
 
 TEST_F(SavedGameTest, UnterminatedTextsAreCutInsideTheirFields) {

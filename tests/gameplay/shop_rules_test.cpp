@@ -81,6 +81,25 @@ TEST_F(ShopRulesTest, BuyingAndSellingMoveMoneyAndThings) {
     EXPECT_EQ(g_money, INT_MAX);
 }
 
+TEST_F(ShopRulesTest, AThingThatMustWaitIsPaidForOnlyWhileTheWaitingListHasRoom) {
+    AddItemRecord("藥", 0).buyPrice = 10;
+    AddWeaponRecord("劍", 0).buyPrice = 10;
+    for (int slot = 0; slot < kItemBagSlots; ++slot) g_itemBag[slot] = 0 | kMaxStackCount << 8;
+    for (int cell = 0; cell < kWeaponGridCells; ++cell) ASSERT_TRUE(PlaceWeaponAt(cell, 0));
+    for (bool weapon : {false, true}) {
+        SCOPED_TRACE(weapon ? "weapon" : "item");
+        int& waiting = weapon ? g_pendingWeaponCount : g_pendingItemCount;
+        waiting = kPendingCapacity - 1;
+        g_money = 25;
+        EXPECT_TRUE(BuyThing(0, weapon)) << "the last waiting place";
+        EXPECT_EQ(waiting, kPendingCapacity);
+        EXPECT_EQ(g_money, 15);
+        EXPECT_FALSE(BuyThing(0, weapon)) << "nowhere to keep it";
+        EXPECT_EQ(waiting, kPendingCapacity);
+        EXPECT_EQ(g_money, 15);
+    }
+}
+
 TEST_F(ShopRulesTest, OwnGoodsAreSoldFromTheSlotTheyWereListedFrom) {
     AddItemRecord("藥", 0).sellPrice = 12;
     AddItemRecord("丹", 0).sellPrice = 5;

@@ -108,14 +108,16 @@ TEST_F(TitleScreenTest, NewGameAndContinueCloseTheTitleThenStartOrLoad) {
         UINT then;
         const char* mapFolder;
         const char* extracted;
+        int firstStageLoad;
     } cases[] = {
-        {kTitleContinueId, MWM_LOADMENU, "s5map", ".\\s5map.bin"},
-        {kTitleNewGameId, MWM_NEWGAME, ".\\s1map", ""},
+        {kTitleContinueId, MWM_LOADMENU, "s5map", ".\\s5map.bin", 0},
+        {kTitleNewGameId, MWM_NEWGAME, ".\\s1map", "", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         std::strcpy(g_mapFolder, "s5map");
         std::strcpy(g_extractedArchive, ".\\s5map.bin");
+        g_firstStageLoad = 0;
         Show();
         Click(c.button);
         EXPECT_FALSE(IsWindowVisible(screen));
@@ -126,6 +128,7 @@ TEST_F(TitleScreenTest, NewGameAndContinueCloseTheTitleThenStartOrLoad) {
         EXPECT_EQ(GetFocus(), parent);
         EXPECT_STREQ(g_mapFolder, c.mapFolder);
         EXPECT_STREQ(g_extractedArchive, c.extracted);
+        EXPECT_EQ(g_firstStageLoad, c.firstStageLoad);
     }
 }
 
