@@ -163,6 +163,10 @@ TEST_F(MapEditTest, SnappingMovesPlacementsToTheAskedParity) {
         Cell pointer, placed;
     } cases[] = {
         {1, {4, 6}, {5, 6}}, {1, {5, 6}, {5, 6}}, {2, {5, 6}, {6, 6}}, {2, {4, 6}, {4, 6}}, {0, {5, 6}, {5, 6}},
+        // Every placement stays on the 60 x 40 map: the last column steps back to its parity,
+        // a pointer off the map takes the nearest cell.
+        {1, {59, 19}, {58, 19}}, {2, {59, 20}, {58, 20}}, {1, {59, 20}, {59, 20}},
+        {0, {70, 45}, {59, 39}}, {1, {70, 45}, {58, 39}}, {1, {-3, -2}, {1, 0}}, {2, {-3, -2}, {0, 0}},
     };
     LoadPosObjects({{20, 20}});
     for (const Case& c : cases) {
