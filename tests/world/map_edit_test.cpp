@@ -188,6 +188,24 @@ TEST_F(MapEditTest, SnappingMovesPlacementsToTheAskedParity) {
     }
 }
 
+TEST_F(MapEditTest, ObjectsSharingANameAreEachShownAndPicked) {
+    std::vector<std::vector<uint8_t>> kinds[5];
+    kinds[1] = {PosObjectRecord("guard_定點", "none.vd", 0, 10, 10), PosObjectRecord("guard_定點", "none.vd", 0, 20, 20)};
+    Load(ObjectFile(kinds));
+    const int actors = world_->GetActorCount();
+    world_->ShowAllNpcs();
+    EXPECT_EQ(world_->GetActorCount(), actors + 2);
+    for (int k : {0, 1}) {
+        const PosObject& r = world_->GetPosObject(k);
+        int kind = -1, index = -1;
+        world_->FindNearestActor(r.cellX * 16, r.cellY * 16, kind, index);
+        EXPECT_EQ(kind, MAPOBJ_POS) << k;
+        EXPECT_EQ(index, k);
+    }
+    world_->HideShownNpcs();
+    EXPECT_EQ(world_->GetActorCount(), actors);
+}
+
 TEST_F(MapEditTest, NearestObjectWithin32PixelsIsPicked) {
     LoadPosObjects({{10, 10}, {13, 10}, {30, 30}});
     world_->ShowAllNpcs();
