@@ -132,3 +132,18 @@ TEST_F(MapObjectPanel, LoadingAMapEndsAnObjectEditAndShowsEveryObject) {
     Click(d, 1085);
     EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "關閉 ends the program";
 }
+
+TEST_F(MapObjectPanel, AnA16PictureTooLongForItsObjectMakesNone) {
+    // 39 bytes fit the picture table, not the 32 of an A16 object's file.
+    WriteTestFile("pmap\\ini\\a16.ini", "1\r\n0 fire " + std::string(35, 'f') + ".a16\r\n");
+    OpenMapObjectPanel(g_instance, g_mainWnd);
+    HWND d = MapObjectPanelWindow();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(Count(d, 1093, CB_GETCOUNT), 1);
+    SendDlgItemMessageA(d, 1093, CB_SETCURSEL, 0, 0);
+    Click(d, 1084);
+    EXPECT_EQ(g_mapWorld.ObjectCount(MAPOBJ_A16), 0);
+    EXPECT_FALSE(SentToMain(EDN_SELECT));
+    ASSERT_EQ(g_boxTexts.size(), 1u);
+    EXPECT_NE(g_boxTexts[0].find("太長"), std::string::npos) << g_boxTexts[0];
+}
