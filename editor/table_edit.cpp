@@ -201,7 +201,9 @@ RowEdit DeleteMonsterMove(int m, int& current) {
     });
 }
 
-void MakeMoveAnimNames() {
+namespace {
+// Every move's file and type, and with users its user, after its character and place.
+void NameMoves(bool users) {
     const int characters = g_attackCharacterCount < kCharacterCapacity ? g_attackCharacterCount : kCharacterCapacity;
     for (int c = 0; c < characters; ++c) {
         char name[sizeof g_characters[c].name + 1] = {};
@@ -210,10 +212,14 @@ void MakeMoveAnimNames() {
             AttackMove& m = g_attackMoves[c][j];
             std::snprintf(m.file, sizeof m.file, "p%02d%03dc", c, j + g_magicMoveStart[c]);
             m.type = ((m.type % 5) + 5) % 5;
-            CopyBig5Field(m.user, sizeof m.user, name);
+            if (users) CopyBig5Field(m.user, sizeof m.user, name);
         }
     }
 }
+}  // namespace
+
+void MakeMoveAnimNames() { NameMoves(true); }
+void MakeMoveFileNames() { NameMoves(false); }
 
 void NameMonsterMoveFile(int m, int j) {
     if (m < 0 || m >= kMonsterCapacity || j < 0 || j >= kMovesPerMonster) return;

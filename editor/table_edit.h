@@ -89,6 +89,8 @@ RowEdit DeleteMonsterMove(int m, int& current);
 // the character and the move's index + its magic start, type into 0..4, user the character's
 // name cut to the field.
 void MakeMoveAnimNames();
+// The same without the users: each move keeps its user (nothing calls it).
+void MakeMoveFileNames();
 // Move j of monster m: "m%03d%03d%c" with m + 1, j + 1 and 'A' ('C' for magic) into its file.
 void NameMonsterMoveFile(int m, int j);
 

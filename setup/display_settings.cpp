@@ -24,7 +24,4 @@ bool WriteDisplaySettings(int rgb565, bool withDebug) {
     return !withDebug || WriteVelmoraSetting("debug", zero);
 }
 
-int PixelLayoutOfFormat(uint32_t rgbBitCount, uint32_t greenMask) {
-    if (rgbBitCount != 16) return -1;
-    return greenMask == 0x03E0 ? 0 : 1;
-}
+int PixelLayoutOfGreenMask(uint32_t greenMask) { return greenMask == 0x03E0 ? 0 : 1; }

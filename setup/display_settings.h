@@ -12,6 +12,6 @@ int ReadStoredPixelLayout();
 // `debug` "0", in that order. Returns false at the first value that cannot be written.
 [[nodiscard]] bool WriteDisplaySettings(int rgb565, bool withDebug);
 
-// The layout of a DirectDraw pixel format: 0 for RGB555 (green mask 0x03E0), 1 for any other
-// 16-bit format (RGB565), -1 when the display is not in a 16-bit mode.
-int PixelLayoutOfFormat(uint32_t rgbBitCount, uint32_t greenMask);
+// The layout of a DirectDraw pixel format by its green mask: 0 for RGB555 (0x03E0), else 1
+// (RGB565), also for a display that is not in a 16-bit mode.
+int PixelLayoutOfGreenMask(uint32_t greenMask);

@@ -147,9 +147,9 @@ void PlaceAtSnappedCell(Record& r) {
     g_mapWorld.SnapCell(r.cellX, r.cellY);
 }
 
-void PlaceLeftDown(const EditorInput& in) {
+void PlaceLeftDown(int kind, const EditorInput& in) {
     void* record = g_editRecord;
-    switch (g_editTool) {
+    switch (kind) {
     case MAPOBJ_SCRIPT: PlacePath(*static_cast<ScriptObject*>(record)); break;
     case MAPOBJ_POS: PlaceAtSnappedCell(*static_cast<PosObject*>(record)); break;
     case MAPOBJ_REGION: PlaceRegion(*static_cast<RegionObject*>(record)); break;
@@ -165,11 +165,11 @@ void PlaceLeftDown(const EditorInput& in) {
     }
 }
 
-// The tool's keys; false for a key the tool does not bind.
-bool ObjectToolKey(const EditorInput& in, EditorHost& host) {
+// The keys of the tool of kind; false for a key the tool does not bind.
+bool ObjectToolKey(int kind, const EditorInput& in, EditorHost& host) {
     void* record = g_editRecord;
     const unsigned key = in.key;
-    switch (g_editTool) {
+    switch (kind) {
     case MAPOBJ_SCRIPT: {
         if (key != 'C' && key != 'E') return false;
         ScriptObject& r = *static_cast<ScriptObject*>(record);
@@ -216,23 +216,25 @@ bool ObjectToolKey(const EditorInput& in, EditorHost& host) {
     }
 }
 
-bool ObjectToolInput(const EditorInput& in, EditorHost& host) {
-    const bool a16 = g_editTool == MAPOBJ_A16;
+// What the object tools share: the tool of kind (0 to 4, or the box) places the edited record
+// g_editRecord and swallows the other buttons.
+bool ObjectToolProc(int kind, const EditorInput& in, EditorHost& host) {
+    const bool a16 = kind == MAPOBJ_A16;
     bool handled = false;
     bool changed = false;
     switch (in.event) {
     case EditorEvent::MouseMove:
         ShowPointerCell(in, host);
-        if (g_editTool != MAPOBJ_FREEPOS) host.Invalidate();
+        if (kind != MAPOBJ_FREEPOS) host.Invalidate();
         return true;
     case EditorEvent::LeftUp:
     case EditorEvent::RightDown:
     case EditorEvent::RightUp: handled = true; break;
     case EditorEvent::LeftDown:
-        if (g_editRecord) PlaceLeftDown(in);
+        if (g_editRecord) PlaceLeftDown(kind, in);
         handled = changed = g_editRecord != nullptr;
         break;
-    case EditorEvent::KeyDown: handled = changed = g_editRecord && ObjectToolKey(in, host); break;
+    case EditorEvent::KeyDown: handled = changed = g_editRecord && ObjectToolKey(kind, in, host); break;
     default: break;
     }
     if (changed) host.ShowObjectDialog(g_editRecord);
@@ -297,50 +299,6 @@ void PickTile(const EditorInput& in) {
         if (tile < kEditTileCount) g_editTile = tile;
     }
     g_tilePickerShown = 0;
-}
-
-bool TileToolInput(const EditorInput& in, EditorHost& host) {
-    if (SwallowedByTileTools(in, host)) return true;
-    switch (in.event) {
-    case EditorEvent::KeyDown: TileToolKey(in); return true;
-    case EditorEvent::LeftUp: PickTile(in); return true;
-    case EditorEvent::Paint:
-        if (g_tilePickerShown) {
-            host.DrawTilePicker();
-        } else {
-            g_mapWorld.RenderEditorView(host.Surface());
-            g_mapWorld.DrawTileAt(in.x, in.y, host.Surface(), g_editTile);
-        }
-        host.Present();
-        return true;
-    default: return false;
-    }
-}
-
-bool HeightToolInput(const EditorInput& in, EditorHost& host) {
-    if (SwallowedByTileTools(in, host)) return true;
-    switch (in.event) {
-    case EditorEvent::KeyDown: {
-        if (LayerKey(in.key)) return true;
-        const int layer = g_editHeightLayer;
-        switch (in.key) {
-        case '3': g_mapWorld.AdjustLayerHeight(in.x, in.y, layer, -1); break;
-        case '4': g_mapWorld.AdjustLayerHeight(in.x, in.y, layer, 1); break;
-        case '5': g_mapWorld.AdjustLayerHeight(in.x, in.y, layer, -100); break;
-        case '6': g_mapWorld.AdjustLayerHeight(in.x, in.y, layer, 100); break;
-        case 'G': g_editTool = kEditToolNone; break;
-        default: break;
-        }
-        return true;
-    }
-    case EditorEvent::LeftDown:
-    case EditorEvent::LeftUp: return true;
-    case EditorEvent::Paint:
-        g_mapWorld.RenderEditorViewPlain(host.Surface(), g_editHeightLayer);
-        host.Present();
-        return true;
-    default: return false;
-    }
 }
 
 // --- The editor's own bindings ---
@@ -415,7 +373,7 @@ void PickWithRightClick(const EditorInput& in, EditorHost& host) {
 
 }  // namespace
 
-bool EditorCommonInput(const EditorInput& in, EditorHost& host) {
+bool EditorCommonProc(const EditorInput& in, EditorHost& host) {
     if (in.event == EditorEvent::KeyDown) {
         if (ScrollView(in.key)) return true;
         if (in.key == 'H') {
@@ -431,16 +389,67 @@ bool EditorCommonInput(const EditorInput& in, EditorHost& host) {
     return false;
 }
 
+bool PathToolProc(const EditorInput& in, EditorHost& host) { return ObjectToolProc(MAPOBJ_SCRIPT, in, host); }
+bool PosToolProc(const EditorInput& in, EditorHost& host) { return ObjectToolProc(MAPOBJ_POS, in, host); }
+bool RegionToolProc(const EditorInput& in, EditorHost& host) { return ObjectToolProc(MAPOBJ_REGION, in, host); }
+bool FreePosToolProc(const EditorInput& in, EditorHost& host) { return ObjectToolProc(MAPOBJ_FREEPOS, in, host); }
+bool A16ToolProc(const EditorInput& in, EditorHost& host) { return ObjectToolProc(MAPOBJ_A16, in, host); }
+bool BoxToolProc(const EditorInput& in, EditorHost& host) { return ObjectToolProc(kEditToolBox, in, host); }
+
+bool TileToolProc(const EditorInput& in, EditorHost& host) {
+    if (SwallowedByTileTools(in, host)) return true;
+    switch (in.event) {
+    case EditorEvent::KeyDown: TileToolKey(in); return true;
+    case EditorEvent::LeftUp: PickTile(in); return true;
+    case EditorEvent::Paint:
+        if (g_tilePickerShown) {
+            host.DrawTilePicker();
+        } else {
+            g_mapWorld.RenderEditorView(host.Surface());
+            g_mapWorld.DrawTileAt(in.x, in.y, host.Surface(), g_editTile);
+        }
+        host.Present();
+        return true;
+    default: return false;
+    }
+}
+
+bool HeightToolProc(const EditorInput& in, EditorHost& host) {
+    if (SwallowedByTileTools(in, host)) return true;
+    switch (in.event) {
+    case EditorEvent::KeyDown: {
+        if (LayerKey(in.key)) return true;
+        const int layer = g_editHeightLayer;
+        switch (in.key) {
+        case '3': g_mapWorld.AdjustLayerHeight(in.x, in.y, layer, -1); break;
+        case '4': g_mapWorld.AdjustLayerHeight(in.x, in.y, layer, 1); break;
+        case '5': g_mapWorld.AdjustLayerHeight(in.x, in.y, layer, -100); break;
+        case '6': g_mapWorld.AdjustLayerHeight(in.x, in.y, layer, 100); break;
+        case 'G': g_editTool = kEditToolNone; break;
+        default: break;
+        }
+        return true;
+    }
+    case EditorEvent::LeftDown:
+    case EditorEvent::LeftUp: return true;
+    case EditorEvent::Paint:
+        g_mapWorld.RenderEditorViewPlain(host.Surface(), g_editHeightLayer);
+        host.Present();
+        return true;
+    default: return false;
+    }
+}
+
 bool EditorToolInput(const EditorInput& in, EditorHost& host) {
     switch (g_editTool) {
-    case MAPOBJ_SCRIPT:
-    case MAPOBJ_POS:
-    case MAPOBJ_REGION:
-    case MAPOBJ_FREEPOS:
-    case MAPOBJ_A16:
-    case kEditToolBox: return ObjectToolInput(in, host);
-    case kEditToolTiles: return TileToolInput(in, host);
-    case kEditToolHeights: return HeightToolInput(in, host);
+    case MAPOBJ_SCRIPT: return PathToolProc(in, host);
+    case MAPOBJ_POS: return PosToolProc(in, host);
+    case MAPOBJ_REGION: return RegionToolProc(in, host);
+    case MAPOBJ_FREEPOS: return FreePosToolProc(in, host);
+    case MAPOBJ_A16: return A16ToolProc(in, host);
+    case kEditToolBox: return BoxToolProc(in, host);
+    case kEditToolTiles: return TileToolProc(in, host);
+    case kEditToolHeights: return HeightToolProc(in, host);
     default: return false;
     }
 }
@@ -473,7 +482,7 @@ void EditorOwnInput(const EditorInput& in, EditorHost& host) {
 }
 
 bool EditorInputDispatch(const EditorInput& in, EditorHost& host) {
-    if (EditorCommonInput(in, host)) return true;
+    if (EditorCommonProc(in, host)) return true;
     if (EditorToolInput(in, host)) return true;
     EditorOwnInput(in, host);
     return false;

@@ -82,8 +82,20 @@ public:
 };
 
 // The common handling: the view keys, H and the notifications. True when handled.
-bool EditorCommonInput(const EditorInput& in, EditorHost& host);
-// The current tool's handling (none for kEditToolNone or an unknown tool). True when handled.
+bool EditorCommonProc(const EditorInput& in, EditorHost& host);
+// The tool procedures, true when handled. The object tools (path 0, POS 1, REGION 2, FREEPOS 3,
+// A16 4, box 100) place the edited record g_editRecord and swallow the other buttons; the tile
+// tool (102) paints base tiles and shows the tile picker; the height tool (103) changes overlay
+// heights. Both swallow every key.
+bool PathToolProc(const EditorInput& in, EditorHost& host);
+bool PosToolProc(const EditorInput& in, EditorHost& host);
+bool RegionToolProc(const EditorInput& in, EditorHost& host);
+bool FreePosToolProc(const EditorInput& in, EditorHost& host);
+bool A16ToolProc(const EditorInput& in, EditorHost& host);
+bool BoxToolProc(const EditorInput& in, EditorHost& host);
+bool TileToolProc(const EditorInput& in, EditorHost& host);
+bool HeightToolProc(const EditorInput& in, EditorHost& host);
+// The current tool's procedure (none for kEditToolNone or an unknown tool). True when handled.
 bool EditorToolInput(const EditorInput& in, EditorHost& host);
 // The editor's own keys and clicks, for what neither of the above took.
 void EditorOwnInput(const EditorInput& in, EditorHost& host);

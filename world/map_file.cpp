@@ -33,10 +33,13 @@ MapFileError CheckCells(const MapFileView& view) {
     return MapFileError::None;
 }
 
-bool EntryIsOnTheMap(const MapFileView& view) {
-    const MapHeader& h = view.header;
-    return h.entryX >= 0 && h.entryX < view.width && h.entryY >= 0 && h.entryY < view.height &&
-           h.entryFacing >= 0 && h.entryFacing <= 3;
+bool SizeIsValid(int width, int height) {
+    return width >= 1 && width <= kMapMaxWidth && height >= 1 && height <= kMapMaxHeight;
+}
+
+bool EntryIsOnTheMap(const MapHeader& h, int width, int height) {
+    return h.entryX >= 0 && h.entryX < width && h.entryY >= 0 && h.entryY < height && h.entryFacing >= 0 &&
+           h.entryFacing <= 3;
 }
 
 MapFileError ReadParts(ByteReader& file, MapFileView& view) {
@@ -57,11 +60,10 @@ MapFileError ReadParts(ByteReader& file, MapFileView& view) {
         view.width = view.leadIn[0];
         view.height = view.leadIn[1];
     }
-    if (view.width < 1 || view.width > kMapMaxWidth || view.height < 1 || view.height > kMapMaxHeight)
-        return MapFileError::BadSize;
+    if (!SizeIsValid(view.width, view.height)) return MapFileError::BadSize;
     if (view.form == MapFileForm::Current && (view.tileAnimCount < 0 || view.tileAnimCount > kMaxTileAnims))
         return MapFileError::BadTileAnimCount;
-    if (view.form == MapFileForm::Current && !EntryIsOnTheMap(view)) return MapFileError::BadEntry;
+    if (view.form == MapFileForm::Current && !EntryIsOnTheMap(view.header, view.width, view.height)) return MapFileError::BadEntry;
 
     const size_t cellCount = size_t(view.width) * size_t(view.height);
     ByteReader cells = file.child(cellCount * sizeof(MapCell));
@@ -100,6 +102,11 @@ ObjectFileError CheckRecord(int kind, const uint8_t* record) {
 }
 
 }  // namespace
+
+MapFileError CheckMapSizeAndEntry(int width, int height, const MapHeader& header) {
+    if (!SizeIsValid(width, height)) return MapFileError::BadSize;
+    return EntryIsOnTheMap(header, width, height) ? MapFileError::None : MapFileError::BadEntry;
+}
 
 MapFileError ReadMapFile(const uint8_t* data, size_t size, MapFileView& out) {
     out = MapFileView();

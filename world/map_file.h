@@ -52,6 +52,11 @@ struct MapFileView {
 // success; on any other result out is left empty and nothing of the file may be used.
 [[nodiscard]] MapFileError ReadMapFile(const uint8_t* data, size_t size, MapFileView& out);
 
+// The reader's checks of a map's size and entry cell, for a map about to be written: BadSize
+// unless width is 1 to 240 and height 1 to 180, BadEntry unless the header's entry cell lies on
+// the map and its facing is 0 to 3, else None.
+[[nodiscard]] MapFileError CheckMapSizeAndEntry(int width, int height, const MapHeader& header);
+
 // The copy of row y's cell record x (no bounds check: x < width, y < height of the view).
 MapCell MapFileCellAt(const MapFileView& view, int x, int y);
 CellAttribute MapFileAttributeAt(const MapFileView& view, int x, int y);

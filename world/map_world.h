@@ -371,11 +371,11 @@ public:
     // snapped cell. The outputs are the pointer cell; the result its event (0 outside the map).
     int MouseToCell(int x, int y, int& outX, int& outY);
     // The placement cell by g_pointType: for kinds 0 to 2 from the edit walker (SnapOdd,
-    // SnapEven, or its cell), for anything else the pointer cell (limited to the map) moved one
-    // cell right to the asked parity.
+    // SnapEven, or its cell), for anything else the pointer cell, moved one cell right to the
+    // asked parity (left at the last column). Always a cell of the map.
     void SnapCell(int& outX, int& outY);
-    // The edit walker's cell, moved one cell right to an odd (even) x + y; nothing for kinds 4,
-    // 100 and none.
+    // The edit walker's cell on the map, moved as SnapCell to an odd (even) x + y; nothing for
+    // kinds 4, 100 and none.
     void SnapOdd(int& x, int& y);
     void SnapEven(int& x, int& y);
     int32_t* GetBrushMask() { return brushMask_; }  // 4 by 4, row-major, nonzero covers

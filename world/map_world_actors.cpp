@@ -495,7 +495,9 @@ void MapWorld::ShowAllNpcs() {
                                                         : freePosObjects_[k].name;
             char name[21] = {};
             std::memcpy(name, field, 20);
-            AddActor(kind, name, kind <= MAPOBJ_POS ? 0 : 1, 0);
+            // Placed by its table place: objects may share a name, and each gets its own actor.
+            SetPlacedActor(kind, name, kind <= MAPOBJ_POS ? 0 : 1, 0);
+            PlaceEdited(kind, k);
             objectActive_[kind][k] = 3;
         }
 }

@@ -1,5 +1,6 @@
 // MapWorld: the editor's changes to a loaded map: brush painting, tiles and heights, snapping,
 // the selection and its edit copy, new and deleted objects, and the object labels.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,27 @@ int RecordCellY(const void* record, int kind) {
     case MAPOBJ_A16: return static_cast<const A16Object*>(record)->cellY;
     default: return static_cast<const TreasureBox*>(record)->cellY;
     }
+}
+
+// The parity of x + y a placement asks for.
+constexpr int kAnyParity = -1;
+constexpr int kEvenParity = 0;
+constexpr int kOddParity = 1;
+
+// Keeps a placement on a width by height map: the cell is limited to the map, then moved to the
+// asked parity by one cell right, or left at the last column, or along y on a map one cell wide.
+void KeepOnMap(int& x, int& y, int width, int height, int parity) {
+    x = std::clamp(x, 0, std::max(width - 1, 0));
+    y = std::clamp(y, 0, std::max(height - 1, 0));
+    if (parity == kAnyParity || ((x + y) & 1) == parity) return;
+    if (x + 1 < width)
+        ++x;
+    else if (x > 0)
+        --x;
+    else if (y + 1 < height)
+        ++y;
+    else if (y > 0)
+        --y;
 }
 
 template <size_t N>
@@ -139,18 +161,13 @@ void MapWorld::SnapCell(int& outX, int& outY) {
         editWalker_->GetPosition(px, py);
         outX = px / kCellSide;
         outY = py / kCellSide;
+        KeepOnMap(outX, outY, width_, height_, kAnyParity);
         return;
     }
     int px, py;
     GetWorldPointer(px, py);
     PointerCell(px, py, outX, outY);
-    // A placement stays on the map, wherever the pointer is.
-    if (outX >= width_) outX = width_ - 1;
-    if (outY >= height_) outY = height_ - 1;
-    if (outX < 0) outX = 0;
-    if (outY < 0) outY = 0;
-    const bool even = ((outX + outY) & 1) == 0;
-    if ((g_pointType == 1 && even) || (g_pointType == 2 && !even)) ++outX;
+    KeepOnMap(outX, outY, width_, height_, g_pointType == 1 ? kOddParity : g_pointType == 2 ? kEvenParity : kAnyParity);
 }
 
 void MapWorld::SnapOdd(int& x, int& y) {
@@ -159,7 +176,7 @@ void MapWorld::SnapOdd(int& x, int& y) {
     editWalker_->GetPosition(px, py);
     x = px / kCellSide;
     y = py / kCellSide;
-    if (((x + y) & 1) == 0) ++x;
+    KeepOnMap(x, y, width_, height_, kOddParity);
 }
 
 void MapWorld::SnapEven(int& x, int& y) {
@@ -168,7 +185,7 @@ void MapWorld::SnapEven(int& x, int& y) {
     editWalker_->GetPosition(px, py);
     x = px / kCellSide;
     y = py / kCellSide;
-    if (((x + y) & 1) != 0) ++x;
+    KeepOnMap(x, y, width_, height_, kEvenParity);
 }
 
 // --- Finding and selecting objects ---

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "base/file_io.h"
+#include "media/error_log.h"
+#include "world/map_file.h"
 #include "world/map_world.h"
 #include "world/map_world_links.h"
 #include "world/map_writer.h"
@@ -35,6 +37,14 @@ ObjectTables MapWorld::GetObjectTables() const {
 
 bool MapWorld::SaveMap() {
     const std::string path = g_mapPath;
+    // A world without a map (a load that failed) or with its entry off the map would give a file
+    // the reader refuses, in place of the one on disk.
+    const MapFileError unreadable = CheckMapSizeAndEntry(width_, height_, mapHeader_);
+    if (unreadable != MapFileError::None) {
+        LogErrorf("%s    not saved: %s", path.c_str(), MapFileErrorText(unreadable));
+        ShowMapFileError(path.c_str());
+        return false;
+    }
     mapHeader_.width = width_;
     mapHeader_.height = height_;
     mapHeader_.tileAnimCount = g_tileAnimCount;

@@ -40,6 +40,8 @@ bool LoadChosenMap(HWND dialog, int mapCombo) {
     CloseMapObjectDialog(nullptr);
     g_mapWorld.CommitSelection(0);
     g_editRecord = nullptr;
+    // An object tool without its record would swallow the clicks; the tile and height tools stay.
+    if (g_editTool != kEditToolTiles && g_editTool != kEditToolHeights) g_editTool = kEditToolNone;
     char path[kMapFolderSize + kMapFileNameSize + 2];
     std::snprintf(path, sizeof path, "%s\\%s", g_mapFolder, g_mapFileNames.names[chosen]);
     g_mapWorld.LoadMap(path);

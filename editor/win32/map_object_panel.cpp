@@ -105,9 +105,12 @@ void NewObject(HWND dialog, int k) {
     static const size_t kFileSizes[5] = {sizeof(ScriptObject::image), sizeof(PosObject::image), sizeof(RegionObject::image),
                                          sizeof(FreePosObject::image), sizeof(A16Object::file)};
     // A picture that cannot go into the object refuses the object before it is made.
-    if (kind <= 3 && npcRow >= 0 && std::strlen(g_npcImages[npcRow].file) >= kFileSizes[kind]) {
+    const char* picture = kind <= 3 && npcRow >= 0 ? g_npcImages[npcRow].file
+                          : kind == 4 && a16Row >= 0 ? g_a16Images[a16Row].file
+                                                     : nullptr;
+    if (picture && std::strlen(picture) >= kFileSizes[kind]) {
         char unused[64];
-        PutFile(dialog, unused, kFileSizes[kind], g_npcImages[npcRow].file);
+        PutFile(dialog, unused, kFileSizes[kind], picture);
         return;
     }
     int index = -1;

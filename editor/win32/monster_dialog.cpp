@@ -155,5 +155,13 @@ void OpenMonsterDialog(HINSTANCE instance, HWND owner) {
     SendMessageA(g_monster.window, EDM_FILL, 0, 0);
     ShowWindow(g_monster.window, SW_SHOWNOACTIVATE);
 }
+// Nothing opens it; it lives in this file because its window takes the monster dialog's place.
+void OpenAttackDialogAlt(HINSTANCE instance, HWND owner) {
+    CloseMonsterDialog();
+    g_monster.window = CreateEditorDialog(instance, 113, owner, AttackDlgProc);
+    if (!g_monster.window) return;
+    SendMessageA(g_monster.window, EDM_FILL, 0, 0);
+    ShowWindow(g_monster.window, SW_SHOWNOACTIVATE);
+}
 void CloseMonsterDialog() { CloseEditorDialog(g_monster.window); }
 HWND MonsterDialogWindow() { return g_monster.window; }

@@ -275,6 +275,8 @@ int StoreObjectDialog(void* record) {
     return 1;
 }
 
+int ObjectDialogNoOperation() { return 1; }
+
 void CloseMapObjectDialog(void* record) {
     if (record) StoreObjectDialog(record);
     Close();

@@ -13,6 +13,8 @@ int OpenPathObjectDialog(HINSTANCE instance, HWND owner);
 int SendObjectDialog(void* record);
 // The open dialog's fields into record; 0 when none is open.
 int StoreObjectDialog(void* record);
+// Does nothing and returns 1 (nothing calls it).
+int ObjectDialogNoOperation();
 // Stores into record first when given, then hides and destroys the dialog.
 void CloseMapObjectDialog(void* record);
 HWND MapObjectDialogWindow();

@@ -59,13 +59,9 @@ void OpenScriptSettingsDialog(HINSTANCE instance) {
 
 INT_PTR CALLBACK LevelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG: SetDlgItemInt(dialog, kLevel, UINT(g_editLayer), TRUE); return TRUE;
+        case WM_INITDIALOG: ShowNumber(dialog, kLevel, g_editLayer, true); return TRUE;
         case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK) {
-                BOOL ok = FALSE;
-                const int v = int(GetDlgItemInt(dialog, kLevel, &ok, TRUE));
-                g_editLayer = ok ? v : 0;
-            }
+            if (LOWORD(wParam) == IDOK) g_editLayer = ReadNumber(dialog, kLevel, true);
             if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return FALSE;
             BackToWalking(dialog);
             return TRUE;

@@ -197,6 +197,14 @@ int ToolWindow(HINSTANCE instance, int show) {
     return 1;
 }
 
+char* CopyToLocalMemory(const char* text) {
+    if (!text) return nullptr;
+    const size_t size = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(LocalAlloc(LMEM_FIXED, size));
+    if (copy) std::memcpy(copy, text, size);
+    return copy;
+}
+
 HWND ToolWindowHandle() { return g_toolWnd; }
 HWND ToolDriveList() { return g_driveList; }
 HWND ToolFolderTree() { return g_folderTree; }

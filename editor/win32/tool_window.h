@@ -29,3 +29,6 @@ void FillFileList(HWND list, const char* folder);
 std::string TreeItemText(HWND tree, HTREEITEM item);
 // The folder of a tree item: the texts from the root down to it, each followed by a backslash.
 std::string TreeItemPath(HWND tree, HTREEITEM item);
+// A copy of text in newly allocated local memory (LocalAlloc), which the caller frees with
+// LocalFree; null when text is null or the memory cannot be had. Nothing calls it.
+char* CopyToLocalMemory(const char* text);

@@ -220,3 +220,22 @@ TEST_F(FightTestDialog, ScriptSettingsStoreTheScriptAndTheCheckAndGoBackToWalkin
     EXPECT_EQ(g_editScript, 2) << "closing stores nothing";
     EXPECT_EQ(g_gameState, GS_WALK);
 }
+
+TEST_F(FightTestDialog, TheNumberDialogReadsOnlyAWholeDecimal) {
+    struct Case {
+        const char* typed;
+        int layer;
+    } cases[] = {{"5", 5}, {" -3 ", -3}, {"12ab", 0}, {"", 0}, {"99999999999", 0}};
+    for (const Case& c : cases) {
+        g_editLayer = 4;
+        g_gameState = GS_MENU;
+        HWND d = CreateDialogParamA(g_instance, MAKEINTRESOURCEA(104), nullptr, LevelDlgProc, 0);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(Text(d, 1007), "4");
+        SetDlgItemTextA(d, 1007, c.typed);
+        Click(d, IDOK);
+        EXPECT_FALSE(IsWindow(d));
+        EXPECT_EQ(g_editLayer, c.layer) << "'" << c.typed << "'";
+        EXPECT_EQ(g_gameState, GS_WALK);
+    }
+}

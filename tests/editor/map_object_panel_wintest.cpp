@@ -91,3 +91,59 @@ TEST_F(MapObjectPanel, NewObjectsFilesSettingsAndReadouts) {
     OpenMapObjectPanel(g_instance, g_mainWnd);
     EXPECT_EQ(MapObjectPanelWindow(), d) << "opened once, it stays";
 }
+
+TEST_F(MapObjectPanel, LoadingAMapEndsAnObjectEditAndShowsEveryObject) {
+    // Two objects of one picture row share their name.
+    std::vector<std::vector<uint8_t>> kinds[5];
+    kinds[1] = {PosObjectRecord("guard_定點", "guard.vd", 0, 10, 10), PosObjectRecord("guard_定點", "guard.vd", 0, 20, 15)};
+    WriteTestFile("pmap\\second.map", CurrentFormMapFile(FixtureMap(30, 20)));
+    WriteTestFile("pmap\\second.npc", ObjectFile(kinds));
+    OpenMapObjectPanel(g_instance, g_mainWnd);
+    HWND d = MapObjectPanelWindow();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(Count(d, 1089, CB_GETCOUNT), 2);
+    const int second = ItemText(d, 1089, 0, true) == "second.map" ? 0 : 1;
+
+    struct Case {
+        int tool;
+        int after;  // the tile and height tools stay; an object tool has lost its record
+    } cases[] = {{MAPOBJ_POS, kEditToolNone}, {kEditToolBox, kEditToolNone}, {kEditToolTiles, kEditToolTiles}};
+    for (const Case& c : cases) {
+        int index = -1;
+        ASSERT_NE(g_mapWorld.NewObject(c.tool == kEditToolBox ? kEditToolBox : MAPOBJ_POS, index), nullptr);
+        g_editTool = c.tool;
+        g_editRecord = c.tool == kEditToolTiles ? nullptr : g_mapWorld.SelectObject(c.tool, index);
+        SendDlgItemMessageA(d, 1089, CB_SETCURSEL, WPARAM(second), 0);
+        Click(d, 1094);
+        EXPECT_STREQ(g_mapPath, "pmap\\second.map");
+        EXPECT_EQ(g_editTool, c.after) << c.tool;
+        EXPECT_EQ(g_editRecord, nullptr);
+        EXPECT_EQ(g_mapWorld.GetSelectedKind(), -1);
+    }
+    EXPECT_EQ(Text(d, 1087), "second.npc");
+    EXPECT_EQ(Count(d, 1071, CB_GETCOUNT), 2) << "the new map's objects";
+    int kind = -1, index = -1;
+    g_mapWorld.FindNearestActor(20 * 16, 15 * 16, kind, index);
+    EXPECT_EQ(kind, MAPOBJ_POS) << "the second of one name is shown too";
+    EXPECT_EQ(index, 1);
+
+    MSG quit;
+    EXPECT_FALSE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    Click(d, 1085);
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "關閉 ends the program";
+}
+
+TEST_F(MapObjectPanel, AnA16PictureTooLongForItsObjectMakesNone) {
+    // 39 bytes fit the picture table, not the 32 of an A16 object's file.
+    WriteTestFile("pmap\\ini\\a16.ini", "1\r\n0 fire " + std::string(35, 'f') + ".a16\r\n");
+    OpenMapObjectPanel(g_instance, g_mainWnd);
+    HWND d = MapObjectPanelWindow();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(Count(d, 1093, CB_GETCOUNT), 1);
+    SendDlgItemMessageA(d, 1093, CB_SETCURSEL, 0, 0);
+    Click(d, 1084);
+    EXPECT_EQ(g_mapWorld.ObjectCount(MAPOBJ_A16), 0);
+    EXPECT_FALSE(SentToMain(EDN_SELECT));
+    ASSERT_EQ(g_boxTexts.size(), 1u);
+    EXPECT_NE(g_boxTexts[0].find("太長"), std::string::npos) << g_boxTexts[0];
+}

@@ -273,3 +273,22 @@ TEST_F(TableDialogs, MonsterDialogNamesItsMovesAndKeepsTheLastOne) {
     Click(d, 1064);
     EXPECT_EQ(MonsterDialogWindow(), nullptr);
 }
+
+TEST_F(TableDialogs, TheAttackDialogInTheMonsterDialogsPlaceClosesWithIt) {
+    OpenMonsterDialog(g_instance, g_mainWnd);
+    HWND monster = MonsterDialogWindow();
+    ASSERT_NE(monster, nullptr);
+    SetAttackDialogCharacter(0);
+    OpenAttackDialogAlt(g_instance, g_mainWnd);
+    HWND d = MonsterDialogWindow();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(IsWindow(monster)) << "the dialog it took the place of is closed";
+    EXPECT_EQ(AttackDialogWindow(), nullptr);
+    std::string caption;
+    EXPECT_EQ(Caption(d, caption), d);
+    EXPECT_EQ(caption, "人物攻擊資料設定");
+    EXPECT_EQ(Text(d, 1143), "move00");
+    CloseMonsterDialog();
+    EXPECT_FALSE(IsWindow(d));
+    EXPECT_EQ(MonsterDialogWindow(), nullptr);
+}

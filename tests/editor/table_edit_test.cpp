@@ -208,6 +208,16 @@ TEST_F(TableEdit, MoveAnimationNamesFollowTheCharacterAndFitTheUserField) {
     EXPECT_STREQ(g_attackMoves[1][0].file, "p01001c") << "counted from the magic start";
     EXPECT_STREQ(g_attackMoves[3][5].file, "") << "beyond the move count nothing is named";
 
+    // Without the users: files and types as above, each user kept.
+    AttackMove& own = g_attackMoves[1][0];
+    std::snprintf(own.user, sizeof own.user, "%s", "own");
+    std::snprintf(own.file, sizeof own.file, "%s", "x");
+    own.type = 6;
+    MakeMoveFileNames();
+    EXPECT_STREQ(own.file, "p01001c");
+    EXPECT_EQ(own.type, 1);
+    EXPECT_STREQ(own.user, "own");
+
     g_monsters[11].moveIsMagic[2] = 1;
     NameMonsterMoveFile(11, 2);
     EXPECT_STREQ(g_monsters[11].moveFile[2], "m012003C");

@@ -112,3 +112,14 @@ TEST_F(ToolWindowTest, DrivesFoldersAndTheFilesOfTheChosenFolder) {
     EXPECT_TRUE(quit) << "closing the tool ends its message loop";
     EXPECT_EQ(ToolWindowHandle(), nullptr);
 }
+
+TEST(ToolWindowText, CopyInLocalMemoryIsTheCallersToFree) {
+    const char text[] = "C:\\工具\\檔名.txt";
+    char* copy = CopyToLocalMemory(text);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, text);
+    EXPECT_STREQ(copy, text);
+    EXPECT_GE(LocalSize(copy), sizeof text);
+    EXPECT_EQ(LocalFree(copy), nullptr);
+    EXPECT_EQ(CopyToLocalMemory(nullptr), nullptr);
+}

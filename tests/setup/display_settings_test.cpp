@@ -7,19 +7,17 @@
 #include "tests/setup/setup_test_settings.h"
 #include "setup/display_settings.h"
 
-TEST(DisplaySettings, LayoutOfAPixelFormat) {
+TEST(DisplaySettings, LayoutOfAPixelFormatByItsGreenMask) {
     struct Case {
-        uint32_t bits, green;
+        uint32_t green;
         int layout;
     } cases[] = {
-        {16, 0x03E0, 0},      // 5-5-5
-        {16, 0x07E0, 1},      // 5-6-5
-        {16, 0x00F0, 1},      // any other 16-bit layout is taken as 5-6-5
-        {32, 0x0000FF00, -1}, // not a 16-bit mode
-        {24, 0x0000FF00, -1},
-        {15, 0x03E0, -1},
+        {0x03E0, 0},      // 5-5-5
+        {0x07E0, 1},      // 5-6-5
+        {0x00F0, 1},      // any other layout is taken as 5-6-5
+        {0x0000FF00, 1},  // a 24- or 32-bit desktop too: the game sets its own 16-bit mode
     };
-    for (const Case& c : cases) EXPECT_EQ(PixelLayoutOfFormat(c.bits, c.green), c.layout) << c.bits << " " << c.green;
+    for (const Case& c : cases) EXPECT_EQ(PixelLayoutOfGreenMask(c.green), c.layout) << c.green;
 }
 
 TEST(DisplaySettings, TheStoredLayoutIgnoresCaseAndDefaultsTo555) {

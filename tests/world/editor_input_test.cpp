@@ -10,6 +10,7 @@
 #include "world/editor_input.h"
 #include "world/editor_state.h"
 #include "world/game_state.h"
+#include "world/map_file.h"
 #include "world/map_world.h"
 #include "world/world_surface.h"
 
@@ -204,6 +205,27 @@ TEST_F(EditorInputTest, OwnKeysAndInfoModes) {
     EXPECT_EQ(g_mapWorld.GetMapHeader().entryY, 7);
 }
 
+TEST_F(EditorInputTest, TheEntryCellStaysOnTheMapAndTheSavedMapReadsBack) {
+    g_pointType = 1;
+    g_mapWorld.SetViewCell(20, 0);
+    Send(Key('M'), 39 * 16 + 3, 19 * 16);  // cell (59, 19) of the 60 x 40 map, x + y even
+    EXPECT_EQ(g_mapWorld.GetMapHeader().entryX, 58);
+    EXPECT_EQ(g_mapWorld.GetMapHeader().entryY, 19);
+
+    // With a path object selected the entry is its walker's cell, which follows the pointer.
+    g_pointType = 0;
+    Select(MAPOBJ_SCRIPT, 0);
+    Send(Button(EditorEvent::MouseMove), 1000, 900);
+    Send(Key('M'), 1000, 900);
+    EXPECT_EQ(g_mapWorld.GetMapHeader().entryX, 59);
+    EXPECT_EQ(g_mapWorld.GetMapHeader().entryY, 39);
+
+    EXPECT_FALSE(Send(Key(editkey::kF2), 1000, 900));
+    const std::vector<uint8_t> saved = ReadTestFile("input.map");
+    MapFileView view;
+    EXPECT_EQ(ReadMapFile(saved.data(), saved.size(), view), MapFileError::None);
+}
+
 TEST_F(EditorInputTest, LeftClicksPaintByModifier) {
     struct Case {
         bool ctrl, shift;
@@ -280,6 +302,9 @@ TEST_F(EditorInputTest, ApplyDuringARegionPlacementDropsTheEdit) {
 }
 
 TEST_F(EditorInputTest, PathRecordingStaysInsideTheRecord) {
+    // A map wide enough for a step that does not fit a point's byte.
+    map_ = CurrentFormMapFile(FixtureMap(240, 40));
+    ASSERT_TRUE(g_mapWorld.LoadMapImages("input.map", MapFileImages{map_.data(), map_.size(), objects_.data(), objects_.size()}));
     Select(MAPOBJ_SCRIPT, 0);
     auto* r = static_cast<ScriptObject*>(g_editRecord);
     EXPECT_TRUE(Send(Key('C')));  // no recording: only ends it

@@ -163,6 +163,10 @@ TEST_F(MapEditTest, SnappingMovesPlacementsToTheAskedParity) {
         Cell pointer, placed;
     } cases[] = {
         {1, {4, 6}, {5, 6}}, {1, {5, 6}, {5, 6}}, {2, {5, 6}, {6, 6}}, {2, {4, 6}, {4, 6}}, {0, {5, 6}, {5, 6}},
+        // Every placement stays on the 60 x 40 map: the last column steps back to its parity,
+        // a pointer off the map takes the nearest cell.
+        {1, {59, 19}, {58, 19}}, {2, {59, 20}, {58, 20}}, {1, {59, 20}, {59, 20}},
+        {0, {70, 45}, {59, 39}}, {1, {70, 45}, {58, 39}}, {1, {-3, -2}, {1, 0}}, {2, {-3, -2}, {0, 0}},
     };
     LoadPosObjects({{20, 20}});
     for (const Case& c : cases) {
@@ -182,6 +186,24 @@ TEST_F(MapEditTest, SnappingMovesPlacementsToTheAskedParity) {
             world_->CommitSelection(0);
         }
     }
+}
+
+TEST_F(MapEditTest, ObjectsSharingANameAreEachShownAndPicked) {
+    std::vector<std::vector<uint8_t>> kinds[5];
+    kinds[1] = {PosObjectRecord("guard_定點", "none.vd", 0, 10, 10), PosObjectRecord("guard_定點", "none.vd", 0, 20, 20)};
+    Load(ObjectFile(kinds));
+    const int actors = world_->GetActorCount();
+    world_->ShowAllNpcs();
+    EXPECT_EQ(world_->GetActorCount(), actors + 2);
+    for (int k : {0, 1}) {
+        const PosObject& r = world_->GetPosObject(k);
+        int kind = -1, index = -1;
+        world_->FindNearestActor(r.cellX * 16, r.cellY * 16, kind, index);
+        EXPECT_EQ(kind, MAPOBJ_POS) << k;
+        EXPECT_EQ(index, k);
+    }
+    world_->HideShownNpcs();
+    EXPECT_EQ(world_->GetActorCount(), actors);
 }
 
 TEST_F(MapEditTest, NearestObjectWithin32PixelsIsPicked) {

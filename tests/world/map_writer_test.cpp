@@ -117,6 +117,31 @@ TEST_F(MapWriterTest, FailedMapWriteKeepsTheOldFileAndIsShown) {
     EXPECT_EQ(g_errorBoxes, std::vector<std::string>{"keep.map"});
 }
 
+TEST_F(MapWriterTest, AMapTheReaderWouldRefuseIsNotWritten) {
+    // A load that failed leaves no map: saving it would put a bare header over the file.
+    FixtureMap refused = DetailedMap(3, 3);
+    refused.entryX = 3;
+    const std::vector<uint8_t> refusedFile = CurrentFormMapFile(refused);
+    WriteTestFile("refused.map", refusedFile);
+    EXPECT_FALSE(world_->LoadMap("refused.map"));
+    EXPECT_FALSE(world_->SaveMap());
+    EXPECT_EQ(ReadTestFile("refused.map"), refusedFile);
+    EXPECT_EQ(g_errorBoxes, (std::vector<std::string>{"refused.map", "refused.map"}));
+
+    // An entry edited off the map is refused the same way, and the file stays.
+    const std::vector<uint8_t> file = CurrentFormMapFile(DetailedMap(4, 4));
+    WriteTestFile("edit.map", file);
+    for (auto entry : {std::pair{4, 0}, std::pair{0, -1}}) {
+        Load("edit.map", file);
+        world_->EditMapHeader().entryX = entry.first;
+        world_->EditMapHeader().entryY = entry.second;
+        g_errorBoxes.clear();
+        EXPECT_FALSE(world_->SaveMap()) << entry.first << "," << entry.second;
+        EXPECT_EQ(ReadTestFile("edit.map"), file);
+        EXPECT_EQ(g_errorBoxes, std::vector<std::string>{"edit.map"});
+    }
+}
+
 std::vector<uint8_t> OneOfEachKind() {
     std::vector<std::vector<uint8_t>> kinds[5];
     kinds[0] = {ScriptObjectRecord("walker", "a.vd", 3, 10, 12, 2, {{1, -1}, {-2, 2}}),

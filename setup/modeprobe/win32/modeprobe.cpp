@@ -15,6 +15,8 @@ HWND g_probeWindow = nullptr;
 RECT g_probeClientRect = {};
 
 int(WINAPI* g_probeMessageBox)(HWND, LPCSTR, LPCSTR, UINT) = MessageBoxA;
+HRESULT(WINAPI* g_probeDirectDrawCreate)(GUID*, LPDIRECTDRAW*, IUnknown*) = DirectDrawCreate;
+HRESULT(WINAPI* g_probeCreateClipper)(DWORD, LPDIRECTDRAWCLIPPER*, IUnknown*) = DirectDrawCreateClipper;
 
 namespace {
 const GUID kIidDirectDraw4 = {0x9C59509A, 0x39BD, 0x11D1, {0x8C, 0x4A, 0x00, 0xC0, 0x4F, 0xD9, 0x30, 0xC5}};
@@ -38,7 +40,7 @@ LRESULT CALLBACK DetectWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 int ProbeInitDirectDraw(HWND window) {
-    if (DirectDrawCreate(nullptr, &g_probeDirectDraw, nullptr) != DD_OK) {
+    if (g_probeDirectDrawCreate(nullptr, &g_probeDirectDraw, nullptr) != DD_OK) {
         g_probeDirectDraw = nullptr;
         ProbeReleaseDirectDraw();
         return 0;
@@ -84,7 +86,10 @@ int ProbeCreateSurfaces(HWND window) {
         return Fail(window, "建立back surface 失敗.");
     }
     LPDIRECTDRAWCLIPPER clipper = nullptr;
-    if (DirectDrawCreateClipper(0, &clipper, nullptr) != DD_OK) return Fail(window, "建立 DirectDraw clipper 物件失敗.");
+    if (g_probeCreateClipper(0, &clipper, nullptr) != DD_OK) {
+        clipper = nullptr;
+        return Fail(window, "建立 DirectDraw clipper 物件失敗.");
+    }
     const char* failure = nullptr;
     if (clipper->SetHWnd(0, window) != DD_OK)
         failure = "使用 clipper 依循視窗範圍的設定失敗.";
@@ -95,9 +100,9 @@ int ProbeCreateSurfaces(HWND window) {
     DDPIXELFORMAT format{};
     format.dwSize = sizeof format;
     if (g_probeBackSurface->GetPixelFormat(&format) != DD_OK) return 0;
-    const int layout = PixelLayoutOfFormat(format.dwRGBBitCount, format.dwGBitMask);
-    if (layout < 0) return Fail(window, "偵測失敗,目前的顯示模式不是16Bit的模式,請切換後再執行");
-    g_isRgb565 = layout;
+    // A display that is not in a 16-bit mode has another green mask and counts as RGB565: the
+    // game sets its own 16-bit mode full screen.
+    g_isRgb565 = PixelLayoutOfGreenMask(format.dwGBitMask);
     return 1;
 }
 
