@@ -1,6 +1,8 @@
 // MapWorld: the player's placement, its cell and the view that follows it.
 #include "world/map_world.h"
 
+#include "media/error_log.h"
+
 void MapWorld::HaltPlayer() {
     if (player_) player_->Halt();
 }
@@ -29,6 +31,10 @@ void MapWorld::GetPlayerScreenPos(int& x, int& y) const {
 
 void MapWorld::PlacePlayer(int skip, int x, int y, int facing) {
     if (skip != 0) return;
+    if (!IsCellInReach(x, y)) {
+        LogErrorf("player not placed: cell %d, %d lies too far from the map", x, y);
+        return;
+    }
     if (player_) {
         player_->SetPosition(x * 16, y * 16);
         player_->SetFacing(facing);
