@@ -50,7 +50,7 @@ bool GameScriptHost::SwitchActor(const char* member, const char* object, int a, 
 void GameScriptHost::GoBack(int n) { g_mapWorld.GoBack(n); }
 void GameScriptHost::LoadTileSet(int bank, const char* name) { ::LoadTileSet(bank, name); }
 
-void GameScriptHost::SetMapFolder(const char* folder) { CopyBig5Field(g_mapFolder, sizeof g_mapFolder, folder); }
+void GameScriptHost::SetMapFolder(const char* folder) { SetStageMapFolder(folder); }
 void GameScriptHost::LoadStage(const char* varFile, const char* library, const char* messageFile) {
     ::LoadStage(varFile, library, messageFile);
 }
