@@ -1,9 +1,12 @@
 // libFuzzer target for the saved-game reader: the checks on the raw bytes, the save window's
 // caption of the file, and for a file they accept, the restore itself (in Debug mode, so no stage
-// archive is touched). A rejected file must leave the game as it was.
+// archive is touched) into a world with party names and a map with objects on disk, and a frame
+// painted from what it restored. A rejected file must leave the game as it was.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
+#include "fuzz/world_fixture.h"
 #include "gameplay/save_slots.h"
 #include "gameplay/saved_game.h"
 #include "gameplay/rewards.h"
@@ -17,7 +20,12 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    g_debugMode = 1;
+    static const bool ready = [] {
+        g_debugMode = 1;
+        return SetUpFuzzWorld();
+    }();
+    if (!ready) std::abort();
+    static FuzzSurface surface;
     const bool valid = IsValidSavedGame(data, size);
     if (valid) {
         int32_t p, q;
@@ -32,5 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_money = 12345;
     Check(LoadGameImage(data, size) == valid);
     if (!valid) Check(g_money == 12345);
+    if (valid) {
+        g_mapWorld.UpdateActors();
+        g_mapWorld.PaintFrame(&surface, 0);
+    }
     return 0;
 }
