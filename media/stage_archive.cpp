@@ -236,10 +236,9 @@ int CheckStoredSizes(unzFile archive, long entries) {
         if (err != UNZ_OK) break;
         total += info.uncompressed_size > kMaxArchiveBytes ? kMaxArchiveBytes + 1 : info.uncompressed_size;
         if (info.uncompressed_size > kMaxEntryBytes || total > kMaxArchiveBytes) {
-            LogErrorf("stage archive refused: entry %ld holds %llu bytes, %llu in all (at most %llu an entry, %llu in all)",
-                      i, static_cast<unsigned long long>(info.uncompressed_size),
-                      static_cast<unsigned long long>(total), static_cast<unsigned long long>(kMaxEntryBytes),
-                      static_cast<unsigned long long>(kMaxArchiveBytes));
+            LogErrorf("stage archive refused: entry %ld holds %s bytes, %s with those before it (at most %s an entry, %s in all)",
+                      i, std::to_string(info.uncompressed_size).c_str(), std::to_string(total).c_str(),
+                      std::to_string(kMaxEntryBytes).c_str(), std::to_string(kMaxArchiveBytes).c_str());
             return kUnzipTooLarge;
         }
         err = GoToNextEntry(archive, i, entries);
