@@ -153,7 +153,7 @@ TEST_F(StageTest, AMissingArchiveEndsTheProgramWithExitCodeOne) {
     }
 }
 
-TEST_F(StageTest, AScriptSetsOnlyAMapFolderAndStageFilesThatASavedGameCanLoadAgain) {
+TEST_F(StageTest, AScriptSetsOnlyStageNamesAndAMapPathThatASavedGameCanLoadAgain) {
     OpenErrorLog();
     WindowlessScriptHost host;
     for (const char* refused : {"..\\outside", "s2map\\..\\..\\x", "C:\\s2map", "\\s2map", "s2map:x"}) {
@@ -169,6 +169,11 @@ TEST_F(StageTest, AScriptSetsOnlyAMapFolderAndStageFilesThatASavedGameCanLoadAga
     host.LoadStage("var.cod", "C:\\s2cod.lib", "stage2.msg");
     host.LoadStage("var.cod", "s2cod.lib", "\\stage2.msg");
     EXPECT_EQ(0, std::memcmp(&g_stageRecord, &before, sizeof before));
+    std::strcpy(g_mapPath, "s2map\\a.map");
+    for (const char* refused : {"\\a.map", "..\\a.map", "C:\\a.map"}) host.LoadMap(refused);
+    EXPECT_STREQ(g_mapPath, "s2map\\a.map");
+    host.LoadMap("s2map\\b.map");  // missing: an empty map under its path
+    EXPECT_STREQ(g_mapPath, "s2map\\b.map");
 
     // The stage part a save then writes passes the saved-game loader's check.
     std::FILE* f = std::fopen("stage.part", "wb");
@@ -180,6 +185,7 @@ TEST_F(StageTest, AScriptSetsOnlyAMapFolderAndStageFilesThatASavedGameCanLoadAga
     const std::string log = ReadTestText("error.log");
     EXPECT_NE(log.find("..\\outside    map folder refused"), std::string::npos) << log;
     EXPECT_NE(log.find("..\\var.cod s2cod.lib stage2.msg    stage files refused"), std::string::npos) << log;
+    EXPECT_NE(log.find("\n\\a.map    map refused"), std::string::npos) << log;
 }
 
 TEST_F(StageTest, TheStagePartOfASavedGameHoldsTheRecordVariablesAndFlags) {
