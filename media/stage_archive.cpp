@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/file_io.h"
 #include "base/file_system.h"
@@ -88,6 +89,7 @@ bool RefuseOversized(long entries) {
 int ListArchive(unzFile archive) {
     g_extractedCount = 0;
     const long entries = EntryCount(archive);
+    if (entries < 0) return UNZ_BADZIPFILE;
     if (RefuseOversized(entries)) return kUnzipTooManyEntries;
     for (long i = 0; i < entries; ++i) {
         unz_file_info info;
@@ -107,10 +109,12 @@ int ListArchive(unzFile archive) {
     return UNZ_OK;
 }
 
-// Copies the open current entry into out and closes it. A read failure, a failed write or a bad
-// CRC (found when the entry closes) is printed and returned.
-int CopyOpenEntry(unzFile archive, char* buffer, EntryOutput& out) {
+// Copies the open current entry into out and closes it. A read failure, a failed write, more bytes
+// than the entry limit or archiveLeft allow, or a bad CRC (found when the entry closes) is printed
+// and returned.
+int CopyOpenEntry(unzFile archive, char* buffer, EntryOutput& out, uint64_t& archiveLeft) {
     int result = UNZ_OK;
+    uint64_t entryLeft = kMaxEntryBytes;
     for (;;) {
         int got = unzReadCurrentFile(archive, buffer, kCopyBufferSize);
         if (got == 0) break;
@@ -119,6 +123,13 @@ int CopyOpenEntry(unzFile archive, char* buffer, EntryOutput& out) {
             result = got;
             break;
         }
+        if (uint64_t(got) > entryLeft || uint64_t(got) > archiveLeft) {
+            std::printf("error extracted file larger than its limit\n");
+            result = kUnzipTooLarge;
+            break;
+        }
+        entryLeft -= uint64_t(got);
+        archiveLeft -= uint64_t(got);
         if (!out.Write(buffer, size_t(got))) {
             std::printf("error in writing extracted file\n");
             result = kWriteFailed;
@@ -154,10 +165,14 @@ int SafeCurrentEntry(unzFile archive, const char* archiveName, unz_file_info& in
                   fits ? "" : "...");
         return kEntrySkipped;
     }
+    if (!IsWritableArchiveName(name)) {
+        LogErrorf("%s: entry %s not extracted, its name cannot be written here", archiveName, name);
+        return kEntrySkipped;
+    }
     return UNZ_OK;
 }
 
-int ExtractCurrentEntry(unzFile archive, const char* archiveName, bool withoutPaths) {
+int ExtractCurrentEntry(unzFile archive, const char* archiveName, bool withoutPaths, uint64_t& archiveLeft) {
     unz_file_info info;
     char name[kExtractedNameSize];
     int err = SafeCurrentEntry(archive, archiveName, info, name);
@@ -187,7 +202,7 @@ int ExtractCurrentEntry(unzFile archive, const char* archiveName, bool withoutPa
         unzCloseCurrentFile(archive);
         return UNZ_ERRNO;
     }
-    err = CopyOpenEntry(archive, buffer.get(), *output);
+    err = CopyOpenEntry(archive, buffer.get(), *output, archiveLeft);
     if (err != UNZ_OK) return err;  // the output is dropped: no file under the entry's name
     if (!output->Commit()) {
         std::printf("error in writing extracted file\n");
@@ -197,7 +212,7 @@ int ExtractCurrentEntry(unzFile archive, const char* archiveName, bool withoutPa
     return UNZ_OK;
 }
 
-int CheckCurrentEntry(unzFile archive) {
+int CheckCurrentEntry(unzFile archive, uint64_t& archiveLeft) {
     unz_file_info info;
     char name[kExtractedNameSize];
     int err = SafeCurrentEntry(archive, "archive", info, name);
@@ -206,7 +221,31 @@ int CheckCurrentEntry(unzFile archive) {
     if (err != UNZ_OK) return err;
     std::unique_ptr<char[]> buffer(new char[kCopyBufferSize]);
     DiscardOutput out;
-    return CopyOpenEntry(archive, buffer.get(), out);
+    return CopyOpenEntry(archive, buffer.get(), out, archiveLeft);
+}
+
+// The stored uncompressed sizes, before anything is written: an entry above kMaxEntryBytes or a
+// sum above kMaxArchiveBytes refuses the archive. Leaves the archive at its first entry.
+int CheckStoredSizes(unzFile archive, long entries) {
+    if (entries == 0) return UNZ_OK;
+    uint64_t total = 0;
+    int err = unzGoToFirstFile(archive);
+    for (long i = 0; i < entries && err == UNZ_OK; ++i) {
+        unz_file_info64 info;
+        err = unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+        if (err != UNZ_OK) break;
+        total += info.uncompressed_size > kMaxArchiveBytes ? kMaxArchiveBytes + 1 : info.uncompressed_size;
+        if (info.uncompressed_size > kMaxEntryBytes || total > kMaxArchiveBytes) {
+            LogErrorf("stage archive refused: entry %ld holds %s bytes, %s with those before it (at most %s an entry, %s in all)",
+                      i, std::to_string(info.uncompressed_size).c_str(), std::to_string(total).c_str(),
+                      std::to_string(kMaxEntryBytes).c_str(), std::to_string(kMaxArchiveBytes).c_str());
+            return kUnzipTooLarge;
+        }
+        err = GoToNextEntry(archive, i, entries);
+    }
+    if (err == UNZ_OK) err = unzGoToFirstFile(archive);
+    if (err != UNZ_OK) std::printf("error %d with zipfile in unzGetCurrentFileInfo\n", err);
+    return err;
 }
 
 // Runs entryAction on every entry in turn, with the progress report before each. Stops at the
@@ -214,15 +253,18 @@ int CheckCurrentEntry(unzFile archive) {
 template <class EntryAction>
 int ForEachEntry(unzFile archive, EntryAction entryAction) {
     const long entries = EntryCount(archive);
+    if (entries < 0) return UNZ_BADZIPFILE;
     if (RefuseOversized(entries)) return kUnzipTooManyEntries;
-    int result = UNZ_OK;
+    int result = CheckStoredSizes(archive, entries);
+    if (result != UNZ_OK) return result;
+    uint64_t archiveLeft = kMaxArchiveBytes;
     for (long i = 0; i < entries; ++i) {
         g_extractIndex = int(i);
         if (g_unzipProgress)
             g_unzipProgress(int(i), g_extractedCount);
         else
             std::printf(".");
-        int err = entryAction(archive);
+        int err = entryAction(archive, archiveLeft);
         if (err == kEntrySkipped)
             result = kUnzipUnsafeName;
         else if (err != UNZ_OK)
@@ -231,6 +273,57 @@ int ForEachEntry(unzFile archive, EntryAction entryAction) {
         if (err != UNZ_OK) return err;
     }
     return result;
+}
+
+constexpr size_t kEndRecordSize = 22;
+constexpr size_t kEndRecordSpan = kEndRecordSize + 0xFFFF;  // with the longest comment
+
+// The end record ("PK\5\6", 22 bytes and its comment) that minizip takes is the last signature in
+// the final kEndRecordSpan bytes of the n bytes that end at tail + n. It must end the file
+// exactly, and no earlier signature there may also form a record ending the file: else a false
+// record hides in the real one's comment and the archive means something other than what
+// minizip reads.
+bool EndRecordIsTheArchives(const uint8_t* tail, size_t n) {
+    constexpr size_t kRecordSize = kEndRecordSize;
+    if (n < kRecordSize) return true;  // minizip refuses it itself
+    auto endsTheFile = [&](size_t at) {
+        const size_t comment = size_t(tail[at + 20]) | size_t(tail[at + 21]) << 8;
+        return at + kRecordSize + comment == n;
+    };
+    int found = 0;
+    const size_t lowest = n > kEndRecordSpan ? n - kEndRecordSpan : 0;
+    for (size_t at = n - kRecordSize + 1; at-- > lowest;) {
+        if (tail[at] != 'P' || tail[at + 1] != 'K' || tail[at + 2] != 5 || tail[at + 3] != 6) continue;
+        if (!endsTheFile(at)) {
+            if (found == 0) return false;  // the record minizip takes does not end the file
+            continue;
+        }
+        if (++found > 1) return false;
+    }
+    return true;
+}
+
+// The final bytes of the file at path, as many as an end record with its comment can take.
+std::vector<uint8_t> ReadTail(const std::string& path) {
+    std::vector<uint8_t> tail;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return tail;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        const long want = size < long(kEndRecordSpan) ? size : long(kEndRecordSpan);
+        if (size >= 0 && std::fseek(f, size - want, SEEK_SET) == 0) {
+            tail.resize(size_t(want));
+            tail.resize(std::fread(tail.data(), 1, tail.size(), f));
+        }
+    }
+    std::fclose(f);
+    return tail;
+}
+
+bool RefuseFalseEndRecord(const uint8_t* tail, size_t n, const char* name) {
+    if (EndRecordIsTheArchives(tail, n)) return false;
+    LogErrorf("%s: archive refused, its end record is not the one that ends the file", name);
+    return true;
 }
 
 // minizip's file functions over a block of memory.
@@ -267,18 +360,32 @@ long ZCALLBACK MemorySeek(voidpf, voidpf stream, uLong offset, int origin) {
 int ZCALLBACK MemoryClose(voidpf, voidpf) { return 0; }
 int ZCALLBACK MemoryError(voidpf, voidpf) { return 0; }
 
-// The archive as named, or failing that with ".zip"; null when neither opens.
-unzFile OpenEitherName(const char* name) {
+// The archive as named, or failing that with ".zip"; null when neither opens. opened gets the name
+// that opened.
+unzFile OpenEitherName(const char* name, std::string& opened) {
+    opened = name;
     unzFile archive = unzOpen(name);
-    return archive ? archive : unzOpen((std::string(name) + ".zip").c_str());
+    if (archive) return archive;
+    opened += ".zip";
+    return unzOpen(opened.c_str());
 }
 
-// As OpenEitherName; when neither opens prints the message.
-unzFile OpenArchive(const char* name) {
-    unzFile archive = OpenEitherName(name);
+// As OpenEitherName, printing the message when neither opens; an archive whose end record is not
+// its own is closed and refused. error gets kUnzipNoArchive or kUnzipFalseEndRecord on failure.
+unzFile OpenArchive(const char* name, int& error) {
+    std::string opened;
+    unzFile archive = OpenEitherName(name, opened);
     if (!archive) {
         std::printf("Cannot open %s or %s.zip\n", name, name);
         std::fflush(stdout);
+        error = kUnzipNoArchive;
+        return nullptr;
+    }
+    const std::vector<uint8_t> tail = ReadTail(opened);
+    if (RefuseFalseEndRecord(tail.data(), tail.size(), name)) {
+        unzClose(archive);
+        error = kUnzipFalseEndRecord;
+        return nullptr;
     }
     return archive;
 }
@@ -318,23 +425,25 @@ int PrintCurrentEntryLine(unzFile archive) {
 }  // namespace
 
 bool CanOpenArchive(const char* name) {
-    unzFile archive = OpenEitherName(name);
+    std::string opened;
+    unzFile archive = OpenEitherName(name, opened);
     if (archive) unzClose(archive);
     return archive != nullptr;
 }
 
 int UnzipArchive(const char* mode, const char* name) {
     g_unzipVerbose = 0;
-    unzFile archive = OpenArchive(name);
-    if (!archive) return kUnzipNoArchive;
+    int error = 0;
+    unzFile archive = OpenArchive(name, error);
+    if (!archive) return error;
     int result;
     switch (mode ? mode[0] : 0) {
     case 'l': case 'L': case 'v': case 'V': result = ListArchive(archive); break;
     case 'e': case 'E':
-        result = ForEachEntry(archive, [name](unzFile a) { return ExtractCurrentEntry(a, name, true); });
+        result = ForEachEntry(archive, [name](unzFile a, uint64_t& left) { return ExtractCurrentEntry(a, name, true, left); });
         break;
     default:  // "x", "o" and any other letter: with paths, overwriting
-        result = ForEachEntry(archive, [name](unzFile a) { return ExtractCurrentEntry(a, name, false); });
+        result = ForEachEntry(archive, [name](unzFile a, uint64_t& left) { return ExtractCurrentEntry(a, name, false, left); });
         break;
     }
     unzClose(archive);
@@ -372,6 +481,7 @@ int CheckArchiveBytes(const void* data, size_t size) {
     functions.zclose_file = MemoryClose;
     functions.zerror_file = MemoryError;
     functions.opaque = &memory;
+    if (RefuseFalseEndRecord(static_cast<const uint8_t*>(data), size, "archive")) return kUnzipFalseEndRecord;
     unzFile archive = unzOpen2("memory", &functions);
     if (!archive) return kUnzipNoArchive;
     int result = ListArchive(archive);
@@ -382,8 +492,9 @@ int CheckArchiveBytes(const void* data, size_t size) {
 }
 
 int PrintArchiveListing(const char* name) {
-    unzFile archive = OpenArchive(name);
-    if (!archive) return kUnzipNoArchive;
+    int error = 0;
+    unzFile archive = OpenArchive(name, error);
+    if (!archive) return error;
     std::printf(" Length  Method   Size  Ratio   Date    Time   CRC-32     Name\n");
     const long entries = EntryCount(archive);
     int result = entries < 0 ? UNZ_ERRNO : UNZ_OK;
@@ -397,14 +508,16 @@ int PrintArchiveListing(const char* name) {
 }
 
 int ExtractNamedEntry(const char* name, const char* entry, bool withoutPaths) {
-    unzFile archive = OpenArchive(name);
-    if (!archive) return kUnzipNoArchive;
+    int error = 0;
+    unzFile archive = OpenArchive(name, error);
+    if (!archive) return error;
     int result;
     if (unzLocateFile(archive, entry, 1) != UNZ_OK) {
         std::printf("file %s not found in the zipfile\n", entry);
         result = kUnzipEntryNotFound;
     } else {
-        result = ExtractCurrentEntry(archive, name, withoutPaths);
+        uint64_t left = kMaxArchiveBytes;
+        result = ExtractCurrentEntry(archive, name, withoutPaths, left);
         if (result == kEntrySkipped) result = kUnzipUnsafeName;
     }
     unzClose(archive);

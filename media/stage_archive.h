@@ -4,7 +4,9 @@
 //
 // Entry names come from outside: a name that is absolute, carries a drive letter or a colon,
 // has a ".." component, or does not fit the 256-byte table entry is neither extracted nor deleted,
-// and is logged. An archive of more entries than the table holds is refused whole. An entry that
+// and is logged; so is a name that cannot be written here (a last component "." or more than
+// kMaxWrittenNameLength bytes), the other entries are still extracted. An archive whose end
+// record is not the one that ends the file (a false one hidden in the comment) is refused. An archive of more entries than the table holds is refused whole. An entry that
 // fails to read (bad CRC, cut data) leaves no file under its name; an existing file stays as it was.
 #pragma once
 #include <cstddef>
@@ -32,6 +34,13 @@ constexpr int kUnzipNoArchive = -200;        // opens neither as named nor with 
 constexpr int kUnzipTooManyEntries = -201;   // more entries than the name table holds
 constexpr int kUnzipUnsafeName = -202;       // an entry was skipped for its name; the others were extracted
 constexpr int kUnzipEntryNotFound = -203;    // no entry of the name asked for
+constexpr int kUnzipTooLarge = -204;         // an entry or the whole archive passes its size limit
+constexpr int kUnzipFalseEndRecord = -205;   // the end record minizip finds is not the archive's own
+// Size limits far above any stage's: an archive with an entry of more uncompressed bytes, or with
+// more in all, is refused before anything is written; an entry that passes them while it is
+// written (its stored size was false) stops the extraction and leaves no file.
+constexpr uint64_t kMaxEntryBytes = uint64_t(256) << 20;
+constexpr uint64_t kMaxArchiveBytes = uint64_t(1) << 30;
 
 // mode's first letter: "l"/"L" or "v"/"V" lists into g_extractedNames, "x"/"X" extracts with
 // paths, "e"/"E" extracts without paths, "o"/"O" extracts with paths overwriting; any other
@@ -54,6 +63,13 @@ UnzipProgress SetUnzipProgress(UnzipProgress callback);
 // True for an entry name that stays inside the working folder: not empty, no leading "/" or "\",
 // no ":" anywhere, no ".." component ("/" and "\" both separate; Big5 trail bytes do not).
 [[nodiscard]] bool IsSafeArchiveName(const char* name);
+// The longest entry name written as a file: with the ".tmp" of its temporary file it stays inside
+// the 255-byte component and (under a working folder of some 50 characters) the 260-character
+// path limits of the file systems.
+constexpr size_t kMaxWrittenNameLength = 200;
+// True for a safe name that can also be written as a file or folder: at most
+// kMaxWrittenNameLength bytes, and its short name is not ".".
+[[nodiscard]] bool IsWritableArchiveName(const char* name);
 
 // Lists an archive held in memory into g_extractedNames and reads every entry to its end through
 // the CRC check, writing nothing. Returns 0 or the first failure, as UnzipArchive.

@@ -29,6 +29,11 @@ bool IsSafeArchiveName(const char* name) {
     return true;
 }
 
+bool IsWritableArchiveName(const char* name) {
+    if (!IsSafeArchiveName(name) || std::strlen(name) > kMaxWrittenNameLength) return false;
+    return std::strcmp(name + ShortNameOffset(name), ".") != 0;
+}
+
 size_t ShortNameOffset(const char* name) {
     const size_t n = std::strlen(name);
     size_t start = 0;

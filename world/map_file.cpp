@@ -82,6 +82,11 @@ MapFileError ReadParts(ByteReader& file, MapFileView& view) {
     view.attributes = attributes.current();
     view.tileAnims = tileAnims.current();
     view.boxes = boxes.current();
+    for (int i = 0; i < view.boxCount; ++i) {
+        TreasureBox box;
+        std::memcpy(&box, view.boxes + size_t(i) * sizeof box, sizeof box);
+        if (!IsCellInReach(box.cellX, box.cellY)) return MapFileError::BadBoxCell;
+    }
     return CheckCells(view);
 }
 
@@ -93,11 +98,47 @@ constexpr size_t kImageField[kObjectKindCount] = {sizeof(ScriptObject::image), s
 
 bool IsTerminated(const uint8_t* field, size_t size) { return std::memchr(field, 0, size) != nullptr; }
 
+template <class Record>
+Record RecordAt(const uint8_t* bytes) {
+    Record r;
+    std::memcpy(&r, bytes, sizeof r);
+    return r;
+}
+
+// Cells and offsets far beyond any map are refused; a cell merely outside the map is kept (the
+// drawing clips it).
+bool CellsInReach(int kind, const uint8_t* record) {
+    switch (kind) {
+    case MAPOBJ_SCRIPT: {
+        const auto r = RecordAt<ScriptObject>(record);
+        return IsCellInReach(r.startX, r.startY);
+    }
+    case MAPOBJ_POS: {
+        const auto r = RecordAt<PosObject>(record);
+        return IsCellInReach(r.cellX, r.cellY);
+    }
+    case MAPOBJ_REGION: {
+        const auto r = RecordAt<RegionObject>(record);
+        return IsCellInReach(r.startX, r.startY) && IsCellInReach(r.left, r.top) && IsCellInReach(r.right, r.bottom);
+    }
+    case MAPOBJ_FREEPOS: {
+        const auto r = RecordAt<FreePosObject>(record);
+        return IsCellInReach(r.cellX, r.cellY) && IsPixelOffsetInReach(r.offsetX, r.offsetY);
+    }
+    default: {
+        const auto r = RecordAt<A16Object>(record);
+        return IsCellInReach(r.cellX, r.cellY) && IsCellInReach(r.manX, r.manY) &&
+               IsPixelOffsetInReach(r.offsetX, r.offsetY);
+    }
+    }
+}
+
 ObjectFileError CheckRecord(int kind, const uint8_t* record) {
     if (!IsTerminated(record, kNameField) || !IsTerminated(record + kNameField, kImageField[kind]))
         return ObjectFileError::UnterminatedText;
     if (kind == MAPOBJ_SCRIPT && record[offsetof(ScriptObject, pathCount)] > kPathPointCount)
         return ObjectFileError::BadPathCount;
+    if (!CellsInReach(kind, record)) return ObjectFileError::BadCell;
     return ObjectFileError::None;
 }
 
@@ -142,6 +183,7 @@ const char* MapFileErrorText(MapFileError error) {
     case MapFileError::BadTile: return "tile number out of range";
     case MapFileError::BadEvent: return "event number out of range";
     case MapFileError::TrailingBytes: return "bytes after the end of the map";
+    case MapFileError::BadBoxCell: return "treasure box cell out of range";
     }
     return "unknown error";
 }
@@ -180,6 +222,7 @@ const char* ObjectFileErrorText(ObjectFileError error) {
     case ObjectFileError::UnterminatedText: return "name or picture path without its terminating zero";
     case ObjectFileError::BadPathCount: return "path point count out of range";
     case ObjectFileError::TrailingBytes: return "bytes after the last object";
+    case ObjectFileError::BadCell: return "object cell or offset out of range";
     }
     return "unknown error";
 }

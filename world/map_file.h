@@ -30,6 +30,7 @@ enum class MapFileError {
     BadTile,           // a tile number outside its bank
     BadEvent,          // an event number above the 256 scripts of a stage
     TrailingBytes,     // bytes after the last part
+    BadBoxCell,        // a treasure box cell far beyond any map (outside the cell reach)
 };
 
 // A checked map file. The pointers lead into the bytes given to ReadMapFile, which must outlive
@@ -75,6 +76,7 @@ enum class ObjectFileError {
     UnterminatedText,// a name or picture path without its terminating zero
     BadPathCount,    // a SCRIPT object with more than 100 path points
     TrailingBytes,
+    BadCell,         // a cell or pixel offset far beyond any map (outside the cell reach)
 };
 
 struct ObjectFileView {

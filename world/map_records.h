@@ -26,6 +26,19 @@ constexpr int kPathPointCount = 100;
 constexpr int kOverlayCount = 6;
 constexpr int kScriptCount = 256;       // scripts of a stage library; events 1 to 256 can run
 
+// How far from the largest map a position may lie, in cells (pixel offsets: in pixels / 16).
+// Every cell taken from a file, a saved game or a script is kept within this reach, so that its
+// pixel position and the sums drawing and walking form from it stay far inside an int.
+constexpr int kMaxCellReach = 1 << 20;
+inline bool IsCellInReach(int64_t x, int64_t y) {
+    return x >= -kMaxCellReach && x < kMapMaxWidth + kMaxCellReach && y >= -kMaxCellReach &&
+           y < kMapMaxHeight + kMaxCellReach;
+}
+inline bool IsPixelOffsetInReach(int64_t x, int64_t y) {
+    return x >= -int64_t(kMaxCellReach) * 16 && x <= int64_t(kMaxCellReach) * 16 &&
+           y >= -int64_t(kMaxCellReach) * 16 && y <= int64_t(kMaxCellReach) * 16;
+}
+
 // Kinds of map objects, and the further kind numbers that the actor and hit-test operations use.
 enum MapObjectKind : int32_t {
     MAPOBJ_SCRIPT = 0,          // walks a recorded path
@@ -180,6 +193,24 @@ struct PlacedActor {
     int32_t a;  // the two numbers given to AddActor
     int32_t b;
 };
+
+// True for the numbers of a placement that the world can hold (what AddActor accepts and a saved
+// registry may contain): kinds 0 to 4 and 20 with any numbers; a party member (kind 5) joining at
+// (0, 0), leading with a = -1 or standing on a cell within reach; the held animation (kind 7)
+// whose frames b and b + 1 are both numbers. Every other kind is refused.
+inline bool IsValidPlacement(int32_t kind, int32_t a, int32_t b) {
+    switch (kind) {
+    case MAPOBJ_SCRIPT:
+    case MAPOBJ_POS:
+    case MAPOBJ_REGION:
+    case MAPOBJ_FREEPOS:
+    case MAPOBJ_A16:
+    case MAPOBJ_WATCHED_SCRIPT: return true;
+    case MAPOBJ_PARTY: return a == -1 || IsCellInReach(a, b);
+    case MAPOBJ_HELD_ANIM: return b < INT32_MAX;
+    default: return false;
+    }
+}
 
 // The map part of a saved game (108 bytes); its two counts are the registry counts.
 struct MapSaveHeader {

@@ -2,6 +2,7 @@
 // (g_mapWorld itself is built with the program's other global objects, in their order).
 #include "world/map_world.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/big5.h"
@@ -153,12 +154,11 @@ int MapWorld::CanWalk(int x, int y) const {
 void MapWorld::CenterView(int x, int y) {
     prevViewX_ = viewX_;
     prevViewY_ = viewY_;
-    viewX_ = x - kViewCellsX / 2;
-    viewY_ = y - kViewCellsY / 2;
-    if (viewX_ > width_ - (kViewCellsX - 1)) viewX_ = width_ - (kViewCellsX - 1);
-    if (viewX_ < 0) viewX_ = 0;
-    if (viewY_ > height_ - (kViewCellsY - 1)) viewY_ = height_ - (kViewCellsY - 1);
-    if (viewY_ < 0) viewY_ = 0;
+    // In 64 bits: a script may centre on any cell.
+    const int64_t vx = std::min<int64_t>(int64_t(x) - kViewCellsX / 2, width_ - (kViewCellsX - 1));
+    const int64_t vy = std::min<int64_t>(int64_t(y) - kViewCellsY / 2, height_ - (kViewCellsY - 1));
+    viewX_ = vx < 0 ? 0 : int(vx);
+    viewY_ = vy < 0 ? 0 : int(vy);
 }
 
 void MapWorld::GetViewOrigin(int& x, int& y) const {

@@ -94,6 +94,12 @@ void MapWorld::ResetActors(int) {
 // --- Placing ---
 
 int MapWorld::AddActor(int kind, const char* name, int a, int b) {
+    // A name the registry cannot hold would never be found again, and numbers the world cannot
+    // hold would overflow its positions: such a placement is refused before it is registered.
+    if (std::strlen(name) >= sizeof(PlacedActor::name) || !IsValidPlacement(kind, a, b)) {
+        LogErrorf("%s    not placed: kind %d with %d, %d cannot be held", name, kind, a, b);
+        return actorCount_ - 1;
+    }
     SetPlacedActor(kind, name, a, b);
     const int recordKind = kind == MAPOBJ_WATCHED_SCRIPT ? MAPOBJ_SCRIPT : kind == MAPOBJ_HELD_ANIM ? MAPOBJ_A16 : kind;
     const int k = FindNamedRecord(recordKind, name);

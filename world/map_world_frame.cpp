@@ -1,5 +1,6 @@
 // MapWorld: the frame of each world mode (normal, fixed, smooth scroll, fades and blend), the
 // saved screen of the menu states, and the frame recorder's hook.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -132,6 +133,9 @@ void MapWorld::StartScroll(int dx, int dy) {
     GetPlayerCell(x, y);
     CenterView(x, y);
     FullRedraw(-1);
+    // A scroll never runs further than across the largest map (and its distance stays an int).
+    dx = std::clamp(dx, -kMapMaxWidth * 4, kMapMaxWidth * 4);
+    dy = std::clamp(dy, -kMapMaxHeight * 4, kMapMaxHeight * 4);
     scrollCounterX_ = dx;
     scrollCounterY_ = dy;
     scrollOffsetX_ = dx * 4;

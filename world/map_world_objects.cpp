@@ -47,8 +47,9 @@ void MapWorld::DrawObjects(uint16_t* buffer, int ox, int oy) {
                           buffer, 0);
     };
     for (int n = 0; n < placedAnimCount_ && n < kPlacedAnimCount; ++n) {
-        placedAnims_[n].Step(0, nullptr);
-        drawAnim(placedAnims_[n], placedAnimObjects_[n]);
+        SpriteAnim& anim = PlacedAnim(n);
+        anim.Step(0, nullptr);
+        drawAnim(anim, placedAnimObjects_[n]);
     }
     if (onceAnimActive_) {
         const AnimStepResult step = onceAnim_.Step(1, nullptr);

@@ -2,6 +2,8 @@
 #include "world/map_world.h"
 #include "world/tile_set.h"
 
+#include "media/error_log.h"
+
 void MapWorld::HaltPlayer() {
     if (player_) player_->Halt();
 }
@@ -33,6 +35,10 @@ void MapWorld::GetPlayerScreenPos(int& x, int& y) const {
 
 void MapWorld::PlacePlayer(int skip, int x, int y, int facing) {
     if (skip != 0) return;
+    if (!IsCellInReach(x, y)) {
+        LogErrorf("player not placed: cell %d, %d lies too far from the map", x, y);
+        return;
+    }
     if (player_) {
         player_->SetPosition(x * 16, y * 16);
         player_->SetFacing(facing);

@@ -26,6 +26,17 @@ void ReadEntries(const uint8_t* bytes, int count, PlacedActor* out) {
     }
 }
 
+// Every party entry is a party member's placement, every other entry another kind's, each with
+// numbers the world can hold.
+bool EntriesAreValid(const uint8_t* bytes, int count, bool party) {
+    for (int i = 0; i < count; ++i) {
+        PlacedActor e;
+        std::memcpy(&e, bytes + size_t(i) * kEntrySize, kEntrySize);
+        if ((e.kind == MAPOBJ_PARTY) != party || !IsValidPlacement(e.kind, e.a, e.b)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool MapWorld::SaveState(FILE* file) {
@@ -57,9 +68,13 @@ bool MapWorld::IsValidState(const uint8_t* bytes, size_t size) {
         return false;
     if (size != sizeof h + kEntrySize * size_t(h.partyCount + h.otherCount)) return false;
     if (h.mapPath[0] && !IsSafeArchiveName(h.mapPath)) return false;
-    return h.viewX >= 0 && h.viewX < kMapMaxWidth && h.viewY >= 0 && h.viewY < kMapMaxHeight &&
-           h.playerX >= 0 && h.playerX < kMapMaxWidth * 16 && h.playerY >= 0 && h.playerY < kMapMaxHeight * 16 &&
-           (h.facing & 0xFF) <= 3;
+    const uint8_t* entries = bytes + sizeof h;
+    if (!EntriesAreValid(entries, h.partyCount, true) ||
+        !EntriesAreValid(entries + kEntrySize * size_t(h.partyCount), h.otherCount, false))
+        return false;
+    // The view and the player as the world can hold them: a scroll may leave the view beyond the
+    // map, and a script may place the player on a cell outside it.
+    return IsCellInReach(h.viewX, h.viewY) && IsCellInReach(h.playerX >> 4, h.playerY >> 4) && (h.facing & 0xFF) <= 3;
 }
 
 bool MapWorld::LoadState(const uint8_t* bytes, size_t size) {

@@ -81,6 +81,7 @@ int MapWorld::QueuePath(Walker* walker, PathGrid& grid, int startX, int startY, 
 // A walk on the grid at the view origin from the walker's cell to map cell (goalX, goalY).
 int MapWorld::WalkFromView(Walker* walker, int goalX, int goalY, bool snap, bool markDebug) {
     walker->ClearSteps();
+    if (!IsCellInReach(goalX, goalY)) return 0;  // no path reaches it
     int x, y;
     walker->GetPosition(x, y);
     int sx = (x >> 4) - viewX_, sy = (y >> 4) - viewY_;
@@ -126,6 +127,7 @@ int MapWorld::WalkActorTo(const char* name, int x, int y) {
 int MapWorld::WalkActor(Walker* walker, int, int, int x, int y) {
     if (!walker) return 0;
     walker->ClearSteps();
+    if (!IsCellInReach(x, y)) return 0;  // no path reaches it
     int px, py;
     walker->GetPosition(px, py);
     int sx = px >> 4, sy = py >> 4, gx = x, gy = y;

@@ -15,6 +15,8 @@
 #include "gameplay/rewards.h"
 #include "gameplay/story_flags.h"
 #include "gameplay/tables.h"
+#include "media/error_log.h"
+#include "media/stage_archive.h"
 #include "world/map_world.h"
 #include "gameplay/tables_records.h"
 #include "media/video.h"
@@ -26,7 +28,14 @@
 #include "world/tile_set.h"
 
 void GameScriptHost::HaltPlayer() { g_mapWorld.HaltPlayer(); }
-void GameScriptHost::LoadMap(const char* path) { g_mapWorld.LoadMap(path); }
+void GameScriptHost::LoadMap(const char* path) {
+    // The path goes into saved games: one their loader would refuse is not loaded either.
+    if (!IsSafeArchiveName(path)) {
+        LogErrorf("%s    map refused", path);
+        return;
+    }
+    g_mapWorld.LoadMap(path);
+}
 void GameScriptHost::PlacePlayer(int skip, int x, int y, int facing) { g_mapWorld.PlacePlayer(skip, x, y, facing); }
 void GameScriptHost::CenterView(int x, int y) { g_mapWorld.CenterView(x, y); }
 void GameScriptHost::GetViewOrigin(int& x, int& y) { g_mapWorld.GetViewOrigin(x, y); }
@@ -50,7 +59,7 @@ bool GameScriptHost::SwitchActor(const char* member, const char* object, int a, 
 void GameScriptHost::GoBack(int n) { g_mapWorld.GoBack(n); }
 void GameScriptHost::LoadTileSet(int bank, const char* name) { ::LoadTileSet(bank, name); }
 
-void GameScriptHost::SetMapFolder(const char* folder) { CopyBig5Field(g_mapFolder, sizeof g_mapFolder, folder); }
+void GameScriptHost::SetMapFolder(const char* folder) { SetStageMapFolder(folder); }
 void GameScriptHost::LoadStage(const char* varFile, const char* library, const char* messageFile) {
     ::LoadStage(varFile, library, messageFile);
 }

@@ -25,6 +25,19 @@ char g_extractedArchive[kArchiveNameSize] = "";
 int g_firstStageLoad = 0;
 UnzipProgress g_loadProgressDrawer = nullptr;
 
+bool IsSafeStageName(const char* name) { return !name[0] || IsSafeArchiveName(name); }
+
+bool SetStageMapFolder(const char* folder) {
+    char cut[kMapFolderSize];
+    CopyBig5Field(cut, sizeof cut, folder);
+    if (!IsSafeStageName(cut)) {
+        LogErrorf("%s    map folder refused", cut);
+        return false;
+    }
+    std::memcpy(g_mapFolder, cut, sizeof g_mapFolder);
+    return true;
+}
+
 namespace {
 const char* const kStageArchives[] = {"s1map.bin", "s2map.bin", "s3map.bin",   "s4map.bin",
                                       "s4_2map.bin", "s5map.bin", "s6map.bin", "s7map.bin"};
@@ -54,6 +67,14 @@ bool CanEnterStage(const char* mapFolder) {
 
 void LoadStage(const char* varFile, const char* library, const char* messageFile) {
     CloseScriptFiles();
+    StageRecord names;
+    CopyBig5Field(names.varFile, sizeof names.varFile, varFile);
+    CopyBig5Field(names.library, sizeof names.library, library);
+    CopyBig5Field(names.messageFile, sizeof names.messageFile, messageFile);
+    if (!IsSafeStageName(names.varFile) || !IsSafeStageName(names.library) || !IsSafeStageName(names.messageFile)) {
+        LogErrorf("%s %s %s    stage files refused", names.varFile, names.library, names.messageFile);
+        return;
+    }
     char archive[kArchiveNameSize];
     ArchiveOf(g_mapFolder, archive);
     g_loadingImage.LoadFile("介面\\進入遊戲.vd");
@@ -65,9 +86,9 @@ void LoadStage(const char* varFile, const char* library, const char* messageFile
         RunStageArchive("x", archive);
     }
     std::memset(g_triggerFlags, 1, sizeof g_triggerFlags);
-    CopyBig5Field(g_stageRecord.varFile, sizeof g_stageRecord.varFile, varFile);
-    CopyBig5Field(g_stageRecord.library, sizeof g_stageRecord.library, library);
-    CopyBig5Field(g_stageRecord.messageFile, sizeof g_stageRecord.messageFile, messageFile);
+    std::memcpy(g_stageRecord.varFile, names.varFile, sizeof names.varFile);
+    std::memcpy(g_stageRecord.library, names.library, sizeof names.library);
+    std::memcpy(g_stageRecord.messageFile, names.messageFile, sizeof names.messageFile);
     OpenStageScriptFiles(varFile, library, messageFile);
 }
 

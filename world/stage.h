@@ -17,6 +17,14 @@ constexpr int kMusicTextSize = 256;
 // files), "%s\tile\%s.cel" and ".tab", "%s\%s" (maps). Set by the title screen's new game, script
 // ops 44 and 45 and a restored saved game.
 extern char g_mapFolder[kMapFolderSize];
+// True for a stage name (map folder, variable, library and message file) that stays inside the
+// game's folder: empty, or a name IsSafeArchiveName accepts. A saved game holding another is
+// damaged.
+[[nodiscard]] bool IsSafeStageName(const char* name);
+// Sets g_mapFolder to folder (cut to its field) when the cut name is a safe stage name, so that
+// every saved game keeps a folder it can load again; otherwise logs "<folder>    map folder
+// refused" and keeps the folder it had. Returns true when set.
+bool SetStageMapFolder(const char* folder);
 // Placed before the music and battle-sound paths ("%s%s"); empty.
 constexpr int kMediaRootSize = 64;
 extern char g_mediaRoot[kMediaRootSize];
@@ -53,7 +61,9 @@ extern int g_firstStageLoad;
 // The loading screen's progress callback, installed by the program's start-up (none in tests).
 extern UnzipProgress g_loadProgressDrawer;
 
-// Enters the stage of g_mapFolder: closes the script files; loads the loading picture; outside
+// Enters the stage of g_mapFolder: closes the script files; refuses (logged, nothing more) names
+// that are not safe stage names, so that every saved game keeps names it can load; loads the
+// loading picture; outside
 // Debug mode, when the folder's archive differs (ignoring case) from the one extracted last,
 // deletes the last one's files and lists and extracts the new one with the loading screen's
 // progress (a failed extraction is logged; a missing archive ends the program with exit code 1);

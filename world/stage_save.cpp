@@ -39,9 +39,6 @@ bool WriteStageState(FILE* file) {
 }
 
 namespace {
-// A saved game is outside input: a name that forms a path must stay inside the game's folder.
-bool IsSafeStageName(const char* name) { return !name[0] || IsSafeArchiveName(name); }
-
 StageRecord TerminatedRecord(const uint8_t* bytes) {
     StageRecord record;
     std::memcpy(&record, bytes, sizeof record);

@@ -1,10 +1,13 @@
 // libFuzzer target for the saved-game reader: the checks on the raw bytes, the save window's
-// caption of the file, and for a file they accept, the restore itself. A rejected file must leave
-// the game as it was.
+// caption of the file, and for a file they accept, the restore itself into a world with party
+// names and a map with objects on disk, and a frame painted from what it restored. A rejected file
+// must leave the game as it was.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
+#include "fuzz/world_fixture.h"
 #include "gameplay/save_slots.h"
 #include "gameplay/saved_game.h"
 #include "gameplay/rewards.h"
@@ -19,6 +22,12 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = [] {
+        g_debugMode = 1;
+        return SetUpFuzzWorld();
+    }();
+    if (!ready) std::abort();
+    static FuzzSurface surface;
     // The block's spare field, which the game never reads, picks the mode: in Debug mode no stage
     // archive is touched; outside it the first stage counts as extracted and no other archive
     // exists, so a file naming another stage must be refused (entering it would end the program).
@@ -39,5 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_money = 12345;
     Check(LoadGameImage(data, size) == valid);
     if (!valid) Check(g_money == 12345);
+    if (valid) {
+        g_mapWorld.UpdateActors();
+        g_mapWorld.PaintFrame(&surface, 0);
+    }
     return 0;
 }

@@ -15,6 +15,8 @@
 #include "gameplay/saved_game.h"
 #include "rules_test_support.h"
 #include "tests/support/test_files.h"
+#include "tests/world/map_fixtures.h"
+#include "tests/world/walker_sheet_fixture.h"
 #include "tests/world/map_world_access.h"
 #include "tools/formats/zip_writer.h"
 #include "world/app_globals.h"
@@ -157,6 +159,69 @@ TEST_F(SavedGameTest, ASaveLoadedIntoAFreshGameGivesEveryFieldBack) {
     EXPECT_EQ(g_saveBlock.time[5], ':');
 }
 
+TEST_F(SavedGameTest, ALoadRebuildsThePartyChainThePlacedObjectsAndThePlayer) {
+    // A 40 x 30 map with a standing guard and an object that was never placed.
+    WriteTestFile("s1map\\m.map", CurrentFormMapFile(FixtureMap(40, 30)));
+    std::vector<std::vector<uint8_t>> kinds[5];
+    kinds[1] = {PosObjectRecord("guard", "", 0, 7, 8), PosObjectRecord("idle", "", 0, 9, 9)};
+    kinds[3] = {FreePosObjectRecord("lamp", "", 1, 0, 0, 12, 5, 3, -2)};
+    WriteTestFile("s1map\\m.npc", ObjectFile(kinds));
+    WriteTestFile("hero.vd", SheetFile({4, 4, 16, 16, 4}));  // four facings
+    for (int n = 0; n < g_characterCount; ++n) g_mapWorld.SetPartyName(n, g_characters[n].name, "hero.vd");
+    std::strcpy(g_mapPath, "s1map\\m.map");
+    ASSERT_TRUE(g_mapWorld.LoadMap(g_mapPath));
+    g_mapWorld.ResetActors(0);
+    g_mapWorld.PlacePlayer(0, 10, 12, 2);
+    for (const char* member : {"小雪", "阿功"}) g_mapWorld.AddActor(5, member, 0, 0);
+    g_mapWorld.AddActor(5, "D", 4, 6);  // stands alone
+    g_mapWorld.AddActor(1, "guard", 0, 0);
+    g_mapWorld.AddActor(3, "lamp", 0, 0);
+    g_mapWorld.PlacePlayer(0, 11, 13, 3);  // the followers trail it
+    auto position = [](const Walker& w) {
+        int x = 0, y = 0;
+        w.GetPosition(x, y);
+        return std::make_pair(x, y);
+    };
+    Walker* saved[3];
+    for (int j = 0; j < 3; ++j) saved[j] = &MapWorldTestAccess::Party(g_mapWorld, j);
+    ASSERT_TRUE(SaveGame(SaveSlotName(4).c_str()));
+
+    StartAFreshGame();  // another map, the hero alone
+    std::strcpy(g_mapPath, "s1map\\none.map");
+    g_mapWorld.LoadMap(g_mapPath);
+    g_mapWorld.ResetActors(0);
+    ASSERT_TRUE(LoadGame("save\\data4.sav"));
+
+    EXPECT_STREQ(g_mapPath, "s1map\\m.map");
+    EXPECT_EQ(g_mapWorld.GetWidth(), 40);
+    ASSERT_EQ(g_mapWorld.GetPlayer(), saved[0]);
+    EXPECT_EQ(position(*saved[0]), std::make_pair(11 * 16, 13 * 16));
+    EXPECT_EQ(saved[0]->GetFacing(), 3);
+    // The chain rebuilt behind the player in the order the members joined, each a cell behind.
+    std::vector<Walker*> chain;
+    for (Walker* w = g_mapWorld.GetPlayer(); w && chain.size() < 25; w = w->Follower()) chain.push_back(w);
+    EXPECT_EQ(chain, (std::vector<Walker*>{saved[0], saved[1], saved[2]}));
+    for (int j = 1; j < 3; ++j) {
+        int bx = 0, by = 0;
+        saved[j - 1]->PointBehind(bx, by, 1);
+        EXPECT_EQ(position(*saved[j]), std::make_pair(bx & ~15, by & ~15)) << j;
+    }
+    Walker& alone = MapWorldTestAccess::Party(g_mapWorld, 3);
+    EXPECT_EQ(position(alone), std::make_pair(64, 96));
+    Walker* guard = MapWorldTestAccess::ObjectWalker(g_mapWorld, 1, 0);
+    Walker* lamp = MapWorldTestAccess::ObjectWalker(g_mapWorld, 3, 0);
+    EXPECT_EQ(position(*guard), std::make_pair(7 * 16, 8 * 16));
+    EXPECT_EQ(position(*lamp), std::make_pair(12 * 16, 5 * 16));
+    std::vector<Walker*> actors;
+    for (int i = 0; i < g_mapWorld.GetActorCount(); ++i) actors.push_back(g_mapWorld.GetActorWalker(i));
+    EXPECT_EQ(actors, (std::vector<Walker*>{saved[0], saved[1], saved[2], &alone, guard, lamp}));
+    EXPECT_EQ(MapWorldTestAccess::ObjectActive(g_mapWorld, 1, 1), 0);  // "idle" stays unplaced
+    EXPECT_EQ(g_mapWorld.PartyRegistryCount(), 3);
+    EXPECT_EQ(g_mapWorld.OtherRegistryCount(), 2);
+    EXPECT_EQ(g_mapWorld.GetWorldMode(), WMODE_WALK);
+    for (int n = 0; n < g_characterCount; ++n) g_mapWorld.SetPartyName(n, "", "");  // as the other tests expect
+}
+
 TEST_F(SavedGameTest, ASavedZeroDivisorTunableComesBackAsItsDefault) {
     PlayAGame();
     g_tuning[TUNE_ENCOUNTER_GROUP] = 0;
@@ -250,6 +315,17 @@ TEST_F(SavedGameTest, DamagedFilesChangeNothing) {
         {"a grid cell showing part 4", withInt(11372, 0x401)},
         {"a registry count of 10 000", withInt(39440 + 104, 10000)},
         {"21 party placements", withInt(39440 + 100, 21)},
+        {"a party member on cell 2^28", withInt(39440 + 108 + 24, 0x10000000)},
+        {"a party member on row -2^31", withInt(39440 + 108 + 32 + 28, int32_t(0x80000000))},
+        {"a party entry of kind 1", withInt(39440 + 108 + 20, 1)},
+        {"an other entry of kind 5", withInt(39440 + 108 + 3 * 32 + 20, 5)},
+        {"an other entry of kind 9", withInt(39440 + 108 + 4 * 32 + 20, 9)},
+        {"a held animation from frame 2^31 - 1", [&] {
+             std::vector<uint8_t> b = withInt(39440 + 108 + 3 * 32 + 20, 7);
+             const int32_t last = 0x7FFFFFFF;
+             std::memcpy(b.data() + 39440 + 108 + 3 * 32 + 28, &last, 4);
+             return b;
+         }()},
         {"a map path leaving the folder", badPath},
         {"a script library leaving the folder", [&] {
              std::vector<uint8_t> b = good;
@@ -379,6 +455,9 @@ TEST_F(SavedGameTest, ASlotsCaptionIsItsDateAndTimeWhenTheGameLoads) {
     const std::vector<uint8_t> good = ReadTestFile("save\\data6.sav");
     std::vector<uint8_t> unterminated = good;
     std::memset(unterminated.data(), '7', 80);
+    std::vector<uint8_t> farMember = good;
+    const int32_t far = 0x10000000;
+    std::memcpy(farMember.data() + 39440 + 108 + 24, &far, 4);  // the first party entry's cell
     const std::string saved = std::string(reinterpret_cast<const char*>(good.data())) + " " +
                               reinterpret_cast<const char*>(good.data() + 40);
     const struct {
@@ -393,6 +472,7 @@ TEST_F(SavedGameTest, ASlotsCaptionIsItsDateAndTimeWhenTheGameLoads) {
          "進度已損壞"},
         {"cut inside the map part", std::vector<uint8_t>(good.begin(), good.end() - 1), SaveSlotState::kDamaged,
          "進度已損壞"},
+        {"a party member far beyond the map", farMember, SaveSlotState::kDamaged, "進度已損壞"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -169,6 +169,108 @@ TEST_F(StageArchiveTest, HostileNamesAreNeitherExtractedNorDeletedAndAreLogged) 
     EXPECT_NE(log.find("\\\\server\\share\\victim.txt not deleted"), std::string::npos) << log;
 }
 
+TEST_F(StageArchiveTest, NamesThatCannotBeWrittenAreSkippedAndTheRestExtracted) {
+    OpenErrorLog();
+    ZipWriter zip;
+    zip.add(".", std::string("dot"), false);
+    zip.add("first.txt", std::string("one"), false);
+    zip.add("s1map/.", std::string("dot"), false);
+    zip.add(std::string(255, 'm'), std::string("long"), false);  // fits the table, not a file system
+    zip.add("s1map/" + std::string(kMaxWrittenNameLength - 6, 'k'), std::string("longest"), false);
+    zip.add("last.txt", std::string("two"), false);
+    WriteTestFile("odd.bin", zip.finish());
+    EXPECT_EQ(UnzipArchive("x", "odd.bin"), kUnzipUnsafeName);
+    EXPECT_EQ(ReadTestText("first.txt"), "one");
+    EXPECT_EQ(ReadTestText("last.txt"), "two");
+    EXPECT_EQ(ReadTestText("s1map/" + std::string(kMaxWrittenNameLength - 6, 'k')), "longest");
+    CloseErrorLog();
+    const std::string log = ReadTestText("error.log");
+    EXPECT_NE(log.find("odd.bin: entry . not extracted, its name cannot be written here"), std::string::npos) << log;
+    EXPECT_NE(log.find("odd.bin: entry s1map/. not extracted"), std::string::npos) << log;
+    EXPECT_NE(log.find("odd.bin: entry mmmm"), std::string::npos) << log;
+}
+
+namespace {
+// Sets the uncompressed size that entry i's local and central headers give.
+void SetStoredSize(std::vector<uint8_t>& zip, int i, uint32_t size) {
+    for (const auto& [signature, offset] : {std::pair{std::string("PK\3\4", 4), 22}, {std::string("PK\1\2", 4), 24}}) {
+        auto at = zip.begin();
+        for (int n = 0; n <= i; ++n) at = std::search(n ? at + 4 : at, zip.end(), signature.begin(), signature.end());
+        ASSERT_NE(at, zip.end());
+        for (int b = 0; b < 4; ++b) at[offset + b] = uint8_t(size >> (8 * b));
+    }
+}
+}  // namespace
+
+TEST_F(StageArchiveTest, AnArchiveOfEntriesAboveTheSizeLimitsIsRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> sizes;  // stored sizes of the entries after "first.txt"
+        int want;
+    };
+    const Case cases[] = {
+        {"an entry of 4000 MiB", {4000u << 20}, kUnzipTooLarge},
+        {"an entry one byte above 256 MiB", {(256u << 20) + 1}, kUnzipTooLarge},
+        {"five entries of 255 MiB", {255u << 20, 255u << 20, 255u << 20, 255u << 20, 255u << 20}, kUnzipTooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipWriter zip;
+        zip.add("first.txt", std::string("one"), false);
+        for (size_t i = 0; i < c.sizes.size(); ++i) zip.add("big" + std::to_string(i), std::string("tiny"), true);
+        std::vector<uint8_t> bytes = zip.finish();
+        for (size_t i = 0; i < c.sizes.size(); ++i) SetStoredSize(bytes, int(i + 1), c.sizes[i]);
+        WriteTestFile("big.bin", bytes);
+        EXPECT_EQ(UnzipArchive("x", "big.bin"), c.want);
+        EXPECT_FALSE(TestFileExists("first.txt"));
+        EXPECT_FALSE(TestFileExists("big0"));
+        EXPECT_FALSE(TestFileExists("big0.tmp"));
+        EXPECT_EQ(CheckArchiveBytes(bytes.data(), bytes.size()), c.want);
+    }
+}
+
+TEST_F(StageArchiveTest, AFalseEndRecordInTheCommentIsRefused) {
+    ZipWriter zip;
+    zip.add("first.txt", std::string("one"), false);
+    const std::vector<uint8_t> plain = zip.finish();
+    // The real end record's comment: `before` bytes, a record of no entries, `after` bytes.
+    auto withComment = [&](size_t before, bool fake, size_t after) {
+        std::vector<uint8_t> b = plain;
+        std::vector<uint8_t> comment(before, 'c');
+        if (fake) {
+            const uint8_t empty[22] = {'P', 'K', 5, 6};
+            comment.insert(comment.end(), empty, empty + 22);
+        }
+        comment.insert(comment.end(), after, 'd');
+        b[b.size() - 2] = uint8_t(comment.size());
+        b[b.size() - 1] = uint8_t(comment.size() >> 8);
+        b.insert(b.end(), comment.begin(), comment.end());
+        return b;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int want;
+    } cases[] = {
+        {"a comment", withComment(10, false, 0), 0},
+        {"a false record ending the file", withComment(3, true, 0), kUnzipFalseEndRecord},
+        {"a false record inside the comment", withComment(0, true, 7), kUnzipFalseEndRecord},
+        {"bytes after the comment", [&] {
+             std::vector<uint8_t> b = withComment(4, false, 0);
+             b.push_back('x');
+             return b;
+         }(), kUnzipFalseEndRecord},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("first.txt");
+        WriteTestFile("commented.bin", c.bytes);
+        EXPECT_EQ(UnzipArchive("x", "commented.bin"), c.want);
+        EXPECT_EQ(TestFileExists("first.txt"), c.want == 0);
+        EXPECT_EQ(CheckArchiveBytes(c.bytes.data(), c.bytes.size()), c.want);
+    }
+}
+
 TEST_F(StageArchiveTest, AnArchiveOfMoreEntriesThanTheTableIsRefusedWhole) {
     ZipWriter zip;
     for (int i = 0; i <= kExtractedNameCapacity; ++i) zip.add("f/" + std::to_string(i), std::string("x"), false);

@@ -138,6 +138,12 @@ TEST(MapFile, MalformedFilesAreRejectedWhole) {
     current("negative base tile", [](FixtureMap& m) { m.cell(0, 0).baseTile = -1; }, MapFileError::BadTile);
     current("overlay tile 10000", [](FixtureMap& m) { m.cell(1, 0).overlays = {{2, 0, 10000}}; }, MapFileError::BadTile);
     current("event 257", [](FixtureMap& m) { m.attribute(2, 1) = 0x8000 | 257; }, MapFileError::BadEvent);
+    current("a box cell far beyond any map", [](FixtureMap& m) { m.boxes[1].cellX = 0x10000000; },
+            MapFileError::BadBoxCell);
+    current("a box cell at -2^31", [](FixtureMap& m) { m.boxes[0].cellY = int32_t(0x80000000); },
+            MapFileError::BadBoxCell);
+    current("a box cell just past the reach", [](FixtureMap& m) { m.boxes[0].cellX = kMapMaxWidth + kMaxCellReach; },
+            MapFileError::BadBoxCell);
     current("one box too few", [](FixtureMap& m) { m.boxCountOverride = 3; }, MapFileError::Truncated);
     current("one box too many", [](FixtureMap& m) { m.boxCountOverride = 1; }, MapFileError::TrailingBytes);
 
@@ -164,6 +170,12 @@ TEST(MapFile, MalformedFilesAreRejectedWhole) {
         EXPECT_EQ(view.width, 0) << c.what;
         EXPECT_EQ(view.cells, nullptr) << c.what;
     }
+    // A box outside the map but within reach loads (the drawing clips it).
+    FixtureMap outside = SmallMap();
+    outside.boxes[0].cellX = -3;
+    outside.boxes[1].cellY = kMapMaxHeight + kMaxCellReach - 1;
+    MapFileView view;
+    EXPECT_EQ(Read(CurrentFormMapFile(outside), view), MapFileError::None);
 }
 
 TEST(MapFile, UnusedOverlaySlotsAreNotChecked) {
@@ -245,6 +257,11 @@ TEST(ObjectFile, MalformedFilesAreRejectedWhole) {
         return b;
     };
     const size_t script = 20, pos = script + 476, region = pos + 2 * 64, freePos = region + 88, a16 = freePos + 76;
+    auto withInt = [&](size_t at, int32_t v) {
+        std::vector<uint8_t> b = good;
+        std::memcpy(b.data() + at, &v, 4);
+        return b;
+    };
     std::vector<uint8_t> fullName = good;
     std::memset(fullName.data() + pos, 'x', 20);
     std::vector<uint8_t> fullImage = good;
@@ -268,6 +285,12 @@ TEST(ObjectFile, MalformedFilesAreRejectedWhole) {
         {"FREEPOS picture without its zero", fullImage, ObjectFileError::UnterminatedText},
         {"A16 file without its zero", fullA16, ObjectFileError::UnterminatedText},
         {"101 path points", withByte(script + 57, 101), ObjectFileError::BadPathCount},
+        {"a SCRIPT start at -2^31", withInt(script + 64, int32_t(0x80000000)), ObjectFileError::BadCell},
+        {"a POS cell of 2^28", withInt(pos + 56, 0x10000000), ObjectFileError::BadCell},
+        {"a REGION box edge past the reach", withInt(region + 72, kMapMaxWidth + kMaxCellReach), ObjectFileError::BadCell},
+        {"a FREEPOS offset of -2^31", withInt(freePos + 72, int32_t(0x80000000)), ObjectFileError::BadCell},
+        {"an A16 cell of 2^31 - 1", withInt(a16 + 68, 0x7FFFFFFF), ObjectFileError::BadCell},
+        {"an A16 offset of 2^31 - 1", withInt(a16 + 72, 0x7FFFFFFF), ObjectFileError::BadCell},
     };
     for (const auto& c : cases) {
         ObjectFileView view;
@@ -278,6 +301,10 @@ TEST(ObjectFile, MalformedFilesAreRejectedWhole) {
     }
     ObjectFileView view;
     EXPECT_EQ(ReadObjects(withByte(script + 57, 100), view), ObjectFileError::None);
+    // Cells outside the map but within reach are what stored maps may hold: they load.
+    for (const auto& bytes : {withInt(pos + 56, -kMaxCellReach), withInt(a16 + 64, kMapMaxWidth + kMaxCellReach - 1),
+                              withInt(freePos + 68, kMaxCellReach * 16)})
+        EXPECT_EQ(ReadObjects(bytes, view), ObjectFileError::None);
 }
 
 TEST(MapBattleBackgrounds, MapNamesMatchIgnoringCase) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,83 @@ TEST_F(ActorTest, PlacedAnimationsStopAtSixteenAndMoveDownWithTheirPlayers) {
     W().AddActor(4, "anim3", 0, 0);  // the freed player takes the new place
     EXPECT_EQ(W().PlacedAnimObject(15), 3);
     EXPECT_STREQ(W().PlacedAnim(15).GetPath(), "a.ma");
+}
+
+TEST_F(ActorTest, ScriptNumbersTheWorldCannotHoldAreRefusedOrBounded) {
+    constexpr int kFar = 0x10000000;  // a cell whose pixel position does not fit an int
+    const int others = W().OtherRegistryCount();
+    const struct {
+        int kind;
+        const char* name;
+        int a, b;
+    } refused[] = {
+        {5, "ann", kFar, 1}, {5, "ann", 1, -kFar}, {7, "anim1", 1, INT32_MAX}, {6, "anim1", 0, 0},
+        {9, "pos1", 0, 0}, {4, "an animation name of 24", 0, 0}, {0, "a script name of twenty", 0, 0},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        for (int again = 0; again < 3; ++again) W().AddActorTracked(c.kind, c.name, c.a, c.b);
+        EXPECT_EQ(W().GetActorCount(), 1);
+        EXPECT_EQ(W().PartyRegistryCount(), 0);
+        EXPECT_EQ(W().OtherRegistryCount(), others);  // not one entry per placement
+        EXPECT_EQ(W().HeldAnimActive(), 0);
+    }
+    W().AddActor(5, "ann", kMapMaxWidth + kMaxCellReach - 1, -kMaxCellReach);  // far, but held
+    EXPECT_EQ(Position(Party(1)), std::make_pair((kMapMaxWidth + kMaxCellReach - 1) * 16, -kMaxCellReach * 16));
+
+    Party(0)->SetPosition(80, 96);
+    W().PlacePlayer(0, kFar, 3, 1);
+    W().PlacePlayer(0, 2, INT32_MIN, 1);
+    EXPECT_EQ(Position(Party(0)), std::make_pair(80, 96));
+    for (auto [x, y] : {std::pair{INT32_MAX, 0}, {INT32_MIN, 5}, {3, INT32_MAX}, {kFar, kFar}}) {
+        EXPECT_EQ(W().WalkPlayerTo(0, x, y), 0);
+        EXPECT_EQ(W().WalkActorTo("ann", x, y), 0);
+        EXPECT_EQ(W().WalkActor(Party(0), 0, 0, x, y), 0);
+        W().CenterView(x, y);
+        int vx = -1, vy = -1;
+        W().GetViewOrigin(vx, vy);
+        EXPECT_TRUE(vx == 0 || vx == 1) << vx;  // the 40 x 30 map lets the view move one cell
+        EXPECT_TRUE(vy == 0 || vy == 1) << vy;
+    }
+    W().StartScroll(0x40000000, INT32_MIN);
+    int sx = 0, sy = 0;
+    W().GetScrollCounters(sx, sy);
+    EXPECT_EQ(sx, kMapMaxWidth * 4);  // bounded: across the largest map at most
+    EXPECT_EQ(sy, -kMapMaxHeight * 4);
+}
+
+TEST_F(ActorTest, AfterARemovalEachPlacedAnimationIsDrawnWithItsOwnPlayer) {
+    // Three A16 objects, each with an animation of its own colours (0x100s, 0x1100s, 0x2100s).
+    std::vector<std::vector<uint8_t>> kinds[5];
+    const char* const files[] = {"a.ma", "b.ma", "c.ma"};
+    for (int i = 0; i < 3; ++i) {
+        FixtureAnim a;
+        a.canvasWidth = a.canvasHeight = 4;
+        a.boundaries = {0, 1};
+        a.frames.push_back(RawFrame(2, 2, uint16_t(0x1000 * i + 0x100)));
+        WriteTestFile(files[i], AnimFileBytes(a));
+        kinds[4].push_back(A16ObjectRecord("anim" + std::to_string(i), files[i], 0, 0, 0, 2 + 6 * i, 2 + 6 * i, 0, 0));
+    }
+    WriteTestFile("m.npc", ObjectFile(kinds));
+    ASSERT_TRUE(W().LoadMap("m.map"));
+    W().ResetActors(0);
+    for (const char* name : {"anim0", "anim1", "anim2"}) W().AddActor(4, name, 0, 0);
+    W().RemoveActor(4, "anim0");
+
+    std::vector<uint16_t> scene(640 * 480, 0);
+    W().DrawObjects(scene.data(), 0, 0);
+    // The colour classes (pixel >> 12, plus one) drawn around the cell of object i.
+    auto drawnAt = [&](int i) {
+        std::set<int> classes;
+        const int cell = (2 + 6 * i) * 16;
+        for (int y = cell - 16; y < cell + 32; ++y)
+            for (int x = cell - 16; x < cell + 32; ++x)
+                if (scene[size_t(y) * 640 + size_t(x)]) classes.insert((scene[size_t(y) * 640 + size_t(x)] >> 12) + 1);
+        return classes;
+    };
+    EXPECT_EQ(drawnAt(0), std::set<int>{});   // removed
+    EXPECT_EQ(drawnAt(1), std::set<int>{2});  // b.ma
+    EXPECT_EQ(drawnAt(2), std::set<int>{3});  // c.ma
 }
 
 TEST_F(ActorTest, OneShotAndHeldAnimationsOnTheClock) {

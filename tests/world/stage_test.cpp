@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "base/byte_reader.h"
+#include "media/error_log.h"
 #include "tests/support/test_files.h"
+#include "tests/support/windowless_script_host.h"
 #include "tests/world/recording_sound.h"
 #include "tools/formats/zip_writer.h"
 #include "world/game_state.h"
@@ -149,6 +151,41 @@ TEST_F(StageTest, AMissingArchiveEndsTheProgramWithExitCodeOne) {
             ::testing::ExitedWithCode(1), "");
         EXPECT_EQ(ReadTestText("out.txt"), c.printed);
     }
+}
+
+TEST_F(StageTest, AScriptSetsOnlyStageNamesAndAMapPathThatASavedGameCanLoadAgain) {
+    OpenErrorLog();
+    WindowlessScriptHost host;
+    for (const char* refused : {"..\\outside", "s2map\\..\\..\\x", "C:\\s2map", "\\s2map", "s2map:x"}) {
+        host.SetMapFolder(refused);
+        EXPECT_STREQ(g_mapFolder, ".\\s1map") << refused;
+    }
+    host.SetMapFolder(".\\s2map");
+    EXPECT_STREQ(g_mapFolder, ".\\s2map");
+    g_debugMode = 1;
+    host.LoadStage("var.cod", "s2cod.lib", "stage2.msg");
+    const StageRecord before = g_stageRecord;
+    host.LoadStage("..\\var.cod", "s2cod.lib", "stage2.msg");
+    host.LoadStage("var.cod", "C:\\s2cod.lib", "stage2.msg");
+    host.LoadStage("var.cod", "s2cod.lib", "\\stage2.msg");
+    EXPECT_EQ(0, std::memcmp(&g_stageRecord, &before, sizeof before));
+    std::strcpy(g_mapPath, "s2map\\a.map");
+    for (const char* refused : {"\\a.map", "..\\a.map", "C:\\a.map"}) host.LoadMap(refused);
+    EXPECT_STREQ(g_mapPath, "s2map\\a.map");
+    host.LoadMap("s2map\\b.map");  // missing: an empty map under its path
+    EXPECT_STREQ(g_mapPath, "s2map\\b.map");
+
+    // The stage part a save then writes passes the saved-game loader's check.
+    std::FILE* f = std::fopen("stage.part", "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(WriteStageState(f));
+    std::fclose(f);
+    EXPECT_TRUE(CheckStageState(ReadTestFile("stage.part").data()));
+    CloseErrorLog();
+    const std::string log = ReadTestText("error.log");
+    EXPECT_NE(log.find("..\\outside    map folder refused"), std::string::npos) << log;
+    EXPECT_NE(log.find("..\\var.cod s2cod.lib stage2.msg    stage files refused"), std::string::npos) << log;
+    EXPECT_NE(log.find("\n\\a.map    map refused"), std::string::npos) << log;
 }
 
 TEST_F(StageTest, TheStagePartOfASavedGameHoldsTheRecordVariablesAndFlags) {

@@ -1,0 +1,95 @@
+// Script libraries against the real world: the input is a library whose scripts run for a few
+// ticks through the game's own script host on a 40 x 30 map with a party of four, objects of
+// every kind placed and two placed animations, the world ticking and painting between the
+// ticks. Afterwards the world's own save of its state must be accepted and restored.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "fuzz/world_fixture.h"
+#include "tests/support/windowless_script_host.h"
+#include "world/game_state.h"
+#include "world/map_world.h"
+#include "world/script_files.h"
+#include "world/script_interpreter.h"
+#include "world/stage.h"
+
+namespace {
+constexpr int kFuzzBudget = 2000;  // a looping script yields early: the runs stay fast
+
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+// What a writer of a saved game's part puts into a file, as bytes.
+template <class Writer>
+std::vector<uint8_t> Saved(Writer write) {
+    std::vector<uint8_t> bytes;
+    std::FILE* f = std::tmpfile();
+    if (!f) return bytes;
+    if (write(f)) {
+        bytes.resize(size_t(std::ftell(f)));
+        std::rewind(f);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    }
+    std::fclose(f);
+    return bytes;
+}
+
+std::vector<uint8_t> SavedWorld() {
+    return Saved([](std::FILE* f) { return g_mapWorld.SaveState(f); });
+}
+
+// One world tick between script ticks: the actors move, the frame is painted when asked (a paint
+// is most of a run's time), the waits end.
+void TickWorld(WorldSurface& surface, bool paint) {
+    g_mapWorld.UpdateActors();
+    g_mapWorld.CheckStep();
+    if (paint) g_mapWorld.PaintFrame(&surface, 0);
+    g_mapWorld.EndTransition();
+    g_mapWorld.EndScroll();
+    g_mapWorld.EndAnimWait();
+    g_mapWorld.PurgeFinishedNpcs();
+    (void)g_mapWorld.AllNpcsDone();
+    (void)g_mapWorld.IsWalkDone(0);
+    (void)g_mapWorld.IsWalkDone(1);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::vector<uint8_t> start = [] {
+        g_debugMode = 1;  // no stage archive is extracted
+        if (!SetUpFuzzWorld()) std::abort();
+        return SavedWorld();
+    }();
+    static FuzzSurface surface;
+    Check(g_mapWorld.LoadState(start.data(), start.size()));
+    std::strcpy(g_mapFolder, ".");
+
+    std::vector<uint8_t> library(data, data + size);
+    std::memset(g_scriptVars, 0, sizeof g_scriptVars);
+    if (!LoadScriptLibraryBytes(library)) return 0;
+    WindowlessScriptHost host;
+    const int scripts[] = {1, 241, 1 + (size > 0 ? data[size - 1] : 0)};
+    for (int n : scripts) {
+        if (!g_scriptStream.open) LoadScriptLibraryBytes(library);
+        SelectScript(n);
+        for (int tick = 0; tick < 4 && g_scriptStream.open; ++tick) {
+            RunScript(host, nullptr, kFuzzBudget);
+            TickWorld(surface, tick == 0);
+        }
+    }
+    CloseScriptFiles();
+
+    // Whatever the scripts did, a save of the stage and the world loads again.
+    const std::vector<uint8_t> stage = Saved([](std::FILE* f) { return WriteStageState(f); });
+    Check(stage.size() == kStageStateSize && CheckStageState(stage.data()));
+    const std::vector<uint8_t> saved = SavedWorld();
+    Check(MapWorld::IsValidState(saved.data(), saved.size()));
+    Check(g_mapWorld.LoadState(saved.data(), saved.size()));
+    TickWorld(surface, true);
+    return 0;
+}
