@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "keystore/asn1/asn_time.h"
 #include "keystore/asn1/der_steps.h"
 #include "keystore/asn1/log_format.h"
 #include "keystore/db_crl.h"
@@ -189,50 +190,49 @@ int PrepareCrlInfo(CRYPTO_CONTEXT* ctx, TBSCertList& tbs, CRL_INFO* info, CRL_EN
 
 int FormCrlEntryList(const TBSCertList& tbs, int32_t count, CRL_ENTRY_ELEMENT** list) {
     *list = nullptr;
-    CRL_ENTRY_ELEMENT* first = nullptr;
-    CRL_ENTRY_ELEMENT** tail = &first;
+    if (count <= 0) return QLK_OK;
+    // The elements share one block, which FreeCrlEntryList releases through the first of them.
+    auto* block = new (std::nothrow) CRL_ENTRY_ELEMENT[size_t(count)]();
+    if (!block) {
+        LogAllocFailure(DebugLevel(), "One CRL Entry element", int(sizeof(CRL_ENTRY_ELEMENT)), kImportLabel,
+                        LogPath());
+        return QLK_E_MEMORY;
+    }
+    const int zoneHours = ZoneHours();
+    int32_t kept = 0;
     for (int32_t i = 0; i < count; ++i) {
         char line[128];
         const ASN_INT* serial = nullptr;
         char revocationTime[QLK_TIME_SIZE] = "";
-        if (!tbs.GetRevoked(i, &serial, revocationTime)) {
+        if (!tbs.GetRevoked(i, &serial, revocationTime, zoneHours)) {
             std::snprintf(line, sizeof line, "One CRL Entry element missing (entry %ld of %ld)", long(i + 1),
                           long(count));
             LogMessage(DebugLevel(), line, kImportLabel, LogPath());
-            FreeCrlEntryList(first);
+            delete[] block;
             return QLK_E_CRL_DECODE;
         }
         // No certificate with such a serial can be stored, so its entry revokes nothing here.
-        char text[QLK_SERIAL_SIZE];
-        if (!FormatSerialText(*serial, text)) {
+        CRL_ENTRY_ELEMENT& e = block[kept];
+        if (!FormatSerialText(*serial, e.SerialNumber)) {
             std::snprintf(line, sizeof line, "One CRL Entry element skipped (entry %ld of %ld): %s", long(i + 1),
                           long(count), kSerialTooLong);
             LogMessage(DebugLevel(), line, kImportLabel, LogPath());
+            e = CRL_ENTRY_ELEMENT{};
             continue;
         }
-        auto* e = new (std::nothrow) CRL_ENTRY_ELEMENT{};
-        if (!e) {
-            LogAllocFailure(DebugLevel(), "One CRL Entry element", int(sizeof(CRL_ENTRY_ELEMENT)), kImportLabel,
-                            LogPath());
-            FreeCrlEntryList(first);
-            return QLK_E_MEMORY;
-        }
-        std::memcpy(e->SerialNumber, text, sizeof text);
-        std::memcpy(e->RevocationTime, revocationTime, sizeof revocationTime);
-        *tail = e;
-        tail = &e->Next;
+        std::memcpy(e.RevocationTime, revocationTime, sizeof revocationTime);
+        if (kept > 0) block[kept - 1].Next = &e;
+        ++kept;
     }
-    *list = first;
+    if (kept == 0) {
+        delete[] block;
+        return QLK_OK;
+    }
+    *list = block;
     return QLK_OK;
 }
 
-void FreeCrlEntryList(CRL_ENTRY_ELEMENT* first) {
-    while (first) {
-        CRL_ENTRY_ELEMENT* next = first->Next;
-        delete first;
-        first = next;
-    }
-}
+void FreeCrlEntryList(CRL_ENTRY_ELEMENT* first) { delete[] first; }
 
 extern "C" int Qlk_VerifyAndAddCRL(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int markKeys,
                                    DB_CONN* conn) {

@@ -15,8 +15,9 @@ int PrepareCrlInfo(CRYPTO_CONTEXT* ctx, TBSCertList& tbs, CRL_INFO* info, CRL_EN
 // The list of the first count revoked entries: each SerialNumber in the store's serial text,
 // RevocationTime as a 14-digit time. An entry whose serial is longer than 26 octets is left out
 // with a log line: no certificate the store keeps has such a serial. 0; QLK_E_MEMORY or
-// QLK_E_CRL_DECODE (an entry missing) with *list null.
+// QLK_E_CRL_DECODE (an entry missing) with *list null. The elements are one allocation, so the
+// list is released only as a whole, through its first element.
 int FormCrlEntryList(const TBSCertList& tbs, int32_t count, CRL_ENTRY_ELEMENT** list);
 
-// Releases every element along Next; null is ignored.
+// Releases a list FormCrlEntryList made; null is ignored.
 void FreeCrlEntryList(CRL_ENTRY_ELEMENT* first);

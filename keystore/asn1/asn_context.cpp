@@ -27,7 +27,6 @@ void ASN_CONTEXT::Rewind() {
 void ASN_CONTEXT::ResetPaths() {
     depth_ = 1;
     sibling_ = 1;
-    pathLength_ = 0;
     path_[0] = 0;
     savedPath_[0] = 0;
     levels_.clear();
@@ -79,23 +78,8 @@ void ASN_CONTEXT::UnreadInput(int32_t n) {
 }
 
 void ASN_CONTEXT::PushPath(const char* dumpName) {
-    levels_.push_back(PathLevel{pathLength_, sibling_});
+    levels_.push_back(PathLevel{dumpName, sibling_});
     ++depth_;
-    // "." name number, cut to what the path can hold
-    char part[32];
-    int n = 0;
-    if (pathLength_ > 0) part[n++] = '.';
-    for (const char* s = dumpName; *s && n < 12; ++s) part[n++] = *s;
-    char digits[12];
-    int d = 0;
-    uint32_t v = uint32_t(sibling_);
-    do { digits[d++] = char('0' + v % 10); v /= 10; } while (v && d < 11);
-    while (d) part[n++] = digits[--d];
-    int room = int(sizeof path_) - 1 - pathLength_;
-    if (n > room) n = room;
-    std::memcpy(path_ + pathLength_, part, size_t(n));
-    pathLength_ += n;
-    path_[pathLength_] = 0;
     sibling_ = 1;
 }
 
@@ -104,13 +88,35 @@ void ASN_CONTEXT::PopPath() {
     PathLevel level = levels_.back();
     levels_.pop_back();
     --depth_;
-    pathLength_ = level.pathLength;
-    path_[pathLength_] = 0;
     sibling_ = level.number + 1;
 }
 
+const char* ASN_CONTEXT::Path() const {
+    int32_t length = 0;
+    for (const PathLevel& level : levels_) {
+        // "." name number, cut to what the path can hold
+        char part[32];
+        int n = 0;
+        if (length > 0) part[n++] = '.';
+        for (const char* s = level.name; *s && n < 12; ++s) part[n++] = *s;
+        char digits[12];
+        int d = 0;
+        uint32_t v = uint32_t(level.number);
+        do { digits[d++] = char('0' + v % 10); v /= 10; } while (v && d < 11);
+        while (d) part[n++] = digits[--d];
+        int room = int(sizeof path_) - 1 - length;
+        if (n > room) n = room;
+        std::memcpy(path_ + length, part, size_t(n));
+        length += n;
+    }
+    path_[length] = 0;
+    return path_;
+}
+
 void ASN_CONTEXT::SaveMissingPath() {
-    if (!savedPath_[0]) std::memcpy(savedPath_, path_, size_t(pathLength_) + 1);
+    if (savedPath_[0]) return;
+    const char* path = Path();
+    std::memcpy(savedPath_, path, std::strlen(path) + 1);
 }
 
 void ASN_CONTEXT::Throw(int code, const char* format, ...) {
@@ -121,7 +127,7 @@ void ASN_CONTEXT::Throw(int code, const char* format, ...) {
     va_end(args);
     exception_.SetMessage(message).SetCode(code);
     exception_.SetDepth(depth_);
-    exception_.SetObject(path_);
+    exception_.SetObject(Path());
     throw EXCEPTION_HANDLE(exception_);
 }
 
@@ -134,6 +140,6 @@ void ASN_CONTEXT::ThrowAtSavedPath(int code, const char* message) {
 
 void ASN_CONTEXT::ThrowCurrent() {
     exception_.SetDepth(depth_);
-    exception_.SetObject(path_);
+    exception_.SetObject(Path());
     throw EXCEPTION_HANDLE(exception_);
 }

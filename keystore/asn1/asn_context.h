@@ -66,7 +66,9 @@ public:
     // A structure that skips an absent component moves the sibling number on itself.
     void SkipSibling() { ++sibling_; }
     int32_t Depth() const { return depth_; }
-    const char* Path() const { return path_; }
+    // The path of the levels entered, "name<sibling>" joined by "." and cut to 511 characters;
+    // written out only when asked for, as a decode enters many more levels than it reports.
+    const char* Path() const;
     const char* SavedPath() const { return savedPath_; }
     // Saves the current path as the first missing mandatory value, unless one is saved already.
     void SaveMissingPath();
@@ -85,8 +87,8 @@ public:
 
 private:
     struct PathLevel {
-        int32_t pathLength;  // length of the path before this level was entered
-        int32_t number;      // this level's position among its siblings
+        const char* name;  // the dump name of the object entered (it outlives the level)
+        int32_t number;    // this level's position among its siblings
     };
 
     ASN_BUFFER buffer_;
@@ -99,8 +101,7 @@ private:
     ASN_BUFFER content_;
     int32_t depth_ = 0;
     int32_t sibling_ = 1;
-    int32_t pathLength_ = 0;
-    char path_[512];
+    mutable char path_[512];
     char savedPath_[512];
     std::vector<PathLevel> levels_;
 };

@@ -74,11 +74,13 @@ bool IsValidTimeText(const char* text, int32_t length, bool generalized) {
 ASN_TIME::ASN_TIME(int32_t tag, uint8_t options, int32_t universal, const char* dumpName, uint8_t kind)
     : ASN_PRIMITIVE(tag, options, universal, dumpName), kind_(kind) {}
 
-int ASN_TIME::TimeToTm(TimeFields& out, bool toLocal) const {
+int ASN_TIME::TimeToTm(TimeFields& out, bool toLocal) const { return ToFields(out, toLocal, nullptr); }
+
+int ASN_TIME::ToFields(TimeFields& out, bool toLocal, const int* zoneHours) const {
     if (!(flags_ & ASN_ST_SET)) return ASN_E_NOT_SET;
     bool generalized = (kind_ & 1) != 0;
     if (!IsValidTimeText(ValueText(), ValueLength(), generalized)) return ASN_E_TAG;
-    int hours = ZoneHours();
+    int hours = zoneHours ? *zoneHours : ZoneHours();
     char text[kMaxTimeText + 1];
     std::memcpy(text, ValueText(), size_t(ValueLength()) + 1);
 
@@ -106,8 +108,16 @@ int ASN_TIME::TimeToTm(TimeFields& out, bool toLocal) const {
 }
 
 int ASN_TIME::FormatTime(char* out, size_t size, bool toLocal, bool fourDigitYear) const {
+    return FormatFields(out, size, toLocal, fourDigitYear, nullptr);
+}
+
+int ASN_TIME::TimeText(char* out, size_t size, int zoneHours) const {
+    return FormatFields(out, size, true, true, &zoneHours);
+}
+
+int ASN_TIME::FormatFields(char* out, size_t size, bool toLocal, bool fourDigitYear, const int* zoneHours) const {
     TimeFields fields;
-    int rc = TimeToTm(fields, toLocal);
+    int rc = ToFields(fields, toLocal, zoneHours);
     if (rc) return rc;
     char text[52];
     FormatTm(fields, false, text, sizeof text, fourDigitYear);

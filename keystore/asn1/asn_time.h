@@ -28,8 +28,15 @@ public:
     int FormatTime(char* out, size_t size, bool toLocal, bool fourDigitYear) const;
     // FormatTime in local time with a four-digit year: 14 digits into char[15].
     int TimeText(char* out, size_t size) const { return FormatTime(out, size, true, true); }
+    // TimeText with the zone offset a caller took from ZoneHours once for many values.
+    int TimeText(char* out, size_t size, int zoneHours) const;
 
 private:
+    // TimeToTm with the offset *zoneHours, or ZoneHours() when zoneHours is null.
+    int ToFields(TimeFields& out, bool toLocal, const int* zoneHours) const;
+    // FormatTime of the fields ToFields gives.
+    int FormatFields(char* out, size_t size, bool toLocal, bool fourDigitYear, const int* zoneHours) const;
+
     uint8_t kind_;  // bit 0: GeneralizedTime, whose year has four digits
 };
 

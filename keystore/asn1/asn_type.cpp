@@ -93,7 +93,10 @@ void ASN_TYPE::Init(int32_t tag, uint8_t options, int32_t universal, uint8_t uni
 }
 
 void ASN_TYPE::SetDumpName(const char* name) {
-    std::snprintf(dumpName_, sizeof dumpName_, "%s", name ? name : "");
+    // every element of a long list names itself: a plain copy, cut to fit
+    size_t n = name ? strnlen(name, sizeof dumpName_ - 1) : 0;
+    std::memcpy(dumpName_, name ? name : "", n);
+    dumpName_[n] = 0;
 }
 
 void ASN_TYPE::Reset() {

@@ -2,6 +2,7 @@
 #include "keystore/asn1/time_fields.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +18,21 @@ const int32_t kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 // Spans' days: days + 30 per month + 360 per year.
 int64_t SpanDays(const TimeFields& span, int64_t carried) {
     return int64_t(span.day) + carried + 30 * int64_t(span.month) + 360 * int64_t(span.year);
+}
+
+// Appends value as "%0*d" would for a value that is not negative: at least width digits, zeros in
+// front. False for a negative value, which is left to snprintf.
+bool AppendPadded(char* text, size_t& n, int32_t value, int width) {
+    if (value < 0) return false;
+    char digits[12];
+    int d = 0;
+    do {
+        digits[d++] = char('0' + value % 10);
+        value /= 10;
+    } while (value);
+    for (int pad = width - d; pad > 0; --pad) text[n++] = '0';
+    while (d) text[n++] = digits[--d];
+    return true;
 }
 
 }  // namespace
@@ -112,9 +128,21 @@ const char* FormatTm(const TimeFields& f, bool dateOnly, char* out, size_t size,
         size = sizeof fallback;
     }
     if (size == 0) return out;
-    int year = fourDigitYear ? f.year : f.year % 100;
-    const char* format = fourDigitYear ? (dateOnly ? "%04d%02d%02d" : "%04d%02d%02d%02d%02d%02d")
-                                       : (dateOnly ? "%02d%02d%02d" : "%02d%02d%02d%02d%02d%02d");
-    std::snprintf(out, size, format, year, f.month, f.day, f.hour, f.minute, f.second);
+    const int32_t year = fourDigitYear ? f.year : f.year % 100;
+    const int32_t values[6] = {year, f.month, f.day, f.hour, f.minute, f.second};
+    const int fields = dateOnly ? 3 : 6;
+    char text[80];
+    size_t n = 0;
+    for (int i = 0; i < fields; ++i) {
+        if (!AppendPadded(text, n, values[i], i == 0 && fourDigitYear ? 4 : 2)) {
+            const char* format = fourDigitYear ? (dateOnly ? "%04d%02d%02d" : "%04d%02d%02d%02d%02d%02d")
+                                               : (dateOnly ? "%02d%02d%02d" : "%02d%02d%02d%02d%02d%02d");
+            std::snprintf(out, size, format, year, f.month, f.day, f.hour, f.minute, f.second);
+            return out;
+        }
+    }
+    if (n > size - 1) n = size - 1;
+    std::memcpy(out, text, n);
+    out[n] = 0;
     return out;
 }

@@ -22,10 +22,15 @@ TBSCertList::TBSCertList(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, optio
 
 int TBSCertList::GetRevoked(int32_t i, const ASN_INT** serial, char* date) const {
     if (i < 0 || uint32_t(i) >= revokedCertificates.ComponentCount()) return 0;
+    return GetRevoked(i, serial, date, ZoneHours());
+}
+
+int TBSCertList::GetRevoked(int32_t i, const ASN_INT** serial, char* date, int zoneHours) const {
+    if (i < 0 || uint32_t(i) >= revokedCertificates.ComponentCount()) return 0;
     const RevokedCertificate* entry = revokedCertificates.Element(uint32_t(i));
     *serial = &entry->userCertificate;
     char text[15];
-    if (entry->revocationDate.TimeText(text, sizeof text) == 0) std::memcpy(date, text, sizeof text);
+    if (entry->revocationDate.TimeText(text, sizeof text, zoneHours) == 0) std::memcpy(date, text, sizeof text);
     return 1;
 }
 

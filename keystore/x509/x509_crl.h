@@ -27,6 +27,8 @@ public:
     // Entry i: its serial INTEGER and its revocation date as a 14-digit local text into char[15]
     // (left as it was when it does not convert). Returns 1, or 0 when i is out of range.
     int GetRevoked(int32_t i, const ASN_INT** serial, char* date) const;
+    // GetRevoked with the zone offset taken from ZoneHours once for the whole list.
+    int GetRevoked(int32_t i, const ASN_INT** serial, char* date, int zoneHours) const;
     // GetInt32 of the CRL number extension among the crlExtensions; 1, or 0 when absent or unusable.
     int GetCrlNumber(int* critical, int32_t* number) const;
 
