@@ -10,7 +10,8 @@ extern uint16_t g_shadowKey;
 extern uint16_t g_pureGreen;
 // Colour that the composition image treats as transparent: 0.
 extern uint16_t g_transparentColour;
-// 1 when the game runs full screen.
+// 1 when the game runs full screen: the `Fullscreen` setting, cleared by the display's start
+// when the display cannot be taken over or switched (the game then runs in a window).
 extern uint8_t g_fullscreen;
 
 // Sets g_rgb565 and the colours that follow from the layout (shadow key, pure green, transparent

@@ -29,8 +29,8 @@ setting() {
 [ -n "$(setting vga)" ] || "${run[@]}" reg add 'HKCU\Software\Velmora\vga' /ve /d RGB565 /f >/dev/null
 [ -n "$(setting Fullscreen)" ] || "${run[@]}" reg add 'HKCU\Software\Velmora\Fullscreen' /ve /d 0 /f >/dev/null
 if [ "$(setting Fullscreen)" = 1 ]; then
-  echo "demo: Fullscreen is 1 (velmconf or modeprobe wrote it): the display must switch to 640x480 at 16 bits,"
-  echo "      which Xvfb cannot (the game then shows \"DDInit Failed\"). Back to a window:"
+  echo "demo: Fullscreen is 1 (velmconf or modeprobe wrote it): the game switches the display to 640x480 at"
+  echo "      16 bits; where it cannot (Xvfb), it runs in a window and its error.log says so. Always a window:"
   echo "      scripts/wine-run.sh --arch $arch --prefix $prefix reg add 'HKCU\\Software\\Velmora\\Fullscreen' /ve /d 0 /f"
 fi
 

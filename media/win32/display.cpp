@@ -108,6 +108,32 @@ int CreateWindowSurfaces(HWND window) {
     if (hr != DD_OK) return 0;
     return CreatePresentSurface(g_backRect.right, g_backRect.bottom);
 }
+
+// Exclusive full screen on the window at g_screenWidth x g_screenHeight x g_screenBpp. On failure
+// names the step that failed in step.
+HRESULT EnterFullScreen(HWND window, const char** step) {
+    *step = "SetCooperativeLevel";
+    HRESULT hr = g_directDraw4->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
+    if (hr != DD_OK) return hr;
+    *step = "SetDisplayMode";
+    return g_directDraw4->SetDisplayMode(DWORD(g_screenWidth), DWORD(g_screenHeight), DWORD(g_screenBpp), 0,
+                                         DDSDM_STANDARDVGAMODE);
+}
+
+// The window at the screen origin at its own size; notes its client rectangle and the desktop's
+// depth.
+void PlaceWindow(HWND window) {
+    SetWindowPos(window, nullptr, 0, 0, g_screenWidth, g_screenHeight, SWP_SHOWWINDOW);
+    RECT client;
+    GetClientRect(window, &client);
+    POINT topLeft = {client.left, client.top}, bottomRight = {client.right, client.bottom};
+    ClientToScreen(window, &topLeft);
+    ClientToScreen(window, &bottomRight);
+    g_clientRect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    HDC desktop = GetDC(nullptr);
+    g_screenBpp = GetDeviceCaps(desktop, BITSPIXEL);
+    ReleaseDC(nullptr, desktop);
+}
 }  // namespace
 
 int InitDirectDraw(HWND window) {
@@ -124,24 +150,23 @@ int InitDirectDraw(HWND window) {
     GetWindowRect(window, &frame);
     g_screenWidth = frame.right - frame.left;
     g_screenHeight = frame.bottom - frame.top;
-    const DWORD level = g_fullscreen ? DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN : DDSCL_NORMAL;
-    if (g_directDraw4->SetCooperativeLevel(window, level) != DD_OK) return 0;
     if (g_fullscreen) {
-        if (g_directDraw4->SetDisplayMode(DWORD(g_screenWidth), DWORD(g_screenHeight), DWORD(g_screenBpp), 0,
-                                          DDSDM_STANDARDVGAMODE) != DD_OK)
-            return 0;
-        g_backRect = {0, 0, g_screenWidth, g_screenHeight};
-    } else {
-        SetWindowPos(window, nullptr, 0, 0, g_screenWidth, g_screenHeight, SWP_SHOWWINDOW);
-        RECT client;
-        GetClientRect(window, &client);
-        POINT topLeft = {client.left, client.top}, bottomRight = {client.right, client.bottom};
-        ClientToScreen(window, &topLeft);
-        ClientToScreen(window, &bottomRight);
-        g_clientRect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-        HDC desktop = GetDC(nullptr);
-        g_screenBpp = GetDeviceCaps(desktop, BITSPIXEL);
-        ReleaseDC(nullptr, desktop);
+        const char* step = "";
+        const HRESULT hr = EnterFullScreen(window, &step);
+        if (hr == DD_OK) {
+            g_backRect = {0, 0, g_screenWidth, g_screenHeight};
+        } else {
+            // A display that cannot be taken over or switched (no mode switching, another program
+            // holding it) still shows the game: in a window, for the rest of the run.
+            LogErrorf("Fullscreen Initial Error: %s %dx%dx%d, the game runs in a window", step, g_screenWidth,
+                      g_screenHeight, g_screenBpp);
+            LogError(DirectDrawErrorText(hr));
+            g_fullscreen = 0;
+        }
+    }
+    if (!g_fullscreen) {
+        if (g_directDraw4->SetCooperativeLevel(window, DDSCL_NORMAL) != DD_OK) return 0;
+        PlaceWindow(window);
     }
     CreateScreenDib(window);
     return 1;

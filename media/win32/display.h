@@ -2,9 +2,10 @@
 // restoring and release, the error box and error texts, and drawing on the back buffer.
 //
 // The scene is drawn into g_backSurface, 16-bit pixels in the display layout (g_rgb565). Full
-// screen it is the back buffer of a flip chain on an exclusive 640 x 480 x 16 mode; in a window it
-// is an off-screen surface of the client size with an explicit RGB565 or RGB555 format, blitted to
-// the window through a clipper (through g_presentSurface when the desktop's format differs). All
+// screen it is the back buffer of a flip chain on an exclusive 640 x 480 x 16 mode (a display that
+// cannot give that mode runs the game in a window instead); in a window it is an off-screen
+// surface of the client size with an explicit RGB565 or RGB555 format, blitted to the window
+// through a clipper (through g_presentSurface when the desktop's format differs). All
 // surfaces live in system memory. After ReleaseDirectDraw (a start-up failure, or
 // ShowDirectDrawError during play) every surface pointer is null and every operation here and in
 // the presentation does nothing.
@@ -34,17 +35,19 @@ extern RECT g_backRect;                         // (0, 0, back buffer width, hei
 using DisplayMessageBoxFunction = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);
 extern DisplayMessageBoxFunction g_displayMessageBox;
 
-// Creates DirectDraw on the default driver, sets the cooperative level on the window (exclusive
-// full screen when g_fullscreen, else normal), then full screen sets the display mode
-// g_screenWidth x g_screenHeight x g_screenBpp from the window's size, or in a window moves the
-// window to the screen origin and notes the client rectangle and the desktop's depth; finally
-// creates the screen DIB. Returns 1, or 0 at the first failure (the caller then calls
+// Creates DirectDraw on the default driver. Full screen (g_fullscreen) takes the window's display
+// exclusively and sets the mode g_screenWidth x g_screenHeight x g_screenBpp from the window's
+// size; when either step fails, the failure is logged, g_fullscreen becomes 0 and the start goes
+// on as in a window: the normal cooperative level, the window moved to the screen origin, its
+// client rectangle and the desktop's depth noted. Finally creates the screen DIB. Returns 1, or 0
+// when DirectDraw or the normal cooperative level fails (the caller then calls
 // ReleaseDirectDraw).
 int InitDirectDraw(HWND window);
 
-// Creates the primary surface and the back buffer: full screen a flip chain with one back buffer,
-// in a window a primary with a clipper on the window and an off-screen back buffer of the client
-// size. Returns 1, or 0 at the first failure or without DirectDraw.
+// Creates the primary surface and the back buffer for the mode InitDirectDraw started (as
+// g_fullscreen tells): full screen a flip chain with one back buffer, in a window a primary with a
+// clipper on the window and an off-screen back buffer of the client size. Returns 1, or 0 at the
+// first failure or without DirectDraw.
 int CreateSurfaces(HWND window);
 
 // Creates the 704 x 512 scratch surface. On failure logs "Offscreen Initial Error" and the error's

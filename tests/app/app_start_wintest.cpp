@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -267,47 +269,65 @@ BOOL CALLBACK MatchErrorBox(HWND window, LPARAM param) {
     search->found = window;
     return FALSE;
 }
-BOOL CALLBACK CollectText(HWND child, LPARAM param) {
-    char text[256] = {0};
-    GetWindowTextA(child, text, sizeof text);
-    reinterpret_cast<std::string*>(param)->append(text).append("\n");
-    return TRUE;
-}
 }  // namespace
 
-TEST(GameStart, WhereDirectDrawCannotStartTheErrorBoxShowsAndTheGameGoesOn) {
+TEST(GameStart, FullScreenThatCannotBeSetStartsInAWindowWithoutAnErrorBox) {
     ScopedWorkDir dir;
     DebugSetting debug(nullptr);
-    // Full screen needs the display mode 640 x 480 x 16, which a display without mode switching
-    // (Xvfb) refuses: that makes InitDirectDraw fail.
+    // The setting velmconf and modeprobe store; a display without mode switching (Xvfb) cannot
+    // give 640 x 480 x 16.
     ASSERT_TRUE(WriteVelmoraSetting("Fullscreen", "1"));
     struct Restore {
         ~Restore() { DeleteVelmoraSetting("Fullscreen"); }
     } restore;
     GameRun game(ProbeProgram());
     ASSERT_TRUE(game.started());
-    DWORD pid = 0;
     HWND window = game.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
+    DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
+    // The title shows without a box on the way.
     BoxSearch search{pid, nullptr};
-    for (DWORD waited = 0; waited < kWaitMs && !search.found; waited += 20) {
+    HWND title = nullptr;
+    for (DWORD waited = 0; waited < kWaitMs && !search.found && !title; waited += 20) {
         EnumWindows(MatchErrorBox, LPARAM(&search));
-        if (!search.found && TestFileExists("state.log") && ReadTestText("state.log").find(StateLine(GS_MENU, 0)) != std::string::npos)
-            break;  // the title state came without a box
-        if (!search.found) Sleep(20);
+        title = FindWindowExA(window, nullptr, "GrGAMEENDWindow", nullptr);
+        if (title && !IsWindowVisible(title)) title = nullptr;
+        Sleep(20);
     }
-    if (!search.found) {
+    EXPECT_EQ(search.found, nullptr) << "an error box";
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(WaitForStateLine(StateLine(GS_MENU, 0)), "");
+    const std::string log = ReadTestText("error.log");
+    if (log.find("Fullscreen Initial Error") == std::string::npos) {
         PostMessageA(window, WM_CLOSE, 0, 0);
-        GTEST_SKIP() << "DirectDraw started full screen on this display; the \"DDInit Failed\" path needs a display "
-                        "whose mode cannot be set (as under Xvfb)";
+        GTEST_SKIP() << "the display could switch to 640 x 480 x 16: the game runs full screen";
     }
-    std::string texts;
-    EnumChildWindows(search.found, CollectText, LPARAM(&texts));
-    EXPECT_NE(texts.find("DDInit Failed\n"), std::string::npos) << texts;
-    PostMessageA(search.found, WM_COMMAND, IDOK, 0);
-    // The start-up goes on without DirectDraw and reaches the title screen.
-    EXPECT_NE(WaitForStateLine(StateLine(GS_MENU, 0)), "");
+    EXPECT_EQ(log.find("Fullscreen Initial Error"), log.rfind("Fullscreen Initial Error")) << "logged once:\n" << log;
+
+    // In a window at the screen origin, with a back buffer to draw the frames into (the demo's
+    // test compares its frames with the window's pixels).
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    EXPECT_EQ(frame.left, 0);
+    EXPECT_EQ(frame.top, 0);
+    EXPECT_EQ(frame.right, 640);
+    EXPECT_EQ(frame.bottom, 480);
+    std::string presented;
+    {
+        FILE* request = std::fopen("frame.req", "wb");
+        ASSERT_NE(request, nullptr);
+        std::fclose(request);
+        for (DWORD waited = 0; waited < kWaitMs && presented.empty(); waited += 50) {
+            Sleep(50);
+            presented = ReadTestText("frame.raw");
+        }
+    }
+    int32_t fields[3] = {};
+    ASSERT_GE(presented.size(), sizeof fields);
+    std::memcpy(fields, presented.data(), sizeof fields);
+    ASSERT_EQ(fields[0], 640) << "no back buffer";
+    ASSERT_EQ(fields[1], 480);
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.WaitForExit(), 0);
 }

@@ -34,6 +34,7 @@
 #include "media/video_display.h"
 #include "world/editor_state.h"
 #include "world/map_world.h"
+#include "world/script_files.h"
 #include "media/present_screen.h"
 #include "media/text.h"
 #include "tests/support/test_files.h"
@@ -341,9 +342,10 @@ TEST_F(MainWindow, NewGameHandsTheWorldToTheScript) {
     ASSERT_TRUE(CreateDirectoryA("屬性", nullptr));
     WriteTestFile("屬性\\人物.txt", std::string("名字 圖檔\r\n1\r\n"
                                             "昊元 p00 100 10 1 99 5 101 120 999 3 10 99 4 20 30 999 50 40 30 80 5 120\r\n"));
-    // The first stage's archive: a new game ends the program when it is missing.
+    // The first stage's archive (a new game ends the program when it is missing) with its script
+    // library, 256 empty scripts (without one the new game goes back to the title).
     ZipWriter stage;
-    stage.add("s1map/readme.txt", std::string("first stage"));
+    stage.add("s1map/cod/s1cod.lib", std::string(kLibraryHeaderSize, '\0'));
     WriteTestFile("s1map.bin", stage.finish());
     g_gameState = GS_WALK;
     g_mapWorld.SetWorldMode(WMODE_WALK);

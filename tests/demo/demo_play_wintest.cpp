@@ -2,7 +2,8 @@
 // VELMORA_DEMO_DATA): a fixed sequence of inputs to zonewright_probe.exe (the game with its state
 // written to "state.log" and the player's cell and bag to "world.log"), a screenshot of the
 // window after each step (into VELMORA_DEMO_SHOTS when set), and the captured sound
-// (VELMORA_SOUND_CAPTURE, written by scripts/wine-run.sh).
+// (VELMORA_SOUND_CAPTURE, written by scripts/wine-run.sh); and the title in the window when the
+// setting asks for a full screen the display cannot give.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -613,6 +614,24 @@ TEST_F(DemoPlay, InDebugModeAMissingStageIsToldAndTheTitleAnswers) {
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     ASSERT_NE(WaitForShown(main, "GrGAMEENDWindow"), nullptr) << Logs();
     EXPECT_TRUE(WaitForState(GS_MENU));
+    ASSERT_TRUE(Click(title, 440 + 54, 410 + 17));
+    EXPECT_TRUE(GameEnded()) << "the title's quit";
+}
+
+// The setting velmconf and modeprobe store, on a display that cannot switch to 640 x 480 x 16
+// (Xvfb): the game says so in its log and shows its title in the window, no box on the way.
+TEST_F(DemoPlay, WithFullScreenSetOnADisplayWithoutTheModeTheTitleShowsInTheWindow) {
+    shots_.clear();  // not one of the demo's steps
+    WriteVelmoraSetting("Fullscreen", "1");
+    HWND main = StartGame();
+    ASSERT_NE(main, nullptr);
+    HWND title = WaitForShown(main, "GrGAMEENDWindow");
+    ASSERT_NE(title, nullptr) << Logs();
+    EXPECT_EQ(FindProcessWindow(process_.dwProcessId, "#32770"), nullptr) << "a message box";
+    EXPECT_GT(Share(Shot(main, "title"), Hue::kSky), 0.2) << "the title's picture";
+    const std::vector<std::string> lines = UnexpectedLogLines();
+    ASSERT_EQ(lines.size(), 2u) << Logs();
+    EXPECT_EQ(lines[0].rfind("Fullscreen Initial Error: ", 0), 0u) << lines[0];
     ASSERT_TRUE(Click(title, 440 + 54, 410 + 17));
     EXPECT_TRUE(GameEnded()) << "the title's quit";
 }

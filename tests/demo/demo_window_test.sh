@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The display branch of scripts/demo.sh: scripts/play-demo.sh, started from another folder on a
 # display of this test's own, keeps the player's display settings and fills in the missing one,
-# starts the game, whose window appears; Alt+F4 (no window manager here) ends it.
+# starts the game, whose window appears (full screen as the setup programs leave it, which this
+# display cannot switch to: in a window, with no box); Alt+F4 (no window manager here) ends it.
 #   demo_window_test.sh <arch> <wine prefix> <zonewright.exe> <demo data folder> <work folder>
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -11,20 +12,22 @@ fail() { echo "FAILED: $*"; [ -f "$work/play.log" ] && sed 's/^/  play-demo: /' 
 rm -rf "$work" && mkdir -p "$work" && cp -a "$fixture" "$work/data" || fail "cannot copy $fixture"
 Xvfb -displayfd 1 -screen 0 1024x768x16 -nolisten tcp >"$work/display" 2>/dev/null &
 xvfb=$!
+run=(bash "$root/scripts/wine-run.sh" --arch "$arch" --prefix "$prefix")
 game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill -- "-$game_pid" 2>/dev/null
+  # the other tests in this prefix find the display settings missing
+  for name in vga Fullscreen; do "${run[@]}" reg delete "HKCU\\Software\\Velmora\\$name" /f >/dev/null 2>&1; done
   kill "$xvfb" 2>/dev/null
 }
 trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
-run=(bash "$root/scripts/wine-run.sh" --arch "$arch" --prefix "$prefix")
 setting() { "${run[@]}" reg query "HKCU\\Software\\Velmora\\$1" /ve 2>/dev/null | awk '/REG_SZ/ { print $NF }' | tr -d '\r'; }
-# The player chose RGB555 earlier; Fullscreen was never stored.
-"${run[@]}" reg add 'HKCU\Software\Velmora\vga' /ve /d RGB555 /f >/dev/null
-"${run[@]}" reg delete 'HKCU\Software\Velmora\Fullscreen' /f >/dev/null 2>&1
+# The player ran a setup program earlier, which stored Fullscreen "1"; vga was never stored.
+"${run[@]}" reg delete 'HKCU\Software\Velmora\vga' /f >/dev/null 2>&1
+"${run[@]}" reg add 'HKCU\Software\Velmora\Fullscreen' /ve /d 1 /f >/dev/null
 
 cd "$work"
 setsid bash "$root/scripts/play-demo.sh" --arch "$arch" --prefix "$prefix" "$game" data >"$work/play.log" 2>&1 &
@@ -38,10 +41,12 @@ for _ in $(seq 150); do
 done
 [ -n "$found" ] || fail "no 640x480 window of zonewright.exe in 30 s"
 echo "the game's window: $found"
-[ "$(setting vga)" = RGB555 ] || fail "the player's vga setting was replaced: $(setting vga)"
-[ "$(setting Fullscreen)" = 0 ] || fail "Fullscreen is \"$(setting Fullscreen)\", not 0 (in a window)"
+[ "$(setting Fullscreen)" = 1 ] || fail "the player's Fullscreen setting was replaced: $(setting Fullscreen)"
+[ "$(setting vga)" = RGB565 ] || fail "vga is \"$(setting vga)\", not RGB565 (the tile banks' layout)"
 
 sleep 1
+xwininfo -root -tree 2>/dev/null | grep -q '"Error"' && fail "an error box is shown"
+grep -aq "Fullscreen Initial Error" "$work/data/error.log" || fail "error.log does not tell the game runs in a window"
 python3 "$root/tests/demo/x11_keys.py" Alt_L+F4 || fail "cannot press Alt+F4"
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 10 s after Alt+F4"

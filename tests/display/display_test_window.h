@@ -1,6 +1,6 @@
 // Helpers of the display tests under Wine: the display settings written before the first image is
-// built, a 640 x 480 popup like the game's main window, and the window's pixels read back through
-// GDI.
+// built, a 640 x 480 popup like the game's main window, what a start in a window leaves, and the
+// window's pixels read back through GDI.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "media/present_screen.h"
+#include "media/win32/display.h"
+#include "media/win32/display_present.h"
 #include "tests/support/test_windows.h"
 
 // Writes the settings `vga` and `Fullscreen` when constructed. A test program defines one with
@@ -65,4 +68,23 @@ inline std::vector<uint32_t> ReadWindowPixels(HWND window, int width, int height
     std::vector<uint32_t> out = ReadDcPixels(dc, 0, 0, width, height);
     ReleaseDC(window, dc);
     return out;
+}
+
+// What InitDirectDraw leaves in a window on the 640 x 480 popup: the window at the screen origin,
+// its client rectangle noted, the desktop's depth, the screen DIB and the composition image sized.
+inline void ExpectWindowedStart(HWND window) {
+    RECT frame;
+    GetWindowRect(window, &frame);
+    EXPECT_EQ(frame.left, 0);
+    EXPECT_EQ(frame.top, 0);
+    EXPECT_EQ(frame.right, 640);
+    EXPECT_EQ(frame.bottom, 480);
+    EXPECT_EQ(g_screenWidth, 640);
+    EXPECT_EQ(g_screenHeight, 480);
+    EXPECT_EQ(g_clientRect.left, 0);
+    EXPECT_EQ(g_clientRect.right, 640);
+    EXPECT_EQ(g_clientRect.bottom, 480);
+    EXPECT_EQ(g_screenBpp, 16) << "the Xvfb desktop of the test runs";
+    EXPECT_TRUE(ScreenDibReady());
+    EXPECT_EQ(g_screenImage.GetWidth(), 640);
 }

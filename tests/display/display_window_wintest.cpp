@@ -108,18 +108,7 @@ TEST_F(WindowDisplay, StartMovesTheWindowAndCreatesTheSurfaces) {
     ASSERT_EQ(g_rgb565, kRgb565) << "the settings were written before the first image";
     ASSERT_EQ(g_fullscreen, 0);
     ASSERT_EQ(InitDirectDraw(g_window), 1);
-    RECT frame;
-    GetWindowRect(g_window, &frame);
-    EXPECT_EQ(frame.left, 0);
-    EXPECT_EQ(frame.top, 0);
-    EXPECT_EQ(g_screenWidth, 640);
-    EXPECT_EQ(g_screenHeight, 480);
-    EXPECT_EQ(g_clientRect.left, 0);
-    EXPECT_EQ(g_clientRect.right, 640);
-    EXPECT_EQ(g_clientRect.bottom, 480);
-    EXPECT_EQ(g_screenBpp, 16) << "the Xvfb desktop of the test runs";
-    EXPECT_TRUE(ScreenDibReady());
-    EXPECT_EQ(g_screenImage.GetWidth(), 640);
+    ExpectWindowedStart(g_window);
     EXPECT_EQ(g_screenImage.GetLayout(), kRgb565);
 
     ASSERT_EQ(CreateSurfaces(g_window), 1);
