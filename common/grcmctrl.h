@@ -18,6 +18,9 @@ constexpr unsigned WM_BUTTON_GETMOUSE = 1025;
 // To the parent: a toolkit window closed. wParam is the id of the button that closed it (0 from a
 // message box), lParam 0 or that button's window.
 constexpr unsigned GRN_CLOSED = 1029;
+// From a GrGrpButton to its parent: a region was clicked. LOWORD of wParam is the group's id,
+// HIWORD the region's index, lParam the group's window.
+constexpr unsigned WM_REGIONCLICK = 2024;
 
 // Extra window bytes of every toolkit class: window long 0 holds the state object's pointer
 // (4 bytes in the 32-bit game).

@@ -2,6 +2,7 @@
 // battle tester's keys with its frame.
 #include <cstdio>
 
+#include "common/grcmctrl.h"
 #include "gameplay/encounters.h"
 #include "gameplay/fight_messages.h"
 #include "gameplay/fight_scene.h"

@@ -10,7 +10,6 @@ enum FightMessage : unsigned {
     WM_FIGHT_ATTACK = 1027,
     WM_FIGHT_SETMEMBER = 1028,  // to the command bar: wParam the party slot to show
     WM_FIGHT_REST = 1031,
-    WM_REGIONCLICK = 2024,      // from a hot-spot group: LOWORD the group, HIWORD the region
 };
 
 // The command bar's buttons (the LOWORD of its orders).
@@ -21,7 +20,7 @@ enum FightButton : int {
     FIGHT_BUTTON_CAST = 1003,
 };
 
-// Hot-spot groups of WM_REGIONCLICK.
+// The battle's hot-spot groups, the low word of the toolkit's WM_REGIONCLICK.
 enum FightRegionGroup : int {
     FIGHT_REGION_MONSTERS = 1,
     FIGHT_REGION_PARTY = 2,

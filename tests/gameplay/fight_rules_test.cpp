@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "battle_test_support.h"
+#include "common/grcmctrl.h"
 
 namespace {
 class FightRulesTest : public BattleTest {

@@ -1,6 +1,7 @@
 // Setting a battle up (background, music, party and monsters) and the orders of the command bar
 // and the hot-spot windows.
 #include "battle_test_support.h"
+#include "common/grcmctrl.h"
 #include "gameplay/learned_moves.h"
 #include "world/map_file_backgrounds.h"
 
