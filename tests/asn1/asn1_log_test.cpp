@@ -3,7 +3,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <regex>
 #include <string>
 
 #include "keystore/asn1/log_format.h"
@@ -11,7 +10,24 @@
 
 namespace {
 std::string g_written;  // what WriteLog received, path first
+
+// True when text is "(<upper-case hex>) yyyy/mm/dd hh:mm:ss.mmm\n" followed by exactly rest.
+bool IsStampedTrace(const std::string& text, const std::string& rest) {
+    const size_t close = text.find(')');
+    if (text.empty() || text[0] != '(' || close == std::string::npos || close < 2) return false;
+    for (size_t i = 1; i < close; ++i) {
+        const char c = text[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    const std::string stamp = " dddd/dd/dd dd:dd:dd.ddd\n";  // d: a decimal digit
+    if (text.size() != close + 1 + stamp.size() + rest.size()) return false;
+    for (size_t i = 0; i < stamp.size(); ++i) {
+        const char c = text[close + 1 + i];
+        if (stamp[i] == 'd' ? !(c >= '0' && c <= '9') : c != stamp[i]) return false;
+    }
+    return text.compare(close + 1 + stamp.size(), std::string::npos, rest) == 0;
 }
+}  // namespace
 
 // The store's log writer, captured: "path|text".
 void WriteLog(const char* path, const char* format, ...) {
@@ -68,6 +84,5 @@ TEST(LogFormat, TraceLines) {
     std::string text;
     for (char c : ReadTestText("trace.log"))
         if (c != '\r') text += c;  // a text-mode file on Windows
-    std::regex line(R"(\([0-9A-F]+\) \d{4}/\d\d/\d\d \d\d:\d\d:\d\d\.\d{3}\n\(Skip\) >> VerifyMessage >> Signature incorrect\n)");
-    EXPECT_TRUE(std::regex_match(text, line)) << text;
+    EXPECT_TRUE(IsStampedTrace(text, "(Skip) >> VerifyMessage >> Signature incorrect\n")) << text;
 }

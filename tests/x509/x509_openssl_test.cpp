@@ -63,7 +63,7 @@ std::string LocalTime(const std::string& gmt) {
     long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
     int d = int(doy - (153 * mp + 2) / 5 + 1), m = int(mp < 10 ? mp + 3 : mp - 9), y = int(yoe + era * 400 + (m <= 2));
     long long secs = t % 86400;
-    char out[15];
+    char out[48];  // 14 digits for any date in range; room enough for any int values
     std::snprintf(out, sizeof out, "%04d%02d%02d%02lld%02lld%02lld", y, m, d, secs / 3600, secs / 60 % 60, secs % 60);
     return out;
 }
