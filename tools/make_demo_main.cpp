@@ -7,8 +7,9 @@
 // Names on disk are UTF-8, as Wine shows the game's Big5 names to the file system.
 #include <sys/stat.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -19,8 +20,10 @@
 #include "base/file_io.h"
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "tools/big5_utf8.h"
 #include "tools/demo_art/battle_figures.h"
+#include "tools/demo_art/canvas.h"
 #include "tools/demo_art/labels.h"
 #include "tools/demo_art/pictures.h"
 #include "tools/formats/anim_file_writer.h"
@@ -28,6 +31,7 @@
 #include "tools/formats/tile_set_file.h"
 #include "tools/formats/vd_file.h"
 #include "tools/formats/zip_writer.h"
+#include "world/map_records.h"
 #include "world/map_writer.h"
 
 namespace {

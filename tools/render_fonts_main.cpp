@@ -4,6 +4,7 @@
 //   render_fonts <font file (.ttf, .ttc)> <folder>
 #include <iconv.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 // script_asm: assembles a script text file (UTF-8) into a stage's variable file, script library
 // and message file.
 //   script_asm <text> <variable file> <script library> <message file>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -1,8 +1,10 @@
 // script_disasm: prints a script library, with its variable and message files when given, in the
 // script text form (UTF-8) that script_asm reads.
 //   script_disasm <script library> [<variable file> [<message file>]]
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/file_io.h"
 #include "tools/big5_utf8.h"

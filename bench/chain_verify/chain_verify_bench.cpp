@@ -22,7 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "keystore/crypto32/crypto32.h"
+#include "keystore/orbdex/db_conn.h"
 #include "keystore/orbdex/orbdex.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 
 namespace {

@@ -15,19 +15,26 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/crl_import.h"
+#include "keystore/crypto32/crypto32.h"
 #include "keystore/db_crl.h"
 #include "keystore/db_layer.h"
+#include "keystore/orbdex/db_conn.h"
 #include "keystore/orbdex/orbdex.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 #include "keystore/x509/x509_signed.h"
 #include "odbc_headers.h"

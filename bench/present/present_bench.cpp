@@ -3,12 +3,15 @@
 // run, and prints the time per frame and the ratio to memcpy.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "media/blit_clip.h"
 #include "media/present.h"
 #include "media/present_screen.h"
+#include "media/video.h"
 #include "media/video_display.h"
 
 namespace {

@@ -2,13 +2,16 @@
 // instructions per second, beside the same loop compiled to machine code in the same run.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/support/script_recording_host.h"
 #include "tools/formats/script_text.h"
 #include "world/script_files.h"
 #include "world/script_interpreter.h"
+#include "world/stage.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

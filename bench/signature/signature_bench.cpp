@@ -10,14 +10,19 @@
 #include <openssl/x509v3.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/exception_handle.h"
+#include "keystore/crypto32/crypto32.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 #include "keystore/verify_signature.h"
 #include "keystore/x509/x509_signed.h"

@@ -7,19 +7,26 @@
 // Arguments: frames per round (default 300) and rounds (default 7); the best round counts.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "base/byte_writer.h"
+#include "media/blit_clip.h"
 #include "media/present.h"
 #include "media/present_screen.h"
+#include "media/video.h"
 #include "media/video_display.h"
 #include "tests/world/map_fixtures.h"
 #include "tests/world/map_world_access.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
+#include "world/step_list.h"
 #include "world/tile_set.h"
+#include "world/walker.h"
 #include "world/world_surface.h"
 
 namespace {

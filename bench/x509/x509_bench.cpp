@@ -10,13 +10,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <vector>
 
 #include "bench/x509/x509_corpus.h"
+#include "keystore/asn1/asn_context.h"
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/x509/x509_signed.h"
+#include "tests/support/codec_helpers.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "tests/x509/x509_layout.h"

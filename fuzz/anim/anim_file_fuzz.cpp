@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/anim.h"
+#include "media/anim_file.h"
 
 namespace {
 bool WriteFile(const char* path, const uint8_t* data, size_t size) {

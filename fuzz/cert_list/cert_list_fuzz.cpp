@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

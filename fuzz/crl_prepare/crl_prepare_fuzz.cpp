@@ -6,7 +6,10 @@
 #include <cstring>
 
 #include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/crl_import.h"
+#include "keystore/qlk_records.h"
+#include "keystore/quarlock.h"
 #include "keystore/x509/x509_signed.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "keystore/db_crl_row.h"
+#include "keystore/qlk_records.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // libFuzzer target for the .bmp reader of DibBitmap: a loaded bitmap's pixels cover its header,
 // a refused file leaves the bitmap as it was, and pixel access stays inside the pixel block.
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "media/font_files.h"
 #include "media/text.h"
 #include "media/video.h"
 

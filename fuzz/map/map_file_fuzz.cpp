@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "world/map_file.h"
+#include "world/map_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MapFileView view;

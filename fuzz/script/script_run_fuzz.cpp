@@ -3,11 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "tests/support/script_recording_host.h"
 #include "world/script_files.h"
 #include "world/script_interpreter.h"
+#include "world/stage.h"
 
 namespace {
 constexpr int kFuzzBudget = 2000;  // a looping script yields early: the runs stay fast

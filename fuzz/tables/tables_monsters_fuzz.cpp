@@ -1,4 +1,9 @@
 // Fuzz target: the monster table reader, with a write and read-back of what it loads.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "gameplay/tables.h"
 #include "table_fuzz.h"
 
 namespace {

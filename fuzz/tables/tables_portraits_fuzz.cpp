@@ -1,4 +1,9 @@
 // Fuzz target: the portrait table reader.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "gameplay/tables.h"
 #include "table_fuzz.h"
 
 namespace {

@@ -1,4 +1,8 @@
 // Fuzz target: the "velm.ini" reader; whatever it reads, no divisor tunable may be 0.
+#include <cstdint>
+#include <cstdlib>
+
+#include "gameplay/settings_file.h"
 #include "table_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

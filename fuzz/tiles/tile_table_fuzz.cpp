@@ -1,6 +1,7 @@
 // Fuzz target: the pattern-table (.tab) reader.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "world/tile_set.h"
 

@@ -2,8 +2,17 @@
 // tree, and runs every accessor on what decodes; a decoded value must re-encode.
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
+#include "keystore/asn1/asn_buffer.h"
+#include "keystore/asn1/asn_context.h"
+#include "keystore/asn1/asn_primitive.h"
+#include "keystore/asn1/asn_type.h"
+#include "keystore/asn1/exception_handle.h"
+#include "keystore/x509/x509_certificate.h"
+#include "keystore/x509/x509_crl.h"
+#include "keystore/x509/x509_name.h"
 #include "keystore/x509/x509_signed.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The main window's routing by state, message and editor mode; the tick and key decisions.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "resources/zonewright/resource_ids.h"
 #include "world/app_routing.h"
 #include "world/game_state.h"

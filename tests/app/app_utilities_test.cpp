@@ -2,11 +2,13 @@
 // recorder and the waits of a scripted move.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/interval_clock.h"
 #include "base/settings.h"
 #include "tests/support/test_files.h"
 #include "world/app_routing.h"
@@ -15,7 +17,6 @@
 #include "world/game_state.h"
 #include "world/map_world.h"
 #include "world/scripted_wait.h"
-#include "base/interval_clock.h"
 
 namespace {
 uint32_t g_fakeNow = 0;

@@ -1,9 +1,9 @@
 // ListFiles and FileExists on real folders: patterns, folders skipped, the capacity, long paths.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 

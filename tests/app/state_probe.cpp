@@ -9,13 +9,18 @@
 // it), to "frame.raw" in the same form. The game's own code is unchanged.
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "gameplay/encounters.h"
 #include "gameplay/inventory.h"
 #include "gameplay/party.h"
+#include "gameplay/tables_records.h"
+#include "media/blit_clip.h"
 #include "media/present_screen.h"
+#include "media/video.h"
 #include "media/video_display.h"
 #include "media/win32/display.h"
 #include "media/win32/surface_lock.h"

@@ -2,10 +2,15 @@
 // generator that makes them from the code page 950 mapping.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ios>
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "keystore/asn1/asn_string.h"
 #include "keystore/asn1/ucs_big5.h"

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "keystore/asn1/log_format.h"
+#include "keystore/log_file.h"
 #include "tests/support/test_files.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // configuration names, and re-encodes to the same octets.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -9,8 +10,11 @@
 
 #include "keystore/asn1/asn_constructed.h"
 #include "keystore/asn1/asn_oid.h"
+#include "keystore/asn1/asn_primitive.h"
 #include "keystore/asn1/asn_string.h"
 #include "keystore/asn1/asn_time.h"
+#include "keystore/asn1/asn_type.h"
+#include "keystore/asn1/exception_handle.h"
 #include "tests/support/codec_helpers.h"
 #include "tests/support/test_files.h"
 

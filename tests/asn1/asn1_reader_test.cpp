@@ -1,7 +1,14 @@
 // Buffers, the input side of the context and the BER tag, length and content readers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <new>
+#include <string>
+
+#include "keystore/asn1/asn_buffer.h"
+#include "keystore/asn1/asn_context.h"
 #include "keystore/asn1/asn_reader.h"
+#include "keystore/asn1/exception_handle.h"
 #include "tests/support/codec_helpers.h"
 
 namespace {

@@ -1,11 +1,17 @@
 // Time field arithmetic, the validation of time texts, the UTCTime year pivot and the zone rule.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "keystore/asn1/asn_time.h"
+#include "keystore/asn1/exception_handle.h"
+#include "keystore/asn1/time_fields.h"
 #include "tests/support/codec_helpers.h"
 
 namespace {

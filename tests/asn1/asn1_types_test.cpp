@@ -3,14 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "keystore/asn1/asn_any.h"
+#include "keystore/asn1/asn_buffer.h"
 #include "keystore/asn1/asn_constructed.h"
+#include "keystore/asn1/asn_context.h"
 #include "keystore/asn1/asn_oid.h"
+#include "keystore/asn1/asn_primitive.h"
 #include "keystore/asn1/asn_string.h"
 #include "keystore/asn1/asn_time.h"
+#include "keystore/asn1/asn_type.h"
+#include "keystore/asn1/exception_handle.h"
 #include "tests/support/codec_helpers.h"
 
 namespace {

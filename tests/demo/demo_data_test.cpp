@@ -2,10 +2,10 @@
 // readers: every picture is a whole .vd file, the first stage's map holds what its text drew, and
 // its scripts greet the player and start the battle. Native only (the tool runs on the host).
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,12 +18,14 @@
 #include "gameplay/fight_stage.h"
 #include "gameplay/tables.h"
 #include "media/anim.h"
+#include "media/anim_file.h"
 #include "media/stage_archive.h"
 #include "media/vd_format.h"
 #include "media/video.h"
 #include "tests/support/script_recording_host.h"
 #include "tests/support/test_files.h"
 #include "world/game_state.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/script_files.h"
 #include "world/script_interpreter.h"

@@ -2,10 +2,15 @@
 // access with bottom-up rows.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "media/dib_bitmap.h"
 #include "tests/media/media_fixtures.h"
+#include "tests/support/test_files.h"
 
 namespace {
 void Put16(std::vector<uint8_t>& out, uint16_t v) {

@@ -1,10 +1,15 @@
 // Colour scaling and blending in both layouts, and the outlines and lines of scene buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <ios>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "media/blit_clip.h"
 #include "media/blit_kernels.h"
 #include "media/display_colour.h"
 #include "media/display_shapes.h"

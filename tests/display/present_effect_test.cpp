@@ -2,10 +2,17 @@
 // composition of g_screenImage over the scene.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <ios>
+#include <string>
 #include <vector>
 
+#include "media/blit_clip.h"
 #include "media/present.h"
 #include "media/present_screen.h"
+#include "media/video.h"
+#include "media/video_display.h"
 #include "media/video_pixels.h"
 #include "tests/media/media_fixtures.h"
 

@@ -2,9 +2,15 @@
 // screen captures from the RGB555 DIB in both display layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "media/present_screen.h"
+#include "media/video.h"
+#include "media/video_display.h"
 #include "media/video_pixels.h"
 #include "tests/media/media_fixtures.h"
 

@@ -1,8 +1,14 @@
 // The battle tester, its learned-moves table, the save and load dialog and the script settings
 // under Wine, driven through their controls; the battle and the saved games are read back from
 // the game's own state and files.
+#include <gtest/gtest.h>
+#include <windows.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "editor/fight_test.h"
 #include "editor/win32/fight_test_dialog.h"
@@ -13,16 +19,18 @@
 #include "gameplay/saved_game.h"
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
-#include "tests/editor/editor_wintest_support.h"
-#include "world/app_globals.h"
-#include "world/game_state.h"
 #include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "world/editor_state.h"
-#include "world/map_world.h"
 #include "media/present_screen.h"
 #include "media/text.h"
+#include "media/video.h"
+#include "tests/editor/editor_wintest_support.h"
+#include "tests/support/test_files.h"
+#include "world/app_globals.h"
+#include "world/editor_state.h"
+#include "world/game_state.h"
+#include "world/map_world.h"
 #include "world/script_files.h"
+#include "world/win32/main_window.h"
 
 namespace {
 class FightTestDialog : public EditorDialogTest {

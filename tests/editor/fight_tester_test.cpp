@@ -3,6 +3,7 @@
 // accepts.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,7 +12,10 @@
 #include "editor/fight_test.h"
 #include "editor/save_name.h"
 #include "gameplay/learned_moves.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "tests/gameplay/tables_test_support.h"
+#include "world/script_files.h"
 
 namespace {
 class FightTester : public TablesTest {

@@ -1,12 +1,21 @@
 // The map-file dialog under Wine: the folder's maps listed with the current one chosen, another
 // loaded through its controls with the view at the top-left, and the current map saved.
+#include <gtest/gtest.h>
+#include <windows.h>
+
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "editor/win32/map_file_dialog.h"
 #include "tests/editor/editor_wintest_support.h"
+#include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
+#include "world/editor_input.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/stage.h"
+#include "world/win32/main_window.h"
 
 namespace {
 class MapFileDialog : public EditorDialogTest {

@@ -1,17 +1,28 @@
 // The map-object panel under Wine: opened on a fixture map folder, its lists, a new object named
 // after the chosen picture row, the edit buttons, the settings it holds, the readouts and the
 // object files it saves.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "editor/win32/map_object_panel.h"
 #include "tests/editor/editor_wintest_support.h"
+#include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
+#include "world/editor_input.h"
 #include "world/editor_state.h"
 #include "world/game_state.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/script_files.h"
 #include "world/stage.h"
+#include "world/win32/main_window.h"
 
 namespace {
 class MapObjectPanel : public EditorDialogTest {

@@ -2,6 +2,7 @@
 // count bounded by the table and by the rows present, overlong names refused, lookups by file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "editor/map_object_tables.h"

@@ -1,15 +1,25 @@
 // The data-table dialogs under Wine: each opened from its template, moved through, edited through
 // its controls, saved and read back from the table file, with the refusals they report.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "editor/win32/table_dialogs.h"
 #include "gameplay/fight_messages.h"
 #include "gameplay/inventory.h"
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "tests/editor/editor_wintest_support.h"
+#include "tests/support/test_files.h"
 #include "world/game_state.h"
+#include "world/win32/main_window.h"
 
 namespace {
 class TableDialogs : public EditorDialogTest {

@@ -2,11 +2,14 @@
 // with the parallel move tables kept in step, and the names and texts derived from the records.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "editor/table_edit.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "tests/gameplay/tables_test_support.h"
 
 namespace {

@@ -1,9 +1,11 @@
 // What every later module relies on: Big5 literals, minizip, the sanitizers, atomic writes.
 #include <gtest/gtest.h>
-
 #include <unzip.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "base/file_io.h"

@@ -1,8 +1,9 @@
 // The Win32 platform under Wine: code page 950, Big5 paths, a real window, DirectDraw 4.
-#include <gtest/gtest.h>
-
 #include <windows.h>
 #include <ddraw.h>
+#include <gtest/gtest.h>
+
+#include <string>
 
 #include "tests/support/test_files.h"
 

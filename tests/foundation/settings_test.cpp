@@ -1,6 +1,8 @@
 // The settings store: missing values, numbers, round trips (the registry under Wine).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "base/settings.h"
 
 TEST(Settings, MissingReadsAsEmptyAndZero) {

@@ -2,24 +2,38 @@
 // asks of it, a shell that records the messages it sends, and a sound output that records the
 // music's streams. The generator starts at its first state when the battle starts.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/game_random.h"
+#include "gameplay/battle_rules.h"
+#include "gameplay/battle_shell.h"
+#include "gameplay/battle_stage.h"
 #include "gameplay/encounters.h"
 #include "gameplay/fight_messages.h"
 #include "gameplay/fight_scene.h"
+#include "gameplay/party.h"
 #include "gameplay/party_stats.h"
 #include "gameplay/party_status.h"
-#include "rules_test_support.h"
-#include "world/game_state.h"
-#include "world/map_file_backgrounds.h"
+#include "gameplay/settings_file.h"
+#include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "world/editor_state.h"
-#include "world/map_world.h"
+#include "media/anim.h"
 #include "media/present_screen.h"
 #include "media/text.h"
+#include "media/video.h"
+#include "rules_test_support.h"
+#include "world/editor_state.h"
+#include "world/game_state.h"
+#include "world/map_file_backgrounds.h"
+#include "world/map_world.h"
+#include "world/map_world_sound.h"
 
 class RecordingStage : public SilentBattleStage {
 public:

@@ -1,6 +1,7 @@
 // The encounter list, the enemy group and the random group drawn with the game's generator.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "base/game_random.h"
 #include "gameplay/encounters.h"
 #include "gameplay/settings_file.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "tables_test_support.h"
 
 namespace {

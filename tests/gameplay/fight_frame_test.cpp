@@ -1,10 +1,32 @@
 // The battle's frame step: gauges, the order of the states, a whole battle with its rolls, and
 // the ends of a battle under each rule.
-#include <algorithm>
+#include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/game_random.h"
 #include "battle_test_support.h"
+#include "gameplay/battle_rules.h"
+#include "gameplay/encounters.h"
+#include "gameplay/fight_messages.h"
+#include "gameplay/fight_scene.h"
+#include "gameplay/inventory.h"
 #include "gameplay/learned_moves.h"
+#include "gameplay/party.h"
+#include "gameplay/party_stats.h"
+#include "gameplay/party_status.h"
+#include "gameplay/rewards.h"
+#include "gameplay/settings_file.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "media/present.h"
+#include "world/game_state.h"
+#include "world/step_list.h"
 
 namespace {
 using FightFrameTest = BattleTest;

@@ -1,9 +1,27 @@
 // The rules of member actions, monster moves and items in battle, as tables of cases. Each case
 // plays one queued action with the generator at a known state.
-#include <functional>
+#include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/game_random.h"
 #include "battle_test_support.h"
 #include "common/grcmctrl.h"
+#include "gameplay/battle_rules.h"
+#include "gameplay/encounters.h"
+#include "gameplay/fight_messages.h"
+#include "gameplay/fight_scene.h"
+#include "gameplay/inventory.h"
+#include "gameplay/party.h"
+#include "gameplay/party_status.h"
+#include "gameplay/rewards.h"
+#include "gameplay/settings_file.h"
+#include "gameplay/tables_records.h"
+#include "world/game_state.h"
 
 namespace {
 class FightRulesTest : public BattleTest {

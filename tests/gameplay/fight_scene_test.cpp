@@ -1,9 +1,29 @@
 // Setting a battle up (background, music, party and monsters) and the orders of the command bar
 // and the hot-spot windows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "battle_test_support.h"
 #include "common/grcmctrl.h"
+#include "gameplay/encounters.h"
+#include "gameplay/fight_messages.h"
+#include "gameplay/fight_scene.h"
 #include "gameplay/learned_moves.h"
+#include "gameplay/party.h"
+#include "gameplay/party_status.h"
+#include "gameplay/rewards.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
+#include "tests/support/test_files.h"
 #include "world/map_file_backgrounds.h"
+#include "world/step_list.h"
 
 namespace {
 using FightSceneTest = BattleTest;

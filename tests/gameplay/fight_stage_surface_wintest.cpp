@@ -1,13 +1,17 @@
 // The battle stage's frame on a real DirectDraw 4 system-memory surface: every row lands at the
 // surface's pitch, and the lock is released.
-#include <gtest/gtest.h>
 #include <windows.h>
-
 #include <ddraw.h>
+#include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "gameplay/fight_stage.h"
 #include "gameplay/win32/fight_stage_win32.h"
+#include "media/video.h"
 #include "media/win32/surface_lock.h"
 #include "tests/media/media_fixtures.h"
 #include "tests/support/test_files.h"

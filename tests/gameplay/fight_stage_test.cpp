@@ -3,16 +3,35 @@
 // their overlays, sounds and triggers, missing files, and the copy to a surface of another pitch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/interval_clock.h"
 #include "battle_test_support.h"
+#include "gameplay/battle_shell.h"
+#include "gameplay/battle_stage.h"
+#include "gameplay/encounters.h"
 #include "gameplay/fight_stage.h"
+#include "gameplay/party.h"
+#include "gameplay/party_status.h"
+#include "gameplay/stage_surface.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
+#include "media/anim.h"
+#include "media/blit_clip.h"
 #include "media/error_log.h"
 #include "media/sound_device.h"
+#include "media/video.h"
 #include "tests/media/anim_fixtures.h"
+#include "tests/media/media_fixtures.h"
 #include "tests/support/test_files.h"
+#include "tools/formats/anim_file_writer.h"
+#include "world/map_world_sound.h"
 
 namespace {
 

@@ -2,9 +2,17 @@
 // only, and its bars' widths.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/gruser_list.h"
 #include "gameplay/fight_window_lists.h"
 #include "gameplay/inventory.h"
 #include "gameplay/learned_moves.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "rules_test_support.h"
 
 namespace {

@@ -1,14 +1,25 @@
 // The reset of the game data at start and for a new game.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gameplay/battle_rules.h"
 #include "gameplay/encounters.h"
 #include "gameplay/game_data.h"
+#include "gameplay/inventory.h"
 #include "gameplay/learned_moves.h"
-#include "rules_test_support.h"
+#include "gameplay/party.h"
+#include "gameplay/rewards.h"
+#include "gameplay/story_flags.h"
+#include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "world/editor_state.h"
-#include "world/map_world.h"
 #include "media/present_screen.h"
 #include "media/text.h"
+#include "media/video.h"
+#include "rules_test_support.h"
+#include "tests/support/test_files.h"
+#include "world/editor_state.h"
+#include "world/map_world.h"
 
 namespace {
 using GameDataTest = RulesTest;

@@ -1,7 +1,11 @@
 // The item bag, the weapon grid and the things that wait for room.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
+#include "gameplay/inventory.h"
+#include "gameplay/tables_records.h"
 #include "rules_test_support.h"
 
 namespace {

@@ -8,7 +8,10 @@
 
 #include "gameplay/item_use.h"
 #include "gameplay/learned_moves.h"
+#include "gameplay/party.h"
 #include "gameplay/party_status.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "rules_test_support.h"
 
 namespace {

@@ -3,11 +3,15 @@
 // the texts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "gameplay/learned_moves.h"
+#include "gameplay/party.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "gameplay/thing_texts.h"
 #include "rules_test_support.h"
 

@@ -2,11 +2,18 @@
 // opening with the first name cleared, and frames stream into the layers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "gameplay/magic_effect.h"
+#include "media/anim_file.h"
+#include "media/video.h"
 #include "tests/media/anim_fixtures.h"
+#include "tests/media/media_fixtures.h"
 #include "tests/support/test_files.h"
 
 namespace {

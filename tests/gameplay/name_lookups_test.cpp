@@ -7,6 +7,8 @@
 #include <string>
 
 #include "gameplay/name_lookups.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "tables_test_support.h"
 
 namespace {

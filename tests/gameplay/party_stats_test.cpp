@@ -1,7 +1,16 @@
 // The derived battle values and the changes made to the whole party.
-#include <functional>
+#include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "gameplay/inventory.h"
+#include "gameplay/party.h"
 #include "gameplay/party_stats.h"
+#include "gameplay/rewards.h"
+#include "gameplay/tables_records.h"
 #include "rules_test_support.h"
 
 namespace {

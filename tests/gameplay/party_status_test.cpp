@@ -1,5 +1,12 @@
 // Status bits and ailments of the party members.
 #include "gameplay/party_status.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gameplay/party.h"
+#include "gameplay/tables_records.h"
 #include "rules_test_support.h"
 
 namespace {

@@ -1,4 +1,11 @@
 // Joining and leaving the party and the reserve list, and the working records around it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gameplay/party.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "rules_test_support.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The rules' random rolls on the game's one generator.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "base/game_random.h"
 #include "gameplay/random_range.h"
 

@@ -1,4 +1,13 @@
 // Money, battle rewards and their result lines.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gameplay/inventory.h"
+#include "gameplay/party.h"
+#include "gameplay/rewards.h"
+#include "gameplay/settings_file.h"
+#include "gameplay/tables_records.h"
 #include "rules_test_support.h"
 
 namespace {

@@ -10,6 +10,8 @@
 #include "gameplay/party.h"
 #include "gameplay/rewards.h"
 #include "gameplay/story_flags.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "tables_test_support.h"
 
 class RulesTest : public TablesTest {

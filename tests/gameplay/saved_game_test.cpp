@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,8 +12,18 @@
 #include "base/big5.h"
 #include "base/file_system.h"
 #include "gameplay/encounters.h"
+#include "gameplay/inventory.h"
+#include "gameplay/learned_moves.h"
+#include "gameplay/party.h"
+#include "gameplay/rewards.h"
 #include "gameplay/save_slots.h"
 #include "gameplay/saved_game.h"
+#include "gameplay/settings_file.h"
+#include "gameplay/story_flags.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
+#include "media/stage_archive.h"
+#include "media/video.h"
 #include "rules_test_support.h"
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
@@ -21,6 +32,7 @@
 #include "tools/formats/zip_writer.h"
 #include "world/app_globals.h"
 #include "world/game_state.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/stage.h"
 

@@ -1,9 +1,15 @@
 // "velm.ini": fifteen label and number pairs, the last 13 numbers the tunables.
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 
 #include "gameplay/game_data.h"
+#include "gameplay/settings_file.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "tables_test_support.h"
+#include "tests/support/test_files.h"
 
 namespace {
 using SettingsFileTest = TablesTest;

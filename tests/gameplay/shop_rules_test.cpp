@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
+#include "gameplay/inventory.h"
+#include "gameplay/rewards.h"
 #include "gameplay/shop_rules.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "rules_test_support.h"
+#include "world/script_host.h"
 
 namespace {
 using ShopRulesTest = RulesTest;

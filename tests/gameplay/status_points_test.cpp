@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <string>
 
 #include "gameplay/status_points.h"
+#include "gameplay/tables_records.h"
 
 namespace {
 CharacterRecord Member(int exp) {

@@ -1,8 +1,13 @@
 // Story flags and the world's treasure boxes read through them.
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "gameplay/game_data.h"
+#include "gameplay/story_flags.h"
+#include "gameplay/tables.h"
 #include "rules_test_support.h"
+#include "tests/support/test_files.h"
 #include "world/map_world_links.h"
 
 namespace {

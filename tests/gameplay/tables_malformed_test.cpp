@@ -1,9 +1,15 @@
 // Broken table texts: each is either refused whole, with the table kept and one line in
 // "error.log", or loaded within the table's capacities with the problem reported.
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "gameplay/settings_file.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "tables_test_support.h"
 
 namespace {

@@ -1,8 +1,16 @@
 // The table readers on fixtures written byte by byte in the tables' own layout.
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "gameplay/settings_file.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "tables_test_support.h"
+#include "tests/support/test_files.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <memory>
 
 #include "gameplay/tables_scaling.h"
 

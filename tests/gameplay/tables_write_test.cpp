@@ -1,11 +1,18 @@
 // The table writers: their text against the tables' column layouts, round trips through the
 // readers, numbers that do not drift under the tunables, and failures that keep the old file.
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "base/big5.h"
+#include "gameplay/settings_file.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "tables_test_support.h"
+#include "tests/support/test_files.h"
 
 namespace {
 // text left-aligned in width bytes, as a column of the files.

@@ -3,10 +3,17 @@
 // drag of items and weapons to the member, the grid, back, and away.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
+#include "gameplay/inventory.h"
+#include "gameplay/item_use.h"
 #include "gameplay/learned_moves.h"
+#include "gameplay/party.h"
 #include "gameplay/party_status.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "gameplay/thing_screen.h"
 #include "gameplay/thing_screen_texts.h"
 #include "rules_test_support.h"

@@ -3,20 +3,27 @@
 // of each element, the refusals with their codes, and the release of long lists.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ios>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "keystore/cert_info.h"
+#include "keystore/crypto32/crypto32.h"
 #include "keystore/dname_record.h"
 #include "keystore/log_file.h"
 #include "keystore/orbdex/orbdex.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
-#include "tests/keystore/keystore_test_support.h"
-#include "tests/support/test_files.h"
 #include "tests/keystore/hand_certificates.h"
+#include "tests/keystore/keystore_test_support.h"
 #include "tests/keystore/openssl_pki.h"
+#include "tests/support/codec_helpers.h"
+#include "tests/support/test_files.h"
+#include "tests/x509/x509_layout.h"
 
 namespace {
 

@@ -3,16 +3,21 @@
 // cycles, revoked members, serials that share their first octets or differ only in sign).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "keystore/cert_info.h"
+#include "keystore/crypto32/crypto32.h"
 #include "keystore/db_mycert.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 #include "tests/keystore/hand_certificates.h"
 #include "tests/keystore/openssl_pki.h"
 #include "tests/keystore/store_database.h"
+#include "tests/support/codec_helpers.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "keystore/crypto32/crypto32.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
+#include "tests/keystore/keystore_test_support.h"
 #include "tests/keystore/store_database.h"
 #include "tests/keystore/test_pki.h"
+#include "tests/support/codec_helpers.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

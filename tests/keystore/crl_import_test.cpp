@@ -4,20 +4,35 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "keystore/asn1/asn_any.h"
+#include "keystore/asn1/asn_primitive.h"
+#include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/cert_info.h"
 #include "keystore/crl_import.h"
-#include "keystore/asn1/der_steps.h"
+#include "keystore/crypto32/crypto32.h"
 #include "keystore/db_mycert.h"
+#include "keystore/log_file.h"
+#include "keystore/orbdex/orbdex.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 #include "keystore/verify_signature.h"
+#include "keystore/x509/x509_algorithm.h"
+#include "keystore/x509/x509_certificate.h"
+#include "keystore/x509/x509_signed.h"
 #include "tests/keystore/hand_certificates.h"
+#include "tests/keystore/keystore_test_support.h"
 #include "tests/keystore/openssl_pki.h"
 #include "tests/keystore/store_database.h"
 #include "tests/keystore/test_pki.h"
+#include "tests/support/codec_helpers.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -6,12 +6,16 @@
 #if __has_include(<sys/wait.h>)
 #include <sys/wait.h>
 #include <unistd.h>
+
 #define CRL_STORE_TEST_FORKS 1
 #endif
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,8 +23,14 @@
 #include "keystore/db_crl.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert.h"
+#include "keystore/orbdex/db_conn.h"
+#include "keystore/orbdex/orbdex.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
+#include "odbc_headers.h"
+#include "tests/keystore/keystore_test_support.h"
 #include "tests/keystore/store_database.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "keystore/crypto32/crypto32.h"
+#include "keystore/qlk_records.h"
 
 namespace {
 

@@ -2,13 +2,22 @@
 // statements and their log lines, missing statements, transactions and the MYCERT row writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert.h"
 #include "keystore/log_file.h"
+#include "keystore/orbdex/db_conn.h"
+#include "keystore/orbdex/orbdex.h"
+#include "keystore/qlk_records.h"
+#include "odbc_headers.h"
+#include "tests/keystore/keystore_test_support.h"
 #include "tests/keystore/store_database.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

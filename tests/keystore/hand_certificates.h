@@ -2,9 +2,12 @@
 // allowed), UTCTime validity 2026-01-01 to 2030-12-31, an RSA key, and the extensions the store
 // reads, each of which a test can leave out. The signature is not a real one.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tests/support/codec_helpers.h"
 #include "tests/x509/x509_layout.h"
 
 namespace hand_certificates {

@@ -9,6 +9,7 @@
 
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 #include "tests/keystore/store_database.h"
 

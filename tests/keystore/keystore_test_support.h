@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <list>
+#include <memory>
 #include <string>
 
 // Sets (value non-null) or clears an environment variable of this process. putenv keeps the text,

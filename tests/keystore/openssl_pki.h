@@ -3,10 +3,12 @@
 // with the serials -1, 255 and a 20-octet one, PrintableString names, the store's extensions.
 #pragma once
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/support/codec_helpers.h"
 #include "tests/support/test_files.h"
 #include "tests/x509/x509_layout.h"
 

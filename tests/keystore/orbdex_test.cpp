@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "keystore/orbdex/db_conn.h"
 #include "keystore/orbdex/orbdex.h"
 #include "odbc_headers.h"
 #include "tests/keystore/keystore_test_support.h"

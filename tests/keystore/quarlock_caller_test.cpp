@@ -9,8 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "keystore/crypto32/crypto32.h"
+#include "keystore/qlk_records.h"
+#include "keystore/quarlock.h"
+#include "tests/keystore/hand_certificates.h"
 #include "tests/keystore/store_database.h"
 #include "tests/keystore/test_pki.h"
+#include "tests/support/codec_helpers.h"
 #include "tools/qlk_example/quarlock_loader.h"
 
 namespace {

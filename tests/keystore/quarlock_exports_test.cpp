@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/caller_data.h"
 #include "keystore/export_guard.h"
 #include "keystore/log_file.h"

@@ -2,13 +2,20 @@
 // fetched from Orbdex once.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <new>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "keystore/asn1/asn_constructed.h"
+#include "keystore/asn1/asn_context.h"
 #include "keystore/asn1/asn_primitive.h"
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/log_file.h"
 #include "keystore/orbdex/orbdex.h"
 #include "tests/keystore/keystore_test_support.h"

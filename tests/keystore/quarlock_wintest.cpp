@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "keystore/orbdex/db_conn.h"
 #include "keystore/quarlock.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "keystore/refusal_text.h"
+#include "keystore/x509/x509_crl.h"
 #include "keystore/x509/x509_signed.h"
 #include "tests/support/codec_helpers.h"
 #include "tests/support/test_files.h"

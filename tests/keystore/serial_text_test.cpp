@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "keystore/asn1/asn_primitive.h"
+#include "keystore/qlk_records.h"
 #include "keystore/serial_text.h"
 #include "tests/support/codec_helpers.h"
 

@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "keystore/log_file.h"
+#include "keystore/orbdex/db_conn.h"
 #include "keystore/orbdex/orbdex.h"
 #include "odbc_headers.h"
 #include "tests/keystore/keystore_test_support.h"

@@ -1,9 +1,13 @@
 // The store's crypto32 and ODBC log formatters: levels, texts and the crypto error rule.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
+#include "keystore/crypto32/crypto32.h"
 #include "keystore/log_odbc_crypto.h"
+#include "keystore/qlk_records.h"
+#include "odbc_headers.h"
 #include "tests/support/test_files.h"
 
 namespace {

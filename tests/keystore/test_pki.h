@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "keystore/crypto32/crypto32.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 #include "tests/keystore/hand_certificates.h"
+#include "tests/support/codec_helpers.h"
 #include "tests/support/test_files.h"
 
 namespace test_pki {

@@ -1,9 +1,19 @@
 // SpriteAnim drawing: where frames land, the styles and the hit shake, and the edges of the scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "media/anim.h"
+#include "media/video.h"
 #include "media/video_pixels.h"
 #include "tests/media/anim_fixtures.h"
+#include "tests/media/media_fixtures.h"
+#include "tests/support/test_files.h"
+#include "tools/formats/anim_file_writer.h"
 
 namespace {
 

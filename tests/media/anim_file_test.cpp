@@ -1,12 +1,21 @@
 // Animation files: both header layouts, the run-length codec, and refusing malformed files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "media/anim.h"
+#include "media/anim_file.h"
 #include "media/anim_rle.h"
+#include "media/video.h"
 #include "tests/media/anim_fixtures.h"
+#include "tests/media/media_fixtures.h"
+#include "tests/support/test_files.h"
+#include "tools/formats/anim_file_writer.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Animation files for the tests, in the old and the new header layout.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -2,10 +2,20 @@
 // unchanged; a failed rewrite keeps the old file.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "media/anim.h"
+#include "media/anim_file.h"
+#include "media/video.h"
 #include "tests/media/anim_fixtures.h"
+#include "tests/media/media_fixtures.h"
+#include "tests/support/test_files.h"
+#include "tools/formats/anim_file_writer.h"
 
 namespace {
 

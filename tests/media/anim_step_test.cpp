@@ -2,12 +2,22 @@
 // trigger, preloading, and the display conversion of .A16 frames.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "base/interval_clock.h"
 #include "media/anim.h"
+#include "media/anim_file.h"
+#include "media/video.h"
 #include "media/video_pixels.h"
 #include "tests/media/anim_fixtures.h"
-#include "base/interval_clock.h"
+#include "tests/media/media_fixtures.h"
+#include "tests/support/test_files.h"
+#include "tools/formats/anim_file_writer.h"
 
 namespace {
 

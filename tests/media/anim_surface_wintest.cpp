@@ -1,14 +1,18 @@
 // SpriteAnim drawing onto a real DirectDraw surface under Wine.
+#include <windows.h>
+#include <ddraw.h>
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
-#include <ddraw.h>
+#include <cstdint>
+#include <vector>
 
 #include "media/anim.h"
 #include "media/video_pixels.h"
 #include "media/win32/surface_lock.h"
 #include "tests/media/anim_fixtures.h"
+#include "tests/media/media_fixtures.h"
+#include "tests/support/test_files.h"
+#include "tools/formats/anim_file_writer.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 // "error.log" byte for byte, JoinFiles and the hex dumps.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "media/error_log.h"

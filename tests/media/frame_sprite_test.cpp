@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "media/blit_clip.h"
 #include "media/frame_sprite.h"
+#include "media/video.h"
 #include "tests/media/media_fixtures.h"
+#include "tests/support/test_files.h"
 #include "tests/support/virtual_slot.h"
 
 namespace {

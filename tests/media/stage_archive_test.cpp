@@ -1,17 +1,18 @@
 // The stage-archive unit on archives made at test time by our own writer and by the zip program:
 // listing, extraction with folders and times, progress, deletion, and hostile or damaged archives.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <zlib.h>
 
 #include "media/error_log.h"
 #include "media/stage_archive.h"

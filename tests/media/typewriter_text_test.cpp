@@ -3,13 +3,18 @@
 // texts that do not fit and the copy into an image.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "media/blit_clip.h"
+#include "media/text.h"
 #include "media/typewriter_text.h"
+#include "media/video.h"
 #include "media/video_display.h"
 #include "media/video_pixels.h"
 #include "tests/media/media_fixtures.h"
+#include "tests/support/test_files.h"
 #include "tests/support/virtual_slot.h"
 #include "tests/text/font_fixtures.h"
 

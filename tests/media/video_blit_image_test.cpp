@@ -2,8 +2,14 @@
 // keyed and shadowed blits, the window copies, pastes, cells, fills, the swap and the depth cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "media/video.h"
 #include "media/video_display.h"

@@ -3,12 +3,19 @@
 // buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "media/dirty_rect.h"
 #include "media/video.h"
 #include "media/video_display.h"
 #include "tests/media/blit_reference.h"
+#include "tests/media/media_fixtures.h"
 
 namespace {
 constexpr int kGuard = 64;

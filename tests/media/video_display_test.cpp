@@ -1,6 +1,8 @@
 // The display globals: set by the first image built, from the settings `vga` and `Fullscreen`.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "base/settings.h"
 #include "media/video.h"
 #include "media/video_display.h"

@@ -2,13 +2,20 @@
 // thumbnails, and refusing bad files without a half-loaded image.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "media/vd_format.h"
 #include "media/video.h"
+#include "media/video_display.h"
 #include "media/video_pixels.h"
 #include "tests/media/media_fixtures.h"
+#include "tests/support/test_files.h"
 
 namespace {
 std::vector<uint16_t> Pixels(const VIDEO& image) {

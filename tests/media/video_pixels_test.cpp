@@ -1,6 +1,10 @@
 // The RGB565 and RGB555 layouts: conversions and halving, checked channel by channel on every word.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ios>
+#include <memory>
+
 #include "media/video_pixels.h"
 
 namespace {

@@ -1,17 +1,20 @@
 // VIDEO's DirectDraw surface blits on real DirectDraw 4 system-memory surfaces: the lock path, the
 // surface's pitch, the clips and the pixel rules.
+#include <windows.h>
+#include <ddraw.h>
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
-#include <ddraw.h>
-
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "media/video.h"
 #include "media/video_display.h"
 #include "media/win32/surface_lock.h"
 #include "tests/media/blit_reference.h"
+#include "tests/media/media_fixtures.h"
 
 namespace {
 // One DirectDraw 4 object for the test program, in normal cooperative mode.

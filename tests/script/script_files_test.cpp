@@ -1,8 +1,18 @@
 // The script files' readers, SelectScript and the operand encoding.
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/byte_writer.h"
 #include "tests/script/script_fixture.h"
+#include "tests/support/script_recording_host.h"
+#include "tests/support/test_files.h"
+#include "tools/formats/script_text.h"
+#include "world/script_files.h"
+#include "world/script_interpreter.h"
 #include "world/stage.h"
 
 namespace {

@@ -1,7 +1,22 @@
 // RunScript against assembled libraries with a recording host, one table of cases per group.
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/script/script_fixture.h"
+#include "tests/support/script_recording_host.h"
+#include "tests/support/test_files.h"
+#include "tools/formats/script_text.h"
+#include "world/game_state.h"
+#include "world/script_files.h"
+#include "world/script_interpreter.h"
 #include "world/stage.h"
 
 namespace {

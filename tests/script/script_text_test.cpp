@@ -1,6 +1,14 @@
 // The script assembler and disassembler: text to files and back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "base/byte_writer.h"
 #include "tests/script/script_fixture.h"
+#include "tools/formats/script_text.h"
+#include "world/script_files.h"
 #include "world/script_opcodes.h"
 
 namespace {

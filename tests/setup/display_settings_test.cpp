@@ -1,11 +1,12 @@
 // The settings the setup programs store, on the native settings store.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "base/settings.h"
-#include "tests/setup/setup_test_settings.h"
 #include "setup/display_settings.h"
+#include "tests/setup/setup_test_settings.h"
 
 TEST(DisplaySettings, LayoutOfAPixelFormatByItsGreenMask) {
     struct Case {

@@ -2,9 +2,9 @@
 // and reports, and the game's first image reads the stored layout; on a DirectDraw of the test's
 // own every failing call is reported in its own words, nothing is written and nothing is left
 // unreleased, and the green mask alone decides the layout at every depth.
-#include <gtest/gtest.h>
-
 #include <windows.h>
+#include <ddraw.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>

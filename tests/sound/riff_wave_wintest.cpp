@@ -1,9 +1,14 @@
 // The RIFF WAVE routines on files built byte by byte: reading, failures, writing, cue labels and
 // chunk copies.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <mmsystem.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/byte_writer.h"

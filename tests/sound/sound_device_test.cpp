@@ -2,12 +2,15 @@
 // device.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "media/sound_device.h"
+#include "platform/sound/sound_library.h"
 
 namespace {
 

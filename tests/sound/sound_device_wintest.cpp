@@ -5,16 +5,18 @@
 // ALSA's capture device has no clock of its own, so Wine plays it faster than real time: nothing
 // here measures time, only what was played.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "media/sound_device.h"
+#include "platform/sound/sound_library.h"
 #include "tests/support/spectrum.h"
 #include "tests/support/test_files.h"
 

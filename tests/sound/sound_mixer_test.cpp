@@ -3,10 +3,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/sound/mp3_frames.h"
 #include "platform/sound/pcm_resampler.h"
+#include "platform/sound/sound_backend.h"
+#include "platform/sound/sound_library.h"
 #include "platform/sound/stream_mixer.h"
 #include "tests/support/spectrum.h"
 

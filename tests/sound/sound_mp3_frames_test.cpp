@@ -1,7 +1,9 @@
 // MP3 frame headers and the frame index, on frames built byte by byte and on lame's own output.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/sound/sound_library.h"
 #include "platform/sound/stream_mixer.h"
 #include "tests/support/spectrum.h"
 

@@ -1,8 +1,13 @@
 // The DirectSound WAV player under Wine: opening results, streamed and static play, looping,
 // stopping without a deadlock, volume, and the release of DirectSound.
+#include <windows.h>
+#include <dsound.h>
 #include <gtest/gtest.h>
+#include <mmsystem.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>

@@ -1,12 +1,16 @@
 // Test helpers for the key store's codec: encode an object tree, decode bytes into one, and
 // catch the codec's failures as values.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "keystore/asn1/asn_context.h"
 #include "keystore/asn1/asn_type.h"
 #include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/exception_handle.h"
 
 using Bytes = std::vector<uint8_t>;
 

@@ -1,6 +1,10 @@
 // The recording script host.
 #include "tests/support/script_recording_host.h"
 
+#include <cstddef>
+#include <memory>
+#include <utility>
+
 #include "world/script_files.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // A script host that records every call as one line of text and answers from tables the test
 // fills, for the interpreter's tests, its fuzz target and its benchmark.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "base/big5.h"
-
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
+
+#include "base/big5.h"
 #ifdef _WIN32
 #include <direct.h>
 #else

@@ -1,13 +1,16 @@
 // The font files: the Big5 glyph numbering, opening with its size checks, and glyph reads.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ios>
 #include <string>
 #include <vector>
 
 #include "media/font_files.h"
 #include "tests/media/media_fixtures.h"
+#include "tests/support/test_files.h"
 #include "tests/text/font_fixtures.h"
 
 TEST(Big5GlyphLookup, RangesFilesAndNumbers) {

@@ -2,12 +2,18 @@
 // operations, bold, shadow and double size, and texts that end in the middle of a code or pair.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "media/font_files.h"
 #include "media/text.h"
 #include "media/text_glyph.h"
+#include "media/video.h"
+#include "tests/support/test_files.h"
 #include "tests/text/font_fixtures.h"
 
 namespace {

@@ -4,14 +4,24 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "common/gruser_list.h"
+#include "common/win32/gr_window_state.h"
 #include "common/win32/gruser_list_view.h"
+#include "gameplay/fight_messages.h"
 #include "gameplay/inventory.h"
 #include "gameplay/learned_moves.h"
 #include "gameplay/party.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
+#include "gameplay/thing_texts.h"
 #include "gameplay/win32/fight_window.h"
+#include "media/text.h"
 #include "tests/support/test_files.h"
 #include "tests/text/font_fixtures.h"
 #include "tests/toolkit/toolkit_wintest_support.h"

@@ -4,16 +4,27 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/interval_clock.h"
+#include "common/grcmctrl.h"
+#include "common/mesgbox.h"
+#include "common/mesgbox_typing.h"
+#include "common/win32/gr_window_state.h"
+#include "common/win32/grcmctrl.h"
+#include "common/win32/mesgbox.h"
 #include "gameplay/win32/game_windows.h"
 #include "media/text.h"
+#include "media/video.h"
+#include "tests/media/media_fixtures.h"
 #include "tests/support/test_files.h"
 #include "tests/text/font_fixtures.h"
 #include "tests/toolkit/toolkit_wintest_support.h"
 #include "world/app_globals.h"
-#include "base/interval_clock.h"
 
 namespace {
 

@@ -5,11 +5,18 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/grcmctrl.h"
 #include "common/win32/gr_window_state.h"
+#include "common/win32/grcmctrl.h"
+#include "common/win32/mesgbox.h"
+#include "media/present_screen.h"
+#include "media/video.h"
+#include "tests/media/media_fixtures.h"
 #include "tests/support/test_files.h"
 #include "tests/toolkit/toolkit_wintest_support.h"
 

@@ -4,8 +4,19 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "common/grcmctrl.h"
+#include "common/grscroll.h"
+#include "common/win32/gr_window_state.h"
+#include "common/win32/grcmctrl.h"
+#include "media/present_screen.h"
+#include "media/video.h"
+#include "tests/media/media_fixtures.h"
 #include "tests/support/test_files.h"
 #include "tests/toolkit/toolkit_wintest_support.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 
 #include "common/grcmctrl.h"
 #include "common/grscroll.h"

@@ -1,6 +1,12 @@
 // The icon list's entries, positions, selection, scrolling and click mapping, without a window.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/grcmctrl.h"
 #include "common/gruser_list.h"
 
 namespace {

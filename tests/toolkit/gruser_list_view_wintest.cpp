@@ -3,9 +3,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "common/gruser_list.h"
+#include "common/win32/gr_window_state.h"
+#include "common/win32/grcmctrl.h"
 #include "common/win32/gruser_list_view.h"
+#include "tests/media/media_fixtures.h"
 #include "tests/support/test_files.h"
 #include "tests/toolkit/toolkit_wintest_support.h"
 

@@ -2,7 +2,9 @@
 // talking portrait, the advance and texts that do not fit.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/grcmctrl.h"
+#include "common/win32/gr_window_state.h"
 #include "gameplay/rewards.h"
 #include "gameplay/saved_game.h"
 #include "gameplay/win32/save_window.h"
@@ -16,6 +19,8 @@
 #include "media/sound_device.h"
 #include "media/stage_archive.h"
 #include "media/text.h"
+#include "media/video.h"
+#include "tests/media/media_fixtures.h"
 #include "tests/support/test_files.h"
 #include "tests/text/font_fixtures.h"
 #include "tests/toolkit/toolkit_wintest_support.h"

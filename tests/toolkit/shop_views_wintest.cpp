@@ -4,17 +4,24 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/grcmctrl.h"
 #include "common/mesgbox.h"
+#include "common/win32/gr_window_state.h"
 #include "gameplay/gruser.h"
 #include "gameplay/inventory.h"
 #include "gameplay/rewards.h"
+#include "gameplay/shop_rules.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "gameplay/win32/game_windows.h"
 #include "gameplay/win32/shop_views.h"
+#include "tests/media/media_fixtures.h"
 #include "tests/support/test_files.h"
 #include "tests/toolkit/toolkit_wintest_support.h"
 

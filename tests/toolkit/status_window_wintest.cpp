@@ -4,15 +4,21 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/interval_clock.h"
+#include "common/grcmctrl.h"
+#include "common/win32/gr_window_state.h"
 #include "gameplay/party.h"
+#include "gameplay/status_points.h"
+#include "gameplay/tables_records.h"
 #include "gameplay/win32/status_window.h"
 #include "tests/support/test_files.h"
 #include "tests/toolkit/toolkit_wintest_support.h"
 #include "world/app_globals.h"
-#include "base/interval_clock.h"
 
 namespace {
 

@@ -5,15 +5,24 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/grcmctrl.h"
+#include "common/win32/gr_window_state.h"
 #include "gameplay/inventory.h"
+#include "gameplay/item_use.h"
 #include "gameplay/learned_moves.h"
 #include "gameplay/party.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
+#include "gameplay/thing_screen.h"
 #include "gameplay/win32/thing_window.h"
+#include "media/present_screen.h"
+#include "media/video.h"
+#include "tests/media/media_fixtures.h"
 #include "tests/support/test_files.h"
 #include "tests/toolkit/toolkit_wintest_support.h"
 #include "world/game_state.h"

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "common/win32/mesgbox.h"
 #include "gameplay/fight_messages.h"
 #include "media/present_screen.h"
+#include "media/video.h"
 #include "media/win32/display_present.h"
 #include "tests/media/media_fixtures.h"
 

@@ -2,7 +2,9 @@
 // placements, the own bindings, and pointers off the map, driven message by message.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/test_files.h"
@@ -11,6 +13,7 @@
 #include "world/editor_state.h"
 #include "world/game_state.h"
 #include "world/map_file.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/world_surface.h"
 

@@ -2,7 +2,6 @@
 // it, the editor's F2 writes the map that then loads, its F5 leaves it; the editor's notifications
 // and keys reach it through the main window.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <cstdio>
@@ -15,8 +14,9 @@
 #include "world/editor_input.h"
 #include "world/editor_state.h"
 #include "world/game_state.h"
-#include "world/map_world.h"
 #include "world/map_file_names.h"
+#include "world/map_records.h"
+#include "world/map_world.h"
 #include "world/stage.h"
 #include "world/win32/editor_message_box.h"
 #include "world/win32/main_window.h"

@@ -2,9 +2,11 @@
 // read back byte by byte; a frame that cannot be written is skipped.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "media/error_log.h"
 #include "tests/media/media_fixtures.h"

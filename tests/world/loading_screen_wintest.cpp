@@ -1,14 +1,18 @@
 // The loading screen under Wine, on a real DirectDraw in a window: the loading picture and the
 // progress text presented, read back through GDI.
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "media/present_screen.h"
+#include "media/stage_archive.h"
+#include "media/video.h"
 #include "media/win32/display.h"
 #include "media/win32/display_present.h"
-#include "media/stage_archive.h"
 #include "tests/display/display_test_window.h"
 #include "world/app_globals.h"
 #include "world/win32/loading_screen.h"

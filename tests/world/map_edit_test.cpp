@@ -2,7 +2,10 @@
 // the selection's life cycle, new and deleted objects and the labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <ios>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,11 +13,14 @@
 #include <vector>
 
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
 #include "tests/world/map_world_access.h"
 #include "world/editor_state.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
+#include "world/walker.h"
 #include "world/world_surface.h"
 
 namespace {

@@ -2,11 +2,15 @@
 // outline, single tiles and picker pages cut at the surface's edges, and the height overlay.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/world/map_fixtures.h"
 #include "tests/world/world_render_fixture.h"
 #include "world/map_world.h"
+#include "world/tile_set.h"
 
 namespace {
 

@@ -1,13 +1,18 @@
 // The map and object file readers on files built byte by byte, and the battle-background lookup.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/world/map_fixtures.h"
 #include "world/map_file.h"
 #include "world/map_file_backgrounds.h"
+#include "world/map_records.h"
 
 namespace {
 

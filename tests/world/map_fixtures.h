@@ -1,9 +1,12 @@
 // Test-side writers of map and object files, byte by byte from the file layouts (independent of
 // the world's own record structures).
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/byte_writer.h"

@@ -2,17 +2,24 @@
 // members and of the path objects.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/interval_clock.h"
+#include "tests/support/test_files.h"
+#include "tests/world/map_fixtures.h"
 #include "tests/world/map_world_access.h"
 #include "tests/world/walker_sheet_fixture.h"
 #include "tests/world/world_render_fixture.h"
-#include "base/interval_clock.h"
 #include "world/map_path.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/step_list.h"
+#include "world/walker.h"
 
 namespace {
 

@@ -2,22 +2,31 @@
 // walkers depth-tested against overlays, the smooth scroll and the transitions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "media/display_colour.h"
+#include "media/video.h"
 #include "media/video_display.h"
 #include "tests/media/media_fixtures.h"
+#include "tests/support/test_files.h"
+#include "tests/world/map_fixtures.h"
 #include "tests/world/map_world_access.h"
 #include "tests/world/walker_sheet_fixture.h"
 #include "tests/world/world_render_fixture.h"
 #include "world/game_state.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/map_world_debug.h"
 #include "world/stage.h"
+#include "world/tile_set.h"
+#include "world/walker.h"
 
 namespace {
 

@@ -2,9 +2,13 @@
 // that takes it from a surface.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "media/blit_clip.h"
+#include "media/video.h"
 #include "tests/world/world_render_fixture.h"
 #include "world/map_thumbnail.h"
 #include "world/map_world.h"

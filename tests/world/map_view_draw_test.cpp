@@ -3,19 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gameplay/battle_rules.h"
+#include "media/video.h"
 #include "tests/media/media_fixtures.h"
+#include "tests/world/map_fixtures.h"
 #include "tests/world/map_world_access.h"
 #include "tests/world/world_render_fixture.h"
 #include "world/editor_state.h"
 #include "world/game_state.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/map_world_debug.h"
 #include "world/script_files.h"
+#include "world/walker.h"
 
 namespace {
 

@@ -1,6 +1,10 @@
 // Test access to MapWorld's party and actor list, which the actor operations arrange in the game.
 #pragma once
+#include <cstdint>
+
+#include "world/map_records.h"
 #include "world/map_world.h"
+#include "world/walker.h"
 
 struct MapWorldTestAccess {
     static Walker& Party(MapWorld& w, int j) { return w.partyWalkers_[j]; }

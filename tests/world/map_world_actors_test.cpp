@@ -3,17 +3,23 @@
 // objects that scripts wait for.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/interval_clock.h"
+#include "media/anim.h"
 #include "tests/media/anim_fixtures.h"
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
 #include "tests/world/map_world_access.h"
-#include "base/interval_clock.h"
+#include "tools/formats/anim_file_writer.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
+#include "world/walker.h"
 
 namespace {
 

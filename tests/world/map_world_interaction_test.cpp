@@ -3,6 +3,7 @@
 // random encounters on an injected clock.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,15 +12,24 @@
 
 #include "base/interval_clock.h"
 #include "gameplay/encounters.h"
+#include "gameplay/inventory.h"
+#include "gameplay/rewards.h"
+#include "gameplay/settings_file.h"
 #include "gameplay/story_flags.h"
+#include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "tests/gameplay/rules_test_support.h"
+#include "tests/support/test_files.h"
+#include "tests/world/map_fixtures.h"
 #include "tests/world/map_world_access.h"
 #include "tests/world/walker_sheet_fixture.h"
 #include "tests/world/world_render_fixture.h"
 #include "world/game_state.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/map_world_links.h"
 #include "world/stage.h"
+#include "world/walker.h"
 
 namespace {
 

@@ -1,21 +1,25 @@
 // MapWorld::LoadMap and ReloadMap on map and object files built byte by byte.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media/error_log.h"
 #include "tests/support/test_files.h"
+#include "tests/world/map_fixtures.h"
 #include "tests/world/map_world_access.h"
 #include "tests/world/walker_sheet_fixture.h"
-#include "tests/world/map_fixtures.h"
 #include "world/map_file_backgrounds.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/map_world_links.h"
+#include "world/walker.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // MapWorld's table of virtual operations: every operation in its slot, 0 to 92.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tests/support/virtual_slot.h"
 #include "world/map_world.h"
 

@@ -1,13 +1,16 @@
 // The walking sound through the sound library under Wine: opened, started, paused and closed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "base/byte_writer.h"
 #include "media/sound_device.h"
+#include "platform/sound/sound_library.h"
 #include "tests/support/test_files.h"
 #include "world/map_world.h"
+#include "world/map_world_sound.h"
 
 namespace {
 

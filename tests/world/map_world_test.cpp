@@ -1,15 +1,22 @@
 // MapWorld's view, modes, name lookups, reset and walking sound.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "media/video.h"
+#include "platform/sound/sound_library.h"
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
 #include "tests/world/map_world_access.h"
 #include "tests/world/recording_sound.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
+#include "world/map_world_sound.h"
+#include "world/walker.h"
 
 namespace {
 

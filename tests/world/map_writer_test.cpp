@@ -2,10 +2,12 @@
 // back, byte by byte against files built from the layouts; failures keep the old file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/file_system.h"
@@ -13,6 +15,7 @@
 #include "tests/world/map_fixtures.h"
 #include "world/map_file.h"
 #include "world/map_file_names.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/map_world_links.h"
 #include "world/stage.h"

@@ -1,9 +1,12 @@
 // Cell sets, pattern tables and the tile-set loader, on files built byte by byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/byte_writer.h"

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "media/video.h"
 #include "media/video_display.h"
 #include "media/video_pixels.h"
 #include "tests/media/media_fixtures.h"
+#include "tests/support/test_files.h"
 #include "tests/world/walker_sheet_fixture.h"
 #include "world/walker.h"
 

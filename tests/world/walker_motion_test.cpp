@@ -2,12 +2,17 @@
 // chain, facings and hit geometry.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "base/game_random.h"
-#include "tests/world/walker_sheet_fixture.h"
 #include "base/interval_clock.h"
+#include "tests/support/test_files.h"
+#include "tests/world/walker_sheet_fixture.h"
+#include "world/step_list.h"
 #include "world/walker.h"
 
 namespace {

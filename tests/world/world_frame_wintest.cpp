@@ -2,18 +2,27 @@
 // DirectDraw's back buffer, the frame is presented in a real window, and the window's pixels read
 // back are the map's tiles at the view.
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <ios>
+#include <string>
 #include <vector>
 
 #include "media/present.h"
 #include "media/present_screen.h"
+#include "media/video.h"
 #include "media/video_display.h"
 #include "media/win32/display.h"
 #include "media/win32/display_present.h"
 #include "tests/display/display_test_window.h"
+#include "tests/support/test_files.h"
+#include "tests/world/map_fixtures.h"
 #include "tests/world/world_render_fixture.h"
 #include "world/app_globals.h"
 #include "world/game_state.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/win32/frame_tick.h"
 #include "world/win32/main_window.h"

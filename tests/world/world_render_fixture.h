@@ -4,14 +4,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "media/blit_clip.h"
 #include "media/video.h"
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/tile_set.h"
 #include "world/world_surface.h"

@@ -2,8 +2,20 @@
 // extension accessors with their limits, and the signature block.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "keystore/asn1/asn_constructed.h"
+#include "keystore/asn1/asn_oid.h"
+#include "keystore/asn1/asn_primitive.h"
+#include "keystore/asn1/exception_handle.h"
+#include "keystore/x509/x509_algorithm.h"
+#include "keystore/x509/x509_certificate.h"
+#include "keystore/x509/x509_crl.h"
+#include "keystore/x509/x509_extensions.h"
+#include "keystore/x509/x509_name.h"
 #include "keystore/x509/x509_signed.h"
 #include "tests/support/codec_helpers.h"
 #include "tests/x509/x509_layout.h"

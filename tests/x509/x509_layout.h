@@ -1,6 +1,9 @@
 // Test-side DER building: TLVs by hand, and the private extension values laid out byte by byte.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/support/codec_helpers.h"
 

@@ -5,12 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
 
+#include "keystore/asn1/asn_any.h"
+#include "keystore/asn1/asn_oid.h"
+#include "keystore/asn1/asn_primitive.h"
+#include "keystore/asn1/asn_time.h"
+#include "keystore/asn1/exception_handle.h"
+#include "keystore/x509/x509_algorithm.h"
+#include "keystore/x509/x509_certificate.h"
+#include "keystore/x509/x509_crl.h"
+#include "keystore/x509/x509_name.h"
 #include "keystore/x509/x509_signed.h"
 #include "tests/support/codec_helpers.h"
 #include "tests/support/test_files.h"

@@ -1,6 +1,10 @@
 // The hero and the bandit.
 #include "tools/demo_art/battle_figures.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "tools/demo_art/canvas.h"
 
 namespace {

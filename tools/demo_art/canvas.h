@@ -1,5 +1,6 @@
 // The demo's drawing surface: an RGB565 canvas with the few shapes its pictures are made of.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>

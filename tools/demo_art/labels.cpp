@@ -1,6 +1,8 @@
 // Labels: glyphs of the label font laid side by side, a square cell each.
 #include "tools/demo_art/labels.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "tools/glyphs/outline_glyphs.h"

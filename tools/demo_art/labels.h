@@ -1,6 +1,7 @@
 // Labels on the demo's buttons and screens, drawn with the system's CJK font (the outline font
 // the game's bitmap fonts are rendered from).
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "tools/demo_art/canvas.h"

@@ -1,6 +1,7 @@
 // The demo's pictures, drawn by code: framed panels, landscapes, a face, the walking sheet, the
 // buttons with their marks, and the battle's digits, gauge and icons.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "tools/demo_art/canvas.h"

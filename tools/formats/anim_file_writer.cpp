@@ -1,6 +1,9 @@
 // Animation file writer.
 #include "tools/formats/anim_file_writer.h"
 
+#include <cstddef>
+#include <memory>
+
 #include "base/byte_writer.h"
 #include "media/anim_file.h"
 

@@ -7,11 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <set>
+#include <type_traits>
+#include <utility>
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
+#include "world/map_records.h"
 #include "world/script_files.h"
 #include "world/script_opcodes.h"
 

@@ -1,6 +1,8 @@
 // Writes ZIP archives (stored or deflated entries), as the stage archives are made.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "keystore/crypto32/crypto32.h"
+#include "keystore/qlk_records.h"
+#include "keystore/quarlock.h"
 #include "tools/qlk_example/quarlock_loader.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // (LoadLibrary on Windows, dlopen elsewhere) and each of Quarlock's 47 exported names by
 // GetProcAddress or dlsym into a table of function pointers typed by the library's header.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #ifdef _WIN32
@@ -13,6 +14,7 @@
 #include <dlfcn.h>
 #endif
 
+#include "keystore/crypto32/crypto32.h"
 #include "keystore/quarlock.h"
 
 #define QUARLOCK_EXPORT_NAMES(X)                                                                           \
