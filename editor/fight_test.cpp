@@ -1,8 +1,8 @@
 // The battle tester's choices and the script instructions of its battle.
-#include "editor/fight_test.h"
-
+#include <cstdint>
 #include <cstring>
 
+#include "editor/fight_test.h"
 #include "gameplay/learned_moves.h"
 #include "gameplay/tables.h"
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/big5.h"
+#include "world/map_records.h"
 #include "world/script_files.h"
 
 void NewObjectName(const char* rowName, const char* suffix, char (&out)[20]) {

@@ -1,10 +1,12 @@
 // Row and move edits of the data tables for the editor's table dialogs.
 #include "editor/table_edit.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "base/big5.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 
 int PreviousRow(int current, int count) {
     if (count <= 0) return 0;

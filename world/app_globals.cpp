@@ -4,6 +4,9 @@
 // pixel layout and the full-screen switch.
 #include "world/app_globals.h"
 
+#include "world/map_world.h"
+#include "world/tile_set.h"
+
 VIDEO g_saveThumbnail;
 CellSet g_cellSets[kTileBankCount];
 VIDEO g_renderImage;

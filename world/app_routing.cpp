@@ -3,6 +3,7 @@
 
 #include "resources/zonewright/resource_ids.h"
 #include "world/game_state.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 
 bool IsMainWindowMessage(unsigned message) {

@@ -5,6 +5,7 @@
 
 #include "world/editor_state.h"
 #include "world/game_state.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 
 namespace {

@@ -1,7 +1,11 @@
 // The save thumbnail: nearest-neighbour sampling of the 640 by 480 screen.
 #include "world/map_thumbnail.h"
 
+#include <cstddef>
+#include <cstdint>
+
 #include "world/map_world.h"
+#include "world/world_surface.h"
 
 void ScaleToThumbnail(const PixelPlane& screen, VIDEO& image) {
     const int w = image.GetWidth();

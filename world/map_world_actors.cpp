@@ -1,18 +1,22 @@
 // MapWorld: placing and removing actors of every kind, the party's follower chain, the
 // placed-actor registry, placed, one-shot and held animations, and the path objects that scripts
 // wait for.
+#include <cstdint>
 #include <cstring>
 
 #include "base/big5.h"
-#include "gameplay/tables.h"
-#include "media/error_log.h"
-#include "world/map_world.h"
 #include "gameplay/party.h"
+#include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "world/editor_state.h"
+#include "media/anim.h"
+#include "media/error_log.h"
 #include "media/present_screen.h"
 #include "media/text.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "world/map_records.h"
+#include "world/map_world.h"
+#include "world/walker.h"
 
 namespace {
 constexpr int kObjectStepInterval = 400;

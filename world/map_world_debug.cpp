@@ -1,18 +1,21 @@
 // MapWorld: what Debug mode and the editor show over the frame: the marked cells, the three
 // diagnostic lines and the editor's status line.
+#include <cstdint>
 #include <cstdio>
 
 #include "gameplay/battle_rules.h"
-#include "media/display_shapes.h"
-#include "world/script_files.h"
-#include "world/map_world.h"
-#include "world/map_world_debug.h"
 #include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "world/editor_state.h"
+#include "media/display_shapes.h"
 #include "media/present_screen.h"
 #include "media/text.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "world/map_records.h"
+#include "world/map_world.h"
+#include "world/map_world_debug.h"
+#include "world/script_files.h"
 #include "world/tile_set.h"
+#include "world/world_surface.h"
 
 char g_debugCaption[kDebugCaptionSize] = {};
 int g_walkFromX = 0, g_walkFromY = 0, g_walkToX = 0, g_walkToY = 0;

@@ -2,14 +2,20 @@
 // the selection and its edit copy, new and deleted objects, and the object labels.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "base/big5.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
+#include "media/anim.h"
 #include "world/editor_state.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/tile_set.h"
+#include "world/walker.h"
+#include "world/world_surface.h"
 
 namespace {
 

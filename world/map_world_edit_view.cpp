@@ -1,12 +1,20 @@
 // MapWorld: the editor's frame: the view with its cell marks, the objects and the edit cursor's
 // outlines, the plain view of one overlay layer with its heights, and single tiles.
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "media/anim.h"
+#include "media/blit_clip.h"
 #include "media/display_shapes.h"
+#include "media/video.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/scene_lock.h"
 #include "world/tile_set.h"
+#include "world/walker.h"
+#include "world/world_surface.h"
 
 namespace {
 

@@ -11,10 +11,12 @@
 #include "gameplay/story_flags.h"
 #include "media/error_log.h"
 #include "world/game_state.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/map_world_links.h"
 #include "world/stage.h"
 #include "world/tile_set.h"
+#include "world/walker.h"
 #include "world/world_surface.h"
 
 int g_encountersOn = 0;

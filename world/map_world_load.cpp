@@ -1,4 +1,5 @@
 // MapWorld: loading a map file and the object file beside it.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,8 +9,10 @@
 #include "media/error_log.h"
 #include "world/map_file.h"
 #include "world/map_file_backgrounds.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/map_world_links.h"
+#include "world/walker.h"
 
 namespace {
 

@@ -1,17 +1,23 @@
 // MapWorld: the objects drawn over the map window each frame: treasure boxes, placed animations,
 // the one-shot and held animations and the actors in order of their y, depth-tested against the
 // map's overlays; and what lies under the pointer.
+#include <cstdint>
 #include <cstdio>
+#include <utility>
 
-#include "world/script_files.h"
-#include "world/map_world.h"
-#include "world/map_world_debug.h"
 #include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "world/editor_state.h"
+#include "media/anim.h"
 #include "media/present_screen.h"
 #include "media/text.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "world/map_records.h"
+#include "world/map_world.h"
+#include "world/map_world_debug.h"
+#include "world/script_files.h"
 #include "world/tile_set.h"
+#include "world/walker.h"
+#include "world/world_surface.h"
 
 namespace {
 constexpr int kKeyFirstPixel = 1;

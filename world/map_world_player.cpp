@@ -1,6 +1,10 @@
 // MapWorld: the player's placement, its cell and the view that follows it.
+#include <cstdint>
+
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/tile_set.h"
+#include "world/walker.h"
 
 #include "media/error_log.h"
 

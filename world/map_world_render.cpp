@@ -2,11 +2,16 @@
 // both, and the window of the render image that a frame shows.
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "media/video.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/tile_set.h"
+#include "world/walker.h"
 
 namespace {
 // The 16 x 16 cell n of tile bank `bank` (0 to 4), or null when the bank is not loaded or the

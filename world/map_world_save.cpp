@@ -1,11 +1,15 @@
 // MapWorld: the map part of a saved game (the world's save header and the placed-actor registry).
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "base/big5.h"
 #include "gameplay/party.h"
 #include "media/stage_archive.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
+#include "world/walker.h"
 
 namespace {
 

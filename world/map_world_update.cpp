@@ -1,8 +1,12 @@
 // MapWorld: the per-tick update of the actors (the switched path, the SCRIPT objects' recorded
 // paths, queued and wandering steps, the walkers' movement) and the walking sound, and the tests
 // of whether a walk is done.
+#include <cstdint>
+
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/map_world_debug.h"
+#include "world/walker.h"
 
 namespace {
 // Path-point counts beyond the record's 100 points are taken as 100.

@@ -1,14 +1,20 @@
 // MapWorld: the walking orders: a click, the scripts' walks of the player, of party members and of
 // any walker, the arrow-key steps, the step back and the switched path, each a search on the
 // local path grid handed to the walker as a queue of diagonal steps.
+#include <cstdint>
+
 #include "base/interval_clock.h"
-#include "world/map_world.h"
-#include "world/map_world_debug.h"
 #include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "world/editor_state.h"
 #include "media/present_screen.h"
 #include "media/text.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "world/map_path.h"
+#include "world/map_records.h"
+#include "world/map_world.h"
+#include "world/map_world_debug.h"
+#include "world/step_list.h"
+#include "world/walker.h"
 
 namespace {
 constexpr int kPathStepCapacity = 1400;

@@ -1,10 +1,14 @@
 // MapWorld: writing the current map file, the object file and the object list, and the two
 // maintenance operations over them.
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/file_io.h"
 #include "media/error_log.h"
 #include "world/map_file.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/map_world_links.h"
 #include "world/map_writer.h"

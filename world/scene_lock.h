@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "media/blit_clip.h"
 #include "world/world_surface.h"
 
 class SceneLock {

@@ -3,17 +3,20 @@
 #include "world/script_interpreter.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/big5.h"
 #include "common/mesgbox_typing.h"
 #include "media/error_log.h"
 #include "world/game_state.h"
-#include "world/stage.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/script_opcodes.h"
+#include "world/stage.h"
 
 namespace {
 // The place a call instruction remembered, for "RETURN".

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "world/map_world_sound.h"
+
 char g_currentMusicPath[kMusicTextSize] = {};
 char g_rememberedMusicPath[kMusicTextSize] = {};
 char g_spareMusicTexts[2][kMusicTextSize] = {};

@@ -3,6 +3,7 @@
 // start-up installs (world/map_world_sound.h); without one, or without a digital driver, there is
 // no music and every operation here does nothing.
 #pragma once
+#include "platform/sound/sound_library.h"
 #include "world/map_world_sound.h"
 #include "world/stage.h"
 

@@ -1,13 +1,17 @@
 // The stage part of a saved game: the stage record, the script variables and the trigger flags.
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/big5.h"
-#include "world/map_world.h"
 #include "gameplay/tables_records.h"
+#include "media/present_screen.h"
+#include "media/stage_archive.h"
+#include "media/text.h"
 #include "media/video.h"
 #include "world/editor_state.h"
-#include "media/present_screen.h"
-#include "media/text.h"
+#include "world/map_world.h"
 #include "world/stage.h"
 #include "world/stage_music.h"
 #include "world/tile_set.h"

@@ -1,11 +1,11 @@
 // The tile banks' and pattern tables' published pointers, and the loader that fills the banks and
 // tables from the map folder (g_cellSets and g_tileTables are built with the program's other
 // global objects, in world/app_globals.cpp).
-#include "world/tile_set.h"
-
+#include <cstdint>
 #include <string>
 
 #include "world/stage.h"
+#include "world/tile_set.h"
 
 uint16_t* g_tileBanks[kTileBankCount] = {};
 int g_tilePatternCounts[kTilePatternTableCount] = {};

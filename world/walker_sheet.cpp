@@ -1,6 +1,9 @@
 // Walker: the sprite sheet, set-up from a WalkerSetup record, and drawing.
+#include <cstdint>
 #include <cstring>
 
+#include "media/video.h"
+#include "world/step_list.h"
 #include "world/walker.h"
 
 namespace {

@@ -1,13 +1,20 @@
 // The attack-move dialog: the characters of the attack table with their move lists, each move's
 // fields and icon; while a battle runs, the current member casts the move shown.
+#include <windows.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 
+#include "editor/table_edit.h"
+#include "editor/win32/editor_dialog.h"
 #include "editor/win32/table_dialog.h"
 #include "editor/win32/table_dialogs.h"
 #include "gameplay/fight_messages.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
 #include "world/game_state.h"
 #include "world/win32/main_window.h"
 

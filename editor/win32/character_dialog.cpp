@@ -1,13 +1,19 @@
 // The character dialog: the character table's records with the character's animated portrait,
 // and the way to the attack dialog of the same character.
+#include <windows.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
+#include "editor/table_edit.h"
+#include "editor/win32/editor_dialog.h"
 #include "editor/win32/table_dialog.h"
 #include "editor/win32/table_dialogs.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
+#include "media/video.h"
 
 VIDEO g_characterSheet;
 

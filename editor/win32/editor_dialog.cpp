@@ -6,6 +6,7 @@
 #include "base/big5.h"
 #include "world/editor_state.h"
 #include "world/game_state.h"
+#include "world/map_records.h"
 #include "world/script_files.h"
 #include "world/win32/editor_message_box.h"
 #include "world/win32/main_window.h"

@@ -9,7 +9,9 @@
 #include "editor/win32/table_dialogs.h"
 #include "gameplay/inventory.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "world/game_state.h"
+#include "world/script_files.h"
 #include "world/script_interpreter.h"
 #include "world/win32/main_window.h"
 

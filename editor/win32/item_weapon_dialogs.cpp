@@ -1,15 +1,21 @@
 // The item and weapon dialogs: one table each, a kind (and for weapons a shape) by radio buttons,
 // an icon number with its cell drawn, and the current thing added to the bag.
+#include <windows.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string>
 
+#include "editor/table_edit.h"
+#include "editor/win32/editor_dialog.h"
 #include "editor/win32/table_dialog.h"
 #include "editor/win32/table_dialogs.h"
 #include "gameplay/inventory.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "gameplay/thing_texts.h"
+#include "media/video.h"
 
 VIDEO g_itemIcons;
 VIDEO g_weaponIcons;

@@ -4,15 +4,16 @@
 #include <cstdio>
 
 #include "editor/map_object_tables.h"
+#include "editor/win32/editor_dialog.h"
 #include "editor/win32/map_object_panel.h"
 #include "editor/win32/object_dialogs.h"
-#include "editor/win32/editor_dialog.h"
+#include "world/editor_input.h"
 #include "world/editor_state.h"
 #include "world/map_file_names.h"
 #include "world/map_world.h"
 #include "world/stage.h"
-#include "world/win32/map_file_listing.h"
 #include "world/win32/main_window.h"
+#include "world/win32/map_file_listing.h"
 
 namespace {
 enum : int { kFolder = 1095, kMaps = 1089, kLoad = 1094, kSave = 1088, kQuit = 1085 };

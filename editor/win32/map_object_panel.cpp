@@ -1,14 +1,17 @@
 // The map-object panel.
 #include "editor/win32/map_object_panel.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/big5.h"
 #include "editor/map_object_tables.h"
 #include "editor/panel_texts.h"
 #include "editor/win32/editor_dialog.h"
 #include "editor/win32/map_file_dialog.h"
+#include "world/editor_input.h"
 #include "world/editor_state.h"
 #include "world/map_file_names.h"
 #include "world/map_records.h"

@@ -1,11 +1,16 @@
 // The monster dialog: the monster table's records with their up to six moves.
+#include <windows.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
+#include "editor/table_edit.h"
+#include "editor/win32/editor_dialog.h"
 #include "editor/win32/table_dialog.h"
 #include "editor/win32/table_dialogs.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 
 namespace {
 enum : int {

@@ -2,6 +2,7 @@
 #include "editor/win32/object_dialogs.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -10,14 +11,15 @@
 #include "editor/map_object_tables.h"
 #include "editor/win32/editor_dialog.h"
 #include "gameplay/tables.h"
-#include "world/game_state.h"
-#include "world/map_records.h"
 #include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "world/editor_state.h"
-#include "world/map_world.h"
 #include "media/present_screen.h"
 #include "media/text.h"
+#include "media/video.h"
+#include "world/editor_input.h"
+#include "world/editor_state.h"
+#include "world/game_state.h"
+#include "world/map_records.h"
+#include "world/map_world.h"
 #include "world/script_files.h"
 #include "world/win32/main_window.h"
 

@@ -1,6 +1,7 @@
 // The shared behaviour of the data-table dialogs.
 #include "editor/win32/table_dialog.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 

@@ -5,6 +5,8 @@
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
+
 #include "editor/table_edit.h"
 #include "editor/win32/editor_dialog.h"
 #include "media/video.h"

@@ -2,6 +2,8 @@
 #include "editor/win32/tool_window.h"
 
 #include <cstring>
+#include <cwchar>
+#include <initializer_list>
 
 namespace {
 constexpr char kClassName[] = "工具";

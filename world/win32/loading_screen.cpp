@@ -2,11 +2,16 @@
 #include "world/win32/loading_screen.h"
 
 #include <windows.h>
+#include <ddraw.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "media/blit_clip.h"
 #include "media/present_screen.h"
+#include "media/stage_archive.h"
+#include "media/video.h"
 #include "media/win32/display.h"
 #include "media/win32/display_present.h"
 #include "media/win32/surface_lock.h"

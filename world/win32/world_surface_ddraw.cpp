@@ -1,6 +1,9 @@
 // The world's surface over DirectDraw and its pointer over the cursor.
 #include "world/win32/world_surface_ddraw.h"
 
+#include <windows.h>
+
+#include <cstddef>
 #include <cstring>
 
 #include "media/win32/display.h"

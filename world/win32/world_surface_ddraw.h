@@ -2,9 +2,11 @@
 // 16-bit pixels with GDI text on it, and the pointer read with GetCursorPos.
 #pragma once
 #include <windows.h>
-
 #include <ddraw.h>
 
+#include <cstdint>
+
+#include "media/blit_clip.h"
 #include "world/world_surface.h"
 
 class DirectDrawWorldSurface : public WorldSurface {
