@@ -1,6 +1,8 @@
 // GrListModel: the icon list's entries, scrolling and selection.
 #include "common/gruser_list.h"
 
+#include <memory>
+
 GrFrameRect GrListIconRect(int icon) {
     if (icon < 0) return {0, 0, 0, 0};
     int left = icon % kGrListIconsPerRow * kGrListIconSize, top = icon / kGrListIconsPerRow * kGrListIconSize;

@@ -4,8 +4,12 @@
 // Action pairs in the queue: (s + 1, -(t + 1)) party slot s attacks or plays its move against
 // monster t; (s + 1, -(t + 1000)) party slot s uses its queued item, t its monster target;
 // (-(s + 1), m + 1) monster m acts against party slot s.
+#include <cstdint>
+
 #include "base/game_random.h"
 #include "gameplay/battle_rules.h"
+#include "gameplay/battle_shell.h"
+#include "gameplay/battle_stage.h"
 #include "gameplay/encounters.h"
 #include "gameplay/fight_scene.h"
 #include "gameplay/inventory.h"
@@ -13,16 +17,18 @@
 #include "gameplay/party_status.h"
 #include "gameplay/rewards.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
+#include "media/anim.h"
 #include "media/error_log.h"
 #include "media/present.h"
-#include "world/game_state.h"
-#include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "world/editor_state.h"
-#include "world/map_world.h"
 #include "media/present_screen.h"
 #include "media/text.h"
+#include "media/video.h"
+#include "world/editor_state.h"
+#include "world/game_state.h"
+#include "world/map_world.h"
 #include "world/stage_music.h"
+#include "world/step_list.h"
 
 namespace {
 constexpr int kItemPairBase = 1000;

@@ -1,22 +1,26 @@
 // The battle's window procedures: the orders of the command bar and the hot-spot windows, and the
 // battle tester's keys with its frame.
+#include <cstdint>
 #include <cstdio>
 
+#include "base/interval_clock.h"
 #include "common/grcmctrl.h"
+#include "gameplay/battle_shell.h"
+#include "gameplay/battle_stage.h"
 #include "gameplay/encounters.h"
 #include "gameplay/fight_messages.h"
 #include "gameplay/fight_scene.h"
 #include "gameplay/party.h"
 #include "gameplay/party_stats.h"
 #include "gameplay/tables.h"
-#include "media/error_log.h"
-#include "base/interval_clock.h"
 #include "gameplay/tables_records.h"
+#include "media/error_log.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 #include "media/video.h"
 #include "world/editor_state.h"
 #include "world/map_world.h"
-#include "media/present_screen.h"
-#include "media/text.h"
+#include "world/step_list.h"
 
 int g_testMonster = 0;
 int g_testMonsterMove = 0;

@@ -10,8 +10,11 @@
 // Draws of a monster's move: the move itself (the stage), r, then a; then per member hit, in slot
 // order, the ailment roll when the monster has an attribute (one outside 1 to 4 inflicts nothing
 // but still rolls). Drops are rolled as monsters fall, after every damage roll of the action.
+#include <cstdint>
+
 #include "base/game_random.h"
 #include "gameplay/battle_rules.h"
+#include "gameplay/battle_stage.h"
 #include "gameplay/encounters.h"
 #include "gameplay/fight_scene.h"
 #include "gameplay/party.h"
@@ -21,11 +24,11 @@
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
+#include "media/present_screen.h"
+#include "media/text.h"
 #include "media/video.h"
 #include "world/editor_state.h"
 #include "world/map_world.h"
-#include "media/present_screen.h"
-#include "media/text.h"
 
 namespace {
 enum MoveType { kAttackOne = 0, kAttackAll = 1, kHealSelf = 2, kHealChosen = 3, kHealAll = 4 };

@@ -2,22 +2,25 @@
 // the stage modes.
 #include "gameplay/fight_stage.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "gameplay/encounters.h"
+#include "gameplay/fight_scene.h"
 #include "gameplay/party.h"
 #include "gameplay/party_status.h"
 #include "gameplay/tables.h"
-#include "media/error_log.h"
-#include "media/sound_device.h"
-#include "world/app_globals.h"
 #include "gameplay/tables_records.h"
+#include "media/error_log.h"
+#include "media/present_screen.h"
+#include "media/sound_device.h"
+#include "media/text.h"
 #include "media/video.h"
+#include "world/app_globals.h"
 #include "world/editor_state.h"
 #include "world/map_world.h"
-#include "media/present_screen.h"
-#include "media/text.h"
 #include "world/stage.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // their sounds, the ring of monsters turning its target to the front, the member stepping up,
 // the floating numbers, the gauges and the background.
 #pragma once
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>

@@ -1,11 +1,19 @@
 // FightStage's frame: the background, the animations of each mode in their order and styles, the
 // floating numbers and the gauges, and the copy to the surface.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "gameplay/battle_stage.h"
 #include "gameplay/fight_stage.h"
 #include "gameplay/party.h"
 #include "gameplay/party_status.h"
+#include "gameplay/stage_surface.h"
+#include "gameplay/tables_records.h"
+#include "media/anim.h"
+#include "media/blit_clip.h"
+#include "media/video.h"
 
 namespace {
 constexpr int kDigitCell = 16;

@@ -1,9 +1,12 @@
 // The command bar's list entries and bar widths.
 #include "gameplay/fight_window_lists.h"
 
+#include <cstdint>
+
 #include "gameplay/inventory.h"
 #include "gameplay/learned_moves.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 
 namespace {
 constexpr int kBarWidth = 80;

@@ -1,12 +1,14 @@
 // The item-use rules outside battle.
 #include "gameplay/item_use.h"
 
+#include <cstdint>
 #include <string>
 
 #include "gameplay/learned_moves.h"
 #include "gameplay/party.h"
 #include "gameplay/party_status.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "gameplay/magic_effect.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "media/error_log.h"

@@ -5,6 +5,7 @@
 
 #include "base/big5.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 
 namespace {
 // A record's name field need not be terminated (saved games store records raw).

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gameplay/party.h"
+#include "gameplay/tables_records.h"
 
 namespace {
 CharacterRecord* Record(int slot) { return IsPartyRecordSlot(slot) ? &g_partyRecords[slot] : nullptr; }

@@ -11,6 +11,7 @@
 #include "gameplay/party.h"
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "media/error_log.h"
 
 int g_money = 0;

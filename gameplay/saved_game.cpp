@@ -16,6 +16,7 @@
 #include "gameplay/party_stats.h"
 #include "gameplay/rewards.h"
 #include "gameplay/tables.h"
+#include "media/video.h"
 #include "world/app_globals.h"
 #include "world/map_world.h"
 #include "world/stage.h"

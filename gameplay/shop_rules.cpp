@@ -7,6 +7,7 @@
 #include "gameplay/inventory.h"
 #include "gameplay/rewards.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "gameplay/thing_texts.h"
 
 namespace {

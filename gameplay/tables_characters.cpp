@@ -7,11 +7,14 @@
 //               扺抗力 回復值
 //
 // 生命值 and 生命值上限 load scaled by their tunables; "#" stands for an empty text.
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "gameplay/tables_scaling.h"
 #include "gameplay/tables_text.h"
 #include "world/map_world.h"

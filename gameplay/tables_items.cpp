@@ -5,11 +5,14 @@
 //   count rows: 圖示 名稱 種類 體力 魔法 買 賣 等級限制 功力限制 訊息 額外資訊
 //
 // 體力 and 魔法 load scaled by their tunables; "#" stands for an empty text.
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "gameplay/tables_scaling.h"
 #include "gameplay/tables_text.h"
 

@@ -11,11 +11,14 @@
 // 檔案 and 減少法力 to 最大攻擊力 belong to the row's move; the other columns are the monster's,
 // repeated on every row, and the last row's values stand. The attacks, HP, MP and money load
 // scaled by their tunables; 編號 is replaced by the monster's index; "#" stands for an empty text.
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "gameplay/tables_scaling.h"
 #include "gameplay/tables_text.h"
 

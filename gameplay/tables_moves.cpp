@@ -10,11 +10,14 @@
 //
 // The damage columns load scaled by their tunable; the magic start is read as 0 whatever the
 // file says; "#" stands for an empty text.
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "gameplay/tables_scaling.h"
 #include "gameplay/tables_text.h"
 

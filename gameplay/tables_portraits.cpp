@@ -1,9 +1,11 @@
 // The portrait table "屬性\肖像對照.txt": a count, then that many rows of a speaker or portrait
 // key and the picture that shows it. No caption; the game never writes it.
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "gameplay/tables_text.h"
 
 namespace {

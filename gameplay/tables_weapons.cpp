@@ -7,10 +7,13 @@
 //
 // Nothing is scaled. The 買 column holds the price the shops pay (sellPrice) and 賣 the price
 // they charge (buyPrice), the reverse of the item table. "#" stands for an empty text.
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "gameplay/tables_text.h"
 
 namespace {

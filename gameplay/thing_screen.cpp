@@ -1,11 +1,16 @@
 // The item screen's areas and the drag of things between the bag, the grid and the equipment.
 #include "gameplay/thing_screen.h"
 
+#include <cstdint>
+#include <string>
+
 #include "gameplay/inventory.h"
 #include "gameplay/learned_moves.h"
 #include "gameplay/party.h"
 #include "gameplay/party_stats.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
+#include "gameplay/thing_texts.h"
 
 const ThingRect kEquipmentSlotRects[kEquipmentSlots] = {
     {46, 127, 30, 60}, {117, 103, 60, 60}, {80, 49, 30, 30}, {220, 187, 30, 30}, {220, 127, 30, 30}};

@@ -5,6 +5,7 @@
 
 #include "gameplay/party.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 
 namespace {
 

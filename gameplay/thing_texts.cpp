@@ -9,6 +9,7 @@
 #include "base/big5.h"
 #include "gameplay/party.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The weapon grid: 5 by 10 cells, a weapon taking one, two or four of them by its shape.
 #include "gameplay/inventory.h"
-
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "media/error_log.h"
 
 int g_weaponBag[kWeaponGridCells] = {};

@@ -3,8 +3,12 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <cstdint>
+
+#include "common/grcmctrl.h"
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
+#include "media/video.h"
 #include "media/win32/display_present.h"
 
 namespace {

@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <cstdint>
+
+#include "common/grcmctrl.h"
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
 #include "gameplay/fight_messages.h"

@@ -3,8 +3,13 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <cstdint>
+
+#include "common/grcmctrl.h"
+#include "common/grscroll.h"
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
+#include "media/video.h"
 
 namespace {
 

@@ -1,8 +1,12 @@
 // GrWindow: a picture panel that hands its buttons' clicks on to its parent.
 #include <windows.h>
 
+#include <cstdint>
+
+#include "common/grcmctrl.h"
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
+#include "media/video.h"
 #include "media/win32/display_present.h"
 
 namespace {

@@ -6,7 +6,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "common/grcmctrl.h"
+#include "common/grscroll.h"
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
 #include "media/win32/display_present.h"

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+
 #include "common/gruser_list.h"
 #include "media/video.h"
 

@@ -3,11 +3,13 @@
 // answer to its question.
 #include "common/win32/mesgbox.h"
 
+#include "base/interval_clock.h"
+#include "common/grcmctrl.h"
+#include "common/mesgbox.h"
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
 #include "media/win32/display_present.h"
 #include "media/win32/text_window.h"
-#include "base/interval_clock.h"
 
 namespace {
 

@@ -1,16 +1,23 @@
 // GrUserBuyView: painting both lists, pressing and selecting their lines, the buy, sell, exit and
 // paging buttons.
+#include <windows.h>
 #include <windowsx.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
+#include "common/grcmctrl.h"
 #include "common/mesgbox.h"
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
 #include "gameplay/rewards.h"
+#include "gameplay/shop_rules.h"
 #include "gameplay/tables.h"
+#include "gameplay/thing_texts.h"
 #include "gameplay/win32/game_windows.h"
 #include "gameplay/win32/shop_views.h"
+#include "media/video.h"
 #include "media/win32/display_present.h"
 #include "media/win32/text_window.h"
 

@@ -1,8 +1,12 @@
 // The game's battle stage over DirectDraw.
 #pragma once
+#include <ddraw.h>
+
 #include <optional>
 
 #include "gameplay/fight_stage.h"
+#include "gameplay/stage_surface.h"
+#include "media/blit_clip.h"
 #include "media/win32/surface_lock.h"
 
 // Locks DirectDraw surfaces as 16-bit planes for the stage.

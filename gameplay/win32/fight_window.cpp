@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "common/grcmctrl.h"
+#include "common/gruser_list.h"
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
 #include "common/win32/gruser_list_view.h"
@@ -13,6 +16,7 @@
 #include "gameplay/inventory.h"
 #include "gameplay/learned_moves.h"
 #include "gameplay/party.h"
+#include "gameplay/tables_records.h"
 #include "gameplay/win32/screen_window.h"
 #include "media/win32/display_present.h"
 #include "media/win32/text_window.h"

@@ -2,6 +2,8 @@
 // records, and the order in which they are made.
 #include "gameplay/win32/game_windows.h"
 
+#include "common/grcmctrl.h"
+#include "common/mesgbox.h"
 #include "common/win32/grcmctrl.h"
 #include "common/win32/mesgbox.h"
 #include "gameplay/gruser.h"
@@ -12,6 +14,7 @@
 #include "gameplay/win32/thing_window.h"
 #include "gameplay/win32/title_window.h"
 #include "media/error_log.h"
+#include "media/video.h"
 #include "world/app_globals.h"
 
 HWND g_userWindows[kUserWindowCount] = {};

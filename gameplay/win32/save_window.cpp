@@ -2,6 +2,8 @@
 // picking a slot, and saving or loading it.
 #include "gameplay/win32/save_window.h"
 
+#include <string>
+
 #include "common/grcmctrl.h"
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"

@@ -1,4 +1,6 @@
 // The messages both shop views answer alike.
+#include <windows.h>
+
 #include "common/grcmctrl.h"
 #include "gameplay/win32/shop_views.h"
 

@@ -6,14 +6,16 @@
 
 #include <cstdio>
 
+#include "base/interval_clock.h"
+#include "common/grcmctrl.h"
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
 #include "gameplay/party.h"
 #include "gameplay/party_stats.h"
+#include "gameplay/tables_records.h"
 #include "media/win32/display_present.h"
 #include "media/win32/text_window.h"
 #include "world/app_globals.h"
-#include "base/interval_clock.h"
 
 namespace {
 

@@ -6,16 +6,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "common/grcmctrl.h"
 #include "common/grscroll.h"
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
 #include "gameplay/inventory.h"
+#include "gameplay/item_use.h"
 #include "gameplay/learned_moves.h"
 #include "gameplay/party.h"
 #include "gameplay/rewards.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "gameplay/thing_screen_texts.h"
+#include "gameplay/thing_texts.h"
 #include "media/win32/display_present.h"
 #include "media/win32/text_window.h"
 #include "world/game_state.h"
