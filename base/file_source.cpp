@@ -2,6 +2,7 @@
 #include "base/file_source.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 FileSource::FileSource(const char* path) : file_(path ? std::fopen(path, "rb") : nullptr) {}

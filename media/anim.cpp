@@ -1,14 +1,16 @@
 // SpriteAnim's life cycle: opening, stepping, playing ranges, preloading and reading frames.
 #include "media/anim.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
+#include <utility>
 
+#include "base/interval_clock.h"
 #include "media/anim_rle.h"
 #include "media/error_log.h"
 #include "media/video_display.h"
 #include "media/video_pixels.h"
-#include "base/interval_clock.h"
 
 
 SpriteAnim::SpriteAnim() : header_(std::make_unique<AnimHeader>()) {

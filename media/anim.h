@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/file_source.h"
 #include "media/anim_file.h"
 #include "media/video.h"
 

@@ -1,5 +1,10 @@
 // SpriteAnim's drawing into scene buffers and images.
+#include <cstdint>
+#include <memory>
+
 #include "media/anim.h"
+#include "media/anim_file.h"
+#include "media/video.h"
 
 int SpriteAnim::DrawnFrame() const {
     if (!showing_ || !frame_.GetBuffer() || current_ < 0 || current_ >= header_->table.frameCount) return -1;

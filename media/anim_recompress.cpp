@@ -1,11 +1,16 @@
 // SpriteAnim's frame encoder and the recompressor that rewrites a file with encoded frames.
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "base/byte_writer.h"
 #include "base/file_io.h"
+#include "base/file_source.h"
 #include "media/anim.h"
+#include "media/anim_file.h"
 #include "media/anim_rle.h"
 #include "media/error_log.h"
 

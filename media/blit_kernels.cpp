@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 
+#include "media/blit_loops.h"
+#include "media/blit_rules.h"
 #include "media/video_display.h"
 
 namespace {

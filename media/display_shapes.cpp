@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "media/blit_kernels.h"
+#include "media/video.h"
 
 PixelPlane CutToScene(const PixelPlane& plane) {
     PixelPlane cut = plane;

@@ -2,11 +2,13 @@
 #include "media/present.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "media/blit_rules.h"
 #include "media/display_shapes.h"
 #include "media/present_screen.h"
+#include "media/video.h"
 #include "media/video_display.h"
 
 int g_screenEffectMode = kEffectNone;

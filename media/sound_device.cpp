@@ -1,6 +1,7 @@
 // OpenDigitalDriver: the rate, sample size and output path fallbacks.
 #include "media/sound_device.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 

@@ -2,7 +2,9 @@
 #include "media/stage_archive.h"
 
 #include <unzip.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>

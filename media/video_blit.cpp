@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "media/blit_kernels.h"
+#include "media/blit_loops.h"
+#include "media/blit_rules.h"
 #include "media/video.h"
 #include "media/video_display.h"
 #include "media/video_pixels.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "media/blit_kernels.h"
+#include "media/blit_loops.h"
 #include "media/video.h"
 #include "media/video_display.h"
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "media/blit_kernels.h"
+#include "media/blit_loops.h"
+#include "media/blit_rules.h"
 #include "media/dirty_rect.h"
 #include "media/video.h"
 #include "media/video_display.h"

@@ -1,5 +1,6 @@
 // SpriteAnim's drawing onto DirectDraw surfaces.
 #include "media/anim.h"
+#include "media/video.h"
 
 void SpriteAnim::DrawToSurfaceAt(int x, int y, IDirectDrawSurface4* surface, int multiply) const {
     if (DrawnFrame() < 0 || !surface) return;

@@ -1,5 +1,8 @@
 // Palette pictures on DirectDraw surfaces: DIB bitmaps drawn through a surface's device context,
 // a .bmp shown on the screen, and a colour key found through GDI.
+#include <windows.h>
+#include <ddraw.h>
+
 #include <cstring>
 
 #include "media/dib_bitmap.h"

@@ -1,6 +1,13 @@
 // Pixel copies between two DirectDraw surfaces: shadowed, keyed on the whole surface, and keyed
 // blocks.
+#include <windows.h>
+#include <ddraw.h>
+
+#include <cstdint>
+
+#include "media/blit_clip.h"
 #include "media/blit_kernels.h"
+#include "media/blit_loops.h"
 #include "media/video_pixels.h"
 #include "media/win32/display.h"
 #include "media/win32/surface_lock.h"

@@ -1,4 +1,7 @@
 // The texts of DirectDraw's results and the DirectDraw error box.
+#include <windows.h>
+#include <ddraw.h>
+
 #include "media/win32/display.h"
 
 namespace {

@@ -1,8 +1,11 @@
 // PresentFrame and the presentation of the back buffer without the composition image.
 #include "media/win32/display_present.h"
 
+#include <ddraw.h>
+
 #include <algorithm>
 
+#include "media/blit_clip.h"
 #include "media/dirty_rect.h"
 #include "media/present.h"
 #include "media/video_display.h"

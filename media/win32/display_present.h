@@ -6,6 +6,8 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+
 #include "media/present_convert.h"
 #include "media/video.h"
 

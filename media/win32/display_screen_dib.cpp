@@ -1,5 +1,10 @@
 // The screen DIB, the window blits into the composition image, the gradient and the captures.
+#include <windows.h>
+
+#include <cstdint>
+
 #include "media/present_screen.h"
+#include "media/video.h"
 #include "media/win32/display.h"
 #include "media/win32/display_present.h"
 

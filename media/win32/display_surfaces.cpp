@@ -1,7 +1,12 @@
 // Work on existing surfaces: clearing, restoring, drawing on the back buffer, fast blits between
 // the back buffer and the scratch surface, colour keys and palettes.
+#include <windows.h>
+#include <ddraw.h>
+
+#include <cstdint>
 #include <initializer_list>
 
+#include "media/blit_clip.h"
 #include "media/display_shapes.h"
 #include "media/win32/display.h"
 #include "media/win32/surface_lock.h"

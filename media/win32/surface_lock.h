@@ -1,8 +1,10 @@
 // Locking DirectDraw surfaces for the game's own pixel loops.
 #pragma once
 #include <windows.h>
-
 #include <ddraw.h>
+
+#include <cstddef>
+#include <cstdint>
 
 #include "media/blit_clip.h"
 

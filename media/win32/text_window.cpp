@@ -1,6 +1,8 @@
 // Text in windows: window-relative text drawing and glyphs through GDI.
 #include "media/win32/text_window.h"
 
+#include <cstdint>
+
 #include "media/present_screen.h"
 #include "media/text.h"
 #include "media/video_display.h"

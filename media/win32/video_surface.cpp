@@ -1,10 +1,11 @@
 // VIDEO blits whose target or source is a DirectDraw surface.
 #include <windows.h>
-
 #include <ddraw.h>
 
 #include <algorithm>
+#include <cstdint>
 
+#include "media/blit_clip.h"
 #include "media/blit_kernels.h"
 #include "media/video.h"
 #include "media/video_display.h"

@@ -2,6 +2,7 @@
 #include "platform/sound/mp3_frames.h"
 
 #include <cstring>
+#include <utility>
 
 #include "base/byte_reader.h"
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/sound/sound_backend.h"
 #include "platform/sound/stream_mixer.h"

@@ -2,6 +2,7 @@
 #include "platform/sound/stream_mixer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/file_io.h"
 

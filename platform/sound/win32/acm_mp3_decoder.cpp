@@ -1,8 +1,15 @@
 // Layer III decoding through the audio compression manager's MPEG Layer-3 codec.
 #include <windows.h>
 #include <mmreg.h>
+#include <mmsystem.h>
 #include <msacm.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/sound/mp3_frames.h"
 #include "platform/sound/sound_backend.h"
 
 namespace {

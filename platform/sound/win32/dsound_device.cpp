@@ -2,12 +2,17 @@
 // cursor.
 #include <windows.h>
 #include <dsound.h>
+#include <mmsystem.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <thread>
 
+#include "platform/sound/sound_backend.h"
+#include "platform/sound/sound_library.h"
 #include "platform/sound/win32/pcm_devices.h"
 
 namespace {

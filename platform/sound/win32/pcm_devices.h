@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/sound/sound_backend.h"
+#include "platform/sound/sound_library.h"
 
 // The WAVEFORMATEX of a PCM format.
 WAVEFORMATEX ToWaveFormat(const SoundPcmFormat& format);

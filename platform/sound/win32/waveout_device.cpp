@@ -1,10 +1,17 @@
 // Output through waveOut: four buffers kept queued by a thread that refills each as it finishes.
-#include "platform/sound/win32/pcm_devices.h"
+#include <windows.h>
+#include <mmsystem.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <thread>
 #include <vector>
+
+#include "platform/sound/sound_backend.h"
+#include "platform/sound/sound_library.h"
+#include "platform/sound/win32/pcm_devices.h"
 
 namespace {
 
