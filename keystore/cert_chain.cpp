@@ -1,18 +1,25 @@
 // FormOneCertListElement and Qlk_GetMyCertificateChainByCertThumb.
 #include "keystore/cert_chain.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/asn1/log_format.h"
 #include "keystore/cert_list.h"
 #include "keystore/db_crl.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/export_guard.h"
+#include "keystore/log_file.h"
+#include "keystore/quarlock.h"
 #include "keystore/refusal_text.h"
+#include "keystore/x509/x509_signed.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 // Elements made from stored certificates, and the chains of stored certificates.
 #pragma once
+#include "keystore/crypto32/crypto32.h"
+#include "keystore/orbdex/db_conn.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 
 // Fills element from the stored certificate with the hexadecimal thumb: its encoding, its fields,

@@ -1,16 +1,25 @@
 // PrepareCertInfo and the element rules.
 #include "keystore/cert_info.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
-#include "keystore/asn1/log_format.h"
+#include "keystore/asn1/asn_primitive.h"
+#include "keystore/asn1/asn_time.h"
 #include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/exception_handle.h"
+#include "keystore/asn1/log_format.h"
 #include "keystore/dname_record.h"
+#include "keystore/log_file.h"
 #include "keystore/log_odbc_crypto.h"
+#include "keystore/quarlock.h"
 #include "keystore/serial_text.h"
+#include "keystore/x509/x509_algorithm.h"
 #include "keystore/x509/x509_certificate.h"
+#include "keystore/x509/x509_name.h"
 
 namespace {
 

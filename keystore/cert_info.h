@@ -1,6 +1,10 @@
 // The fields of one decoded certificate into its CERT_LIST_ELEMENT, and the rules on elements
 // that the chain and verification code share.
 #pragma once
+#include <cstdint>
+
+#include "keystore/crypto32/crypto32.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 
 class TBSCertificate;

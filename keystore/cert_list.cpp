@@ -3,13 +3,19 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
+#include "keystore/asn1/asn_any.h"
+#include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/asn1/log_format.h"
 #include "keystore/cert_info.h"
-#include "keystore/asn1/der_steps.h"
 #include "keystore/export_guard.h"
+#include "keystore/log_file.h"
 #include "keystore/log_odbc_crypto.h"
+#include "keystore/quarlock.h"
 #include "keystore/refusal_text.h"
+#include "keystore/x509/x509_extensions.h"
 #include "keystore/x509/x509_signed.h"
 
 CERT_LIST_ELEMENT* NewCertListElement(const char* what, const char* label) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "keystore/crypto32/crypto32.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 #include "keystore/x509/x509_signed.h"
 

@@ -1,15 +1,23 @@
 // The certificate and key queries on MYCERT: CA, PCA and UCA counts and thumbs at a time, the
 // PCA certificates, one certificate by thumb, and a public key by issuer and serial.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/asn1/log_format.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/export_guard.h"
+#include "keystore/log_file.h"
+#include "keystore/orbdex/db_conn.h"
+#include "keystore/qlk_records.h"
+#include "keystore/quarlock.h"
 #include "keystore/refusal_text.h"
+#include "keystore/x509/x509_certificate.h"
 #include "keystore/x509/x509_signed.h"
 
 namespace {

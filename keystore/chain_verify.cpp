@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 
 #include "keystore/asn1/asn_time.h"
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/asn1/log_format.h"
 #include "keystore/cert_chain.h"
 #include "keystore/cert_info.h"
@@ -19,6 +21,7 @@
 #include "keystore/db_mycert_query.h"
 #include "keystore/export_guard.h"
 #include "keystore/log_file.h"
+#include "keystore/quarlock.h"
 #include "keystore/thumb_text.h"
 #include "keystore/verify_signature.h"
 

@@ -1,6 +1,9 @@
 // Chain verification and import: the walk from a certificate up to something the store trusts,
 // and the storing of what it verified. Shared by the chain exports and the root-only import.
 #pragma once
+#include "keystore/crypto32/crypto32.h"
+#include "keystore/orbdex/db_conn.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 
 // Sets Visited to 0 on every element along Next.

@@ -1,11 +1,15 @@
 // The revocation-list exports: the revocation test, the stored list's information, encoding and
 // thumbs, the list count and the iteration over an issuer's revoked serials.
 #include <cstdint>
+#include <new>
 
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/db_crl.h"
 #include "keystore/db_layer.h"
 #include "keystore/export_guard.h"
 #include "keystore/log_file.h"
+#include "keystore/orbdex/db_conn.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 
 extern "C" {

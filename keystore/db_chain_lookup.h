@@ -2,7 +2,11 @@
 // certificate it meets, asking at once whether CRLENTRY lists the certificate and whether MYCERT
 // holds it.
 #pragma once
+#include <cstdint>
+
 #include "keystore/db_layer.h"
+#include "keystore/orbdex/db_conn.h"
+#include "keystore/qlk_records.h"
 
 class DbChainLookup {
 public:

@@ -12,6 +12,7 @@
 #include "keystore/log_odbc_crypto.h"
 #include "keystore/orbdex/orbdex.h"
 #include "keystore/quarlock.h"
+#include "odbc_headers.h"
 
 namespace {
 

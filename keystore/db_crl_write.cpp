@@ -1,6 +1,7 @@
 // Writers of the revocation-list tables: the CRL row, the entries of a list and the marks they put
 // on revoked certificates and keys.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -12,7 +13,10 @@
 #include "keystore/db_layer.h"
 #include "keystore/log_file.h"
 #include "keystore/log_odbc_crypto.h"
+#include "keystore/orbdex/db_conn.h"
 #include "keystore/orbdex/orbdex.h"
+#include "keystore/qlk_records.h"
+#include "odbc_headers.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // database layer's DB_ codes; every condition also requires OWN_ID = owner; thumbs are the
 // 40-character hexadecimal texts; usage is the four '0'/'1' characters of the IS_FOR_ columns.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "keystore/asn1/log_format.h"
 #include "keystore/log_file.h"

@@ -5,6 +5,7 @@
 // Every value an operation passes to the database is a bound parameter; the only text formed into
 // a statement is a table name, whose schema Orbdex keeps to a plain identifier (checked here too).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>

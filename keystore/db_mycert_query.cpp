@@ -9,6 +9,7 @@
 #include "keystore/asn1/log_format.h"
 #include "keystore/cert_list.h"
 #include "keystore/db_layer.h"
+#include "keystore/log_file.h"
 #include "keystore/log_odbc_crypto.h"
 #include "keystore/quarlock.h"
 

@@ -1,7 +1,9 @@
 // The exported hexadecimal and time utilities: BinaryToString, StringToBinary, MapUtctimeToCCYY.
 #include <cstddef>
 #include <cstring>
+#include <new>
 
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/export_guard.h"
 #include "keystore/quarlock.h"
 

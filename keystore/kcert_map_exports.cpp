@@ -1,13 +1,18 @@
 // The key-certificate map exports: the owner's keys from generation to retirement.
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/caller_data.h"
 #include "keystore/db_kcert_map.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/export_guard.h"
 #include "keystore/log_file.h"
+#include "keystore/orbdex/db_conn.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 
 namespace {

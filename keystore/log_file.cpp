@@ -2,10 +2,10 @@
 #include "keystore/log_file.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-
 #include <string>
 
 #include "keystore/asn1/large_list_trace.h"

@@ -1,10 +1,17 @@
 // Qlk_CalPkThumb: the SHA-1 of the DER SubjectPublicKeyInfo of an RSA key given by its parts.
+#include <cstdint>
+#include <new>
 #include <vector>
 
-#include "keystore/asn1/log_format.h"
+#include "keystore/asn1/asn_primitive.h"
 #include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/exception_handle.h"
+#include "keystore/asn1/log_format.h"
+#include "keystore/crypto32/crypto32.h"
 #include "keystore/export_guard.h"
+#include "keystore/log_file.h"
 #include "keystore/log_odbc_crypto.h"
+#include "keystore/quarlock.h"
 #include "keystore/x509/x509_algorithm.h"
 
 namespace {

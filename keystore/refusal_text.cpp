@@ -2,6 +2,7 @@
 #include "keystore/refusal_text.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "keystore/log_file.h"

@@ -1,12 +1,20 @@
 // The root-only import: new roots trusted through the hashed root key of an older root that is
 // stored or trusted in the same list, and the check of roots the import could not anchor.
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <string>
 
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/cert_info.h"
 #include "keystore/chain_verify.h"
+#include "keystore/crypto32/crypto32.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/export_guard.h"
+#include "keystore/orbdex/db_conn.h"
+#include "keystore/qlk_records.h"
+#include "keystore/quarlock.h"
 #include "keystore/thumb_text.h"
 
 namespace {

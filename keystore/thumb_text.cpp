@@ -1,6 +1,7 @@
 // Thumbs as hexadecimal texts.
 #include "keystore/thumb_text.h"
 
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 
 std::string ThumbText(const unsigned char* thumb) {

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/asn1/log_format.h"
 #include "keystore/log_file.h"
+#include "keystore/quarlock.h"
 
 namespace {
 

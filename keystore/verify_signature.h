@@ -1,11 +1,17 @@
 // Signature checks of certificates and revocation lists: RSA with SHA-1 through crypto32, the
 // whole PKCS #1 v1.5 block compared after the raw public-key operation.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "keystore/asn1/asn_any.h"
+#include "keystore/asn1/asn_oid.h"
+#include "keystore/asn1/asn_primitive.h"
 #include "keystore/crypto32/crypto32.h"
+#include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
+#include "keystore/x509/x509_algorithm.h"
 #include "keystore/x509/x509_signed.h"
 
 // Results of VerifyMessage.

@@ -1,6 +1,12 @@
 // ASN_ANY: pre-encoded values, re-tagged on the way out and kept whole on the way in.
 #include "keystore/asn1/asn_any.h"
 
+#include <cstdio>
+
+#include "keystore/asn1/asn_buffer.h"
+#include "keystore/asn1/asn_reader.h"
+#include "keystore/asn1/exception_handle.h"
+
 ASN_ANY::ASN_ANY(int32_t tag, uint8_t options)
     : ASN_PRIMITIVE(tag, uint8_t(options | ASN_OPT_CONSTRUCTED), -1, "pre") {}
 

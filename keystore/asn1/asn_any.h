@@ -1,6 +1,11 @@
 // ASN_ANY: an open type holding a value that is already encoded (complete TLV octets).
 #pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "keystore/asn1/asn_context.h"
 #include "keystore/asn1/asn_primitive.h"
+#include "keystore/asn1/asn_type.h"
 
 class ASN_ANY : public ASN_PRIMITIVE {
 public:

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "keystore/asn1/asn_reader.h"
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/asn1/large_list_trace.h"
 
 // ---- ASN_CONSTRUCTED

@@ -1,8 +1,10 @@
 // The constructed types: SEQUENCE (ASN_STRUCTURE, ASN_SEQUENCE), CHOICE and SEQUENCE OF / SET OF.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <new>
 
+#include "keystore/asn1/asn_context.h"
 #include "keystore/asn1/asn_type.h"
 
 // Components in an array of pointers, in encoding order.

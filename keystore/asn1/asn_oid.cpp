@@ -3,6 +3,11 @@
 
 #include <cstring>
 
+#include "keystore/asn1/asn_buffer.h"
+#include "keystore/asn1/asn_reader.h"
+#include "keystore/asn1/asn_type.h"
+#include "keystore/asn1/exception_handle.h"
+
 namespace {
 
 const int kMaxOidText = 99;

@@ -1,5 +1,8 @@
 // ASN_OID: OBJECT IDENTIFIER, held as dotted decimal text ("1.2.840.113549.1.1.5").
 #pragma once
+#include <cstdint>
+
+#include "keystore/asn1/asn_context.h"
 #include "keystore/asn1/asn_primitive.h"
 
 class ASN_OID : public ASN_PRIMITIVE {

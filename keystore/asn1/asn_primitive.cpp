@@ -1,7 +1,11 @@
 // ASN_PRIMITIVE with BOOLEAN, INTEGER, NULL, BIT STRING and OCTET STRING.
 #include "keystore/asn1/asn_primitive.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "keystore/asn1/asn_reader.h"
+#include "keystore/asn1/exception_handle.h"
 
 namespace {
 const uint8_t kEmpty[1] = {0};

@@ -1,7 +1,10 @@
 // ASN_PRIMITIVE and the simple primitive types: BOOLEAN, INTEGER, NULL, BIT STRING, OCTET STRING.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
+#include "keystore/asn1/asn_buffer.h"
+#include "keystore/asn1/asn_context.h"
 #include "keystore/asn1/asn_type.h"
 
 // A primitive type: a size or value constraint (minimum -1 for none, maximum -1 meaning exactly

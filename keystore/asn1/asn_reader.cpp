@@ -1,6 +1,9 @@
 // The BER readers over a context's bounded input.
 #include "keystore/asn1/asn_reader.h"
 
+#include "keystore/asn1/asn_buffer.h"
+#include "keystore/asn1/exception_handle.h"
+
 namespace {
 
 // Octet reads that end in an allocated throw for anything but the end of the input.

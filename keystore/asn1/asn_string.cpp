@@ -1,9 +1,14 @@
 // BMPString octet order and its conversion to Big5.
 #include "keystore/asn1/asn_string.h"
 
+#include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "keystore/asn1/asn_buffer.h"
+#include "keystore/asn1/asn_reader.h"
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/asn1/ucs_big5.h"
 
 void ASN_BMPSTR::EncodeContent(ASN_CONTEXT& ctx) {

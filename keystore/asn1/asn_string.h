@@ -1,6 +1,10 @@
 // The character string types: PrintableString, IA5String, VisibleString and BMPString.
 #pragma once
+#include <cstdint>
+
+#include "keystore/asn1/asn_context.h"
 #include "keystore/asn1/asn_primitive.h"
+#include "keystore/asn1/asn_type.h"
 
 // A character string; its character set is not checked.
 class ASN_STRING : public ASN_PRIMITIVE {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "keystore/asn1/exception_handle.h"
+
 namespace {
 
 const int32_t kMaxTimeText = 39;

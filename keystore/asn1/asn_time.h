@@ -1,6 +1,10 @@
 // The time types UTCTime and GeneralizedTime and their conversion to 14-digit local times (UTC+8).
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
 #include "keystore/asn1/asn_primitive.h"
+#include "keystore/asn1/asn_type.h"
 #include "keystore/asn1/time_fields.h"
 
 // Sets the process time zone to "TZ=CST-8" when TZ is unset or different, and returns the zone's

@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#include "keystore/asn1/asn_buffer.h"
+#include "keystore/asn1/asn_reader.h"
+#include "keystore/asn1/exception_handle.h"
+
 int32_t TagLength(int32_t n) {
     if (n < 31) return 1;
     int32_t digits = 0;

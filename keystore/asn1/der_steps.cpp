@@ -1,6 +1,11 @@
 // Decode and encode steps in fresh contexts.
 #include "keystore/asn1/der_steps.h"
 
+#include <new>
+
+#include "keystore/asn1/asn_buffer.h"
+#include "keystore/asn1/asn_context.h"
+
 bool DecodeDer(ASN_TYPE& object, const uint8_t* data, int32_t n, EXCEPTION_HANDLE& failure) {
     static const uint8_t none = 0;  // an empty input still has storage
     ASN_CONTEXT ctx;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "keystore/asn1/asn_type.h"
+#include "keystore/asn1/exception_handle.h"
 
 // Decodes n octets into object. Returns false with failure filled.
 [[nodiscard]] bool DecodeDer(ASN_TYPE& object, const uint8_t* data, int32_t n, EXCEPTION_HANDLE& failure);

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "keystore/log_file.h"
+
 void LogFailure(int level, const char* what, const char* where, const char* path) {
     if (level > 0) WriteLog(path, "%s >> %s failed\n", where, what);
 }

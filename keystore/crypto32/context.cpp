@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "keystore/crypto32/crypto32.h"
 #include "keystore/crypto32/crypto32_internal.h"
 
 namespace {

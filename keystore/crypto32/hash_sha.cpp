@@ -1,6 +1,9 @@
 // CRYPTO_HashSha: SHA-1 through libgcrypt.
 #include <gcrypt.h>
 
+#include <cstddef>
+
+#include "keystore/crypto32/crypto32.h"
 #include "keystore/crypto32/crypto32_internal.h"
 
 extern "C" int CRYPTO_HashSha(CRYPTO_CONTEXT* context, const unsigned char* data, int length, unsigned char* digest) {

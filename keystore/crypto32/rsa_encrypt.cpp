@@ -2,7 +2,11 @@
 // length checked before a byte is read or written.
 #include <gcrypt.h>
 
+#include <cstddef>
+
+#include "keystore/crypto32/crypto32.h"
 #include "keystore/crypto32/crypto32_internal.h"
+#include "keystore/qlk_records.h"
 
 namespace {
 

@@ -4,8 +4,11 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "keystore/orbdex/connection.h"
+#include "keystore/orbdex/db_conn.h"
 #include "keystore/orbdex/orbdex.h"
 #include "keystore/orbdex/orbdex_settings.h"
 

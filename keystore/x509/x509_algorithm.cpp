@@ -1,8 +1,13 @@
 // Algorithms, keys, digests and the PKCS #1 signature block.
 #include "keystore/x509/x509_algorithm.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
+
+#include "keystore/asn1/asn_buffer.h"
+#include "keystore/asn1/exception_handle.h"
 
 AlgorithmIdentifier::AlgorithmIdentifier(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
     AddComponent(&algorithm);

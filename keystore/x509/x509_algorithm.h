@@ -1,9 +1,13 @@
 // Algorithms, keys and digests: AlgorithmIdentifier, RSAPublicKey, SubjectPublicKeyInfo,
 // DigestInfo, DigestedData and the hashed root key of the private extension.
 #pragma once
+#include <cstdint>
+
 #include "keystore/asn1/asn_any.h"
 #include "keystore/asn1/asn_constructed.h"
+#include "keystore/asn1/asn_context.h"
 #include "keystore/asn1/asn_oid.h"
+#include "keystore/asn1/asn_primitive.h"
 
 // SEQUENCE { algorithm OBJECT IDENTIFIER, parameters NULL } (the parameters are required).
 class AlgorithmIdentifier : public ASN_SEQUENCE {

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "keystore/asn1/asn_context.h"
+
 Validity::Validity(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
     AddComponent(&notBefore);
     AddComponent(&notAfter);

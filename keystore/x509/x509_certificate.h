@@ -1,7 +1,13 @@
 // TBSCertificate, the to-be-signed part of a certificate, and the accessors through which the
 // store reads it into its records.
 #pragma once
+#include <cstdint>
+#include <string>
+
+#include "keystore/asn1/asn_constructed.h"
+#include "keystore/asn1/asn_primitive.h"
 #include "keystore/asn1/asn_time.h"
+#include "keystore/asn1/asn_type.h"
 #include "keystore/x509/x509_algorithm.h"
 #include "keystore/x509/x509_extensions.h"
 #include "keystore/x509/x509_name.h"

@@ -1,6 +1,11 @@
 // TBSCertList, the to-be-signed part of a revocation list, with its entries and accessors.
 #pragma once
+#include <cstdint>
+
+#include "keystore/asn1/asn_constructed.h"
+#include "keystore/asn1/asn_primitive.h"
 #include "keystore/asn1/asn_time.h"
+#include "keystore/asn1/asn_type.h"
 #include "keystore/x509/x509_algorithm.h"
 #include "keystore/x509/x509_extensions.h"
 #include "keystore/x509/x509_name.h"

@@ -2,7 +2,11 @@
 #include "keystore/x509/x509_extensions.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
+
+#include "keystore/asn1/asn_context.h"
+#include "keystore/asn1/exception_handle.h"
 
 const char kOidKeyUsage[] = "2.5.29.15";
 const char kOidPrivateKeyUsagePeriod[] = "2.5.29.16";

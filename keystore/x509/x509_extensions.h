@@ -2,13 +2,16 @@
 // (with the private AltNameInfo), authority key identifier, key usage period, basic constraints,
 // certificate policies and lists of encoded certificates.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "keystore/asn1/asn_any.h"
 #include "keystore/asn1/asn_constructed.h"
 #include "keystore/asn1/asn_oid.h"
+#include "keystore/asn1/asn_primitive.h"
 #include "keystore/asn1/asn_string.h"
 #include "keystore/asn1/asn_time.h"
+#include "keystore/asn1/asn_type.h"
 #include "keystore/x509/x509_algorithm.h"
 #include "keystore/x509/x509_name.h"
 

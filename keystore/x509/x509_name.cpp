@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "keystore/asn1/asn_primitive.h"
+
 AttributeValue::AttributeValue(int32_t tag, uint8_t options) : ASN_CHOICE(tag, options) {
     AddAlternative(&printable);
     AddAlternative(&ia5);

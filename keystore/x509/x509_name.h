@@ -1,8 +1,11 @@
 // Distinguished names: AttributeValue, AttributeTypeAndValue, RelativeDistinguishedName, Name.
 #pragma once
+#include <cstdint>
+
 #include "keystore/asn1/asn_constructed.h"
 #include "keystore/asn1/asn_oid.h"
 #include "keystore/asn1/asn_string.h"
+#include "keystore/asn1/asn_type.h"
 
 // CHOICE { PrintableString, IA5String }; PrintableString is chosen when built.
 class AttributeValue : public ASN_CHOICE {

@@ -2,7 +2,12 @@
 // signature BIT STRING }, with the to-be-signed octets kept as received and, in SignedObject,
 // decoded into a member.
 #pragma once
+#include <cstdint>
+
 #include "keystore/asn1/asn_any.h"
+#include "keystore/asn1/asn_constructed.h"
+#include "keystore/asn1/asn_context.h"
+#include "keystore/asn1/asn_primitive.h"
 #include "keystore/x509/x509_algorithm.h"
 #include "keystore/x509/x509_certificate.h"
 #include "keystore/x509/x509_crl.h"

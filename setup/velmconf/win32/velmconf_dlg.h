@@ -1,6 +1,9 @@
 // velmconf's dialog: the display's 16-bit pixel layout, stored for the game.
 #pragma once
+#include <windows.h>
+
 #include "platform/mfc/afx_dialog.h"
+#include "platform/mfc/afx_message_map.h"
 
 class CVelmconfDlg : public CDialog {
 public:

@@ -1,4 +1,7 @@
 // velmconf.exe: the setup dialog for the display's pixel layout.
+#include <windows.h>
+
+#include "platform/mfc/afx_app.h"
 #include "setup/velmconf/win32/velmconf_app.h"
 
 CVelmconfApp theApp;
