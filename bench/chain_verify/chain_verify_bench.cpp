@@ -10,7 +10,6 @@
 // "chain_verify_bench_work"), verifications per round (default 200; a tenth as many commands) and
 // rounds (default 5).
 #include <openssl/x509.h>
-#include <openssl/x509_vfy.h>
 #include <sys/stat.h>
 
 #include <algorithm>

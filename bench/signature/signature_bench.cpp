@@ -23,7 +23,6 @@
 #include "keystore/asn1/exception_handle.h"
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/qlk_records.h"
-#include "keystore/quarlock.h"
 #include "keystore/verify_signature.h"
 #include "keystore/x509/x509_signed.h"
 

@@ -1,7 +1,6 @@
 // Fuzzes the .A16 and .ma readers: the input is opened as an animation file image in memory under
 // both names, stepped through, preloaded by its first and last actions and by numbers outside
 // them, and drawn in every style; one input in 64 is also written as a file and recompressed.
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>

@@ -1,6 +1,5 @@
 // Fuzzes the run-length decoder: whatever the words, it writes only inside the frame's rows; and a
 // frame it encodes decodes back to the same pixels.
-#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

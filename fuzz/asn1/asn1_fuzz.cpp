@@ -2,7 +2,6 @@
 // re-encoding must decode and encode again to the same octets.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>

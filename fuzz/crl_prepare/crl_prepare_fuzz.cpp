@@ -1,7 +1,6 @@
 // Fuzzes the preparation of a revocation list's row and entries from any bytes decoded as a
 // CertificateList: it never crashes, and what it accepts has NUL-terminated texts and exactly
 // CrlCount entries; what it refuses leaves no list.
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 

@@ -2,7 +2,6 @@
 // not necessarily NUL-terminated) into a CRL_INFO: it reads no byte outside the buffers, writes
 // NUL-terminated texts, accepts exactly the counts of digits only that fit 31 bits, and leaves
 // the record untouched when it refuses the row.
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 

@@ -1,5 +1,4 @@
 // Fuzz target: the map file reader, then every cell, attribute and record it hands out.
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 

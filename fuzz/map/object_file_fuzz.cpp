@@ -1,5 +1,4 @@
 // Fuzz target: the object file reader, then every name and picture path it hands out.
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 

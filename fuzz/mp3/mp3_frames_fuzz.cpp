@@ -1,6 +1,5 @@
 // Fuzzes the MP3 frame index: every indexed frame must lie inside the input and start with a
 // header of the stream's kind, and the trim must fit in what the frames decode to.
-#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>

@@ -2,7 +2,6 @@
 // caller times): StringToBinary accepts exactly the even-length hexadecimal texts and then
 // round-trips through BinaryToString; MapUtctimeToCCYY reads at most 12 characters of its text,
 // which ends in a NUL only when it is shorter.
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>

@@ -1,6 +1,5 @@
 // The script library reader and the interpreter: the input is a library; a few scripts of it run
 // for a few ticks against a recording host, and its first record runs as a given instruction.
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <map>

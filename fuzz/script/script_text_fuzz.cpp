@@ -1,5 +1,4 @@
 // The disassembler over any library: it prints without faults, and what it prints assembles.
-#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,5 @@
 // The stage-archive reader on arbitrary bytes: the listing into the name table and the reading of
 // every entry through its CRC check, from memory.
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

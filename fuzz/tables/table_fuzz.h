@@ -2,7 +2,6 @@
 // when it loads and the table has a writer, the table is written, read back and written again,
 // which must give the same records and the same bytes.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,7 +9,6 @@
 
 #include "base/file_io.h"
 #include "gameplay/settings_file.h"
-#include "gameplay/tables.h"
 
 struct TableUnderFuzz {
     bool (*load)(const char*, const uint8_t*, size_t);

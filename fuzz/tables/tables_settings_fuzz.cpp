@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "gameplay/settings_file.h"
-#include "table_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadSettingsText("fuzz", data, size);

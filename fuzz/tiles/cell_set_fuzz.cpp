@@ -1,6 +1,5 @@
 // Fuzz target: the cell-set readers into a full tile bank: the input as a current cell file
 // (.cel) and as an old one (cells of 32 by 16 pixels).
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

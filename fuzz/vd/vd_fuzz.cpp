@@ -2,7 +2,6 @@
 // loader and frame reloads on the bytes as a file image in memory, and a save that must give back
 // a single-frame file byte for byte.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 

@@ -2,10 +2,8 @@
 // and missing values, lists, choices, pre-encoded values), the error codes and component paths.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>

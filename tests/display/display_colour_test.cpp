@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "media/blit_clip.h"
-#include "media/blit_kernels.h"
 #include "media/display_colour.h"
 #include "media/display_shapes.h"
 #include "tests/media/media_fixtures.h"

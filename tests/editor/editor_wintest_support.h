@@ -3,14 +3,12 @@
 // and helpers that type into and click the dialogs' controls.
 #pragma once
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "editor/win32/editor_dialog.h"
 #include "tests/support/test_files.h"
 #include "world/win32/editor_message_box.h"
 #include "world/win32/main_window.h"

@@ -10,20 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "editor/map_object_tables.h"
 #include "editor/win32/object_dialogs.h"
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "media/video.h"
 #include "tests/editor/editor_wintest_support.h"
 #include "tests/support/test_files.h"
 #include "world/editor_input.h"
 #include "world/editor_state.h"
 #include "world/game_state.h"
 #include "world/map_records.h"
-#include "world/map_world.h"
 #include "world/script_files.h"
 #include "world/stage.h"
 #include "world/win32/main_window.h"

@@ -13,13 +13,8 @@
 #include "gameplay/story_flags.h"
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "media/video.h"
 #include "rules_test_support.h"
 #include "tests/support/test_files.h"
-#include "world/editor_state.h"
-#include "world/map_world.h"
 
 namespace {
 using GameDataTest = RulesTest;

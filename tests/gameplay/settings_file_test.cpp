@@ -1,7 +1,6 @@
 // "velm.ini": fifteen label and number pairs, the last 13 numbers the tunables.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "gameplay/game_data.h"

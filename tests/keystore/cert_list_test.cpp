@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <ios>
 #include <memory>
@@ -13,7 +12,6 @@
 
 #include "keystore/cert_info.h"
 #include "keystore/crypto32/crypto32.h"
-#include "keystore/dname_record.h"
 #include "keystore/log_file.h"
 #include "keystore/orbdex/orbdex.h"
 #include "keystore/qlk_records.h"

@@ -10,7 +10,6 @@
 #define CRL_STORE_TEST_FORKS 1
 #endif
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

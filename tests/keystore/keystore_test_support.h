@@ -2,9 +2,7 @@
 // the databases the tests connect to.
 #pragma once
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <list>
 #include <memory>

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/media/media_fixtures.h"
 #include "tools/formats/anim_file_writer.h"
 
 // The fixtures' frames and files are the tools' writer's (tools/formats/anim_file_writer.h).

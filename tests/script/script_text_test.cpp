@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/byte_writer.h"
-#include "tests/script/script_fixture.h"
 #include "tools/formats/script_text.h"
 #include "world/script_files.h"
 #include "world/script_opcodes.h"

@@ -11,7 +11,6 @@
 
 #include "media/font_files.h"
 #include "media/text.h"
-#include "media/text_glyph.h"
 #include "media/video.h"
 #include "tests/support/test_files.h"
 #include "tests/text/font_fixtures.h"

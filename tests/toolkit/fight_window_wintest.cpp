@@ -25,7 +25,6 @@
 #include "tests/support/test_files.h"
 #include "tests/text/font_fixtures.h"
 #include "tests/toolkit/toolkit_wintest_support.h"
-#include "world/app_globals.h"
 
 namespace {
 

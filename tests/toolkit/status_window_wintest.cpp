@@ -18,7 +18,6 @@
 #include "gameplay/win32/status_window.h"
 #include "tests/support/test_files.h"
 #include "tests/toolkit/toolkit_wintest_support.h"
-#include "world/app_globals.h"
 
 namespace {
 

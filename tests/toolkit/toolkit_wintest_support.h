@@ -13,7 +13,6 @@
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
 #include "common/win32/mesgbox.h"
-#include "gameplay/fight_messages.h"
 #include "media/present_screen.h"
 #include "media/video.h"
 #include "media/win32/display_present.h"

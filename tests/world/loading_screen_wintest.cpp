@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "media/present_screen.h"
 #include "media/stage_archive.h"
 #include "media/video.h"
 #include "media/win32/display.h"
-#include "media/win32/display_present.h"
 #include "tests/display/display_test_window.h"
 #include "world/app_globals.h"
 #include "world/win32/loading_screen.h"

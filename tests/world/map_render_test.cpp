@@ -13,7 +13,6 @@
 
 #include "media/display_colour.h"
 #include "media/video.h"
-#include "media/video_display.h"
 #include "tests/media/media_fixtures.h"
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"

@@ -10,12 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "media/present.h"
 #include "media/present_screen.h"
 #include "media/video.h"
 #include "media/video_display.h"
 #include "media/win32/display.h"
-#include "media/win32/display_present.h"
 #include "tests/display/display_test_window.h"
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"

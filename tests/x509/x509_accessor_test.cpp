@@ -16,7 +16,6 @@
 #include "keystore/x509/x509_crl.h"
 #include "keystore/x509/x509_extensions.h"
 #include "keystore/x509/x509_name.h"
-#include "keystore/x509/x509_signed.h"
 #include "tests/support/codec_helpers.h"
 #include "tests/x509/x509_layout.h"
 

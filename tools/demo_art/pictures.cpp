@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "gameplay/inventory.h"
 #include "gameplay/thing_screen.h"

@@ -14,7 +14,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "base/byte_reader.h"
 #include "base/byte_writer.h"
 #include "world/map_records.h"
 #include "world/script_files.h"
