@@ -5,8 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "gameplay/tables_records.h"
-
 // What an insert, append or delete did: Done, or nothing because the table was full or empty.
 enum class RowEdit { Done, Full, Empty };
 

@@ -4,8 +4,6 @@
 #include "gameplay/fight_scene.h"
 #include "media/video.h"
 #include "platform/sound/sound_library.h"
-#include "world/map_world.h"
-#include "world/tile_set.h"
 
 extern VIDEO g_saveThumbnail;         // save thumbnail, 192 x 143 once made; the first image
 // g_cellSets (the tile banks) and g_tileTables (the pattern tables) are declared in

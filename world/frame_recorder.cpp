@@ -11,7 +11,6 @@
 #include "media/error_log.h"
 #include "media/video.h"
 #include "media/video_display.h"
-#include "world/game_state.h"
 #include "world/scene_lock.h"
 
 const char* g_recordFileFormat = "d:\\rcbmp\\%06d.bmp";

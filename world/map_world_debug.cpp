@@ -4,11 +4,7 @@
 #include <cstdio>
 
 #include "gameplay/battle_rules.h"
-#include "gameplay/tables_records.h"
 #include "media/display_shapes.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "media/video.h"
 #include "world/editor_state.h"
 #include "world/map_records.h"
 #include "world/map_world.h"

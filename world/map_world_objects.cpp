@@ -5,12 +5,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "gameplay/tables_records.h"
 #include "media/anim.h"
-#include "media/present_screen.h"
-#include "media/text.h"
 #include "media/video.h"
-#include "world/editor_state.h"
 #include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/map_world_debug.h"

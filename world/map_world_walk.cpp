@@ -4,10 +4,6 @@
 #include <cstdint>
 
 #include "base/interval_clock.h"
-#include "gameplay/tables_records.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "media/video.h"
 #include "world/editor_state.h"
 #include "world/map_path.h"
 #include "world/map_records.h"

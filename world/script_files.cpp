@@ -9,13 +9,8 @@
 #include "base/big5.h"
 #include "base/byte_reader.h"
 #include "base/file_io.h"
-#include "gameplay/tables_records.h"
 #include "media/error_log.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "media/video.h"
 #include "world/editor_state.h"
-#include "world/map_world.h"
 #include "world/script_interpreter.h"
 #include "world/stage.h"
 

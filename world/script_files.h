@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "world/map_records.h"  // kScriptCount
-#include "world/stage.h"
 
 constexpr int kScriptVarCount = 500;
 constexpr int kScriptNameSize = 40;

@@ -3,7 +3,6 @@
 // forwards each call to its owner (world/script_game_host.h, world/win32/script_window_host.h);
 // tests and the fuzz target record them.
 #pragma once
-#include <cstdint>
 
 // The shop's goods list holds one entry per slot number a goods instruction can give.
 constexpr int kShopGoodsCapacity = 256;

@@ -2,7 +2,6 @@
 // script host.
 #include "world/script_interpreter.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

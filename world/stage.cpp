@@ -6,14 +6,9 @@
 
 #include "base/big5.h"
 #include "media/error_log.h"
+#include "media/video.h"
 #include "world/app_globals.h"
 #include "world/game_state.h"
-#include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "world/editor_state.h"
-#include "world/map_world.h"
-#include "media/present_screen.h"
-#include "media/text.h"
 #include "world/script_files.h"
 
 char g_mapFolder[kMapFolderSize] = ".\\s1map";

@@ -4,7 +4,6 @@
 // no music and every operation here does nothing.
 #pragma once
 #include "platform/sound/sound_library.h"
-#include "world/map_world_sound.h"
 #include "world/stage.h"
 
 // The music now chosen and the one remembered by script op 56's "備份"; the two spare texts are

@@ -5,12 +5,7 @@
 #include <initializer_list>
 
 #include "base/big5.h"
-#include "gameplay/tables_records.h"
-#include "media/present_screen.h"
 #include "media/stage_archive.h"
-#include "media/text.h"
-#include "media/video.h"
-#include "world/editor_state.h"
 #include "world/map_world.h"
 #include "world/stage.h"
 #include "world/stage_music.h"

@@ -2,7 +2,6 @@
 // fields and icon; while a battle runs, the current member casts the move shown.
 #include <windows.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>

@@ -2,8 +2,6 @@
 // and the way to the attack dialog of the same character.
 #include <windows.h>
 
-#include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <iterator>
 

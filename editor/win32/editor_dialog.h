@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "world/editor_input.h"  // the EDN_ notifications to the main window
-
 // Messages to the editor's dialogs.
 constexpr UINT EDM_FILL = 1025;     // fill lists and fields; lParam a record or 0
 constexpr UINT EDM_SHOW = 1026;     // object dialogs: show the record in lParam

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <iterator>
 #include <string>
 

@@ -16,9 +16,7 @@
 #include "world/map_file_names.h"
 #include "world/map_records.h"
 #include "world/map_world.h"
-#include "world/script_files.h"
 #include "world/stage.h"
-#include "world/win32/main_window.h"
 
 namespace {
 enum : int {

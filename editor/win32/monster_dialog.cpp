@@ -1,7 +1,6 @@
 // The monster dialog: the monster table's records with their up to six moves.
 #include <windows.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <iterator>
 

@@ -7,21 +7,13 @@
 #include <cstring>
 #include <iterator>
 
-#include "base/big5.h"
 #include "editor/map_object_tables.h"
 #include "editor/win32/editor_dialog.h"
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "media/video.h"
 #include "world/editor_input.h"
-#include "world/editor_state.h"
-#include "world/game_state.h"
 #include "world/map_records.h"
-#include "world/map_world.h"
 #include "world/script_files.h"
-#include "world/win32/main_window.h"
 
 namespace {
 enum : int { kApply = 1001, kCancel = 1064, kDelete = 1065, kPreview = 1088 };

@@ -2,19 +2,11 @@
 // state of the main window when they close.
 #include "editor/win32/script_settings_dialog.h"
 
-#include <cstring>
-
 #include "editor/win32/editor_dialog.h"
-#include "gameplay/tables_records.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "media/video.h"
 #include "media/win32/display_present.h"
 #include "world/editor_state.h"
 #include "world/game_state.h"
 #include "world/map_records.h"
-#include "world/map_world.h"
-#include "world/script_files.h"
 #include "world/win32/main_window.h"
 
 namespace {

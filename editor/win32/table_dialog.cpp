@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "media/present_screen.h"
 #include "media/win32/display_present.h"
 
 void DrawIconCell(HWND dialog, const IconSheet& icons, int column, int row) {

@@ -1,33 +1,20 @@
 // LoadSettingsAndTables and the map cursors.
 #include "world/win32/data_start.h"
 
-#include <ddraw.h>
-
 #include "base/interval_clock.h"
-#include "common/win32/gr_window_state.h"
-#include "common/win32/grcmctrl.h"
-#include "common/win32/mesgbox.h"
-#include "editor/win32/map_object_panel.h"
-#include "editor/win32/object_dialogs.h"
-#include "editor/win32/script_settings_dialog.h"
 #include "gameplay/fight_scene.h"
 #include "gameplay/fight_stage.h"
 #include "gameplay/game_data.h"
-#include "gameplay/tables_records.h"
 #include "gameplay/win32/battle_shell_win32.h"
 #include "gameplay/win32/fight_stage_win32.h"
 #include "media/error_log.h"
-#include "media/present_screen.h"
 #include "media/text.h"
 #include "media/video.h"
 #include "media/video_display.h"
-#include "media/win32/display.h"
-#include "media/win32/display_present.h"
 #include "resources/zonewright/resource_ids.h"
 #include "world/app_globals.h"
 #include "world/app_settings.h"
 #include "world/app_tables.h"
-#include "world/editor_state.h"
 #include "world/game_state.h"
 #include "world/map_world.h"
 

@@ -3,21 +3,11 @@
 // object dialogs.
 #include "world/win32/editor_window.h"
 
-#include <ddraw.h>
-
 #include <cstdint>
 
-#include "common/win32/gr_window_state.h"
-#include "common/win32/grcmctrl.h"
-#include "common/win32/mesgbox.h"
 #include "editor/win32/map_object_panel.h"
 #include "editor/win32/object_dialogs.h"
 #include "editor/win32/script_settings_dialog.h"
-#include "gameplay/tables_records.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "media/video.h"
-#include "media/win32/display.h"
 #include "media/win32/display_present.h"
 #include "world/editor_input.h"
 #include "world/editor_state.h"

@@ -1,24 +1,11 @@
 // The frame tick and the tick of each game state.
 #include "world/win32/frame_tick.h"
 
-#include <ddraw.h>
-
-#include "common/win32/gr_window_state.h"
-#include "common/win32/grcmctrl.h"
-#include "common/win32/mesgbox.h"
-#include "editor/win32/map_object_panel.h"
-#include "editor/win32/object_dialogs.h"
-#include "editor/win32/script_settings_dialog.h"
 #include "gameplay/fight_scene.h"
-#include "gameplay/tables_records.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "media/video.h"
 #include "media/win32/display.h"
 #include "media/win32/display_present.h"
 #include "world/app_globals.h"
 #include "world/app_routing.h"
-#include "world/editor_state.h"
 #include "world/game_state.h"
 #include "world/map_world.h"
 #include "world/script_files.h"

@@ -2,36 +2,22 @@
 // message to the procedure of the current state.
 #include "world/win32/main_window.h"
 
-#include <ddraw.h>
-
 #include <cstdio>
 
-#include "common/win32/gr_window_state.h"
-#include "common/win32/grcmctrl.h"
-#include "common/win32/mesgbox.h"
-#include "editor/win32/map_object_panel.h"
-#include "editor/win32/object_dialogs.h"
-#include "editor/win32/script_settings_dialog.h"
 #include "gameplay/fight_scene.h"
 #include "gameplay/game_data.h"
 #include "gameplay/party.h"
-#include "gameplay/tables_records.h"
 #include "gameplay/win32/game_windows.h"
 #include "media/error_log.h"
 #include "media/present_screen.h"
 #include "media/text.h"
-#include "media/video.h"
-#include "media/win32/display.h"
 #include "media/win32/display_present.h"
 #include "world/app_globals.h"
 #include "world/app_routing.h"
-#include "world/app_settings.h"
 #include "world/app_tables.h"
-#include "world/editor_state.h"
 #include "world/game_state.h"
 #include "world/map_world.h"
 #include "world/script_files.h"
-#include "world/script_interpreter.h"
 #include "world/stage.h"
 #include "world/win32/editor_window.h"
 #include "world/win32/game_screens.h"

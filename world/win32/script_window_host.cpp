@@ -2,30 +2,15 @@
 #include "world/win32/script_window_host.h"
 
 #include <windows.h>
-#include <ddraw.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "common/mesgbox.h"
-#include "common/win32/gr_window_state.h"
-#include "common/win32/grcmctrl.h"
-#include "common/win32/mesgbox.h"
-#include "editor/win32/map_object_panel.h"
-#include "editor/win32/object_dialogs.h"
-#include "editor/win32/script_settings_dialog.h"
 #include "gameplay/shop_rules.h"
-#include "gameplay/tables_records.h"
 #include "gameplay/win32/game_windows.h"
 #include "gameplay/win32/shop_views.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "media/video.h"
-#include "media/win32/display.h"
-#include "media/win32/display_present.h"
-#include "world/editor_state.h"
 #include "world/game_state.h"
-#include "world/map_world.h"
 #include "world/script_files.h"
 #include "world/script_host.h"
 #include "world/script_interpreter.h"

@@ -1,32 +1,20 @@
 // GameWndProc, the walking state's procedure: the player's keys, the mouse on the map, the menu
 // buttons and the developer keys of Debug mode.
 #include <windows.h>
-#include <ddraw.h>
 
 #include "base/interval_clock.h"
-#include "common/win32/gr_window_state.h"
-#include "common/win32/grcmctrl.h"
-#include "common/win32/mesgbox.h"
 #include "editor/win32/fight_test_dialog.h"
 #include "editor/win32/map_file_dialog.h"
 #include "editor/win32/map_object_panel.h"
-#include "editor/win32/object_dialogs.h"
 #include "editor/win32/save_dialog.h"
-#include "editor/win32/script_settings_dialog.h"
 #include "editor/win32/table_dialogs.h"
 #include "gameplay/battle_rules.h"
 #include "gameplay/inventory.h"
 #include "gameplay/name_lookups.h"
 #include "gameplay/party_stats.h"
 #include "gameplay/rewards.h"
-#include "gameplay/tables_records.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "media/video.h"
-#include "media/win32/display.h"
 #include "media/win32/display_present.h"
 #include "resources/zonewright/resource_ids.h"
-#include "world/app_globals.h"
 #include "world/app_routing.h"
 #include "world/editor_state.h"
 #include "world/game_state.h"

@@ -1,7 +1,6 @@
 // The world's surface and pointer over DirectDraw and the window: a DirectDraw surface locked as
 // 16-bit pixels with GDI text on it, and the pointer read with GetCursorPos.
 #pragma once
-#include <windows.h>
 #include <ddraw.h>
 
 #include <cstdint>
