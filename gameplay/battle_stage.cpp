@@ -5,10 +5,6 @@
 #include "gameplay/encounters.h"
 #include "gameplay/tables_records.h"
 #include "media/video.h"
-#include "world/editor_state.h"
-#include "world/map_world.h"
-#include "media/present_screen.h"
-#include "media/text.h"
 
 int DrawMonsterMove(int monster) {
     if (monster < 0 || monster >= kStageMonsters) return -1;

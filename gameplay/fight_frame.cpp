@@ -21,12 +21,7 @@
 #include "media/anim.h"
 #include "media/error_log.h"
 #include "media/present.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "media/video.h"
-#include "world/editor_state.h"
 #include "world/game_state.h"
-#include "world/map_world.h"
 #include "world/stage_music.h"
 #include "world/step_list.h"
 

@@ -15,11 +15,6 @@
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
 #include "media/error_log.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "media/video.h"
-#include "world/editor_state.h"
-#include "world/map_world.h"
 #include "world/step_list.h"
 
 int g_testMonster = 0;

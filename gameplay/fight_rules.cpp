@@ -24,11 +24,6 @@
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "media/video.h"
-#include "world/editor_state.h"
-#include "world/map_world.h"
 
 namespace {
 enum MoveType { kAttackOne = 0, kAttackAll = 1, kHealSelf = 2, kHealChosen = 3, kHealAll = 4 };

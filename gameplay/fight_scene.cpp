@@ -5,21 +5,16 @@
 
 #include "base/game_random.h"
 #include "gameplay/encounters.h"
-#include "gameplay/inventory.h"
 #include "gameplay/learned_moves.h"
 #include "gameplay/party.h"
 #include "gameplay/party_status.h"
 #include "gameplay/rewards.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "media/error_log.h"
+#include "media/video.h"
 #include "world/app_globals.h"
 #include "world/map_file_backgrounds.h"
-#include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "world/editor_state.h"
-#include "world/map_world.h"
-#include "media/present_screen.h"
-#include "media/text.h"
 #include "world/stage_music.h"
 
 int g_battleMember = 0;

@@ -14,13 +14,9 @@
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
 #include "media/error_log.h"
-#include "media/present_screen.h"
 #include "media/sound_device.h"
-#include "media/text.h"
 #include "media/video.h"
 #include "world/app_globals.h"
-#include "world/editor_state.h"
-#include "world/map_world.h"
 #include "world/stage.h"
 
 namespace {

@@ -9,13 +9,8 @@
 #include "gameplay/rewards.h"
 #include "gameplay/story_flags.h"
 #include "gameplay/tables.h"
-#include "world/map_world_links.h"
 #include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "world/editor_state.h"
-#include "world/map_world.h"
-#include "media/present_screen.h"
-#include "media/text.h"
+#include "world/map_world_links.h"
 
 void ResetGameData() {
     // A table that does not load is reported by the reader; the game goes on with what it has.

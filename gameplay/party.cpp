@@ -1,8 +1,6 @@
 // The party's membership, its working records and the reserve list.
 #include "gameplay/party.h"
 
-#include <cstring>
-
 #include "base/big5.h"
 #include "gameplay/name_lookups.h"
 #include "gameplay/party_stats.h"

@@ -10,11 +10,6 @@
 #include "gameplay/rewards.h"
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "media/video.h"
-#include "world/editor_state.h"
-#include "world/map_world.h"
 
 namespace {
 enum WeaponKind { kSword = 0, kArmour = 1, kHeadwear = 2, kLuckyCharm = 3, kHandWear = 4 };

@@ -10,7 +10,6 @@
 #include "gameplay/story_flags.h"
 #include "gameplay/tables_records.h"
 #include "world/map_records.h"
-#include "world/map_world.h"
 
 // The game data block, the first 35836 bytes of a ".sav" file (little-endian, stored raw).
 struct SaveBlock {

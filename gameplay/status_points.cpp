@@ -1,8 +1,6 @@
 // The status screen's points, their undo and the hold of a "+" button.
 #include "gameplay/status_points.h"
 
-#include <climits>
-
 namespace {
 // The value a kind raises, its ceiling and the current value that rises with it (or null).
 struct PointFields {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #if defined(__GNUC__)
 #define VELMORA_PRINTF(f, a) __attribute__((format(printf, f, a)))

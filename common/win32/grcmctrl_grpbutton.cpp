@@ -8,7 +8,6 @@
 #include "common/grcmctrl.h"
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
-#include "gameplay/fight_messages.h"
 
 namespace {
 

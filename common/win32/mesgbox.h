@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "common/mesgbox.h"
 #include "common/mesgbox_typing.h"
 #include "media/video.h"
 

@@ -6,23 +6,12 @@
 
 #include <cstdint>
 
-#include "common/win32/gr_window_state.h"
-#include "common/win32/grcmctrl.h"
-#include "common/win32/mesgbox.h"
-#include "editor/win32/map_object_panel.h"
-#include "editor/win32/object_dialogs.h"
-#include "editor/win32/script_settings_dialog.h"
 #include "gameplay/fight_messages.h"
-#include "gameplay/tables_records.h"
 #include "gameplay/win32/game_windows.h"
-#include "media/present_screen.h"
 #include "media/text.h"
-#include "media/video.h"
-#include "media/win32/display.h"
 #include "media/win32/display_present.h"
 #include "platform/sound/sound_library.h"
 #include "world/app_globals.h"
-#include "world/editor_state.h"
 #include "world/map_world.h"
 #include "world/win32/main_window.h"
 

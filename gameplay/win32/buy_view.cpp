@@ -8,12 +8,10 @@
 #include <string>
 
 #include "common/grcmctrl.h"
-#include "common/mesgbox.h"
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
 #include "gameplay/rewards.h"
 #include "gameplay/shop_rules.h"
-#include "gameplay/tables.h"
 #include "gameplay/thing_texts.h"
 #include "gameplay/win32/game_windows.h"
 #include "gameplay/win32/shop_views.h"
