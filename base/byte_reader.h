@@ -1,6 +1,5 @@
 // Bounded little-endian reader over a byte view, for every reader of the game's file formats.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 

@@ -1,6 +1,5 @@
 // Where a reader's bytes come from: a file opened for reading, or a file image held in memory.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 

@@ -1,7 +1,6 @@
 // SpriteAnim: one open frame animation (.A16 or .ma), stepped by the process clock and drawn
 // through VIDEO.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>

@@ -1,7 +1,6 @@
 // Animation file headers: both layouts into one frame table, its checks, and frame reading.
 #include "media/anim_file.h"
 
-#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>

@@ -1,7 +1,6 @@
 // SpriteAnim's frame encoder and the recompressor that rewrites a file with encoded frames.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>

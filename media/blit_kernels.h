@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "media/blit_clip.h"
-#include "media/blit_rules.h"
 #include "media/video.h"
 
 // The pixels of an image as a plane (empty for an empty image).

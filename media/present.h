@@ -1,8 +1,6 @@
 // The pixel work of the once-a-frame presentation: the composition image laid over the scene and
 // the screen effects (flash, fade, shake) played out frame by frame.
 #pragma once
-#include <cstdint>
-
 #include "media/blit_clip.h"
 
 // Values of g_screenEffectMode.

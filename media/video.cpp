@@ -1,7 +1,6 @@
 // VIDEO's life cycle, buffers, header fields and single-pixel access.
 #include "media/video.h"
 
-#include <cstring>
 #include <new>
 
 #include "media/video_display.h"

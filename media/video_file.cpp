@@ -1,7 +1,6 @@
 // VIDEO's .vd picture loaders and writer.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>

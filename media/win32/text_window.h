@@ -3,8 +3,6 @@
 #pragma once
 #include <windows.h>
 
-#include <cstdint>
-
 #include "media/text_glyph.h"
 
 // DrawTextAt into g_screenImage at window-relative (x, y) (the window's screen origin added), ~N

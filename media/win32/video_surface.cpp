@@ -1,8 +1,6 @@
 // VIDEO blits whose target or source is a DirectDraw surface.
-#include <windows.h>
 #include <ddraw.h>
 
-#include <algorithm>
 #include <cstdint>
 
 #include "media/blit_clip.h"
