@@ -3,7 +3,6 @@
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
-#include "keystore/quarlock.h"
 
 // Fills element from the stored certificate with the hexadecimal thumb: its encoding, its fields,
 // CertThumb and IssuerCertThumb; *isRevoked gets IS_REVOKE. 0, QLK_E_CERT_NOT_STORED, QLK_E_DB,

@@ -5,7 +5,6 @@
 
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/qlk_records.h"
-#include "keystore/quarlock.h"
 
 class TBSCertificate;
 

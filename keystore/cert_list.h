@@ -5,7 +5,6 @@
 
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/qlk_records.h"
-#include "keystore/quarlock.h"
 #include "keystore/x509/x509_signed.h"
 
 // A new element with every field zero (null when memory is short; logged with what and the

@@ -2,7 +2,6 @@
 // PCA certificates, one certificate by thumb, and a public key by issuer and serial.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <vector>
 

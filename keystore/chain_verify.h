@@ -4,7 +4,6 @@
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
-#include "keystore/quarlock.h"
 
 // Sets Visited to 0 on every element along Next.
 void ClearVisited(CERT_LIST_ELEMENT* list);

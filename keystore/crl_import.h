@@ -5,7 +5,6 @@
 
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/qlk_records.h"
-#include "keystore/quarlock.h"
 #include "keystore/x509/x509_crl.h"
 
 // Fills info (all but ScerThumb and EncodedCrlLength) from the decoded list and, when it has

@@ -12,7 +12,6 @@
 #include "keystore/db_crl.h"
 #include "keystore/db_layer.h"
 #include "keystore/log_file.h"
-#include "keystore/log_odbc_crypto.h"
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/orbdex/orbdex.h"
 #include "keystore/qlk_records.h"

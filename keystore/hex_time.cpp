@@ -1,5 +1,4 @@
 // The exported hexadecimal and time utilities: BinaryToString, StringToBinary, MapUtctimeToCCYY.
-#include <cstddef>
 #include <cstring>
 #include <new>
 

@@ -10,7 +10,6 @@
 #include "keystore/asn1/asn_primitive.h"
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/qlk_records.h"
-#include "keystore/quarlock.h"
 #include "keystore/x509/x509_algorithm.h"
 #include "keystore/x509/x509_signed.h"
 

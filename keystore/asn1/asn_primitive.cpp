@@ -2,7 +2,6 @@
 #include "keystore/asn1/asn_primitive.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "keystore/asn1/asn_reader.h"
 #include "keystore/asn1/exception_handle.h"

@@ -1,8 +1,6 @@
 // ASN_TYPE: tags, lengths and the encode and decode procedures shared by every type.
 #include "keystore/asn1/asn_type.h"
 
-#include <cstring>
-
 #include "keystore/asn1/asn_buffer.h"
 #include "keystore/asn1/asn_reader.h"
 #include "keystore/asn1/exception_handle.h"

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "keystore/asn1/asn_context.h"
-#include "keystore/asn1/asn_reader.h"
 
 // Options of a component, given to every constructor with the context tag number (-1 for none).
 // Bits 0xC0 hold the context tag's class XOR 0x80 (0x00 context-specific, 0x40 private, 0x80

@@ -5,7 +5,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
-#include <functional>
 #include <string>
 #include <thread>
 

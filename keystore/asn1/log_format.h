@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "keystore/log_file.h"  // WriteLog
-
 // Level > 0: "%s >> %s failed\n" (where, what).
 void LogFailure(int level, const char* what, const char* where, const char* path);
 // Level > 0: "%s >> %s\n" (where, message).

@@ -1,9 +1,8 @@
 // Orbdex's settings file and environment variables.
 #include "keystore/orbdex/orbdex_settings.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
