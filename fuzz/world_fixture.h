@@ -4,16 +4,21 @@
 // a party of four with objects and animations placed. The files are written into the working
 // folder (the fuzz target's build folder), where saved games name them.
 #pragma once
-#include <cstdlib>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/big5.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
+#include "media/blit_clip.h"
 #include "media/video.h"
 #include "tests/media/anim_fixtures.h"
 #include "tests/world/map_fixtures.h"
+#include "tools/formats/anim_file_writer.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/world_surface.h"
 

@@ -3,20 +3,28 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "keystore/asn1/asn_primitive.h"
 #include "keystore/asn1/asn_time.h"
 #include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/exception_handle.h"
 #include "keystore/asn1/log_format.h"
 #include "keystore/db_crl.h"
 #include "keystore/db_layer.h"
 #include "keystore/dname_record.h"
 #include "keystore/export_guard.h"
 #include "keystore/log_file.h"
+#include "keystore/orbdex/db_conn.h"
+#include "keystore/quarlock.h"
 #include "keystore/serial_text.h"
 #include "keystore/verify_signature.h"
+#include "keystore/x509/x509_algorithm.h"
+#include "keystore/x509/x509_certificate.h"
 #include "keystore/x509/x509_signed.h"
 
 namespace {

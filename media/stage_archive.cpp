@@ -4,7 +4,6 @@
 #include <unzip.h>
 #include <zlib.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>

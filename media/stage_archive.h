@@ -10,6 +10,7 @@
 // fails to read (bad CRC, cut data) leaves no file under its name; an existing file stays as it was.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 constexpr int kExtractedNameCapacity = 1024;
 constexpr int kExtractedNameSize = 256;  // 255 characters and the terminating zero

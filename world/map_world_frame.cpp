@@ -1,20 +1,19 @@
 // MapWorld: the frame of each world mode (normal, fixed, smooth scroll, fades and blend), the
 // saved screen of the menu states, and the frame recorder's hook.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "media/display_colour.h"
+#include "media/video.h"
 #include "world/frame_recorder.h"
 #include "world/game_state.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
-#include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "world/editor_state.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "world/tile_set.h"
 #include "world/scene_lock.h"
+#include "world/tile_set.h"
+#include "world/world_surface.h"
 
 namespace {
 constexpr int kTransitionSteps = 4;

@@ -1,12 +1,11 @@
 // MapWorld: the player's placement, its cell and the view that follows it.
 #include <cstdint>
 
+#include "media/error_log.h"
 #include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/tile_set.h"
 #include "world/walker.h"
-
-#include "media/error_log.h"
 
 void MapWorld::HaltPlayer() {
     if (player_) player_->Halt();

@@ -1,6 +1,7 @@
 // The game's script host: forwards to the world map, the stage and the party rules.
 #include "world/script_game_host.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "base/big5.h"
@@ -15,14 +16,10 @@
 #include "gameplay/rewards.h"
 #include "gameplay/story_flags.h"
 #include "gameplay/tables.h"
+#include "gameplay/tables_records.h"
 #include "media/error_log.h"
 #include "media/stage_archive.h"
 #include "world/map_world.h"
-#include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "world/editor_state.h"
-#include "media/present_screen.h"
-#include "media/text.h"
 #include "world/stage.h"
 #include "world/stage_music.h"
 #include "world/tile_set.h"

@@ -5,7 +5,6 @@
 #include <initializer_list>
 
 #include "base/big5.h"
-#include "media/stage_archive.h"
 #include "world/map_world.h"
 #include "world/stage.h"
 #include "world/stage_music.h"

@@ -2,7 +2,6 @@
 // ticks through the game's own script host on a 40 x 30 map with a party of four, objects of
 // every kind placed and two placed animations, the world ticking and painting between the
 // ticks. Afterwards the world's own save of its state must be accepted and restored.
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "world/script_files.h"
 #include "world/script_interpreter.h"
 #include "world/stage.h"
+#include "world/world_surface.h"
 
 namespace {
 constexpr int kFuzzBudget = 2000;  // a looping script yields early: the runs stay fast

@@ -1,9 +1,9 @@
 // ASN_TYPE: tags, lengths and the encode and decode procedures shared by every type.
 #include "keystore/asn1/asn_type.h"
 
-#include "keystore/asn1/asn_buffer.h"
+#include <cstring>
+
 #include "keystore/asn1/asn_reader.h"
-#include "keystore/asn1/exception_handle.h"
 
 int32_t TagLength(int32_t n) {
     if (n < 31) return 1;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/big5.h"
@@ -27,14 +29,15 @@
 #include "rules_test_support.h"
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
-#include "tests/world/walker_sheet_fixture.h"
 #include "tests/world/map_world_access.h"
+#include "tests/world/walker_sheet_fixture.h"
 #include "tools/formats/zip_writer.h"
 #include "world/app_globals.h"
 #include "world/game_state.h"
 #include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/stage.h"
+#include "world/walker.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // objects that scripts wait for.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>

@@ -2,24 +2,25 @@
 // saved game byte by byte, and the stage music.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/byte_reader.h"
 #include "media/error_log.h"
+#include "media/stage_archive.h"
+#include "platform/sound/sound_library.h"
 #include "tests/support/test_files.h"
 #include "tests/support/windowless_script_host.h"
 #include "tests/world/recording_sound.h"
 #include "tools/formats/zip_writer.h"
 #include "world/game_state.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
-#include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "world/editor_state.h"
-#include "media/present_screen.h"
-#include "media/text.h"
 #include "world/stage.h"
 #include "world/stage_music.h"
 
