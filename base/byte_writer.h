@@ -29,7 +29,7 @@ public:
     ByteWriter& zeros(size_t n) { data_.insert(data_.end(), n, 0); return *this; }
     // Overwrites a 32-bit value written earlier (for sizes known only later).
     void patch32(size_t offset, uint32_t v) {
-        for (int i = 0; i < 4; ++i) data_[offset + i] = uint8_t(v >> (8 * i));
+        for (size_t i = 0; i < 4; ++i) data_.at(offset + i) = uint8_t(v >> (8 * i));
     }
 
 private:

@@ -3,9 +3,11 @@
 // window's pixels read back through GDI.
 #pragma once
 #include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/settings.h"
