@@ -3,10 +3,10 @@
 // developer keys. The game runs in a fresh working folder with no data; zonewright_probe.exe is
 // the test build that writes its state to "state.log".
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -186,7 +186,9 @@ TEST(GameStart, ClosingTheMainWindowEndsTheProgramInEveryState) {
             ASSERT_TRUE(PostMessageA(window, MWM_SETSTATE, WPARAM(state), 0));
             // Without a party a battle is lost at its first frame and the title comes back, so
             // the battle state may pass before the probe sees it.
-            if (state != GS_BATTLE) ASSERT_NE(WaitForStateLine(StateLine(state, 0)), "");
+            if (state != GS_BATTLE) {
+                ASSERT_NE(WaitForStateLine(StateLine(state, 0)), "");
+            }
         }
         PostMessageA(window, WM_CLOSE, 0, 0);
         EXPECT_EQ(game.WaitForExit(), 0);

@@ -2,42 +2,32 @@
 // windows, the menu state's keys, the walking state's timer, keys and commands, the developer
 // keys, and the main loop's ticks.
 #include <gtest/gtest.h>
-
-#include "tools/formats/zip_writer.h"
-
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/interval_clock.h"
+#include "common/grcmctrl.h"
+#include "common/mesgbox.h"
 #include "gameplay/battle_rules.h"
+#include "gameplay/fight_scene.h"
 #include "gameplay/rewards.h"
 #include "gameplay/win32/battle_shell_win32.h"
 #include "gameplay/win32/game_windows.h"
-#include "world/game_state.h"
-#include "base/interval_clock.h"
+#include "media/video_display.h"
+#include "tests/support/test_files.h"
+#include "tools/formats/zip_writer.h"
 #include "world/app_globals.h"
+#include "world/editor_state.h"
+#include "world/game_state.h"
+#include "world/map_records.h"
+#include "world/map_world.h"
+#include "world/script_files.h"
 #include "world/win32/app_start.h"
 #include "world/win32/frame_tick.h"
 #include "world/win32/main_window.h"
-#include <ddraw.h>
-#include "common/win32/gr_window_state.h"
-#include "common/win32/grcmctrl.h"
-#include "common/win32/mesgbox.h"
-#include "media/win32/display.h"
-#include "media/win32/display_present.h"
-#include "editor/win32/map_object_panel.h"
-#include "editor/win32/object_dialogs.h"
-#include "editor/win32/script_settings_dialog.h"
-#include "gameplay/tables_records.h"
-#include "media/video.h"
-#include "media/video_display.h"
-#include "world/editor_state.h"
-#include "world/map_world.h"
-#include "world/script_files.h"
-#include "media/present_screen.h"
-#include "media/text.h"
-#include "tests/support/test_files.h"
 
 namespace {
 // What a stand-in message box received.

@@ -5,12 +5,13 @@
 // (VELMORA_SOUND_CAPTURE, written by scripts/wine-run.sh); and the title in the window when the
 // setting asks for a full screen the display cannot give.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -1,7 +1,13 @@
 // A full-screen start: where the display mode cannot be set (Xvfb has no mode switching) the
 // game runs in a window, with everything that follows agreeing; where it can, a flip chain.
+#include <windows.h>
+#include <ddraw.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <ios>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +18,7 @@
 #include "media/win32/surface_lock.h"
 #include "tests/display/display_test_window.h"
 #include "tests/media/media_fixtures.h"
+#include "tests/support/test_files.h"
 
 __attribute__((init_priority(101))) DisplaySettingsWriter g_settings("RGB565", "1");
 const auto* const g_cleanup = ::testing::AddGlobalTestEnvironment(new RemoveDisplaySettings);

@@ -3,15 +3,15 @@
 // window's pixels read back through GDI.
 #pragma once
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <cstdint>
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/settings.h"
 #include "media/present_screen.h"
+#include "media/video.h"
 #include "media/win32/display.h"
 #include "media/win32/display_present.h"
 #include "tests/support/test_windows.h"

@@ -3,15 +3,22 @@
 // captures at the window's position, drawing on the back buffer, the error texts, and a display
 // released by ShowDirectDrawError during play. Built twice: for RGB565 and (with
 // VELMORA_TEST_RGB555) for RGB555, since the layout is read once per program.
+#include <windows.h>
+#include <ddraw.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <ios>
 #include <string>
 #include <vector>
 
+#include "media/blit_clip.h"
 #include "media/dirty_rect.h"
 #include "media/present.h"
 #include "media/present_screen.h"
 #include "media/text.h"
+#include "media/video.h"
 #include "media/video_display.h"
 #include "media/video_pixels.h"
 #include "media/win32/display.h"
@@ -21,6 +28,7 @@
 #include "tests/display/display_test_window.h"
 #include "tests/display/lost_surface.h"
 #include "tests/media/media_fixtures.h"
+#include "tests/support/test_files.h"
 #include "tests/text/font_fixtures.h"
 #include "world/map_world_links.h"
 #include "world/win32/main_window.h"
