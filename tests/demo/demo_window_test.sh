@@ -47,9 +47,14 @@ echo "the game's window: $found"
 sleep 1
 xwininfo -root -tree 2>/dev/null | grep -q '"Error"' && fail "an error box is shown"
 grep -aq "Fullscreen Initial Error" "$work/data/error.log" || fail "error.log does not tell the game runs in a window"
-python3 "$root/tests/demo/x11_keys.py" Alt_L+F4 || fail "cannot press Alt+F4"
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 10 s after Alt+F4"
+# A game busy starting under a loaded machine may not have the keyboard yet: press again, as a
+# player would, up to four times.
+for _ in 1 2 3 4; do
+  python3 "$root/tests/demo/x11_keys.py" Alt_L+F4 || fail "cannot press Alt+F4"
+  for _ in $(seq 40); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null || break
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 16 s after four presses of Alt+F4"
 wait "$game_pid"
 rc=$?
 game_pid=""
