@@ -17,7 +17,7 @@
 
 #include "media/sound_device.h"
 #include "platform/sound/sound_library.h"
-#include "tests/support/spectrum.h"
+#include "tests/support/tone_purity.h"
 #include "tests/support/test_files.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "platform/sound/sound_library.h"
 #include "platform/sound/stream_mixer.h"
-#include "tests/support/spectrum.h"
+#include "tests/support/tone_purity.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // StrongestOtherToneDb: Goertzel filters over a Hann-windowed stretch.
-#include "tests/support/spectrum.h"
+#include "tests/support/tone_purity.h"
 
 #include <algorithm>
 #include <cmath>
