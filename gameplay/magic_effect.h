@@ -71,7 +71,6 @@ private:
     char names_[kEffectLayers][kEffectNameBytes];
     std::unique_ptr<AnimFrameTable> tables_[kEffectLayers];
     int current_ = 0;
-    uint8_t unused_ = 0;
     int start_ = 0;
     int end_ = 0;
     uint8_t rangeFlag_ = 0;

@@ -7,7 +7,6 @@
 #include <ctime>
 #include <filesystem>
 #include <new>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +28,17 @@ std::string LocalStamp(std::time_t when) {
     std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", t->tm_year + 1900, t->tm_mon + 1, t->tm_mday,
                   t->tm_hour, t->tm_min, t->tm_sec);
     return text;
+}
+
+// The file's lines without their line ends.
+std::vector<std::string> LogLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 class QuarlockLog : public ::testing::Test {
@@ -54,14 +64,15 @@ TEST_F(QuarlockLog, EntriesAppendTitleLocalTimeAndMessage) {
     std::time_t after = std::time(nullptr);
     std::string text = ReadTestText("記錄.log");
 
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(text, m,
-                                 std::regex("Quarlock at (\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d)\r?\n"
-                                            "Qlk_GetCrlInfo >> DB_GetCrlInfo failed\r?\n"
-                                            "Quarlock at (\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d)\r?\n"
-                                            "second 2\r?\n")))
-        << text;
-    for (int i : {1, 2}) EXPECT_TRUE(m[i] == LocalStamp(before) || m[i] == LocalStamp(after)) << m[i];
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    std::vector<std::string> lines = LogLines(text);
+    ASSERT_EQ(lines.size(), 4u) << text;
+    EXPECT_EQ(lines[1], "Qlk_GetCrlInfo >> DB_GetCrlInfo failed");
+    EXPECT_EQ(lines[3], "second 2");
+    for (int i : {0, 2})
+        EXPECT_TRUE(lines[i] == "Quarlock at " + LocalStamp(before) || lines[i] == "Quarlock at " + LocalStamp(after))
+            << lines[i];
 }
 
 TEST_F(QuarlockLog, LongMessagesAreCutAt4095Characters) {
