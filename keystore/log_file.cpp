@@ -66,9 +66,7 @@ void WriteLog(const char* path, const char* format, ...) {
     std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
     char stamp[32] = "";
-    if (local)
-        std::snprintf(stamp, sizeof stamp, "%04d/%02d/%02d %02d:%02d:%02d", local->tm_year + 1900, local->tm_mon + 1,
-                      local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec);
+    if (local) std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S", local);
 
     FILE* file = std::fopen(path, "a");
     if (!file) return;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <new>
@@ -25,8 +24,7 @@ namespace {
 std::string LocalStamp(std::time_t when) {
     const std::tm* t = std::localtime(&when);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", t->tm_year + 1900, t->tm_mon + 1, t->tm_mday,
-                  t->tm_hour, t->tm_min, t->tm_sec);
+    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", t);
     return text;
 }
 
