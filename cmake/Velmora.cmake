@@ -24,6 +24,15 @@ if(NOT VELMORA_WIN32)
   endif()
 endif()
 
+# Test code is compiled without optimisation: a test spends its time in the optimised libraries it
+# links, while an optimised (and, natively, instrumented) test body takes several times as long to
+# compile.
+function(velmora_unoptimised)
+  foreach(target ${ARGN})
+    target_compile_options(${target} PRIVATE -Og)
+  endforeach()
+endfunction()
+
 function(_velmora_sources out)
   set(result "")
   foreach(dir ${ARGN})
@@ -87,6 +96,7 @@ function(velmora_area_tests)
     set(exe ${stem})  # test file names are unique across areas
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE ${T_LIBS} vtest_support GTest::gtest_main)
+    velmora_unoptimised(${exe})
     if(VELMORA_WIN32 AND src MATCHES "_wintest\\.cpp$")
       target_link_libraries(${exe} PRIVATE ${T_WIN32_LIBS})
     endif()

@@ -29,7 +29,7 @@ protected:
         for (int c = 0; c < 3; ++c) {
             g_moveCount[c] = 4;
             std::snprintf(g_characters[c].name, sizeof g_characters[c].name, "hero%d", c);
-            std::snprintf(g_attackMoves[c][0].user, sizeof g_attackMoves[c][0].user, "user%d", c);
+            std::snprintf(g_attackMoves[c][0].user, sizeof g_attackMoves[c][0].user, "user%c", char('0' + c));
         }
         g_monsterCount = 6;
         for (int m = 0; m < 6; ++m) std::snprintf(g_monsters[m].name, sizeof g_monsters[m].name, "mon%d", m);
