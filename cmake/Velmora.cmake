@@ -24,10 +24,9 @@ if(NOT VELMORA_WIN32)
   endif()
 endif()
 
-# Test code is compiled without optimisation: a test spends its time in the optimised libraries it
-# links, while an optimised (and, natively, instrumented) test body takes several times as long to
-# compile.
-function(velmora_unoptimised)
+# Test code is compiled at -Og: a test spends its time in the -O2 libraries it links, while an -O2
+# (and, natively, instrumented) test body takes about three times as long to compile.
+function(velmora_test_optimisation)
   foreach(target ${ARGN})
     target_compile_options(${target} PRIVATE -Og)
   endforeach()
@@ -96,7 +95,7 @@ function(velmora_area_tests)
     set(exe ${stem})  # test file names are unique across areas
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE ${T_LIBS} vtest_support GTest::gtest_main)
-    velmora_unoptimised(${exe})
+    velmora_test_optimisation(${exe})
     if(VELMORA_WIN32 AND src MATCHES "_wintest\\.cpp$")
       target_link_libraries(${exe} PRIVATE ${T_WIN32_LIBS})
     endif()
