@@ -140,8 +140,10 @@ int Qlk_GetCrlThumb(unsigned char* buffer, int bufferSize, DB_CONN* conn);
 
 // --- The owner's key-certificate map ---
 
-// Key names and next key names have at most 32 characters and key periods and revocation times
-// 14, as their columns: a longer one is refused with the export's failure code and not stored.
+// Owner ids have at most 128 characters, key names and next key names 32 and key periods and
+// revocation times 14, as their columns: a longer one is refused with the export's failure code
+// and not stored (Qlk_VerifyAndAddCertChain refuses a longer owner id with QLK_E_UPDATE, before
+// anything is checked or stored).
 
 int Qlk_AddQlkrecMapForGenKey(const char* ownerId, int usage, const unsigned char* pkThumb, const char* keyName,
                               DB_CONN* conn);
@@ -169,7 +171,8 @@ int Qlk_GetNextKeyName(const char* ownerId, const char* keyName, char* nextKeyNa
 // The owner's current key for the usage at time and its certificate: serial (char[33]), key
 // name (char[65]), thumbs, validity and, when asked, the encoding (released with Qlk_FreeData).
 // 0; QLK_E_NO_CURRENT_KEY; QLK_E_MEMORY; QLK_E_DB, also for a serial longer than 32 characters,
-// which the serial output cannot hold (the other outputs are then left as they were).
+// which the serial output cannot hold. On any failure *encoded is left as it was, and after a
+// refused serial every other output too.
 int Qlk_GetCurrentKeyCertInfo(const char* ownerId, int usage, const char* time, char* serial, char* keyName,
                               unsigned char* certThumb, unsigned char* issuerCertThumb, char* validFrom,
                               char* validTo, int* encodedLength, unsigned char** encoded, DB_CONN* conn);
