@@ -243,6 +243,10 @@ extern "C" {
 int Qlk_VerifyAndAddCertChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list,
                               CERT_LIST_ELEMENT* issuers, int storeChain, int trustRoots, DB_CONN* conn) {
     return ChainExport("Qlk_VerifyAndAddCertChain", [&] {
+        if (ownerId && !OwnerIdFits(ownerId)) {
+            LogExportFailure("Qlk_VerifyAndAddCertChain", "an argument check");
+            return int(QLK_E_UPDATE);
+        }
         return VerifyAndAddChain(ctx, ownerId, list, issuers, true, storeChain != 0, trustRoots != 0, conn);
     });
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -32,6 +33,10 @@ namespace {
 const char kImportLabel[] = "Qlk_VerifyAndAddCRL";
 // The largest stored certificate a candidate verifier may have.
 constexpr int32_t kCandidateBlock = 10240;
+// cRLSign, bit 6 of the key usage, in its first octet.
+constexpr uint8_t kCrlSign = 0x02;
+// The extensions the import processes: of a list, its number; of an entry, none.
+const char* const kProcessedListExtensions[] = {kOidCrlNumber};
 
 std::string HexText(const uint8_t* data, int32_t n) {
     std::string text(size_t(n) * 2, '\0');
@@ -42,6 +47,7 @@ std::string HexText(const uint8_t* data, int32_t n) {
 // One non-revoked stored certificate whose subject is the list's issuer.
 struct Candidate {
     char certType[2];
+    char isCa[2];
     char thumb[QLK_HEX_THUMB_SIZE];
     std::vector<uint8_t> encoding;
 };
@@ -54,18 +60,21 @@ int ReadCandidates(const DNAME& subject, std::vector<Candidate>& out, DB_CONN* c
     row.encoding.resize(kCandidateBlock);
     int32_t length = 0;
     int rc = stmt.TextColumn(row.certType, sizeof row.certType);
+    if (rc == DB_OK) rc = stmt.TextColumn(row.isCa, sizeof row.isCa);
     if (rc == DB_OK) rc = stmt.TextColumn(row.thumb, sizeof row.thumb);
     if (rc == DB_OK) rc = stmt.BinaryColumn(row.encoding.data(), kCandidateBlock, &length);
     if (rc == DB_OK) rc = DbBindName(stmt, subject);
     if (rc == DB_OK)
-        rc = stmt.Execute(DbStatementText("SELECT CERT_TYPE, CERT_THUMB, ENCODE_CERT FROM %s WHERE SUB_COUNTRY = ? AND "
-                                          "SUB_ORG = ? AND SUB_OUNIT = ? AND SUB_COMMON = ? AND IS_REVOKE = '0'",
+        rc = stmt.Execute(DbStatementText("SELECT CERT_TYPE, IS_CA, CERT_THUMB, ENCODE_CERT FROM %s WHERE "
+                                          "SUB_COUNTRY = ? AND SUB_ORG = ? AND SUB_OUNIT = ? AND SUB_COMMON = ? AND "
+                                          "IS_REVOKE = '0'",
                                           {DbTableName(conn, "MYCERT")}));
     while (rc == DB_OK) {
         rc = stmt.Fetch();
         if (rc != DB_OK) break;
         Candidate c{};
         std::memcpy(c.certType, row.certType, sizeof c.certType);
+        std::memcpy(c.isCa, row.isCa, sizeof c.isCa);
         std::memcpy(c.thumb, row.thumb, sizeof c.thumb);
         c.encoding.assign(row.encoding.begin(), row.encoding.begin() + (length > 0 ? length : 0));
         out.push_back(std::move(c));
@@ -73,11 +82,21 @@ int ReadCandidates(const DNAME& subject, std::vector<Candidate>& out, DB_CONN* c
     return rc == DB_E_NO_ROW ? DB_OK : rc;
 }
 
-// The candidate that verifies the list: its index, or -1 when none does; QLK_E_CERT_DECODE
-// (through *result) when a candidate cannot be decoded.
+// Whether a candidate may sign lists: with a key usage, when it has cRLSign (a CA or a separate
+// list signer); without one, when it is a CA.
+bool MaySignLists(const Candidate& candidate, const TBSCertificate& tbs) {
+    int critical = 0;
+    uint8_t usage = 0;
+    if (tbs.GetKeyUsage(&critical, &usage)) return (usage & kCrlSign) != 0;
+    return candidate.isCa[0] == '1';
+}
+
+// The candidate that may sign lists and verifies the list: its index, or -1 with *result
+// QLK_E_CRL_SIGNER_NOT_ALLOWED when only candidates that may not sign lists verify it, else
+// QLK_E_CRL_SIGNATURE; QLK_E_CERT_DECODE when a candidate cannot be decoded.
 int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const std::vector<Candidate>& candidates,
                  int* result) {
-    *result = QLK_OK;
+    *result = QLK_E_CRL_SIGNATURE;
     for (size_t i = 0; i < candidates.size(); ++i) {
         Certificate cert(-1, 0);
         EXCEPTION_HANDLE failure;
@@ -98,8 +117,16 @@ int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const std::vec
         }
         if (VerifyMessage(ctx, crl, key.modulus.MagnitudeData(), key.modulus.MagnitudeLength(),
                           key.publicExponent.MagnitudeData(), key.publicExponent.MagnitudeLength(),
-                          VerifyLog{DebugLevel(), LogPath(), kImportLabel}) == VM_OK)
+                          VerifyLog{DebugLevel(), LogPath(), kImportLabel}) != VM_OK)
+            continue;
+        if (MaySignLists(candidates[i], cert.tbs)) {
+            *result = QLK_OK;
             return int(i);
+        }
+        std::string line = "The CRL is signed by a certificate that may not sign CRLs, thumb ";
+        line.append(candidates[i].thumb, QLK_HEX_THUMB_SIZE - 1);
+        LogMessage(DebugLevel(), line.c_str(), kImportLabel, LogPath());
+        *result = QLK_E_CRL_SIGNER_NOT_ALLOWED;
     }
     return -1;
 }
@@ -117,6 +144,7 @@ int ImportCrl(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int mar
         LogFailure(DebugLevel(), "Get CRL Issuer DName", kImportLabel, LogPath());
         return QLK_E_CRL_DECODE;
     }
+    if (HasUnprocessedCriticalExtension(crl.tbs)) return QLK_E_CRL_CRITICAL_EXTENSION;
 
     std::vector<Candidate> candidates;
     if (ReadCandidates(info.Issuer, candidates, conn) != DB_OK) return QLK_E_DB;
@@ -126,11 +154,9 @@ int ImportCrl(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int mar
     }
     int result = QLK_OK;
     int verifier = FindVerifier(ctx, crl, candidates, &result);
-    if (result != QLK_OK) return result;
-    if (verifier < 0) {
+    if (result == QLK_E_CRL_SIGNATURE)
         LogMessage(DebugLevel(), "No stored certificate verifies the CRL", kImportLabel, LogPath());
-        return QLK_E_CRL_SIGNATURE;
-    }
+    if (verifier < 0) return result;
 
     CRL_ENTRY_ELEMENT* entries = nullptr;
     if (PrepareCrlInfo(ctx, crl.tbs, &info, &entries) != QLK_OK) return QLK_E_CRL_DECODE;
@@ -241,6 +267,25 @@ int FormCrlEntryList(const TBSCertList& tbs, int32_t count, CRL_ENTRY_ELEMENT** 
 }
 
 void FreeCrlEntryList(CRL_ENTRY_ELEMENT* first) { delete[] first; }
+
+bool HasUnprocessedCriticalExtension(const TBSCertList& tbs) {
+    char line[192];
+    if (const Extension* e = tbs.crlExtensions.FirstCriticalOutside(kProcessedListExtensions,
+                                                                    std::size(kProcessedListExtensions))) {
+        std::snprintf(line, sizeof line, "CRL refused, critical extension %.100s not processed", e->extnID.ValueText());
+        LogMessage(DebugLevel(), line, kImportLabel, LogPath());
+        return true;
+    }
+    for (uint32_t i = 0; i < tbs.revokedCertificates.ComponentCount(); ++i) {
+        const Extension* e = tbs.revokedCertificates.Element(i)->crlEntryExtensions.FirstCriticalOutside(nullptr, 0);
+        if (!e) continue;
+        std::snprintf(line, sizeof line, "CRL refused, critical extension %.100s of entry %lu not processed",
+                      e->extnID.ValueText(), static_cast<unsigned long>(i + 1));
+        LogMessage(DebugLevel(), line, kImportLabel, LogPath());
+        return true;
+    }
+    return false;
+}
 
 extern "C" int Qlk_VerifyAndAddCRL(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int markKeys,
                                    DB_CONN* conn) {

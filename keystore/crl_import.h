@@ -22,3 +22,8 @@ int FormCrlEntryList(const TBSCertList& tbs, int32_t count, CRL_ENTRY_ELEMENT** 
 
 // Releases a list FormCrlEntryList made; null is ignored.
 void FreeCrlEntryList(CRL_ENTRY_ELEMENT* first);
+
+// Whether the list, or one of its entries, carries an extension marked critical that the import
+// does not process: of a list's extensions it processes the CRL number, of an entry's none. The
+// first one found is logged with its OID.
+bool HasUnprocessedCriticalExtension(const TBSCertList& tbs);

@@ -72,6 +72,8 @@ void CloseUsageIteration() {
 
 bool FitsColumn(const char* text, size_t width) { return strnlen(text, width + 1) <= width; }
 
+bool OwnerIdFits(const char* owner) { return owner && FitsColumn(owner, OWNER_ID_WIDTH); }
+
 std::string KCertUsageText(int usage) {
     std::string text(4, '0');
     for (int bit = 0; bit < 4; ++bit)

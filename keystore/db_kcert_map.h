@@ -9,13 +9,15 @@
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
 
-// The widths of the KCERTMAP columns that take callers' texts: KEY_NAME and NEXT_KEYNAME, and
-// the times KP_NBEFORE, KP_NAFTER and REV_TIME. The exports refuse longer texts, so that neither
-// database stores or compares more than a column holds.
-enum : size_t { KEY_NAME_WIDTH = QLK_KEY_NAME_SIZE - 1, KCERT_TIME_WIDTH = QLK_TIME_SIZE - 1 };
+// The widths of the KCERTMAP columns that take callers' texts: OWN_ID, KEY_NAME and
+// NEXT_KEYNAME, and the times KP_NBEFORE, KP_NAFTER and REV_TIME. The exports refuse longer
+// texts, so that neither database stores or compares more than a column holds.
+enum : size_t { OWNER_ID_WIDTH = 128, KEY_NAME_WIDTH = QLK_KEY_NAME_SIZE - 1, KCERT_TIME_WIDTH = QLK_TIME_SIZE - 1 };
 
 // Whether text (NUL-terminated) has at most width characters.
 bool FitsColumn(const char* text, size_t width);
+// An owner id that OWN_ID can hold (false for null).
+bool OwnerIdFits(const char* owner);
 
 // The four IS_FOR_ characters of usage flags.
 std::string KCertUsageText(int usage);

@@ -72,7 +72,7 @@ extern "C" {
 
 int Qlk_AddQlkrecMapForGenKey(const char* ownerId, int usage, const unsigned char* pkThumb, const char* keyName,
                               DB_CONN* conn) {
-    const bool given = ownerId && pkThumb && KeyNameFits(keyName);
+    const bool given = OwnerIdFits(ownerId) && pkThumb && KeyNameFits(keyName);
     return KCertExport("Qlk_AddQlkrecMapForGenKey", QLK_E_INSERT, given, [&]() -> int {
         std::string thumb = HexThumb(pkThumb);
         if (DB_CheckKCertRecordExist(ownerId, thumb.c_str(), KCERT_GENERATED, conn) == DB_OK) return QLK_E_EXISTS;
@@ -85,7 +85,7 @@ int Qlk_AddQlkrecMapForGenKey(const char* ownerId, int usage, const unsigned cha
 int Qlk_UpdateKCertForGenCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                  const char* periodEnd, DB_CONN* conn) {
     return KCertExport("Qlk_UpdateKCertForGenCertReq", QLK_E_UPDATE,
-                       ownerId && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
+                       OwnerIdFits(ownerId) && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
                        [&]() -> int {
                            if (DB_CheckKCertRecordExist(ownerId, HexThumb(pkThumb).c_str(), KCERT_REQUESTED, conn) ==
                                DB_OK)
@@ -97,7 +97,7 @@ int Qlk_UpdateKCertForGenCertReq(const char* ownerId, const unsigned char* pkThu
 int Qlk_AddKCertMapForExtCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                  const char* periodEnd, DB_CONN* conn) {
     return KCertExport("Qlk_AddKCertMapForExtCertReq", QLK_E_INSERT,
-                       ownerId && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
+                       OwnerIdFits(ownerId) && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
                        [&]() -> int {
                            std::string thumb = HexThumb(pkThumb);
                            if (DB_CheckKCertRecordExist(ownerId, thumb.c_str(), KCERT_IN_USE, conn) != DB_OK)
@@ -112,7 +112,7 @@ int Qlk_AddKCertMapForExtCertReq(const char* ownerId, const unsigned char* pkThu
 int Qlk_AddKCertMapForReExtCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                    const char* periodEnd, DB_CONN* conn) {
     return KCertExport("Qlk_AddKCertMapForReExtCertReq", QLK_E_UPDATE,
-                       ownerId && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
+                       OwnerIdFits(ownerId) && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
                        [&]() -> int { return UpdateForRequest(ownerId, pkThumb, periodStart, periodEnd, conn); });
 }
 
@@ -122,7 +122,7 @@ int Qlk_UpdateKCertForReGenCertReq(const char* ownerId, const unsigned char* pkT
     __attribute__((alias("Qlk_AddKCertMapForReExtCertReq")));
 
 int Qlk_GetKCertInfoByUsageInit(const char* ownerId, int usage, int statusSet, int* count, DB_CONN* conn) {
-    return KCertExport("Qlk_GetKCertInfoByUsageInit", QLK_E_DB, ownerId && count, [&]() -> int {
+    return KCertExport("Qlk_GetKCertInfoByUsageInit", QLK_E_DB, OwnerIdFits(ownerId) && count, [&]() -> int {
         int32_t n = 0;
         if (DB_GetKCertInfoByUsageInit(ownerId, KCertUsageText(usage), statusSet, &n, conn) != DB_OK) return QLK_E_DB;
         *count = n;
@@ -160,7 +160,7 @@ void Qlk_GetKCertInfoByUsageEnd(DB_CONN* conn) {
 }
 
 int Qlk_GetValidKCertCountByUsage(const char* ownerId, int usage, const char* time, int* count, DB_CONN* conn) {
-    return KCertExport("Qlk_GetValidKCertCountByUsage", QLK_E_DB, ownerId && time && count, [&]() -> int {
+    return KCertExport("Qlk_GetValidKCertCountByUsage", QLK_E_DB, OwnerIdFits(ownerId) && time && count, [&]() -> int {
         int32_t n = 0;
         if (DB_GetValidKCertCountByUsage(ownerId, KCertUsageText(usage), time, &n, conn) != DB_OK) return QLK_E_DB;
         *count = n;
@@ -171,7 +171,7 @@ int Qlk_GetValidKCertCountByUsage(const char* ownerId, int usage, const char* ti
 int Qlk_GetValidKCertThumbAndKeyNameByUsage(const char* ownerId, int usage, const char* time, int n,
                                             unsigned char* thumbs, char* keyNames, DB_CONN* conn) {
     return KCertExport("Qlk_GetValidKCertThumbAndKeyNameByUsage", QLK_E_DB,
-                       ownerId && time && n >= 0 && (n == 0 || (thumbs && keyNames)), [&]() -> int {
+                       OwnerIdFits(ownerId) && time && n >= 0 && (n == 0 || (thumbs && keyNames)), [&]() -> int {
                            std::string flags = KCertUsageText(usage);
                            int32_t count = 0;
                            if (DB_GetValidKCertCountByUsage(ownerId, flags, time, &count, conn) != DB_OK)
@@ -185,7 +185,7 @@ int Qlk_GetValidKCertThumbAndKeyNameByUsage(const char* ownerId, int usage, cons
 }
 
 int Qlk_StopKeyUsingByKeyName(const char* ownerId, const char* keyName, const char* revocationTime, DB_CONN* conn) {
-    const bool given = ownerId && KeyNameFits(keyName) && TimeFits(revocationTime);
+    const bool given = OwnerIdFits(ownerId) && KeyNameFits(keyName) && TimeFits(revocationTime);
     return KCertExport("Qlk_StopKeyUsingByKeyName", QLK_E_UPDATE, given, [&]() -> int {
         bool deleted = false;
         if (DB_CheckKCertExistByKeyName(ownerId, keyName, KCERT_GENERATED, conn) == DB_OK ||
@@ -200,7 +200,7 @@ int Qlk_StopKeyUsingByKeyName(const char* ownerId, const char* keyName, const ch
 }
 
 int Qlk_DeleteKCertByKeyNameAndStatus(const char* ownerId, const char* keyName, char status, DB_CONN* conn) {
-    const bool given = ownerId && KeyNameFits(keyName);
+    const bool given = OwnerIdFits(ownerId) && KeyNameFits(keyName);
     return KCertExport("Qlk_DeleteKCertByKeyNameAndStatus", QLK_E_UPDATE, given, [&]() -> int {
         if (DB_CheckKCertExistByKeyName(ownerId, keyName, status, conn) != DB_OK) return QLK_E_NOT_FOUND;
         return DB_DeleteKCertByKeyNameAndStatus(ownerId, keyName, status, conn) == DB_OK ? QLK_OK : QLK_E_UPDATE;
@@ -208,7 +208,7 @@ int Qlk_DeleteKCertByKeyNameAndStatus(const char* ownerId, const char* keyName, 
 }
 
 int Qlk_UpdateNextKeyName(const char* ownerId, const char* keyName, const char* nextKeyName, DB_CONN* conn) {
-    const bool given = ownerId && KeyNameFits(keyName) && KeyNameFits(nextKeyName);
+    const bool given = OwnerIdFits(ownerId) && KeyNameFits(keyName) && KeyNameFits(nextKeyName);
     return KCertExport("Qlk_UpdateNextKeyName", QLK_E_UPDATE, given, [&]() -> int {
         if (!KeyNameExists(ownerId, keyName, conn)) return QLK_E_NOT_FOUND;
         return DB_UpdateNextKeyName(ownerId, keyName, nextKeyName, conn) == DB_OK ? QLK_OK : QLK_E_UPDATE;
@@ -216,7 +216,8 @@ int Qlk_UpdateNextKeyName(const char* ownerId, const char* keyName, const char* 
 }
 
 int Qlk_GetNextKeyName(const char* ownerId, const char* keyName, char* nextKeyName, DB_CONN* conn) {
-    return KCertExport("Qlk_GetNextKeyName", QLK_E_DB, ownerId && KeyNameFits(keyName) && nextKeyName, [&]() -> int {
+    const bool given = OwnerIdFits(ownerId) && KeyNameFits(keyName) && nextKeyName;
+    return KCertExport("Qlk_GetNextKeyName", QLK_E_DB, given, [&]() -> int {
         if (!KeyNameExists(ownerId, keyName, conn)) return QLK_E_NOT_FOUND;
         return DB_GetKCertNextKeyName(ownerId, keyName, nextKeyName, conn) == DB_OK ? QLK_OK : QLK_E_DB;
     });
@@ -227,8 +228,8 @@ int Qlk_GetCurrentKeyCertInfo(const char* ownerId, int usage, const char* time, 
                               int* encodedLength, unsigned char** encoded, DB_CONN* conn) {
     return KCertExport(
         "Qlk_GetCurrentKeyCertInfo", QLK_E_DB,
-        ownerId && time && serial && keyName && certThumb && issuerCertThumb && validFrom && validTo, [&]() -> int {
-            if (encoded) *encoded = nullptr;
+        OwnerIdFits(ownerId) && time && serial && keyName && certThumb && issuerCertThumb && validFrom && validTo,
+        [&]() -> int {
             CurrentKeyCert row{};
             int rc = DB_GetCurrentKeyCertInfo(ownerId, time, KCertUsageText(usage), &row, conn);
             if (rc == DB_E_NO_ROW) return QLK_E_NO_CURRENT_KEY;

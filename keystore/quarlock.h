@@ -51,6 +51,9 @@ enum {
     QLK_E_NO_CRL_ISSUER = -461,        // no non-revoked stored certificate has the CRL issuer as subject
     QLK_E_CRL_SIGNATURE = -462,        // none of those certificates verifies the CRL
     QLK_E_REVOKED = -463,              // the serial is listed as revoked
+    QLK_E_CRL_SIGNER_NOT_ALLOWED = -464,  // only certificates that may not sign CRLs verify the CRL
+    QLK_E_CRL_CRITICAL_EXTENSION = -465,  // the CRL or an entry has a critical extension the store
+                                          // does not process (it processes only the CRL number)
     QLK_E_ENCODE_KEY = -466,           // encoding the RSAPublicKey failed
     QLK_E_ENCODE_KEY_INFO = -467,      // encoding the SubjectPublicKeyInfo failed
     QLK_E_HASH = -468,                 // CRYPTO_HashSha failed
@@ -140,8 +143,10 @@ int Qlk_GetCrlThumb(unsigned char* buffer, int bufferSize, DB_CONN* conn);
 
 // --- The owner's key-certificate map ---
 
-// Key names and next key names have at most 32 characters and key periods and revocation times
-// 14, as their columns: a longer one is refused with the export's failure code and not stored.
+// Owner ids have at most 128 characters, key names and next key names 32 and key periods and
+// revocation times 14, as their columns: a longer one is refused with the export's failure code
+// and not stored (Qlk_VerifyAndAddCertChain refuses a longer owner id with QLK_E_UPDATE, before
+// anything is checked or stored).
 
 int Qlk_AddQlkrecMapForGenKey(const char* ownerId, int usage, const unsigned char* pkThumb, const char* keyName,
                               DB_CONN* conn);
@@ -169,7 +174,8 @@ int Qlk_GetNextKeyName(const char* ownerId, const char* keyName, char* nextKeyNa
 // The owner's current key for the usage at time and its certificate: serial (char[33]), key
 // name (char[65]), thumbs, validity and, when asked, the encoding (released with Qlk_FreeData).
 // 0; QLK_E_NO_CURRENT_KEY; QLK_E_MEMORY; QLK_E_DB, also for a serial longer than 32 characters,
-// which the serial output cannot hold (the other outputs are then left as they were).
+// which the serial output cannot hold. On any failure *encoded is left as it was, and after a
+// refused serial every other output too.
 int Qlk_GetCurrentKeyCertInfo(const char* ownerId, int usage, const char* time, char* serial, char* keyName,
                               unsigned char* certThumb, unsigned char* issuerCertThumb, char* validFrom,
                               char* validTo, int* encodedLength, unsigned char** encoded, DB_CONN* conn);
@@ -220,6 +226,12 @@ int Qlk_VerifyAndAddRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list
 int Qlk_VerifyAndAddOnlyRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, int store, DB_CONN* conn);
 // QLK_E_ROOT_NOT_TRUSTED for a root marked CLE_NOT_ANCHORED, else 0.
 int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
+// The CRL import: the list is verified by a non-revoked stored certificate whose subject is its
+// issuer and that may sign CRLs (cRLSign in its key usage, CA or not; without a key usage, a
+// CA), then its row and entries replace the issuer's stored list. Of the list's extensions the
+// store processes the CRL number, of an entry's none: a critical one of any other kind refuses
+// the list. 0; QLK_E_CRL_DECODE, QLK_E_CRL_CRITICAL_EXTENSION, QLK_E_NO_CRL_ISSUER,
+// QLK_E_CERT_DECODE, QLK_E_CRL_SIGNATURE, QLK_E_CRL_SIGNER_NOT_ALLOWED, QLK_E_DB.
 int Qlk_VerifyAndAddCRL(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int markKeys, DB_CONN* conn);
 
 #ifdef __cplusplus

@@ -1,6 +1,6 @@
-// Fuzzes the preparation of a revocation list's row and entries from any bytes decoded as a
-// CertificateList: it never crashes, and what it accepts has NUL-terminated texts and exactly
-// CrlCount entries; what it refuses leaves no list.
+// Fuzzes the extension check and the preparation of a revocation list's row and entries from
+// any bytes decoded as a CertificateList: neither crashes, and what the preparation accepts has
+// NUL-terminated texts and exactly CrlCount entries; what it refuses leaves no list.
 #include <cstdint>
 #include <cstring>
 
@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CertificateList crl(-1, 0);
     EXCEPTION_HANDLE failure;
     if (!DecodeDer(crl, data, int32_t(size), failure)) return 0;
+    (void)HasUnprocessedCriticalExtension(crl.tbs);
     CRL_INFO info{};
     CRL_ENTRY_ELEMENT* list = reinterpret_cast<CRL_ENTRY_ELEMENT*>(1);
     if (PrepareCrlInfo(nullptr, crl.tbs, &info, &list) != QLK_OK) {

@@ -78,7 +78,12 @@ void ASN_CONTEXT::UnreadInput(int32_t n) {
 }
 
 void ASN_CONTEXT::PushPath(const char* dumpName) {
-    levels_.push_back(PathLevel{dumpName, sibling_});
+    PathLevel level;
+    size_t n = 0;
+    for (; dumpName && dumpName[n] && n < sizeof level.name - 1; ++n) level.name[n] = dumpName[n];
+    level.name[n] = 0;
+    level.number = sibling_;
+    levels_.push_back(level);
     ++depth_;
     sibling_ = 1;
 }

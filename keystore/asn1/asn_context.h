@@ -86,9 +86,11 @@ public:
     [[noreturn]] void ThrowCurrent();
 
 private:
+    // A level keeps its own copy of the name, as much of it as a path shows: the object entered
+    // may be gone when the path is asked for after a failure has unwound.
     struct PathLevel {
-        const char* name;  // the dump name of the object entered (it outlives the level)
-        int32_t number;    // this level's position among its siblings
+        char name[13];
+        int32_t number;  // this level's position among its siblings
     };
 
     ASN_BUFFER buffer_;

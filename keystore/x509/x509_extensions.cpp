@@ -36,6 +36,17 @@ int Extensions::FindExtension(const char* oid, int* critical, ASN_TYPE& target) 
     return 0;
 }
 
+const Extension* Extensions::FirstCriticalOutside(const char* const* known, size_t count) const {
+    for (uint32_t i = 0; i < ComponentCount(); ++i) {
+        const Extension* e = Element(i);
+        if (!e || !e->critical.GetBool()) continue;
+        bool processed = false;
+        for (size_t k = 0; k < count && !processed; ++k) processed = e->extnID.Is(known[k]);
+        if (!processed) return e;
+    }
+    return nullptr;
+}
+
 AltNameStrings::AltNameStrings(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) {
     AddComponent(&name1);
     AddComponent(&name2);

@@ -2,6 +2,7 @@
 // (with the private AltNameInfo), authority key identifier, key usage period, basic constraints,
 // certificate policies and lists of encoded certificates.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,8 @@ public:
     // object) with a context of its own. Returns 1 and sets critical (1 when the flag is present
     // and non-zero), or 0 when there is no such extension or its value does not decode.
     int FindExtension(const char* oid, int* critical, ASN_TYPE& target) const;
+    // The first extension marked critical whose OID is none of the count texts of known, or null.
+    const Extension* FirstCriticalOutside(const char* const* known, size_t count) const;
 };
 
 // SEQUENCE { [0] BMPString OPTIONAL, [1] BMPString OPTIONAL, [2] BMPString OPTIONAL }

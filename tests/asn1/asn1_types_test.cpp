@@ -442,6 +442,21 @@ TEST(AsnStructures, PathsStayBalanced) {
     EXPECT_EQ(absent.z.GetInt32(), 3);
 }
 
+// The element that fails is freed while the failure unwinds; the context still gives the path the
+// failure was thrown at.
+TEST(AsnStructures, APathOutlivesTheListElementThatFailed) {
+    ASN_CONTEXT ctx;
+    ctx.Rewind();
+    Bytes bytes = Hex("30 0A 30 06 02 01 01 02 01 02 30 00");  // the second pair is empty
+    ctx.AttachInput(bytes.data(), int32_t(bytes.size()));
+    ASN_SEQOF_T<Pair> pairs(-1, 0);
+    EXCEPTION_HANDLE failure;
+    ASSERT_FALSE(RunCodec([&] { pairs.Decode(ctx, int32_t(bytes.size())); }, failure));
+    EXPECT_NE(failure.Code(), 0);
+    EXPECT_NE(std::string(failure.Object()).find(".seq2.int1"), std::string::npos) << failure.Object();
+    EXPECT_STREQ(ctx.Path(), failure.Object());
+}
+
 TEST(AsnStructures, EncodeOfMissingValues) {
     Pair p(-1, 0);
     p.x.SetInt(1);

@@ -18,10 +18,12 @@
 #include "keystore/crl_import.h"
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/db_mycert.h"
+#include "keystore/dname_record.h"
 #include "keystore/log_file.h"
 #include "keystore/orbdex/orbdex.h"
 #include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
+#include "keystore/serial_text.h"
 #include "keystore/verify_signature.h"
 #include "keystore/x509/x509_algorithm.h"
 #include "keystore/x509/x509_certificate.h"
@@ -37,6 +39,12 @@
 namespace {
 
 using openssl_pki::RunTool;
+
+std::string HexOf(const unsigned char* thumb) {
+    char text[41] = {};
+    BinaryToString(thumb, text, 20);
+    return text;
+}
 
 const VerifyLog kQuiet{0, "", "test"};
 
@@ -241,6 +249,138 @@ TEST_P(CrlImport, AWriteFailingHalfWayLeavesTheStoreAsItWas) {
     EXPECT_EQ(Count("CRL"), "0");
     EXPECT_EQ(Count("CRLENTRY"), "0");
 }
+
+// Lists in ca1's name from the build's PKI, imported with ca1 and r1 stored.
+class PkiCrlImport : public StoreDatabase {
+protected:
+    void SetUp() override {
+        StoreDatabase::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(CRYPTO_CreateContext(&ctx_), CRYPTO_OK);
+        ca1_ = lists_.Named(ctx_, {"ca1", "r1"});
+        ASSERT_NE(ca1_, nullptr);
+        ASSERT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, ca1_, conn()), 0);
+    }
+    void TearDown() override {
+        CRYPTO_FreeContext(ctx_);
+        StoreDatabase::TearDown();
+    }
+    int Import(const std::string& name) {
+        Bytes der = test_pki::Der(name);
+        return Qlk_VerifyAndAddCRL(ctx_, der.data(), int(der.size()), 0, conn());
+    }
+    std::string Count(const char* table) { return Value(std::string("SELECT COUNT(*) FROM ") + Table(table)); }
+    void ClearLists() {
+        ASSERT_TRUE(Exec("DELETE FROM " + Table("CRL")));
+        ASSERT_TRUE(Exec("DELETE FROM " + Table("CRLENTRY")));
+    }
+    // Stores a certificate issued by ca1 as the chain import does; its thumb.
+    std::string StoreIssued(const std::string& name) {
+        CERT_LIST_ELEMENT* e = lists_.Named(ctx_, {name});
+        if (!e) return "";
+        EXPECT_EQ(Qlk_VerifyAndAddCertChain(ctx_, nullptr, e, e, 0, 0, conn()), 0);
+        return HexOf(e->CertThumb);
+    }
+    // Writes the MYCERT row of a certificate that the store's imports refuse for want of a key
+    // usage, as a store filled by other means may hold one; its thumb.
+    std::string StoreRowWithoutKeyUsage(const std::string& name, int isCa) {
+        int formed = 0;
+        lists_.Named(ctx_, {name}, &formed);
+        EXPECT_EQ(formed, QLK_E_KEY_USAGE);
+        Bytes der = test_pki::Der(name);
+        Certificate cert(-1, 0);
+        EXCEPTION_HANDLE failure;
+        EXPECT_TRUE(DecodeDer(cert, der.data(), int32_t(der.size()), failure));
+        DNAME issuer{}, subject{};
+        char serial[QLK_SERIAL_SIZE] = "", notBefore[15] = "", notAfter[15] = "";
+        EXPECT_TRUE(FillDName(cert.tbs.issuer, issuer) && FillDName(cert.tbs.subject, subject));
+        EXPECT_TRUE(FormatSerialText(cert.tbs.serialNumber, serial));
+        cert.tbs.GetValidity(notBefore, notAfter);
+        int critical = 0;
+        uint16_t type = 0;
+        EXPECT_TRUE(cert.tbs.GetCertType(&critical, &type));
+        unsigned char thumb[20];
+        static const unsigned char zeros[20] = {};
+        EXPECT_EQ(CRYPTO_HashSha(ctx_, der.data(), int(der.size()), thumb), 0);
+        MyCertRow row{&issuer,  serial,    CertTypeToChar(type), isCa,    thumb, ca1_->CertThumb,
+                      &subject, notBefore, notAfter,             zeros};
+        EXPECT_EQ(DB_InsertMyCert(row, der.data(), int32_t(der.size()), conn()), 0);
+        return HexOf(thumb);
+    }
+
+    CRYPTO_CONTEXT* ctx_ = nullptr;
+    test_pki::Lists lists_;
+    CERT_LIST_ELEMENT* ca1_ = nullptr;
+};
+
+// A list is taken only from a certificate that may sign lists: cRLSign in its key usage, CA or
+// not, or a CA without key usage. Every signer bears ca1's name, with ca1 itself stored too.
+TEST_P(PkiCrlImport, OnlyCertificatesThatMaySignListsSignTheirIssuersLists) {
+    const struct {
+        const char* signer;
+        bool keyUsage;  // without one the store refuses it, so its row is written directly
+        int isCa;
+        int expected;
+    } cases[] = {
+        {"ca1", true, 1, QLK_OK},
+        {"as_user", true, 0, QLK_E_CRL_SIGNER_NOT_ALLOWED},       // digitalSignature only
+        {"as_nokey", false, 0, QLK_E_CRL_SIGNER_NOT_ALLOWED},      // an end entity without key usage
+        {"as_nocrlsign", true, 1, QLK_E_CRL_SIGNER_NOT_ALLOWED},   // a CA with keyCertSign only
+        {"as_nokeyca", false, 1, QLK_OK},                          // a CA without key usage
+        {"as_crlsigner", true, 0, QLK_OK},                         // cRLSign without being a CA
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signer);
+        const std::string signer = c.signer;
+        std::string thumb = HexOf(ca1_->CertThumb);
+        if (signer != "ca1") thumb = c.keyUsage ? StoreIssued(signer) : StoreRowWithoutKeyUsage(signer, c.isCa);
+        ASSERT_EQ(thumb.size(), 40u);
+        EXPECT_EQ(Import("list_by_" + signer), c.expected);
+        const bool stored = c.expected == QLK_OK;
+        EXPECT_EQ(Count("CRL"), stored ? "1" : "0");
+        EXPECT_EQ(Count("CRLENTRY"), stored ? "1" : "0");
+        EXPECT_EQ(Qlk_IsCertRevoked(&ca1_->Subject, "33", conn()), stored ? QLK_E_REVOKED : 0);
+        if (stored) {
+            EXPECT_EQ(Value("SELECT SCER_THUMB FROM " + Table("CRL")), thumb);
+        }
+        ClearLists();
+        if (signer != "ca1") {
+            ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT") + " WHERE CERT_THUMB = '" + thumb + "'"));
+        }
+    }
+}
+
+// Of a list's extensions the store processes the CRL number, of an entry's none: a critical
+// extension of any other kind, in the list or in an entry, refuses the list.
+TEST_P(PkiCrlImport, AListWithACriticalExtensionTheStoreDoesNotProcessIsRefused) {
+    const struct {
+        const char* list;
+        int expected;
+        const char* logged;
+    } cases[] = {
+        {"list_number_critical", QLK_OK, ""},
+        {"list_unknown", QLK_OK, ""},
+        {"list_entry_unknown", QLK_OK, ""},
+        {"list_unknown_critical", QLK_E_CRL_CRITICAL_EXTENSION, "critical extension 1.3.6.1.4.1.99999.1 not processed"},
+        {"list_delta_critical", QLK_E_CRL_CRITICAL_EXTENSION, "critical extension 2.5.29.27 not processed"},
+        {"list_entry_unknown_critical", QLK_E_CRL_CRITICAL_EXTENSION,
+         "critical extension 1.3.6.1.4.1.99999.1 of entry 1 not processed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(Import(c.list), c.expected);
+        const bool stored = c.expected == QLK_OK;
+        EXPECT_EQ(Count("CRL"), stored ? "1" : "0");
+        EXPECT_EQ(Count("CRLENTRY"), stored ? "1" : "0");
+        EXPECT_EQ(Qlk_IsCertRevoked(&ca1_->Subject, "33", conn()), stored ? QLK_E_REVOKED : 0);
+        if (!stored) {
+            EXPECT_NE(ReadTestText("store.log").find(c.logged), std::string::npos) << c.logged;
+        }
+        ClearLists();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PkiCrlImport, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
 
 // The log says which entry was left out and why; an entry the list does not have fails the list.
 TEST(CrlEntryList, SerialsTooLongAreLeftOutAndAMissingEntryIsNamed) {

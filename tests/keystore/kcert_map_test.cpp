@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "keystore/crypto32/crypto32.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert.h"
 #include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 #include "tests/keystore/store_database.h"
+#include "tests/keystore/test_pki.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -226,6 +229,19 @@ TEST_P(KCertMap, TextsWiderThanTheirColumnsOrOutputsAreRefused) {
                                         validTo, nullptr, nullptr, conn()),
               QLK_E_DB);
     EXPECT_STREQ(current, "untouched");
+    // The encoding's outputs too, when they are asked for.
+    unsigned char untouched[1] = {0xEE};
+    unsigned char* encoded = untouched;
+    int encodedLength = -7;
+    EXPECT_EQ(Qlk_GetCurrentKeyCertInfo(kOwner, KEY_USE_DIG_SIG, kAt, current, name, certThumb, issuerThumb, validFrom,
+                                        validTo, &encodedLength, &encoded, conn()),
+              QLK_E_DB);
+    EXPECT_EQ(encoded, untouched);
+    EXPECT_EQ(encodedLength, -7);
+    EXPECT_EQ(Qlk_GetCurrentKeyCertInfo("nobody", KEY_USE_DIG_SIG, kAt, current, name, certThumb, issuerThumb,
+                                        validFrom, validTo, &encodedLength, &encoded, conn()),
+              QLK_E_NO_CURRENT_KEY);
+    EXPECT_EQ(encoded, untouched);
     const std::string digits32 = "72504182789462761957760927248034";
     ASSERT_TRUE(Exec("UPDATE " + Table("KCERTMAP") + " SET CERT_SER = '" + digits32 + "'"));
     ASSERT_EQ(Qlk_GetCurrentKeyCertInfo(kOwner, KEY_USE_DIG_SIG, kAt, current, name, certThumb, issuerThumb, validFrom,
@@ -233,6 +249,71 @@ TEST_P(KCertMap, TextsWiderThanTheirColumnsOrOutputsAreRefused) {
               QLK_OK);
     EXPECT_EQ(current, digits32);
     EXPECT_EQ(name, name32);
+}
+
+// OWN_ID holds 128 characters: every export that takes an owner id refuses a longer one before it
+// asks the database, so both databases answer alike and none stores it.
+TEST_P(KCertMap, OwnerIdsWiderThanTheirColumnAreRefusedByEveryExport) {
+    CRYPTO_CONTEXT* ctx = nullptr;
+    ASSERT_EQ(CRYPTO_CreateContext(&ctx), CRYPTO_OK);
+    test_pki::Lists lists;
+    Thumb pk(0x11);
+    for (size_t width : {size_t(128), size_t(129), size_t(200)}) {
+        SCOPED_TRACE(width);
+        const std::string owner(width, 'o');
+        const char* o = owner.c_str();
+        const bool fits = width <= 128;
+        ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT")));
+        CERT_LIST_ELEMENT* chain = lists.Named(ctx, {"user1", "ca1", "r1"});
+        ASSERT_NE(chain, nullptr);
+        const size_t logStart = ReadTestText("store.log").size();
+        char keyName[33] = "", names[33], serial[33], name[65], from[15], to[15];
+        unsigned char thumbs[20], certThumb[20], issuerThumb[20];
+        int count = 0;
+        const struct {
+            const char* label;
+            int refused;
+            int result;
+        } calls[] = {
+            {"Qlk_AddQlkrecMapForGenKey", QLK_E_INSERT, Qlk_AddQlkrecMapForGenKey(o, 3, pk.bytes, "k", conn())},
+            {"Qlk_UpdateKCertForGenCertReq", QLK_E_UPDATE,
+             Qlk_UpdateKCertForGenCertReq(o, pk.bytes, kFrom, kTo, conn())},
+            {"Qlk_AddKCertMapForExtCertReq", QLK_E_INSERT,
+             Qlk_AddKCertMapForExtCertReq(o, pk.bytes, kFrom, kTo, conn())},
+            {"Qlk_AddKCertMapForReExtCertReq", QLK_E_UPDATE,
+             Qlk_AddKCertMapForReExtCertReq(o, pk.bytes, kFrom, kTo, conn())},
+            {"Qlk_AddKCertMapForReExtCertReq", QLK_E_UPDATE,
+             Qlk_UpdateKCertForReGenCertReq(o, pk.bytes, kFrom, kTo, conn())},
+            {"Qlk_GetValidKCertCountByUsage", QLK_E_DB, Qlk_GetValidKCertCountByUsage(o, 3, kAt, &count, conn())},
+            {"Qlk_GetValidKCertThumbAndKeyNameByUsage", QLK_E_DB,
+             Qlk_GetValidKCertThumbAndKeyNameByUsage(o, 3, kAt, 1, thumbs, names, conn())},
+            {"Qlk_StopKeyUsingByKeyName", QLK_E_UPDATE, Qlk_StopKeyUsingByKeyName(o, "other", kAt, conn())},
+            {"Qlk_UpdateNextKeyName", QLK_E_UPDATE, Qlk_UpdateNextKeyName(o, "k", "k2", conn())},
+            {"Qlk_GetNextKeyName", QLK_E_DB, Qlk_GetNextKeyName(o, "k", keyName, conn())},
+            {"Qlk_GetCurrentKeyCertInfo", QLK_E_DB,
+             Qlk_GetCurrentKeyCertInfo(o, 3, kAt, serial, name, certThumb, issuerThumb, from, to, nullptr, nullptr,
+                                       conn())},
+            {"Qlk_DeleteKCertByKeyNameAndStatus", QLK_E_UPDATE, Qlk_DeleteKCertByKeyNameAndStatus(o, "k", '3', conn())},
+            {"Qlk_VerifyAndAddCertChain", QLK_E_UPDATE, Qlk_VerifyAndAddCertChain(ctx, o, chain, chain, 1, 1, conn())},
+        };
+        const std::string log = ReadTestText("store.log").substr(logStart);
+        for (const auto& c : calls) {
+            const bool checked = log.find(std::string(c.label) + " >> an argument check failed") != std::string::npos;
+            EXPECT_EQ(checked, !fits) << c.label << "\n" << log;
+            if (!fits) {
+                EXPECT_EQ(c.result, c.refused) << c.label;
+            }
+        }
+        // The generated row of a fitting owner is stored and found; the chain is stored up front.
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("KCERTMAP") + " WHERE OWN_ID = '" + owner + "'"),
+                  fits ? "1" : "0");
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("MYCERT")), fits ? "3" : "0");
+        count = -1;
+        EXPECT_EQ(Qlk_GetKCertInfoByUsageInit(o, 3, 15, &count, conn()), fits ? QLK_OK : QLK_E_DB);
+        EXPECT_EQ(count, fits ? 1 : -1);
+        Qlk_GetKCertInfoByUsageEnd(conn());
+    }
+    CRYPTO_FreeContext(ctx);
 }
 
 // A STATUS outside '0' to '3' is no stage of the life cycle: no query of the map sees the row.

@@ -17,6 +17,12 @@
 #   r1 <- canosign <- undernosign   a CA whose key usage lacks keyCertSign, and a user under it
 #   rnoca                a root whose basic constraints say CA:FALSE
 #   crl_ca1_long.der     ca1's next list: -256, a serial of 27 octets and user1
+#   ca1 <- as_user, as_nokey, as_nocrlsign, as_nokeyca, as_crlsigner   certificates bearing
+#                        ca1's own name with keys of their own: a user (digitalSignature), a user
+#                        without key usage, a CA without cRLSign, a CA without key usage and a
+#                        list signer (cRLSign, no CA)
+#   list_by_<signer>.der a list in ca1's name revoking user1, signed by ca1 or one of those
+#   list_<extensions>.der  the same list signed by ca1 with other list or entry extensions
 set -euo pipefail
 out=${1:?usage: make_pki.sh <folder>}
 mkdir -p "$out"
@@ -24,8 +30,14 @@ cd "$out"
 rm -f index.txt* serial* crlnumber* ./*.pem ./*.der ./*.key ./*.csr
 
 hex() { od -An -v -tx1 | tr -d ' \n' | tr a-f A-F; }
-# One DER element of tag (two hex digits) around hex content shorter than 128 octets.
-tlv() { printf '%s%02X%s' "$1" $(( ${#2} / 2 )) "$2"; }
+unhex() { printf "$(sed 's/../\\x&/g')"; }
+# One DER element of tag (two hex digits) around hex content shorter than 65536 octets.
+tlv() {
+  local n=$(( ${#2} / 2 ))
+  if (( n < 128 )); then printf '%s%02X%s' "$1" "$n" "$2"
+  elif (( n < 256 )); then printf '%s81%02X%s' "$1" "$n" "$2"
+  else printf '%s82%04X%s' "$1" "$n" "$2"; fi
+}
 bmp() { tlv 1E "$1"; }
 # The alternative name that carries the certificate type: three BMPString texts and the type octet.
 alt_name() {
@@ -82,6 +94,24 @@ basicConstraints = CA:FALSE
 keyUsage = critical,digitalSignature
 authorityKeyIdentifier = issuer:always
 2.5.29.17 = DER:$(alt_name 40)
+[nokey_ext]
+basicConstraints = CA:FALSE
+authorityKeyIdentifier = issuer:always
+2.5.29.17 = DER:$(alt_name 40)
+[nocrlsign_ext]
+basicConstraints = critical,CA:TRUE
+keyUsage = critical,keyCertSign
+authorityKeyIdentifier = issuer:always
+2.5.29.17 = DER:$(alt_name 02)
+[nokeyca_ext]
+basicConstraints = critical,CA:TRUE
+authorityKeyIdentifier = issuer:always
+2.5.29.17 = DER:$(alt_name 02)
+[crlsigner_ext]
+basicConstraints = CA:FALSE
+keyUsage = critical,cRLSign
+authorityKeyIdentifier = issuer:always
+2.5.29.17 = DER:$(alt_name 40)
 CNF
 
 quiet() { "$@" >/dev/null 2>&1 || { echo "make_pki.sh: failed: $*" >&2; "$@"; exit 1; }; }
@@ -103,7 +133,8 @@ sign() {
   local name=$1 key=$2 cert=$3 serial=$4 ext=$5
   local dates=(-startdate "$(date -u -d '1 day ago' +%y%m%d%H%M%SZ)" -days 3650)
   [ $# -ge 7 ] && dates=(-startdate "$6" -enddate "$7")
-  quiet openssl req -new -key "$name.key" -config pki.cnf -subj "$(subject "${ext%_ext}s" "$name")" -out "$name.csr"
+  quiet openssl req -new -key "$name.key" -config pki.cnf -subj "${as_subject:-$(subject "${ext%_ext}s" "$name")}" \
+    -out "$name.csr"
   : > index.txt
   echo "$serial" > serial
   quiet openssl ca -batch -config pki.cnf -keyfile "$key" -cert "$cert" -in "$name.csr" -notext \
@@ -111,6 +142,7 @@ sign() {
   both "$name"
 }
 # A certificate of a new 1024-bit key signed by issuer: name issuer serial(hex) extensions [start end].
+# The subject is <extensions>s/<name> unless as_subject gives one.
 issue() {
   local name=$1 issuer=$2
   shift 2
@@ -174,4 +206,63 @@ quiet openssl crl -in crl_ca1.pem -outform DER -out crl_ca1.der
 } > index.txt
 quiet openssl ca -batch -config pki.cnf -gencrl -keyfile ca1.key -cert ca1.pem -out crl_ca1_long.pem
 quiet openssl crl -in crl_ca1_long.pem -outform DER -out crl_ca1_long.der
-rm -f ./*.csr ./r*.cnf index.txt* serial* crlnumber* ./??.pem.old ./[0-9A-F][0-9A-F].pem
+
+# Certificates bearing ca1's name, each with a key of its own.
+for signer in as_user:user_ext:71 as_nokey:nokey_ext:72 as_nocrlsign:nocrlsign_ext:73 as_nokeyca:nokeyca_ext:74 \
+              as_crlsigner:crlsigner_ext:75; do
+  IFS=: read -r name ext serial <<< "$signer"
+  as_subject=$(subject cas ca1) issue "$name" ca1 "$serial" "$ext"
+done
+
+# Lists built by hand: a version 2 list in ca1's name (2026-01-01 to 2030-12-31) whose one entry
+# revokes user1 (0x21 on 2026-03-03), SHA-1 with RSA. The extensions are sections of list.cnf.
+# An extension section: name OID critical|- value.
+extension() {
+  printf '[%s]\nid = OID:%s\n' "$1" "$2"
+  [ "$3" = critical ] && printf 'critical = BOOLEAN:TRUE\n'
+  printf 'value = OCTWRAP,%s\n' "$4"
+}
+{
+  printf '[sha1rsa]\nalgorithm = OID:sha1WithRSAEncryption\nparameters = NULL\n[ca1_name]\n'
+  printf '%s = SET:%s_set\n' c c o o ou ou cn cn
+  for a in c:countryName:TW o:organizationName:Velmora ou:organizationalUnitName:cas cn:commonName:ca1; do
+    IFS=: read -r key type value <<< "$a"
+    printf '[%s_set]\nattribute = SEQUENCE:%s\n[%s]\ntype = OID:%s\nvalue = PRINTABLESTRING:%s\n' \
+      "$key" "$key" "$key" "$type" "$value"
+  done
+  extension number crlNumber - INTEGER:904
+  extension number_critical crlNumber critical INTEGER:904
+  extension delta_critical 2.5.29.27 critical INTEGER:903
+  extension unknown 1.3.6.1.4.1.99999.1 - NULL
+  extension unknown_critical 1.3.6.1.4.1.99999.1 critical NULL
+} > list.cnf
+# out key "list extensions" ["entry extensions"]
+hand_list() {
+  local out=$1 key=$2 list_ext=$3 entry_ext=${4:-} i=0 e
+  {
+    printf 'asn1 = SEQUENCE:tbs\n'
+    cat list.cnf
+    printf '[tbs]\nversion = INTEGER:1\nsignature = SEQUENCE:sha1rsa\nissuer = SEQUENCE:ca1_name\n'
+    printf 'thisUpdate = UTCTIME:260101000000Z\nnextUpdate = UTCTIME:301231000000Z\nrevoked = SEQUENCE:revoked\n'
+    printf 'extensions = EXPLICIT:0,SEQUENCE:list_ext\n[revoked]\nentry = SEQUENCE:entry\n'
+    printf '[entry]\nserial = INTEGER:0x21\ndate = UTCTIME:260303120000Z\n'
+    [ -n "$entry_ext" ] && printf 'extensions = SEQUENCE:entry_ext\n[entry_ext]\n'
+    for e in $entry_ext; do printf 'e%d = SEQUENCE:%s\n' $((i += 1)) "$e"; done
+    printf '[list_ext]\n'
+    for e in $list_ext; do printf 'e%d = SEQUENCE:%s\n' $((i += 1)) "$e"; done
+  } > "$out.cnf"
+  quiet openssl asn1parse -genconf "$out.cnf" -noout -out "$out.tbs"
+  quiet openssl dgst -sha1 -sign "$key" -out "$out.sig" "$out.tbs"
+  tlv 30 "$(hex < "$out.tbs")300D06092A864886F70D0101050500$(tlv 03 "00$(hex < "$out.sig")")" | unhex > "$out.der"
+  rm -f "$out.cnf" "$out.tbs" "$out.sig"
+}
+for signer in ca1 as_user as_nokey as_nocrlsign as_nokeyca as_crlsigner; do
+  hand_list "list_by_$signer" "$signer.key" number
+done
+hand_list list_number_critical ca1.key number_critical
+hand_list list_unknown ca1.key "number unknown"
+hand_list list_unknown_critical ca1.key "number unknown_critical"
+hand_list list_delta_critical ca1.key "number delta_critical"
+hand_list list_entry_unknown ca1.key number unknown
+hand_list list_entry_unknown_critical ca1.key number unknown_critical
+rm -f ./*.csr ./r*.cnf list.cnf index.txt* serial* crlnumber* ./??.pem.old ./[0-9A-F][0-9A-F].pem
