@@ -130,18 +130,19 @@ int AcceptRoot(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT& root, bool trustRoots, DB
     return 0;
 }
 
-// The stored chain above the stored issuer the walk ended at: every stored issuer up to the root
-// keeps its path length, and a revoked one ends the trust in all below it. A certificate the
-// store no longer holds ends the stored chain.
+// The stored chain from the stored issuer the walk ended at up to the root: each stored issuer
+// keeps its path length, and one that is marked revoked, or that a list of its issuer revokes
+// (a row the list's import could not mark when it spells its issuer's name otherwise), ends the
+// trust in all below it. A certificate the store no longer holds ends the stored chain.
 int CheckStoredIssuersAbove(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& anchor, PathFacts facts,
-                            PathLengthCount count, DB_CONN* conn) {
+                            PathLengthCount count, DbChainLookup& lookup, DB_CONN* conn) {
     // The store links a certificate only to its verified issuer, so its chains end at roots; the
     // bound only stops a damaged store's cycle.
     constexpr int kMostStoredIssuers = 64;
     StoredIssuer below;
     const CERT_LIST_ELEMENT* current = &anchor;
     for (int n = 0; n < kMostStoredIssuers; ++n) {
-        if (IsZeroThumb(current->IssuerCertThumb)) return 0;
+        if (IsZeroThumb(current->IssuerCertThumb)) return CheckNotRevoked(lookup, *current, current->Subject);
         StoredIssuer above;
         above.element = NewCertListElement("Cert List One element", "GetIssuerCert");
         if (!above.element) return QLK_E_MEMORY;
@@ -151,6 +152,7 @@ int CheckStoredIssuersAbove(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& anchor
         if (rc == QLK_E_CERT_NOT_STORED) return 0;
         if (rc) return rc;
         if (revoked == '1') return QLK_E_ISSUER_REVOKED;
+        if (int listed = CheckNotRevoked(lookup, *current, above.element->Subject)) return listed;
         PathFacts aboveFacts;
         if (int read = ReadPathFacts(*above.element, aboveFacts)) return read;
         if (!count.Step(facts, false, aboveFacts)) return QLK_E_PATH_LENGTH;
@@ -202,7 +204,7 @@ int WalkToAnchor(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMEN
         std::memcpy(current->IssuerCertThumb, issuer->CertThumb, sizeof current->IssuerCertThumb);
         if (stored.element) {
             current->IssuerElement = nullptr;
-            return CheckStoredIssuersAbove(ctx, *issuer, std::move(issuerFacts), count, conn);
+            return CheckStoredIssuersAbove(ctx, *issuer, std::move(issuerFacts), count, lookup, conn);
         }
         current->IssuerElement = issuer;
         current = issuer;

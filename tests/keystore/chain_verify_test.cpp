@@ -303,6 +303,21 @@ TEST_P(ChainVerify, EachIssuerNameIsItsIssuersSubject) {
     }
 }
 
+// A stored CA that spells its issuer's name otherwise keeps its row unmarked when the issuer's
+// list revokes it; the walk through it still finds it revoked.
+TEST_P(ChainVerify, AStoredIssuerIsRevokedByItsIssuersList) {
+    StoreTrusted({"goodca", "r1"});
+    ASSERT_EQ(Add(List({"goodsub"})), 0);
+    ASSERT_EQ(Add(List({"undergoodsub"})), 0);
+    Bytes crl = Der("crl_goodca");
+    ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx_, crl.data(), int(crl.size()), 0, conn()), 0);
+    ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT") + " WHERE CERT_SER = '151'"));  // undergoodsub
+    const int before = Stored();
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"undergoodsub"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Add(List({"undergoodsub"})), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Stored(), before);
+}
+
 TEST_P(ChainVerify, NewRootsAreTrustedThroughTheRootsThatAnnouncedThem) {
     // Nothing stored: r1 is not anchored, r2 waits on r1.
     CERT_LIST_ELEMENT* list = List({"r1", "r2"});

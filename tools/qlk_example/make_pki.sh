@@ -25,7 +25,8 @@
 #   goodca <- goodspaced, goodcased             users naming it "Good     CA" and (also in O and
 #                                               OU) in other case; signed with goodca's key
 #   goodca <- misnamed   a user naming ca1 as its issuer, signed with goodca's key
-#   crl_goodca.der       goodca's list: goodexact, goodspaced and goodcased
+#   goodca <- goodsub <- undergoodsub          a CA naming goodca "Good     CA", and its user
+#   crl_goodca.der       goodca's list: goodexact, goodspaced, goodcased and goodsub
 set -euo pipefail
 out=${1:?usage: make_pki.sh <folder>}
 mkdir -p "$out"
@@ -218,16 +219,19 @@ quiet openssl x509 -req -in goodca.csr -CA r1.pem -CAkey r1.key -set_serial 0x91
   -extfile pki.cnf -extensions ca_ext -out goodca.pem
 both goodca
 issue goodexact goodca 92 user_ext
-for standin in "goodspaced:/C=TW/O=Velmora/OU=cas/CN=Good     CA:93" "goodcased:/C=TW/O=VELMORA/OU=CAS/CN=good ca:94" \
-               "misnamed:$(subject cas ca1):95"; do
-  IFS=: read -r user name serial <<< "$standin"
+spaced="/C=TW/O=Velmora/OU=cas/CN=Good     CA"
+for standin in "goodspaced:$spaced:93:user_ext" "goodcased:/C=TW/O=VELMORA/OU=CAS/CN=good ca:94:user_ext" \
+               "misnamed:$(subject cas ca1):95:user_ext" "goodsub:$spaced:96:ca_ext"; do
+  IFS=: read -r user name serial ext <<< "$standin"
   quiet openssl req -new -key goodca.key -config pki.cnf -subj "$name" -out standin.csr
   quiet openssl x509 -req -in standin.csr -CA r1.pem -CAkey r1.key -set_serial 0x91 -sha1 -days 3650 \
     -extfile pki.cnf -extensions ca_ext -out standin.pem
   quiet openssl genrsa -out "$user.key" 1024
-  sign "$user" goodca.key standin.pem "$serial" user_ext
+  sign "$user" goodca.key standin.pem "$serial" "$ext"
 done
-printf 'R\t301231000000Z\t260303120000Z\t%s\tunknown\t/CN=%s\n' 92 goodexact 93 goodspaced 94 goodcased > index.txt
+issue undergoodsub goodsub 97 user_ext
+printf 'R\t301231000000Z\t260303120000Z\t%s\tunknown\t/CN=%s\n' 92 goodexact 93 goodspaced 94 goodcased 96 goodsub \
+  > index.txt
 echo 01 > crlnumber
 quiet openssl ca -batch -config pki.cnf -gencrl -keyfile goodca.key -cert goodca.pem -out crl_goodca.pem
 quiet openssl crl -in crl_goodca.pem -outform DER -out crl_goodca.der
