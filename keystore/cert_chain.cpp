@@ -18,15 +18,10 @@
 #include "keystore/log_file.h"
 #include "keystore/quarlock.h"
 #include "keystore/refusal_text.h"
+#include "keystore/thumb_text.h"
 #include "keystore/x509/x509_signed.h"
 
 namespace {
-
-bool IsZeroThumb(const unsigned char* thumb) {
-    for (int i = 0; i < QLK_THUMB_LENGTH; ++i)
-        if (thumb[i]) return false;
-    return true;
-}
 
 int FormFromStore(CRYPTO_CONTEXT* ctx, int* isRevoked, const char* thumb, CERT_LIST_ELEMENT& element, DB_CONN* conn) {
     static const char kLabel[] = "FormOneCertListElement";
@@ -54,10 +49,34 @@ int FormFromStore(CRYPTO_CONTEXT* ctx, int* isRevoked, const char* thumb, CERT_L
     return FillCertListElement(ctx, cert, element.Encoded, element.EncodedLength, false, element, kLabel);
 }
 
-std::string Hex(const unsigned char* thumb) {
-    char text[QLK_HEX_THUMB_SIZE] = {};
-    BinaryToString(thumb, text, QLK_THUMB_LENGTH);
-    return text;
+// The name a list of the element's issuer is kept under: the issuer's subject, from issuer when
+// the walk holds it, else from the store; a root's own. An issuer the store does not hold leaves
+// the element's own issuer name.
+int IssuerSubject(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& element, const CERT_LIST_ELEMENT* issuer,
+                  DNAME& out, DB_CONN* conn) {
+    if (IsZeroThumb(element.IssuerCertThumb)) issuer = &element;
+    if (issuer) {
+        out = issuer->Subject;
+        return 0;
+    }
+    CERT_LIST_ELEMENT* stored = NewCertListElement("One Cert Chain element", "InternalGetMyCertificateChainByCertThumb");
+    if (!stored) return QLK_E_MEMORY;
+    int revoked = 0;
+    int rc = FormOneCertListElement(ctx, &revoked, ThumbText(element.IssuerCertThumb).c_str(), *stored, conn);
+    out = rc == 0 ? stored->Subject : element.Issuer;
+    Qlk_FreeCertList(stored);
+    return rc == QLK_E_CERT_NOT_STORED ? 0 : rc;
+}
+
+// QLK_E_ISSUER_REVOKED when a stored list of the element's issuer names it, QLK_E_DB when the
+// check fails, else 0.
+int CheckNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& element, const CERT_LIST_ELEMENT* issuer,
+                    DB_CONN* conn) {
+    DNAME issuerSubject{};
+    if (int rc = IssuerSubject(ctx, element, issuer, issuerSubject, conn)) return rc;
+    int rc = DB_CheckCrlEntryExist(issuerSubject, element.SerialNumber, conn);
+    if (rc == DB_OK) return QLK_E_ISSUER_REVOKED;
+    return rc == DB_E_NO_ROW ? 0 : int(QLK_E_DB);
 }
 
 }  // namespace
@@ -85,6 +104,7 @@ extern "C" int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const u
         if (first) *first = nullptr;
         if (!certThumb || !first || !list) return QLK_E_DB;
         std::vector<CERT_LIST_ELEMENT*> chain;
+        std::vector<bool> checks;  // whether chain[i]'s revocation is checked
         std::vector<std::vector<unsigned char>> seen;
         const unsigned char* thumb = certThumb;
         for (;;) {
@@ -104,18 +124,18 @@ extern "C" int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const u
                 (lastMade ? lastMade->Next : made) = element;
                 lastMade = element;
                 int revoked = 0;
-                if (int rc = FormOneCertListElement(ctx, &revoked, Hex(thumb).c_str(), *element, conn)) return rc;
+                if (int rc = FormOneCertListElement(ctx, &revoked, ThumbText(thumb).c_str(), *element, conn)) return rc;
             }
-            bool checks = !skipRevocation && !(chain.empty() && fromCaller && !wholeChain);
-            if (checks) {
-                int rc = DB_CheckCrlEntryExist(element->Issuer, element->SerialNumber, conn);
-                if (rc == DB_OK) return QLK_E_ISSUER_REVOKED;
-                if (rc != DB_E_NO_ROW) return QLK_E_DB;
-            }
+            // Each member's revocation is checked once its issuer is known.
+            checks.push_back(!skipRevocation && !(chain.empty() && fromCaller && !wholeChain));
             chain.push_back(element);
+            if (chain.size() > 1 && checks[chain.size() - 2])
+                if (int rc = CheckNotRevoked(ctx, *chain[chain.size() - 2], element, conn)) return rc;
             if (!wholeChain || IsZeroThumb(element->IssuerCertThumb)) break;
             thumb = element->IssuerCertThumb;
         }
+        if (checks.back())
+            if (int rc = CheckNotRevoked(ctx, *chain.back(), nullptr, conn)) return rc;
         for (size_t i = 1; i < chain.size(); ++i) chain[i - 1]->IssuerElement = chain[i];
         if (made) {
             lastMade->Next = *list;

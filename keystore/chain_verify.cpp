@@ -7,6 +7,7 @@
 #include <ctime>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "keystore/asn1/asn_time.h"
 #include "keystore/asn1/exception_handle.h"
@@ -14,6 +15,7 @@
 #include "keystore/cert_chain.h"
 #include "keystore/cert_info.h"
 #include "keystore/cert_list.h"
+#include "keystore/chain_path.h"
 #include "keystore/db_chain_lookup.h"
 #include "keystore/db_kcert_map.h"
 #include "keystore/db_layer.h"
@@ -73,7 +75,7 @@ struct StoredIssuer {
 
 // The issuer named by an authority key identifier: a stored certificate (handed out in
 // *fromStore, which the caller releases) or else the first unvisited element of issuers with that
-// issuer name and serial, which CRLENTRY must not list.
+// issuer name and serial.
 int GetIssuerCert(CRYPTO_CONTEXT* ctx, const DNAME& akiIssuer, const char* akiSerial, CERT_LIST_ELEMENT* issuers,
                   CERT_LIST_ELEMENT** issuer, StoredIssuer& fromStore, DbChainLookup& lookup, DB_CONN* conn) {
     static const char kLabel[] = "GetIssuerCert";
@@ -98,9 +100,17 @@ int GetIssuerCert(CRYPTO_CONTEXT* ctx, const DNAME& akiIssuer, const char* akiSe
                  std::strncmp(e->SerialNumber, akiSerial, QLK_SERIAL_SIZE) != 0))
         e = e->Next;
     if (!e) return QLK_E_NO_ISSUER;
-    if (int rc = RevocationResult(listed)) return rc;
     *issuer = e;
     return 0;
+}
+
+// Whether a list of the issuer revokes the certificate: the list is kept under the issuer's
+// subject, which the certificate's own issuer name matches only when compared whole.
+int CheckNotRevoked(DbChainLookup& lookup, const CERT_LIST_ELEMENT& certificate, const DNAME& issuerSubject) {
+    bool listed = false;
+    char thumb[QLK_HEX_THUMB_SIZE] = "";
+    if (int rc = LookUp(lookup, issuerSubject, certificate.SerialNumber, &listed, thumb)) return rc;
+    return RevocationResult(listed);
 }
 
 // A root ends the walk: its self-signature and, without trustRoots, a stored announcement of its
@@ -120,16 +130,58 @@ int AcceptRoot(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT& root, bool trustRoots, DB
     return 0;
 }
 
+// The stored chain from the stored issuer the walk ended at up to the root: each stored issuer
+// keeps its path length, and one that is marked revoked, or that a list of its issuer revokes
+// (a row the list's import could not mark when it spells its issuer's name otherwise), ends the
+// trust in all below it. A certificate the store no longer holds ends the stored chain.
+int CheckStoredIssuersAbove(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& anchor, PathFacts facts,
+                            PathLengthCount count, DbChainLookup& lookup, DB_CONN* conn) {
+    // The store links a certificate only to its verified issuer, so its chains end at roots; the
+    // bound only stops a damaged store's cycle.
+    constexpr int kMostStoredIssuers = 64;
+    StoredIssuer below;
+    const CERT_LIST_ELEMENT* current = &anchor;
+    for (int n = 0; n < kMostStoredIssuers; ++n) {
+        if (IsZeroThumb(current->IssuerCertThumb)) return CheckNotRevoked(lookup, *current, current->Subject);
+        StoredIssuer above;
+        above.element = NewCertListElement("Cert List One element", "GetIssuerCert");
+        if (!above.element) return QLK_E_MEMORY;
+        int revoked = 0;
+        int rc = FormOneCertListElement(ctx, &revoked, ThumbText(current->IssuerCertThumb).c_str(), *above.element,
+                                        conn);
+        if (rc == QLK_E_CERT_NOT_STORED) return 0;
+        if (rc) return rc;
+        if (revoked == '1') return QLK_E_ISSUER_REVOKED;
+        if (int listed = CheckNotRevoked(lookup, *current, above.element->Subject)) return listed;
+        PathFacts aboveFacts;
+        if (int read = ReadPathFacts(*above.element, aboveFacts)) return read;
+        if (!count.Step(facts, false, aboveFacts)) return QLK_E_PATH_LENGTH;
+        facts = std::move(aboveFacts);
+        std::swap(below.element, above.element);
+        current = below.element;
+    }
+    return QLK_E_NO_ISSUER;
+}
+
 // Walks from first up to an accepted root or a stored issuer, checking each signature once and
-// linking each member to its issuer. Every element becomes current at most once, so an issuer
-// cycle in the list ends with QLK_E_NO_ISSUER.
+// linking each member to its issuer. Each certificate's issuer name must be its issuer's subject,
+// no list of the issuer may revoke it, and each issuer's path length must allow the certificates
+// below it, up to the root also past a stored issuer. Every element becomes current at most
+// once, so an issuer cycle in the list ends with QLK_E_NO_ISSUER.
 int WalkToAnchor(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT* issuers, bool trustRoots,
                  DbChainLookup& lookup, DB_CONN* conn) {
     const std::string now = StoreTimeNow();
+    PathFacts facts;
+    if (int rc = ReadPathFacts(*first, facts)) return rc;
+    PathLengthCount count;
     for (CERT_LIST_ELEMENT* current = first;;) {
         current->Visited = 1;
         if (int rc = CheckValidity(*current, now)) return rc;
-        if (IsRootElement(*current)) return AcceptRoot(ctx, *current, trustRoots, conn);
+        if (IsRootElement(*current)) {
+            if (!facts.SelfIssued()) return QLK_E_ISSUER_NAME;
+            if (int rc = CheckNotRevoked(lookup, *current, current->Subject)) return rc;
+            return AcceptRoot(ctx, *current, trustRoots, conn);
+        }
         CERT_LIST_ELEMENT* issuer = nullptr;
         StoredIssuer stored;
         if (int rc = GetIssuerCert(ctx, current->AkiIssuer, current->AkiSerialNumber, issuers, &issuer, stored, lookup,
@@ -138,34 +190,34 @@ int WalkToAnchor(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMEN
         if (stored.element)
             if (int rc = CheckValidity(*issuer, now)) return rc;
         if (!IsIssuerCa(*issuer)) return QLK_E_ISSUER_NOT_CA;
+        PathFacts issuerFacts;
+        if (int rc = ReadPathFacts(*issuer, issuerFacts)) return rc;
+        if (facts.issuer != issuerFacts.subject) return QLK_E_ISSUER_NAME;
         if (!(current->Flags & CLE_VERIFIED)) {
             const PUBLIC_KEY_INFO& key = issuer->PublicKey;
             if (VerifyCertificate(ctx, *current, key.Modulus, key.ModulusLength, key.Exponent, key.ExponentLength) != 0)
                 return QLK_E_CHAIN_VERIFY;
             current->Flags |= CLE_VERIFIED;
         }
+        if (int rc = CheckNotRevoked(lookup, *current, issuer->Subject)) return rc;
+        if (!count.Step(facts, current == first, issuerFacts)) return QLK_E_PATH_LENGTH;
         std::memcpy(current->IssuerCertThumb, issuer->CertThumb, sizeof current->IssuerCertThumb);
         if (stored.element) {
             current->IssuerElement = nullptr;
-            return 0;
+            return CheckStoredIssuersAbove(ctx, *issuer, std::move(issuerFacts), count, lookup, conn);
         }
         current->IssuerElement = issuer;
         current = issuer;
+        facts = std::move(issuerFacts);
     }
 }
 
-// The checks of the chain from first, the first element's revocation included, read in one
-// transaction (the walk only reads, so ending it without a commit loses nothing) with one lookup
-// statement for every member.
+// The checks of the chain from first, read in one transaction (the walk only reads, so ending it
+// without a commit loses nothing) with one lookup statement for every member.
 int CheckChain(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT* issuers, bool trustRoots,
                DB_CONN* conn) {
     DbTransaction reading(conn, "VerifyAndAddChain");
     DbChainLookup lookup(conn);
-    // The issuers' revocation is checked on the way up; the first element's here.
-    bool listed = false;
-    char thumb[QLK_HEX_THUMB_SIZE] = "";
-    if (int rc = LookUp(lookup, first->Issuer, first->SerialNumber, &listed, thumb)) return rc;
-    if (int rc = RevocationResult(listed)) return rc;
     return WalkToAnchor(ctx, first, issuers, trustRoots, lookup, conn);
 }
 

@@ -39,6 +39,9 @@ enum {
     QLK_E_CERT_NOT_YET_VALID = -416,   // a chain member's validity begins after now
     QLK_E_ISSUER_NOT_CA = -417,        // an issuer or root is no CA: not version 3 with basic
                                        // constraints cA true and keyCertSign in its key usage
+    QLK_E_PATH_LENGTH = -418,          // an issuer has more CA certificates below it than its path
+                                       // length allows (self-issued ones not counted)
+    QLK_E_ISSUER_NAME = -419,          // a certificate's issuer name is not its issuer's subject
     QLK_E_CERT_STREAM = -450,          // the certificate stream cannot be decoded
     QLK_E_CERT_DECODE = -451,          // a certificate cannot be decoded
     QLK_E_BASIC_CONSTRAINTS = -453,    // basic-constraints extension missing or unreadable
@@ -199,11 +202,17 @@ int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned cha
 // self-signature when trustRoots is set and otherwise only when a stored certificate announced
 // its key. Results: 0; QLK_E_ROOT_VERIFY, QLK_E_ROOT_UNKNOWN, QLK_E_DB, QLK_E_ISSUER_REVOKED,
 // QLK_E_NO_ISSUER, QLK_E_MEMORY, QLK_E_CHAIN_VERIFY, QLK_E_CERT_EXPIRED, QLK_E_CERT_NOT_YET_VALID,
-// QLK_E_ISSUER_NOT_CA, QLK_E_NOT_FOUND for no list; and for the storing ones QLK_E_STORE_CERT, and
-// with an owner id QLK_E_UPDATE or QLK_E_NO_KEY_ROW (the certificates stay stored). Every issuer,
-// and the root the walk ends at, must be a CA (IsCA and keyCertSign in its key usage), else
-// QLK_E_ISSUER_NOT_CA. A chain that fails stores nothing; the certificates of a chain are stored
-// in one transaction, so a failed insert leaves none of them.
+// QLK_E_ISSUER_NOT_CA, QLK_E_PATH_LENGTH, QLK_E_ISSUER_NAME, QLK_E_NOT_FOUND for no list; and for
+// the storing ones QLK_E_STORE_CERT, and with an owner id QLK_E_UPDATE or QLK_E_NO_KEY_ROW (the
+// certificates stay stored). Every issuer, and the root the walk ends at, must be a CA (IsCA and
+// keyCertSign in its key usage), else QLK_E_ISSUER_NOT_CA. Each member's issuer name must be its issuer's subject, compared whole
+// with PrintableString values folded in case and spaces (a root's must be its own), else
+// QLK_E_ISSUER_NAME; a member is revoked when a stored list of its issuer, kept under the
+// issuer's subject, names its serial. An issuer with a path length allows at most that many
+// certificates between it and the first element, self-issued ones not counted, also when it is
+// stored above the stored issuer the walk ends at (a revoked one there refuses the chain too),
+// else QLK_E_PATH_LENGTH. A chain that fails stores nothing; the certificates of a chain are
+// stored in one transaction, so a failed insert leaves none of them.
 //
 // VerifyAndAddCertChain stores the first element (with storeChain its verified issuers too) and,
 // with an owner id, binds it to the owner's key: a requested row becomes in use, or an in-use

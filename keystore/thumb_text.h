@@ -3,3 +3,6 @@
 #include <string>
 
 std::string ThumbText(const unsigned char* thumb);
+
+// All 20 bytes zero: the issuer thumb of a root.
+bool IsZeroThumb(const unsigned char* thumb);

@@ -58,6 +58,10 @@ void ReadCertificate(const TBSCertificate& tbs) {
     Name akiIssuer(-1, 0);
     if (tbs.GetAuthorityKeyId(&critical, akiIssuer, akiSerial)) (void)akiIssuer.ExtractDN(country, org, unit, common, nullptr);
     (void)tbs.GetBasicConstraints(&critical, &isCa, &pathLength);
+    int32_t pathLengthConstraint = 0;
+    (void)tbs.GetPathLengthConstraint(&pathLengthConstraint);
+    (void)tbs.issuer.MatchKey();
+    (void)tbs.subject.MatchKey();
     (void)tbs.GetAltNameTexts(&critical, t1, t2, t3);
     (void)tbs.GetCertType(&critical, &type);
     (void)tbs.GetHashedRootKey(&critical, hash);

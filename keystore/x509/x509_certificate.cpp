@@ -1,6 +1,7 @@
 // TBSCertificate and its accessors.
 #include "keystore/x509/x509_certificate.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "keystore/asn1/asn_context.h"
@@ -89,6 +90,29 @@ int TBSCertificate::GetBasicConstraints(int* critical, int* isCa, int* pathLengt
     if (!extensions.FindExtension(kOidBasicConstraints, critical, constraints)) return 0;
     *isCa = constraints.cA.GetBool();
     *pathLength = (constraints.pathLenConstraint.Flags() & ASN_ST_SET) ? constraints.pathLenConstraint.GetInt16() : 0;
+    return 1;
+}
+
+int TBSCertificate::GetPathLengthConstraint(int32_t* pathLength) const {
+    BasicConstraints constraints(-1, 0);
+    int critical = 0;
+    if (!extensions.FindExtension(kOidBasicConstraints, &critical, constraints)) return 0;
+    const ASN_INT& length = constraints.pathLenConstraint;
+    if (!(length.Flags() & ASN_ST_SET)) return 0;
+    if (length.IsNegative()) {
+        *pathLength = 0;
+        return 1;
+    }
+    const uint8_t* octets = length.ValueData();
+    int32_t n = length.ValueLength();
+    while (n > 0 && octets[0] == 0) ++octets, --n;
+    if (n > 4 || (n == 4 && (octets[0] & 0x80))) {
+        *pathLength = INT32_MAX;
+        return 1;
+    }
+    uint32_t value = 0;
+    for (int32_t i = 0; i < n; ++i) value = value << 8 | octets[i];
+    *pathLength = int32_t(value);
     return 1;
 }
 

@@ -45,6 +45,9 @@ public:
     int GetAuthorityKeyId(int* critical, Name& issuer, ASN_INT& serial) const;
     // Basic constraints: CA flag (1 when cA is present and non-zero) and path length (0 when absent).
     int GetBasicConstraints(int* critical, int* isCa, int* pathLength) const;
+    // The path length of the basic constraints: 1 with it in *pathLength (a value beyond 32 bits
+    // as INT32_MAX, a negative one as 0), or 0 when the extension or its path length is absent.
+    int GetPathLengthConstraint(int32_t* pathLength) const;
     // Subject alternative name whose first general name is the [0] other name: its three texts
     // as Big5 (1 also when a text is too long; that output and those after it keep their text).
     int GetAltNameTexts(int* critical, char* text1, char* text2, char* text3) const;

@@ -1,7 +1,10 @@
 // Distinguished names and their extraction into the store's fixed fields.
 #include "keystore/x509/x509_name.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "keystore/asn1/asn_primitive.h"
 
@@ -71,4 +74,63 @@ int Name::ExtractDN(char* country, char* organisation, char* unit, char* common,
         out[length] = 0;
     }
     return 1;
+}
+
+namespace {
+
+// A text preceded by its length, so that keys made of several texts cannot run into each other.
+void AppendCounted(std::string& key, const char* text, size_t length) {
+    key += std::to_string(length);
+    key += ':';
+    key.append(text, length);
+}
+
+// A PrintableString value with letters in upper case, without leading or trailing spaces and with
+// each inner run of spaces as one.
+std::string FoldedPrintable(const char* text, int32_t length) {
+    std::string folded;
+    bool space = false;
+    for (int32_t i = 0; i < length; ++i) {
+        char c = text[i];
+        if (c == ' ') {
+            space = !folded.empty();
+            continue;
+        }
+        if (space) folded += ' ';
+        space = false;
+        folded += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    }
+    return folded;
+}
+
+std::string AttributeKey(const AttributeTypeAndValue& attribute) {
+    std::string key;
+    const char* oid = attribute.type.ValueText();
+    AppendCounted(key, oid, std::strlen(oid));
+    const AttributeValue& value = attribute.value;
+    if (value.GetChosen() == 0) {
+        key += 'P';
+        std::string folded = FoldedPrintable(value.ChosenData(), value.ChosenLength());
+        AppendCounted(key, folded.data(), folded.size());
+    } else {
+        key += 'I';
+        AppendCounted(key, value.ChosenData(), size_t(value.ChosenLength()));
+    }
+    return key;
+}
+
+}  // namespace
+
+std::string Name::MatchKey() const {
+    std::string key;
+    for (uint32_t i = 0; i < ComponentCount(); ++i) {
+        const RelativeDistinguishedName* rdn = Element(i);
+        std::vector<std::string> attributes;
+        for (uint32_t j = 0; rdn && j < rdn->ComponentCount(); ++j) attributes.push_back(AttributeKey(*rdn->Element(j)));
+        std::sort(attributes.begin(), attributes.end());
+        key += '{';
+        for (const std::string& a : attributes) key += a;
+        key += '}';
+    }
+    return key;
 }

@@ -1,6 +1,7 @@
 // Distinguished names: AttributeValue, AttributeTypeAndValue, RelativeDistinguishedName, Name.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "keystore/asn1/asn_constructed.h"
 #include "keystore/asn1/asn_oid.h"
@@ -54,4 +55,9 @@ public:
     // (3 characters for the country, 64 for the others); the outputs of the fields before it in
     // that order then hold their texts, the others are empty.
     int ExtractDN(char* country, char* organisation, char* unit, char* common, char* email) const;
+    // The name in the form in which names are compared: its relative names in order, the
+    // attributes of each in a fixed order, PrintableString values with letter case and white
+    // space folded (no leading or trailing spaces, inner runs as one) and IA5String values as
+    // received. Two names are the same name exactly when their keys are equal.
+    std::string MatchKey() const;
 };

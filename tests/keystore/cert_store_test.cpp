@@ -251,6 +251,33 @@ TEST_P(CertStore, ChainsEndAtTheStoredRootAndReuseTheCallersElements) {
     Qlk_FreeCertList(list);
 }
 
+// A list is kept under its issuer's subject: it revokes a stored certificate that spells its
+// issuer's name in other letter case, with or without the whole chain.
+TEST_P(CertStore, ChainRevocationIsLookedUpUnderTheIssuersSubject) {
+    StoreChain();
+    HandCert spelled;
+    spelled.common = "Bob";
+    spelled.issuerCommon = "MIDDLE";
+    spelled.serial = Hex("02 01 09");
+    spelled.keyFill = 0x55;
+    CERT_LIST_ELEMENT* bob = Element(spelled);
+    ASSERT_NE(bob, nullptr);
+    Store(bob, ca_->CertThumb);
+    for (int whole = 0; whole < 2; ++whole) {
+        CERT_LIST_ELEMENT* list = nullptr;
+        CERT_LIST_ELEMENT* first = nullptr;
+        ASSERT_EQ(Chain(bob->CertThumb, whole, &first, &list), 0) << whole;
+        Qlk_FreeCertList(list);
+    }
+    Revoke(ca_->Subject, bob->SerialNumber);
+    for (int whole = 0; whole < 2; ++whole) {
+        CERT_LIST_ELEMENT* list = nullptr;
+        CERT_LIST_ELEMENT* first = nullptr;
+        EXPECT_EQ(Chain(bob->CertThumb, whole, &first, &list), QLK_E_ISSUER_REVOKED) << whole;
+        EXPECT_EQ(list, nullptr);
+    }
+}
+
 // A revoked member or an issuer cycle fails the walk; the caller's list and its elements are as
 // they were, with no link into released memory (AddressSanitizer checks the reads below).
 TEST_P(CertStore, FailedWalksLeaveTheCallersListAsItWas) {

@@ -218,6 +218,106 @@ TEST_P(ChainVerify, MembersRevokedByAnImportedListAreRefused) {
     EXPECT_EQ(Stored(), 3);
 }
 
+// An issuer's path length counts the certificates between it and the chain's first one, not the
+// first one itself and no self-issued one, whether the issuer is in the list or stored, and also
+// above the stored issuer a walk ends at.
+TEST_P(ChainVerify, IssuersKeepTheirPathLengths) {
+    const struct {
+        const char* what;
+        std::vector<std::string> below;  // the chain up to the limited CA
+        const char* limited;
+        int expected;
+    } cases[] = {
+        {"path length 0 over a user", {"userp0"}, "cap0", 0},
+        {"path length 0 over a CA", {"underp0sub", "cap0sub"}, "cap0", QLK_E_PATH_LENGTH},
+        {"path length 0 over a self-issued CA", {"underp0self", "cap0self"}, "cap0", 0},
+        {"path length 1 over one CA", {"underp1sub", "cap1sub"}, "cap1", 0},
+    };
+    const char* const kHow[] = {"in the list", "the limited CA stored", "all above the user stored"};
+    for (const auto& c : cases) {
+        for (int how = 0; how < 3; ++how) {
+            SCOPED_TRACE(std::string(c.what) + ", " + kHow[how]);
+            ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT")));
+            StoreTrusted({"r1"});
+            std::vector<std::string> names = c.below;
+            if (how == 0) names.insert(names.end(), {c.limited, "r1"});
+            if (how == 1) StoreTrusted({c.limited, "r1"});
+            if (how == 2) {
+                // A CA as the first certificate is not counted: storing it is allowed.
+                std::vector<std::string> above(c.below.begin() + 1, c.below.end());
+                above.insert(above.end(), {c.limited, "r1"});
+                StoreTrusted(above);
+                names.resize(1);
+            }
+            const int before = Stored();
+            CERT_LIST_ELEMENT* list = List(names);
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(Qlk_VerifyCertChain(ctx_, list, list, 0, conn()), c.expected);
+            EXPECT_EQ(Add(List(names)), c.expected);
+            EXPECT_EQ(Stored(), before + (c.expected == 0 ? int(names.size()) - (how == 0 ? 1 : 0) : 0));
+        }
+    }
+    // A revoked CA above the stored issuer ends the trust in what it issued.
+    ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT")));
+    StoreTrusted({"ca2", "ca1", "r1"});
+    EXPECT_EQ(Add(List({"ca3"})), 0);
+    ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET IS_REVOKE = '1' WHERE CERT_SER = '17'"));  // ca1
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"leaf"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
+}
+
+// Each certificate's issuer name must be its issuer's subject, compared whole with PrintableString
+// case and spaces folded; the issuer's list, kept under its own subject, revokes a certificate that
+// spells the issuer's name otherwise.
+TEST_P(ChainVerify, EachIssuerNameIsItsIssuersSubject) {
+    const struct {
+        const char* user;
+        int expected;
+        int expectedWithList;
+    } cases[] = {
+        {"goodexact", 0, QLK_E_ISSUER_REVOKED},
+        {"goodspaced", 0, QLK_E_ISSUER_REVOKED},
+        {"goodcased", 0, QLK_E_ISSUER_REVOKED},
+        {"misnamed", QLK_E_ISSUER_NAME, QLK_E_ISSUER_NAME},
+    };
+    StoreTrusted({"ca1", "r1"});
+    Bytes crl = Der("crl_goodca");
+    for (int withList = 0; withList < 2; ++withList) {
+        if (withList) {
+            StoreTrusted({"goodca", "r1"});
+            ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx_, crl.data(), int(crl.size()), 0, conn()), 0);
+            ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT") + " WHERE CERT_SER = '145'"));  // goodca
+        }
+        for (const auto& c : cases) {
+            const int expected = withList ? c.expectedWithList : c.expected;
+            SCOPED_TRACE(std::string(c.user) + (withList ? ", with goodca's list" : ""));
+            const int before = Stored();
+            // goodca in the list, then stored.
+            CERT_LIST_ELEMENT* list = List({c.user, "goodca"});
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(Qlk_VerifyCertChain(ctx_, list, list, 0, conn()), expected);
+            StoreTrusted({"goodca", "r1"});
+            EXPECT_EQ(Add(List({c.user})), expected);
+            EXPECT_EQ(Stored(), before + 1 + (expected == 0 ? 1 : 0));
+            ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT") + " WHERE CERT_SER IN ('145', '146', '147', '148', '149')"));
+        }
+    }
+}
+
+// A stored CA that spells its issuer's name otherwise keeps its row unmarked when the issuer's
+// list revokes it; the walk through it still finds it revoked.
+TEST_P(ChainVerify, AStoredIssuerIsRevokedByItsIssuersList) {
+    StoreTrusted({"goodca", "r1"});
+    ASSERT_EQ(Add(List({"goodsub"})), 0);
+    ASSERT_EQ(Add(List({"undergoodsub"})), 0);
+    Bytes crl = Der("crl_goodca");
+    ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx_, crl.data(), int(crl.size()), 0, conn()), 0);
+    ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT") + " WHERE CERT_SER = '151'"));  // undergoodsub
+    const int before = Stored();
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"undergoodsub"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Add(List({"undergoodsub"})), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Stored(), before);
+}
+
 TEST_P(ChainVerify, NewRootsAreTrustedThroughTheRootsThatAnnouncedThem) {
     // Nothing stored: r1 is not anchored, r2 waits on r1.
     CERT_LIST_ELEMENT* list = List({"r1", "r2"});

@@ -114,6 +114,84 @@ TEST(X509Name, ExtractDN) {
     EXPECT_FALSE(DecodeInto(attributeTypes, Tlv(0x30, Rdn({Attribute(kCn, 0x0C, "utf8")}))).ok);
 }
 
+// Names are the same name when their relative names match in order, attribute for attribute in
+// any order within one; PrintableString values match with case and spaces folded.
+TEST(X509Name, MatchKeyComparesWholeNames) {
+    const Bytes goodCa = Tlv(0x30, Cat({Rdn({Attribute(kC, 0x13, "TW")}), Rdn({Attribute(kCn, 0x13, "Good CA")})}));
+    auto twoRdns = [](const std::string& country, uint8_t type, const std::string& common) {
+        return Tlv(0x30, Cat({Rdn({Attribute(kC, 0x13, country)}), Rdn({Attribute(kCn, type, common)})}));
+    };
+    const struct {
+        const char* what;
+        Bytes other;
+        bool same;
+    } cases[] = {
+        {"the same octets", twoRdns("TW", 0x13, "Good CA"), true},
+        {"other letter case", twoRdns("tw", 0x13, "gOOD ca"), true},
+        {"inner spaces", twoRdns("TW", 0x13, "Good     CA"), true},
+        {"leading and trailing spaces", twoRdns(" TW", 0x13, "  Good CA  "), true},
+        {"no space between the words", twoRdns("TW", 0x13, "GoodCA"), false},
+        {"another common name", twoRdns("TW", 0x13, "Good CB"), false},
+        {"the same text as IA5String", twoRdns("TW", 0x16, "Good CA"), false},
+        {"the relative names swapped",
+         Tlv(0x30, Cat({Rdn({Attribute(kCn, 0x13, "Good CA")}), Rdn({Attribute(kC, 0x13, "TW")})})), false},
+        {"one relative name of both attributes",
+         Tlv(0x30, Rdn({Attribute(kC, 0x13, "TW"), Attribute(kCn, 0x13, "Good CA")})), false},
+        {"a relative name more", Tlv(0x30, Cat({Rdn({Attribute(kC, 0x13, "TW")}), Rdn({Attribute(kO, 0x13, "Org")}),
+                                                Rdn({Attribute(kCn, 0x13, "Good CA")})})),
+         false},
+        {"the value under another attribute type",
+         Tlv(0x30, Cat({Rdn({Attribute(kC, 0x13, "TW")}), Rdn({Attribute(kO, 0x13, "Good CA")})})), false},
+    };
+    Name base(-1, 0);
+    ASSERT_TRUE(DecodeInto(base, goodCa).ok);
+    for (const auto& c : cases) {
+        Name other(-1, 0);
+        ASSERT_TRUE(DecodeInto(other, c.other).ok) << c.what;
+        EXPECT_EQ(other.MatchKey() == base.MatchKey(), c.same) << c.what;
+    }
+    // Within one relative name the attributes match in any order; IA5String values as received.
+    const struct {
+        Bytes a, b;
+        bool same;
+    } multi[] = {
+        {Tlv(0x30, Rdn({Attribute(kO, 0x13, "Org"), Attribute(kCn, 0x13, "Ca")})),
+         Tlv(0x30, Rdn({Attribute(kCn, 0x13, "CA"), Attribute(kO, 0x13, "org")})), true},
+        {Tlv(0x30, Rdn({Attribute(kCn, 0x16, "Mail CA")})), Tlv(0x30, Rdn({Attribute(kCn, 0x16, "mail  CA")})), false},
+        {Tlv(0x30, Rdn({Attribute(kCn, 0x16, "Mail CA")})), Tlv(0x30, Rdn({Attribute(kCn, 0x16, "Mail CA")})), true},
+    };
+    for (const auto& m : multi) {
+        Name a(-1, 0), b(-1, 0);
+        ASSERT_TRUE(DecodeInto(a, m.a).ok && DecodeInto(b, m.b).ok) << ToHex(m.a);
+        EXPECT_EQ(a.MatchKey() == b.MatchKey(), m.same) << ToHex(m.a) << " / " << ToHex(m.b);
+    }
+}
+
+TEST(X509Extensions, PathLengthConstraint) {
+    const struct {
+        const char* constraints;  // the basic constraints' value, or null for none
+        int present;
+        int32_t pathLength;
+    } cases[] = {
+        {nullptr, 0, -7},
+        {"30 03 01 01 FF", 0, -7},
+        {"30 06 01 01 FF 02 01 00", 1, 0},
+        {"30 06 01 01 FF 02 01 03", 1, 3},
+        {"30 07 01 01 FF 02 02 00 80", 1, 128},
+        {"30 09 01 01 FF 02 04 7F FF FF FF", 1, INT32_MAX},
+        {"30 0A 01 01 FF 02 05 00 80 00 00 00", 1, INT32_MAX},
+        {"30 0B 01 01 FF 02 06 01 00 00 00 00 00", 1, INT32_MAX},
+        {"30 06 01 01 FF 02 01 FF", 1, 0},
+    };
+    for (const auto& c : cases) {
+        TBSCertificate tbs(-1, 0);
+        if (c.constraints) AddExtension(tbs, "2.5.29.19", Hex(c.constraints), true);
+        int32_t pathLength = -7;
+        EXPECT_EQ(tbs.GetPathLengthConstraint(&pathLength), c.present) << (c.constraints ? c.constraints : "none");
+        EXPECT_EQ(pathLength, c.pathLength) << (c.constraints ? c.constraints : "none");
+    }
+}
+
 TEST(X509Extensions, AccessorsOnByteBuiltValues) {
     TBSCertificate tbs(-1, 0);
     AddExtension(tbs, "2.5.29.15", Hex("03 02 05 A0"), true);

@@ -23,6 +23,16 @@
 #                        list signer (cRLSign, no CA)
 #   list_by_<signer>.der a list in ca1's name revoking user1, signed by ca1 or one of those
 #   list_<extensions>.der  the same list signed by ca1 with other list or entry extensions
+#   r1 <- cap0 <- userp0                        a CA of path length 0 over a user
+#   r1 <- cap0 <- cap0sub <- underp0sub         ... and over a CA with a user
+#   r1 <- cap0 <- cap0self <- underp0self       ... and over a self-issued CA (cap0's name, a new key)
+#   r1 <- cap1 <- cap1sub <- underp1sub         a CA of path length 1 over a CA with a user
+#   r1 <- goodca <- goodexact                   a CA named "Good CA" and a user naming it exactly
+#   goodca <- goodspaced, goodcased             users naming it "Good     CA" and (also in O and
+#                                               OU) in other case; signed with goodca's key
+#   goodca <- misnamed   a user naming ca1 as its issuer, signed with goodca's key
+#   goodca <- goodsub <- undergoodsub          a CA naming goodca "Good     CA", and its user
+#   crl_goodca.der       goodca's list: goodexact, goodspaced, goodcased and goodsub
 set -euo pipefail
 out=${1:?usage: make_pki.sh <folder>}
 mkdir -p "$out"
@@ -84,6 +94,16 @@ basicConstraints = critical,CA:TRUE
 keyUsage = critical,keyCertSign,cRLSign
 authorityKeyIdentifier = issuer:always
 2.5.29.17 = DER:$(alt_name 02)
+[len0_ext]
+basicConstraints = critical,CA:TRUE,pathlen:0
+keyUsage = critical,keyCertSign,cRLSign
+authorityKeyIdentifier = issuer:always
+2.5.29.17 = DER:$(alt_name 02)
+[len1_ext]
+basicConstraints = critical,CA:TRUE,pathlen:1
+keyUsage = critical,keyCertSign,cRLSign
+authorityKeyIdentifier = issuer:always
+2.5.29.17 = DER:$(alt_name 02)
 [nosign_ext]
 basicConstraints = critical,CA:TRUE
 keyUsage = critical,cRLSign
@@ -128,13 +148,14 @@ root() {
   both "$name"
 }
 # A certificate of name's key (name.key) signed with the key and certificate given:
-# name issuer-key issuer-certificate serial(hex) extensions [start end].
+# name issuer-key issuer-certificate serial(hex) extensions [start end]. The unit of its subject
+# is named after the extensions unless OU says otherwise.
 sign() {
   local name=$1 key=$2 cert=$3 serial=$4 ext=$5
   local dates=(-startdate "$(date -u -d '1 day ago' +%y%m%d%H%M%SZ)" -days 3650)
   [ $# -ge 7 ] && dates=(-startdate "$6" -enddate "$7")
-  quiet openssl req -new -key "$name.key" -config pki.cnf -subj "${as_subject:-$(subject "${ext%_ext}s" "$name")}" \
-    -out "$name.csr"
+  quiet openssl req -new -key "$name.key" -config pki.cnf \
+    -subj "${as_subject:-$(subject "${OU:-${ext%_ext}s}" "$name")}" -out "$name.csr"
   : > index.txt
   echo "$serial" > serial
   quiet openssl ca -batch -config pki.cnf -keyfile "$key" -cert "$cert" -in "$name.csr" -notext \
@@ -265,4 +286,46 @@ hand_list list_unknown_critical ca1.key "number unknown_critical"
 hand_list list_delta_critical ca1.key "number delta_critical"
 hand_list list_entry_unknown ca1.key number unknown
 hand_list list_entry_unknown_critical ca1.key number unknown_critical
+
+# Path lengths.
+OU=cas issue cap0 r1 81 len0_ext
+OU=cas issue cap1 r1 84 len1_ext
+issue userp0 cap0 82 user_ext
+issue cap0sub cap0 83 ca_ext
+issue underp0sub cap0sub 85 user_ext
+issue cap1sub cap1 86 ca_ext
+issue underp1sub cap1sub 87 user_ext
+quiet openssl genrsa -out cap0self.key 1024
+quiet openssl req -new -key cap0self.key -config pki.cnf -subj "$(subject cas cap0)" -out cap0self.csr
+quiet openssl x509 -req -in cap0self.csr -CA cap0.pem -CAkey cap0.key -set_serial 0x88 -sha1 -days 3650 \
+  -extfile pki.cnf -extensions ca_ext -out cap0self.pem
+both cap0self
+issue underp0self cap0self 89 user_ext
+
+# Issuer names. Each stand-in carries goodca's key and serial under another name, so that what it
+# signs names that issuer and, by its authority key identifier, goodca.
+quiet openssl genrsa -out goodca.key 1024
+good_subject="/C=TW/O=Velmora/OU=cas/CN=Good CA"
+quiet openssl req -new -key goodca.key -config pki.cnf -subj "$good_subject" -out goodca.csr
+quiet openssl x509 -req -in goodca.csr -CA r1.pem -CAkey r1.key -set_serial 0x91 -sha1 -days 3650 \
+  -extfile pki.cnf -extensions ca_ext -out goodca.pem
+both goodca
+issue goodexact goodca 92 user_ext
+spaced="/C=TW/O=Velmora/OU=cas/CN=Good     CA"
+for standin in "goodspaced:$spaced:93:user_ext" "goodcased:/C=TW/O=VELMORA/OU=CAS/CN=good ca:94:user_ext" \
+               "misnamed:$(subject cas ca1):95:user_ext" "goodsub:$spaced:96:ca_ext"; do
+  IFS=: read -r user name serial ext <<< "$standin"
+  quiet openssl req -new -key goodca.key -config pki.cnf -subj "$name" -out standin.csr
+  quiet openssl x509 -req -in standin.csr -CA r1.pem -CAkey r1.key -set_serial 0x91 -sha1 -days 3650 \
+    -extfile pki.cnf -extensions ca_ext -out standin.pem
+  quiet openssl genrsa -out "$user.key" 1024
+  sign "$user" goodca.key standin.pem "$serial" "$ext"
+done
+issue undergoodsub goodsub 97 user_ext
+printf 'R\t301231000000Z\t260303120000Z\t%s\tunknown\t/CN=%s\n' 92 goodexact 93 goodspaced 94 goodcased 96 goodsub \
+  > index.txt
+echo 01 > crlnumber
+quiet openssl ca -batch -config pki.cnf -gencrl -keyfile goodca.key -cert goodca.pem -out crl_goodca.pem
+quiet openssl crl -in crl_goodca.pem -outform DER -out crl_goodca.der
+rm -f standin.pem
 rm -f ./*.csr ./r*.cnf list.cnf index.txt* serial* crlnumber* ./??.pem.old ./[0-9A-F][0-9A-F].pem

@@ -1,0 +1,29 @@
+// The names and path lengths of chain members, read from their encodings.
+#include "keystore/chain_path.h"
+
+#include "keystore/asn1/der_steps.h"
+#include "keystore/asn1/exception_handle.h"
+#include "keystore/asn1/log_format.h"
+#include "keystore/log_file.h"
+#include "keystore/quarlock.h"
+#include "keystore/x509/x509_signed.h"
+
+int ReadPathFacts(const CERT_LIST_ELEMENT& element, PathFacts& out) {
+    Certificate cert(-1, 0);
+    EXCEPTION_HANDLE failure;
+    if (!element.Encoded || element.EncodedLength < 0 ||
+        !DecodeDer(cert, element.Encoded, element.EncodedLength, failure)) {
+        LogCodecError(DebugLevel(), "Decode Signed Certificate", failure.Message(), failure.Object(), "ReadPathFacts",
+                      LogPath());
+        return QLK_E_CERT_DECODE;
+    }
+    out.issuer = cert.tbs.issuer.MatchKey();
+    out.subject = cert.tbs.subject.MatchKey();
+    if (!cert.tbs.GetPathLengthConstraint(&out.pathLength)) out.pathLength = -1;
+    return 0;
+}
+
+bool PathLengthCount::Step(const PathFacts& current, bool first, const PathFacts& issuer) {
+    if (!first && !current.SelfIssued()) ++between_;
+    return issuer.pathLength < 0 || between_ <= issuer.pathLength;
+}

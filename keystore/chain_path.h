@@ -1,0 +1,33 @@
+// What the chain walk reads again from each member's encoding, beyond its element: the whole
+// issuer and subject names, so that each certificate is chained to its issuer by name, and the
+// path length that basic constraints allow.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "keystore/qlk_records.h"
+
+struct PathFacts {
+    std::string issuer;       // Name::MatchKey of the issuer name
+    std::string subject;      // and of the subject name
+    int32_t pathLength = -1;  // -1 when the certificate sets none
+
+    // Issuer and subject are the same name.
+    bool SelfIssued() const { return issuer == subject; }
+};
+
+// Reads the facts of element from its Encoded certificate: 0, or QLK_E_CERT_DECODE (logged) when
+// there is none or it does not decode.
+int ReadPathFacts(const CERT_LIST_ELEMENT& element, PathFacts& out);
+
+// The path lengths along a walk from the first certificate up: an issuer whose path length is n
+// allows at most n certificates between it and the first one, self-issued ones not counted.
+class PathLengthCount {
+public:
+    // The walk goes from current (the first certificate when first is set) to its issuer: false
+    // when the issuer's path length does not allow the certificates now below it.
+    bool Step(const PathFacts& current, bool first, const PathFacts& issuer);
+
+private:
+    int32_t between_ = 0;  // certificates counted between the issuer reached and the first one
+};
