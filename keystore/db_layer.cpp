@@ -55,6 +55,16 @@ std::string DbTableName(DB_CONN* conn, const char* table) {
     return std::string(schema) + "." + table;
 }
 
+bool DbIsPostgreSql(DB_CONN* conn) {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    ConnectionHandles(conn, &env, &dbc);
+    char product[64] = {};
+    SQLSMALLINT length = 0;
+    return dbc && SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, product, sizeof product, &length)) &&
+           std::strncmp(product, "PostgreSQL", 10) == 0;
+}
+
 std::string DbStatementText(const char* fixed, const std::vector<std::string>& tables) {
     std::string text;
     size_t next = 0;

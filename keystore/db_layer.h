@@ -36,6 +36,10 @@ extern const char* const kNoDataWithHash;
 // which makes the statement fail to execute rather than run with foreign text.
 std::string DbTableName(DB_CONN* conn, const char* table);
 
+// Whether conn (null: the default connection) reaches a PostgreSQL server, by the DBMS name its
+// driver reports; the few statements whose form differs between the databases ask this.
+bool DbIsPostgreSql(DB_CONN* conn);
+
 // The statement text: fixed with each "%s" replaced by the next of tables, in order.
 std::string DbStatementText(const char* fixed, const std::vector<std::string>& tables);
 
