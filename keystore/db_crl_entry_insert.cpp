@@ -10,15 +10,16 @@
 
 namespace {
 
-// The longest row text: ["serial","time"], with every byte escaped.
-constexpr size_t kMaxRowText = 2 + (2 + 6 * (QLK_SERIAL_SIZE - 1)) + 1 + (2 + 6 * (QLK_TIME_SIZE - 1)) + 1;
+// The longest row text: a separator and "serial":"time", with every byte escaped.
+constexpr size_t kMaxRowText = 1 + (2 + 6 * (QLK_SERIAL_SIZE - 1)) + 1 + (2 + 6 * (QLK_TIME_SIZE - 1));
 
-// The statement for the database behind conn: both take the issuer once, then the two texts of
-// each element of the JSON array.
+// The statement for the database behind conn: both take the issuer once, then each member of the
+// JSON object as a row, its name the serial and its value the time (members are taken in order,
+// a repeated name as often as it comes).
 std::string InsertText(DB_CONN* conn, const std::string& table) {
-    const char* rows = DbIsPostgreSql(conn) ? "json_array_elements(CAST(? AS json))" : "json_each(?)";
-    return DbStatementText(
-        (std::string("INSERT INTO %s SELECT ?, ?, ?, ?, value ->> 0, value ->> 1 FROM ") + rows).c_str(), {table});
+    const char* rows = DbIsPostgreSql(conn) ? "json_each_text(CAST(? AS json))" : "json_each(?)";
+    return DbStatementText((std::string("INSERT INTO %s SELECT ?, ?, ?, ?, key, value FROM ") + rows).c_str(),
+                           {table});
 }
 
 }  // namespace
@@ -52,13 +53,11 @@ int CrlEntryInsert::Add(const CRL_ENTRY_ELEMENT& entry) {
     if (rowsLeft_ == 0) return DB_E_INSERT;
     --rowsLeft_;
     char* p = &batch_[used_];
-    *p++ = queued_ == 0 ? '[' : ',';
-    *p++ = '[';
+    *p++ = queued_ == 0 ? '{' : ',';
     // Each field's text as CopyFieldText takes it: up to its NUL, at most its size less one.
     p += WriteJsonString(p, entry.SerialNumber, sizeof entry.SerialNumber - 1);
-    *p++ = ',';
+    *p++ = ':';
     p += WriteJsonString(p, entry.RevocationTime, sizeof entry.RevocationTime - 1);
-    *p++ = ']';
     used_ = size_t(p - batch_.data());
     return ++queued_ < batchRows_ ? DB_OK : Run();
 }
@@ -67,7 +66,7 @@ int CrlEntryInsert::Flush() { return queued_ == 0 ? DB_OK : Run(); }
 
 int CrlEntryInsert::Run() {
     if (!stmt_.allocated()) return DB_E_NO_STMT;
-    batch_[used_] = ']';
+    batch_[used_] = '}';
     batch_[used_ + 1] = 0;
     queued_ = 0;
     used_ = 0;

@@ -1,5 +1,6 @@
 // The insert of a revocation list's new CRLENTRY rows of one issuer, in batches that travel as one
-// JSON text parameter of a statement whose text does not depend on the rows (prepared once).
+// JSON text parameter of a statement whose text does not depend on the rows (prepared once): an
+// object whose member names are the serials and whose values are the times.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -18,7 +19,8 @@ public:
                    int batchRows = kBatchRows);
 
     // Queues the entry's row; runs the statement once a batch is full. DB_OK, DB_E_NO_STMT,
-    // DB_E_ODBC, or DB_E_INSERT for more rows than the constructor was told.
+    // DB_E_ODBC, or DB_E_INSERT for more rows than the constructor was told. A serial given twice
+    // is inserted twice (the table's key refuses it): callers drop repeats first.
     int Add(const CRL_ENTRY_ELEMENT& entry);
     // Inserts the rows still queued. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
     int Flush();
@@ -33,7 +35,7 @@ private:
     int batchRows_;
     int queued_ = 0;
     bool prepared_ = false;
-    std::vector<char> batch_;  // [["serial","time"],...] and a NUL; bound once, never reallocated
+    std::vector<char> batch_;  // {"serial":"time",...} and a NUL; bound once, never reallocated
     size_t used_ = 0;
 };
 

@@ -320,7 +320,7 @@ TEST_P(CrlStore, ValuesWithQuotesAndBig5AreStoredAndFoundAsTheyAre) {
 }
 
 // The rows of the batched insert come back as they went in, at every batch boundary, also texts
-// that need escaping in the batch's JSON; more rows than announced are refused.
+// that need escaping in the batch's JSON; more rows than announced, or a serial twice, are refused.
 TEST_P(CrlStore, BatchedEntryRowsAreStoredAsGivenAtEveryBatchBoundary) {
     const std::vector<std::string> serials = {"1", "-65536", "quote\"d", "back\\slash", "tab\tand\nline",
                                               "\x01\x1F", "功品", "12'34", std::string(QLK_SERIAL_SIZE, '9')};
@@ -347,6 +347,15 @@ TEST_P(CrlStore, BatchedEntryRowsAreStoredAsGivenAtEveryBatchBoundary) {
             EXPECT_EQ(insert.Add(extra), DB_E_INSERT);
         }
     }
+    // A serial given twice reaches the table twice, whose key refuses the whole batch.
+    DNAME twice = Name("TW", "Batch", "", "twice");
+    CrlEntryInsert insert(conn(), twice, table, 2);
+    CRL_ENTRY_ELEMENT e{};
+    std::strcpy(e.SerialNumber, "5");
+    std::strcpy(e.RevocationTime, "20260101000000");
+    EXPECT_EQ(insert.Add(e), DB_OK);
+    EXPECT_EQ(insert.Add(e), DB_E_ODBC);
+    EXPECT_TRUE(Entries(twice).empty());
 }
 
 TEST_P(CrlStore, AListOfAHundredThousandEntriesIsStoredAndIterated) {
