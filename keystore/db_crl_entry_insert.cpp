@@ -3,10 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-
-#include "keystore/orbdex/orbdex.h"
-#include "odbc_headers.h"
 
 namespace {
 
