@@ -10,6 +10,7 @@
 
 #include "keystore/asn1/log_format.h"
 #include "keystore/db_crl.h"
+#include "keystore/db_crl_entry_insert.h"
 #include "keystore/db_layer.h"
 #include "keystore/log_file.h"
 #include "keystore/orbdex/db_conn.h"
@@ -42,68 +43,6 @@ int UpdateCrlEntryLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, DbS
                                           {tables.crlEntry}));
     return rc == DB_OK ? DB_OK : DB_E_ODBC;
 }
-
-// The insert of CRLENTRY rows: one statement of kInsertRows rows, prepared once for a list, and
-// one of the rows left at the end. The issuer is bound once for all rows; Add copies an entry's
-// serial and time into its row's buffers and runs the statement when every row is filled, Flush
-// runs the rows left.
-class CrlEntryInsert {
-public:
-    static constexpr int kInsertRows = 100;
-
-    CrlEntryInsert(DB_CONN* conn, const DNAME& issuer, const EntryTables& tables)
-        : full_(conn, "DB_InsertCrlEntryLight"), rest_(conn, "DB_InsertCrlEntryLight"), table_(tables.crlEntry) {
-        issuer_.Set(issuer);
-    }
-
-    // Queues the entry's row; runs the statement once kInsertRows rows are queued. DB_OK,
-    // DB_E_NO_STMT or DB_E_ODBC.
-    int Add(const CRL_ENTRY_ELEMENT& entry) {
-        Row& row = rows_[size_t(queued_++)];
-        CopyFieldText(row.serial, sizeof row.serial, entry.SerialNumber, sizeof entry.SerialNumber);
-        CopyFieldText(row.time, sizeof row.time, entry.RevocationTime, sizeof entry.RevocationTime);
-        return queued_ < kInsertRows ? DB_OK : Run(full_, fullPrepared_);
-    }
-
-    // Inserts the rows still queued. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
-    int Flush() { return queued_ == 0 ? DB_OK : Run(rest_, restPrepared_); }
-
-private:
-    struct Row {
-        char serial[QLK_SERIAL_SIZE];
-        char time[QLK_TIME_SIZE];
-    };
-    // Prepares stmt for the rows queued now on its first use, then runs it.
-    int Run(DbStatement& stmt, bool& prepared) {
-        if (!stmt.allocated()) return DB_E_NO_STMT;
-        if (!prepared && Prepare(stmt, queued_) != DB_OK) return DB_E_ODBC;
-        prepared = true;
-        queued_ = 0;
-        return stmt.Run();
-    }
-
-    // The issuer once, then each row's serial and time (SQLite and PostgreSQL both name the
-    // columns of a VALUES list column1, column2).
-    int Prepare(DbStatement& stmt, int rows) {
-        std::string text = "INSERT INTO %s SELECT ?, ?, ?, ?, column1, column2 FROM (VALUES (?, ?)";
-        for (int i = 1; i < rows; ++i) text += ", (?, ?)";
-        text += ") AS entries";
-        int rc = stmt.Prepare(DbStatementText(text.c_str(), {table_}));
-        if (rc == DB_OK) rc = DbBindNameBuffers(stmt, issuer_);
-        for (int r = 0; r < rows && rc == DB_OK; ++r) {
-            rc = stmt.TextBuffer(rows_[size_t(r)].serial, sizeof rows_[size_t(r)].serial);
-            if (rc == DB_OK) rc = stmt.TextBuffer(rows_[size_t(r)].time, sizeof rows_[size_t(r)].time);
-        }
-        return rc;
-    }
-
-    DbStatement full_, rest_;
-    bool fullPrepared_ = false, restPrepared_ = false;
-    std::string table_;
-    DbNameTexts issuer_;
-    Row rows_[kInsertRows];
-    int queued_ = 0;
-};
 
 // When a row of table with the entry's serial and the issuer meets condition, sets the columns of
 // assignment (its one parameter the revocation time) on every row with that serial and issuer.
@@ -340,7 +279,9 @@ int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* 
     DbStatement stmt(conn, label);
     if (!stmt.allocated()) return DB_E_NO_STMT;
     EntryTables tables{DbTableName(conn, "CRLENTRY"), DbTableName(conn, "MYCERT"), DbTableName(conn, "KCERTMAP")};
-    CrlEntryInsert insert(conn, issuer, tables);
+    const int inserts = int(std::count_if(actions.begin(), actions.end(),
+                                          [](unsigned char a) { return (a & CRL_ACTION_INSERT) != 0; }));
+    CrlEntryInsert insert(conn, issuer, tables.crlEntry, inserts);
     int i = 0;
     for (const CRL_ENTRY_ELEMENT* e = entries; e && i < count; e = e->Next, ++i) {
         unsigned char action = actions[size_t(i)];

@@ -1,6 +1,7 @@
 // The key store's database layer: statements, bindings, execution, fetching and transactions.
 #include "keystore/db_layer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -52,6 +53,16 @@ std::string DbTableName(DB_CONN* conn, const char* table) {
     if (!schema || !*schema) return table;
     if (!IsIdentifier(schema)) return "";
     return std::string(schema) + "." + table;
+}
+
+bool DbIsPostgreSql(DB_CONN* conn) {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    ConnectionHandles(conn, &env, &dbc);
+    char product[64] = {};
+    SQLSMALLINT length = 0;
+    return dbc && SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, product, sizeof product, &length)) &&
+           std::strncmp(product, "PostgreSQL", 10) == 0;
 }
 
 std::string DbStatementText(const char* fixed, const std::vector<std::string>& tables) {
@@ -291,13 +302,17 @@ int DbCount(DbStatement& stmt, const std::string& text, int32_t* count, const ch
 
 // --- DbTransaction ---
 
-DbTransaction::DbTransaction(DB_CONN* conn, const char* label) : label_(label) {
+DbTransaction::DbTransaction(DB_CONN* conn, const char* label) : conn_(conn), label_(label) {
     ConnectionHandles(conn, &env_, &dbc_);
     if (!dbc_) return;
     SQLULEN mode = SQL_AUTOCOMMIT_ON;
     if (SQL_SUCCEEDED(SQLGetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, &mode, 0, nullptr)) &&
         mode == SQL_AUTOCOMMIT_OFF) {
-        started_ = true;  // joins the transaction already open
+        // Savepoints nest (a list import opens one inside another), so each gets a name of its own.
+        static std::atomic<unsigned long> taken{0};
+        savepoint_ = "QLK_SAVEPOINT_" + std::to_string(++taken);
+        started_ = OnSavepoint("SAVEPOINT") == DB_OK;
+        if (!started_) savepoint_.clear();
         return;
     }
     SQLRETURN rc = SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, AsPointer(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
@@ -306,6 +321,20 @@ DbTransaction::DbTransaction(DB_CONN* conn, const char* label) : label_(label) {
 
 DbTransaction::~DbTransaction() {
     if (owner_) Finish(SQL_ROLLBACK);
+    if (!savepoint_.empty()) RollBackToSavepoint();
+}
+
+int DbTransaction::OnSavepoint(const char* verb) {
+    DbStatement stmt(conn_, label_);
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    return stmt.Execute(std::string(verb) + " " + savepoint_);
+}
+
+void DbTransaction::RollBackToSavepoint() {
+    // Also what lets PostgreSQL go on with a transaction in which a statement failed.
+    OnSavepoint("ROLLBACK TO SAVEPOINT");
+    OnSavepoint("RELEASE SAVEPOINT");
+    savepoint_.clear();
 }
 
 void DbTransaction::Finish(SQLSMALLINT completion) {
@@ -315,7 +344,15 @@ void DbTransaction::Finish(SQLSMALLINT completion) {
 }
 
 int DbTransaction::Commit() {
-    if (!owner_) return started_ ? DB_OK : DB_E_ODBC;
+    if (!savepoint_.empty()) {
+        if (OnSavepoint("RELEASE SAVEPOINT") != DB_OK) {
+            RollBackToSavepoint();
+            return DB_E_ODBC;
+        }
+        savepoint_.clear();
+        return DB_OK;
+    }
+    if (!owner_) return DB_E_ODBC;
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT);
     if (CheckOdbcReturn(rc, env_, dbc_, SQL_NULL_HSTMT, "SQLEndTran", label_) != DB_OK) {
         Finish(SQL_ROLLBACK);

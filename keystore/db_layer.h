@@ -36,6 +36,10 @@ extern const char* const kNoDataWithHash;
 // which makes the statement fail to execute rather than run with foreign text.
 std::string DbTableName(DB_CONN* conn, const char* table);
 
+// Whether conn (null: the default connection) reaches a PostgreSQL server, by the DBMS name its
+// driver reports; the few statements whose form differs between the databases ask this.
+bool DbIsPostgreSql(DB_CONN* conn);
+
 // The statement text: fixed with each "%s" replaced by the next of tables, in order.
 std::string DbStatementText(const char* fixed, const std::vector<std::string>& tables);
 
@@ -177,7 +181,9 @@ int DbCount(DbStatement& stmt, const std::string& text, int32_t* count, const ch
 
 // A transaction over one connection (null: the default connection): writes made through it are
 // committed together by Commit, or rolled back when it ends without one. When the connection is
-// already inside a transaction, this one joins it and leaves the outcome to its owner.
+// already inside a transaction (manual commit, the caller's or an enclosing DbTransaction), this
+// one is a savepoint of its own in it: ending without Commit rolls back exactly the writes made
+// since it began, and Commit releases the savepoint, leaving the outcome to the transaction's owner.
 class DbTransaction {
 public:
     DbTransaction(DB_CONN* conn, const char* label);
@@ -185,16 +191,22 @@ public:
     DbTransaction(const DbTransaction&) = delete;
     DbTransaction& operator=(const DbTransaction&) = delete;
 
-    // Whether manual commit could be switched on (or was on already).
+    // Whether manual commit could be switched on, or the savepoint taken in the open transaction.
     bool started() const { return started_; }
-    // Commits when this transaction owns it; DB_OK or DB_E_ODBC (logged; then rolled back).
+    // Commits when this transaction owns it, else releases its savepoint; DB_OK or DB_E_ODBC
+    // (logged; then rolled back).
     int Commit();
 
 private:
     void Finish(SQLSMALLINT completion);
+    // Runs "<verb> <savepoint>" on the connection; DB_OK, DB_E_NO_STMT or DB_E_ODBC (logged).
+    int OnSavepoint(const char* verb);
+    void RollBackToSavepoint();
+    DB_CONN* conn_;
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     const char* label_;
+    std::string savepoint_;  // while joined: the savepoint's name, unique in the process
     bool started_ = false;
     bool owner_ = false;
 };

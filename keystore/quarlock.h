@@ -4,6 +4,12 @@
 // Every store export that touches the database takes an optional DB_CONN last (null selects
 // Orbdex's default connection); exports that hash or check signatures take the caller's crypto32
 // context first. Store exports return 0 or a negative QLK_E_* code; none lets a failure escape.
+// A chain import stores its certificates, and Qlk_VerifyAndAddCRL a list's row, its entries and
+// its revocation marks, together or not at all. On a connection in autocommit mode that is one
+// transaction of the call's own; on a connection the caller keeps in manual commit
+// (SQL_ATTR_AUTOCOMMIT off) it is a savepoint in the caller's open transaction: a failure undoes
+// exactly the call's own writes and leaves the caller's, and the transaction open, and what a
+// successful call wrote is committed or rolled back by the caller.
 // Win32 callers that include <windows.h> define NOCRYPT (or WIN32_LEAN_AND_MEAN) first: the
 // CryptoAPI header declares a CRL_INFO of its own.
 #ifndef QUARLOCK_QUARLOCK_H
@@ -212,7 +218,8 @@ int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned cha
 // certificates between it and the first element, self-issued ones not counted, also when it is
 // stored above the stored issuer the walk ends at (a revoked one there refuses the chain too),
 // else QLK_E_PATH_LENGTH. A chain that fails stores nothing; the certificates of a chain are
-// stored in one transaction, so a failed insert leaves none of them.
+// stored together (in one transaction, or a savepoint in the caller's), so a failed insert leaves
+// none of them.
 //
 // VerifyAndAddCertChain stores the first element (with storeChain its verified issuers too) and,
 // with an owner id, binds it to the owner's key: a requested row becomes in use, or an in-use

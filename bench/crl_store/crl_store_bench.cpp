@@ -3,10 +3,13 @@
 // DER with the codec, preparing the list's row and entries, writing both in one transaction) and
 // iterating its entries, against crlutil of the NSS tools importing the same DER list into a fresh
 // NSS database without its signature check (-B), in one run, rounds interleaved (argument 3,
-// default 3); prints each best time and the ratios. When a PostgreSQL server is named (variable
+// default 3); prints each best time and the ratios. crlutil's fixed cost (process start, NSS
+// start-up, opening its database) is measured by importing a list of one entry, and the ratios
+// are printed with and without it. When a PostgreSQL server is named (variable
 // QUARLOCK_TEST_POSTGRESQL, else build/services.env of scripts/services.sh), the same import into
-// a fresh schema there is timed in the same rounds. The list and its issuer certificate are made
-// with OpenSSL in the working folder (argument 1, default "crl_store_bench_work").
+// a fresh schema there is timed in the same rounds. Then the ways of writing the entries and of
+// taking the list's thumbprint are timed side by side. The lists and their issuer certificate are
+// made with OpenSSL in the working folder (argument 1, default "crl_store_bench_work").
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <sys/stat.h>
@@ -17,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -29,6 +33,7 @@
 #include "keystore/crl_import.h"
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/db_crl.h"
+#include "keystore/db_crl_entry_insert.h"
 #include "keystore/db_layer.h"
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/orbdex/orbdex.h"
@@ -58,24 +63,9 @@ std::vector<unsigned char> Der(T* object, Encode encode) {
     return der;
 }
 
-// The issuer certificate and a list of entries serials 100001.. signed by its key, with a CRL
-// number as the store requires.
-bool MakeList(const std::string& folder, int entries) {
-    EVP_PKEY* key = EVP_RSA_gen(2048);
-    X509_NAME* name = X509_NAME_new();  // PrintableString values: the store refuses UTF8String names
-    X509_NAME_add_entry_by_txt(name, "C", V_ASN1_PRINTABLESTRING, (const unsigned char*)"TW", -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "O", V_ASN1_PRINTABLESTRING, (const unsigned char*)"Velmora", -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", V_ASN1_PRINTABLESTRING, (const unsigned char*)"Bench CA", -1, -1, 0);
-    X509* ca = X509_new();
-    X509_set_version(ca, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(ca), 1);
-    X509_set_issuer_name(ca, name);
-    X509_set_subject_name(ca, name);
-    X509_gmtime_adj(X509_getm_notBefore(ca), 0);
-    X509_gmtime_adj(X509_getm_notAfter(ca), 3600L * 24 * 365);
-    X509_set_pubkey(ca, key);
-    X509_sign(ca, key, EVP_sha256());
-
+// A list of entries serials 100001.. by the issuer name, signed by key, with a CRL number as the
+// store requires.
+std::vector<unsigned char> SignedList(EVP_PKEY* key, X509_NAME* name, int entries) {
     X509_CRL* crl = X509_CRL_new();
     X509_CRL_set_version(crl, 1);
     X509_CRL_set_issuer_name(crl, name);
@@ -97,10 +87,33 @@ bool MakeList(const std::string& folder, int entries) {
         ASN1_INTEGER_free(serial);
     }
     X509_CRL_sign(crl, key, EVP_sha256());
-    bool ok = WriteFile(folder + "/ca.der", Der(ca, i2d_X509)) && WriteFile(folder + "/crl.der", Der(crl, i2d_X509_CRL));
+    std::vector<unsigned char> der = Der(crl, i2d_X509_CRL);
     ASN1_TIME_free(now);
     ASN1_TIME_free(next);
     X509_CRL_free(crl);
+    return der;
+}
+
+// The issuer certificate (ca.der), its list of entries (crl.der) and its list of one entry
+// (crl1.der, for crlutil's fixed cost).
+bool MakeLists(const std::string& folder, int entries) {
+    EVP_PKEY* key = EVP_RSA_gen(2048);
+    X509_NAME* name = X509_NAME_new();  // PrintableString values: the store refuses UTF8String names
+    X509_NAME_add_entry_by_txt(name, "C", V_ASN1_PRINTABLESTRING, (const unsigned char*)"TW", -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "O", V_ASN1_PRINTABLESTRING, (const unsigned char*)"Velmora", -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", V_ASN1_PRINTABLESTRING, (const unsigned char*)"Bench CA", -1, -1, 0);
+    X509* ca = X509_new();
+    X509_set_version(ca, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(ca), 1);
+    X509_set_issuer_name(ca, name);
+    X509_set_subject_name(ca, name);
+    X509_gmtime_adj(X509_getm_notBefore(ca), 0);
+    X509_gmtime_adj(X509_getm_notAfter(ca), 3600L * 24 * 365);
+    X509_set_pubkey(ca, key);
+    X509_sign(ca, key, EVP_sha256());
+    bool ok = WriteFile(folder + "/ca.der", Der(ca, i2d_X509)) &&
+              WriteFile(folder + "/crl.der", SignedList(key, name, entries)) &&
+              WriteFile(folder + "/crl1.der", SignedList(key, name, 1));
     X509_free(ca);
     X509_NAME_free(name);
     EVP_PKEY_free(key);
@@ -114,8 +127,9 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
 
 bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-// One crlutil import into a fresh NSS database; seconds of the import alone, or a negative value.
-double NssImport(const std::string& folder, int round) {
+// One crlutil import of list (a file of folder) into a fresh NSS database; seconds of the import
+// alone, or a negative value.
+double NssImport(const std::string& folder, const std::string& list, int round) {
     std::string db = folder + "/nss" + std::to_string(round);
     Run("rm -rf " + db);
     mkdir(db.c_str(), 0755);
@@ -123,7 +137,7 @@ double NssImport(const std::string& folder, int round) {
         !Run("certutil -A -d sql:" + db + " -n benchca -t CT,C,C -i " + folder + "/ca.der"))
         return -1;
     auto start = Clock::now();
-    if (!Run("crlutil -I -d sql:" + db + " -t 1 -B -i " + folder + "/crl.der")) return -1;
+    if (!Run("crlutil -I -d sql:" + db + " -t 1 -B -i " + folder + "/" + list)) return -1;
     return Seconds(start);
 }
 
@@ -258,6 +272,192 @@ void KeepBest(StoreTimes& best, const StoreTimes& round) {
     best.iterate = std::min(best.iterate, round.iterate);
 }
 
+// --- Ways of writing a list's entries and of taking its thumbprint, timed side by side ---
+
+// Writes the count entries' CRLENTRY rows of issuer on conn; false on any failure.
+using EntryWriter = bool (*)(DB_CONN* conn, const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int count);
+
+struct EntryRow {
+    char serial[QLK_SERIAL_SIZE];
+    char time[QLK_TIME_SIZE];
+    void Set(const CRL_ENTRY_ELEMENT& e) {
+        CopyFieldText(serial, sizeof serial, e.SerialNumber, sizeof e.SerialNumber);
+        CopyFieldText(time, sizeof time, e.RevocationTime, sizeof e.RevocationTime);
+    }
+};
+
+// A statement of kRows rows, INSERT ... SELECT from a VALUES list of (?, ?) per row, prepared once,
+// and one of the rows left at the end.
+bool WriteValuesLists(DB_CONN* conn, const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int count) {
+    constexpr int kRows = 100;
+    const std::string table = DbTableName(conn, "CRLENTRY");
+    DbNameTexts name;
+    name.Set(issuer);
+    std::vector<EntryRow> rows(kRows);
+    auto prepare = [&](DbStatement& stmt, int n) {
+        std::string text = "INSERT INTO %s SELECT ?, ?, ?, ?, column1, column2 FROM (VALUES (?, ?)";
+        for (int i = 1; i < n; ++i) text += ", (?, ?)";
+        text += ") AS entries";
+        bool ok = stmt.Prepare(DbStatementText(text.c_str(), {table})) == DB_OK && DbBindNameBuffers(stmt, name) == DB_OK;
+        for (int r = 0; r < n && ok; ++r)
+            ok = stmt.TextBuffer(rows[size_t(r)].serial, QLK_SERIAL_SIZE) == DB_OK &&
+                 stmt.TextBuffer(rows[size_t(r)].time, QLK_TIME_SIZE) == DB_OK;
+        return ok;
+    };
+    DbStatement full(conn, "crl_store_bench"), rest(conn, "crl_store_bench");
+    bool prepared = false;
+    int queued = 0;
+    for (const CRL_ENTRY_ELEMENT* e = entries; e && count-- > 0; e = e->Next) {
+        rows[size_t(queued++)].Set(*e);
+        if (queued < kRows) continue;
+        if (!prepared && !(prepared = prepare(full, kRows))) return false;
+        if (full.Run() != DB_OK) return false;
+        queued = 0;
+    }
+    return queued == 0 || (prepare(rest, queued) && rest.Run() == DB_OK);
+}
+
+// One one-row INSERT prepared once and run for every entry.
+bool WriteRowByRow(DB_CONN* conn, const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int count) {
+    DbNameTexts name;
+    name.Set(issuer);
+    EntryRow row{};
+    DbStatement stmt(conn, "crl_store_bench");
+    if (stmt.Prepare(DbStatementText("INSERT INTO %s VALUES (?, ?, ?, ?, ?, ?)", {DbTableName(conn, "CRLENTRY")})) !=
+            DB_OK ||
+        DbBindNameBuffers(stmt, name) != DB_OK || stmt.TextBuffer(row.serial, QLK_SERIAL_SIZE) != DB_OK ||
+        stmt.TextBuffer(row.time, QLK_TIME_SIZE) != DB_OK)
+        return false;
+    for (const CRL_ENTRY_ELEMENT* e = entries; e && count-- > 0; e = e->Next) {
+        row.Set(*e);
+        if (stmt.Run() != DB_OK) return false;
+    }
+    return true;
+}
+
+// The store's batched insert, batchRows rows per JSON parameter.
+template <int batchRows>
+bool WriteJsonBatches(DB_CONN* conn, const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int count) {
+    CrlEntryInsert insert(conn, issuer, DbTableName(conn, "CRLENTRY"), count, batchRows > 0 ? batchRows : count);
+    for (const CRL_ENTRY_ELEMENT* e = entries; e && count-- > 0; e = e->Next)
+        if (insert.Add(*e) != DB_OK) return false;
+    return insert.Flush() == DB_OK;
+}
+
+// For scale: as many rows made by the database itself in one statement.
+bool WriteRowsTheDatabaseMakes(DB_CONN* conn, const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int count) {
+    DbStatement stmt(conn, "crl_store_bench");
+    return entries && stmt.Int(count) == DB_OK && DbBindName(stmt, issuer) == DB_OK &&
+           stmt.Text(BoundedText(entries->RevocationTime, QLK_TIME_SIZE)) == DB_OK &&
+           stmt.Execute(DbStatementText("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                        "INSERT INTO %s SELECT ?, ?, ?, ?, CAST(i AS VARCHAR(64)), ? FROM n",
+                                        {DbTableName(conn, "CRLENTRY")})) == DB_OK;
+}
+
+// What the import runs: the stored rows read, then the writes.
+bool WriteAsTheStoreDoes(DB_CONN* conn, const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int count) {
+    return DB_WriteCrlEntries(count, issuer, entries, 0, conn) == DB_OK;
+}
+
+const struct {
+    const char* name;
+    EntryWriter write;
+} kEntryWriters[] = {
+    {"100 rows per run, a VALUES list of (?, ?)", WriteValuesLists},
+    {"one prepared one-row INSERT per entry", WriteRowByRow},
+    {"1 000 rows per run as one JSON text", WriteJsonBatches<1000>},
+    {"10 000 rows per run as one JSON text", WriteJsonBatches<10000>},
+    {"all rows in one run as one JSON text", WriteJsonBatches<0>},
+    {"DB_WriteCrlEntries (the import's own)", WriteAsTheStoreDoes},
+    {"the database making as many rows itself", WriteRowsTheDatabaseMakes},
+};
+constexpr size_t kWriterCount = sizeof kEntryWriters / sizeof kEntryWriters[0];
+
+// Seconds of writing the entries with write and committing, into a fresh store; negative when
+// the store does not then hold exactly count rows.
+double TimeEntryWriter(EntryWriter write, const std::string& folder, const std::string& postgres, int round,
+                       const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int count) {
+    FreshStore store(folder, postgres, round);
+    DB_CONN* conn = store.conn();
+    if (!conn) return -1;
+    auto start = Clock::now();
+    {
+        DbTransaction transaction(conn, "crl_store_bench");
+        if (!transaction.started() || !write(conn, issuer, entries, count) || transaction.Commit() != DB_OK)
+            return -1;
+    }
+    double seconds = Seconds(start);
+    int stored = 0;
+    return Qlk_GetCrlEntryInit(&issuer, &stored, conn) == QLK_OK && stored == count ? seconds : -1;
+}
+
+// Seconds of the thumbprint of a decoded list: re-encoding its to-be-signed part and hashing that,
+// or hashing the to-be-signed octets as received; negative on a failure. *digest gets the digest.
+double TimeThumbprint(CRYPTO_CONTEXT* crypto, CertificateList& list, bool reencode, unsigned char* digest) {
+    auto start = Clock::now();
+    std::vector<uint8_t> encoded;
+    EXCEPTION_HANDLE failure;
+    if (reencode && !EncodeDer(list.tbs, encoded, failure)) return -1;
+    const uint8_t* data = reencode ? encoded.data() : list.toBeSigned.ValueData();
+    int length = reencode ? int(encoded.size()) : int(list.toBeSigned.ValueLength());
+    if (CRYPTO_HashSha(crypto, data, length, digest) != 0) return -1;
+    return Seconds(start);
+}
+
+// Times each entry writer on both databases and both thumbprints, best of rounds; false on a
+// failure.
+bool CompareForms(CRYPTO_CONTEXT* crypto, const std::string& folder, const std::string& postgres, int rounds,
+                  const std::vector<unsigned char>& der) {
+    CertificateList list(-1, 0);
+    EXCEPTION_HANDLE failure;
+    CRL_INFO info{};
+    CRL_ENTRY_ELEMENT* entries = nullptr;
+    if (!DecodeDer(list, der.data(), int32_t(der.size()), failure) ||
+        PrepareCrlInfo(crypto, list.tbs, &info, &entries) != QLK_OK)
+        return false;
+    struct ListGuard {
+        CRL_ENTRY_ELEMENT* first;
+        ~ListGuard() { FreeCrlEntryList(first); }
+    } guard{entries};
+    std::vector<double> sqlite(kWriterCount, 1e9), server(kWriterCount, 1e9);
+    double reencoded = 1e9, received = 1e9;
+    unsigned char reencodedDigest[CRYPTO_SHA_LENGTH], receivedDigest[CRYPTO_SHA_LENGTH];
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t w = 0; w < kWriterCount; ++w) {
+            double s = TimeEntryWriter(kEntryWriters[w].write, folder, "", round, info.Issuer, entries, info.CrlCount);
+            double p = postgres.empty() ? 0
+                                        : TimeEntryWriter(kEntryWriters[w].write, folder, postgres, round, info.Issuer,
+                                                          entries, info.CrlCount);
+            if (s < 0 || p < 0) {
+                std::fprintf(stderr, "writing the entries failed: %s\n", kEntryWriters[w].name);
+                return false;
+            }
+            sqlite[w] = std::min(sqlite[w], s);
+            server[w] = std::min(server[w], p);
+        }
+        double r = TimeThumbprint(crypto, list, true, reencodedDigest);
+        double o = TimeThumbprint(crypto, list, false, receivedDigest);
+        if (r < 0 || o < 0) return false;
+        reencoded = std::min(reencoded, r);
+        received = std::min(received, o);
+    }
+    std::printf("writing %d entries and committing, best of %d rounds (SQLite / PostgreSQL):\n", int(info.CrlCount),
+                rounds);
+    for (size_t w = 0; w < kWriterCount; ++w) {
+        std::printf("  %-48s %.3f s", kEntryWriters[w].name, sqlite[w]);
+        if (postgres.empty())
+            std::printf("\n");
+        else
+            std::printf(" / %.3f s\n", server[w]);
+    }
+    std::printf("thumbprint: re-encoding the to-be-signed part and SHA-1: %.4f s; SHA-1 of the octets received: %.4f s "
+                "(%s)\n",
+                reencoded, received,
+                std::memcmp(reencodedDigest, receivedDigest, CRYPTO_SHA_LENGTH) == 0 ? "same digest"
+                                                                                       : "different digests");
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -273,42 +473,55 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "crlutil is missing: apt-get install libnss3-tools\n");
         return 1;
     }
-    if (!MakeList(folder, entries)) {
-        std::fprintf(stderr, "cannot write the list into %s\n", folder.c_str());
+    if (!MakeLists(folder, entries)) {
+        std::fprintf(stderr, "cannot write the lists into %s\n", folder.c_str());
         return 1;
     }
     const std::vector<unsigned char> der = ReadFile(folder + "/crl.der");
     const std::string postgres = PostgresConnection();
     CRYPTO_CONTEXT* crypto = nullptr;
     CRYPTO_CreateContext(&crypto);
-    double nss = 1e9;
+    double nss = 1e9, nssFixed = 1e9;
     StoreTimes sqlite{1e9, 1e9, 1e9}, server{1e9, 1e9, 1e9};
     for (int round = 0; round < rounds; ++round) {  // interleaved, best of each
         StoreTimes s = StoreImport(crypto, folder, "", round, der);
-        double n = NssImport(folder, round);
+        double n = NssImport(folder, "crl.der", round);
+        double f = NssImport(folder, "crl1.der", round);
         StoreTimes p = postgres.empty() ? StoreTimes{0, 0, 0} : StoreImport(crypto, folder, postgres, round, der);
-        if (s.import < 0 || n < 0 || p.import < 0) {
-            std::fprintf(stderr, "round %d failed: SQLite %.3f, crlutil %.3f, PostgreSQL %.3f\n", round, s.import, n,
-                         p.import);
+        if (s.import < 0 || n < 0 || f < 0 || p.import < 0) {
+            std::fprintf(stderr, "round %d failed: SQLite %.3f, crlutil %.3f (one entry %.3f), PostgreSQL %.3f\n",
+                         round, s.import, n, f, p.import);
             return 1;
         }
         nss = std::min(nss, n);
+        nssFixed = std::min(nssFixed, f);
         KeepBest(sqlite, s);
         KeepBest(server, p);
     }
-    CRYPTO_FreeContext(crypto);
+    // crlutil's time for the entries alone: the ratio to it is shown only where there is one.
+    const double nssEntries = nss - nssFixed;
+    auto withoutFixedCost = [&](double store) {
+        char text[32] = "n/a (the list is too short)";
+        if (nssEntries > 0) std::snprintf(text, sizeof text, "%.2fx", store / nssEntries);
+        return std::string(text);
+    };
     std::printf("revocation list: %d entries, %zu octets; best of %d interleaved rounds\n", entries, der.size(), rounds);
     std::printf("store import into SQLite (decode and write):     %.3f s\n", sqlite.import);
     std::printf("  of which the decode and entry list:            %.3f s\n", sqlite.decode);
     std::printf("store iteration of the entries (SQLite):         %.3f s\n", sqlite.iterate);
     std::printf("crlutil -I -B into an NSS database:              %.3f s\n", nss);
-    std::printf("ratio store import (SQLite) / crlutil:           %.2fx\n", sqlite.import / nss);
+    std::printf("  its fixed cost (the same with a 1-entry list): %.3f s\n", nssFixed);
+    std::printf("ratio store import (SQLite) / crlutil:           %.2fx, without crlutil's fixed cost %s\n",
+                sqlite.import / nss, withoutFixedCost(sqlite.import).c_str());
     if (postgres.empty()) {
         std::printf("PostgreSQL: not running (scripts/services.sh start), not measured\n");
     } else {
         std::printf("store import into PostgreSQL (decode and write): %.3f s\n", server.import);
         std::printf("store iteration of the entries (PostgreSQL):     %.3f s\n", server.iterate);
-        std::printf("ratio store import (PostgreSQL) / crlutil:       %.2fx\n", server.import / nss);
+        std::printf("ratio store import (PostgreSQL) / crlutil:       %.2fx, without crlutil's fixed cost %s\n",
+                    server.import / nss, withoutFixedCost(server.import).c_str());
     }
-    return 0;
+    bool compared = CompareForms(crypto, folder, postgres, rounds, der);
+    CRYPTO_FreeContext(crypto);
+    return compared ? 0 : 1;
 }

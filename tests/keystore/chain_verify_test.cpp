@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,29 @@ protected:
         return Qlk_VerifyAndAddCertChain(ctx_, owner, list, list, storeChain, trustRoots, conn());
     }
     int Stored() { return std::stoi(Value("SELECT COUNT(*) FROM " + Table("MYCERT"))); }
+    // What the store holds: certificates (and how many are marked revoked), lists and entries.
+    std::string Contents() {
+        auto count = [&](const char* table, const char* where) {
+            return Value("SELECT COUNT(*) FROM " + Table(table) + where);
+        };
+        return "MYCERT " + count("MYCERT", "") + " (revoked " + count("MYCERT", " WHERE IS_REVOKE = '1'") + "), CRL " +
+               count("CRL", "") + ", CRLENTRY " + count("CRLENTRY", "");
+    }
+    // Runs import in a caller's transaction that wrote a row of its own first, then commits it:
+    // the import must give expected, leave the transaction open, and leave the store as it was.
+    void FailInCallersTransaction(const std::function<int()>& import, int expected) {
+        const std::string before = Contents();
+        BeginCallersTransaction(true);
+        EXPECT_EQ(import(), expected);
+        EXPECT_TRUE(InCallersTransaction()) << "the caller's transaction was ended";
+        ASSERT_TRUE(EndCallersTransaction(SQL_COMMIT));
+        EXPECT_EQ(CallersRows(), "1");
+        EXPECT_EQ(Contents(), before);
+    }
+    int ImportList(const char* name, int markKeys = 0) {
+        Bytes crl = Der(name);
+        return Qlk_VerifyAndAddCRL(ctx_, crl.data(), int(crl.size()), markKeys, conn());
+    }
     bool IsStored(const CERT_LIST_ELEMENT* e) {
         return Value("SELECT COUNT(*) FROM " + Table("MYCERT") + " WHERE CERT_THUMB = '" + HexOf(e->CertThumb) + "'") ==
                "1";
@@ -169,6 +193,44 @@ TEST_P(ChainVerify, AChainWhoseIssuerCannotBeStoredLeavesNothingStored) {
     EXPECT_EQ(Add(list), QLK_E_STORE_CERT);
     EXPECT_FALSE(IsStored(list));
     EXPECT_EQ(Stored(), 1);
+}
+
+// In a caller's own transaction (manual commit) a failed import undoes exactly its own writes.
+TEST_P(ChainVerify, AChainFailingInACallersTransactionUndoesOnlyItsOwnWrites) {
+    StoreTrusted({"r1"});
+    RefuseInsertOfSerial("MYCERT", "17");  // ca1, after user1
+    FailInCallersTransaction([&] { return Add(List({"user1", "ca1", "r1"})); }, QLK_E_STORE_CERT);
+    EXPECT_FALSE(IsStored(List({"user1"})));
+}
+
+TEST_P(ChainVerify, AListFailingInACallersTransactionUndoesOnlyItsOwnWrites) {
+    StoreTrusted({"ca2", "ca1", "r1"});
+    RefuseInsertOfSerial("CRLENTRY", "34");  // user2, after the list's row and ca2's mark
+    FailInCallersTransaction([&] { return ImportList("crl_ca1", 1); }, QLK_E_DB);
+}
+
+// A successful import in a caller's transaction is the caller's to commit or roll back, whether
+// or not the caller wrote anything before it.
+TEST_P(ChainVerify, AnImportInACallersTransactionIsKeptOnlyWhenTheCallerCommits) {
+    StoreTrusted({"ca2", "ca1", "r1"});
+    const std::string before = Contents();
+    auto importBoth = [&] {
+        EXPECT_EQ(Add(List({"user1"})), 0);
+        EXPECT_EQ(ImportList("crl_ca1"), 0);
+        EXPECT_TRUE(InCallersTransaction()) << "the caller's transaction was ended";
+    };
+    for (bool ownRow : {false, true}) {
+        SCOPED_TRACE(ownRow ? "after a row of the caller's" : "first in the caller's transaction");
+        BeginCallersTransaction(ownRow);
+        importBoth();
+        ASSERT_TRUE(EndCallersTransaction(SQL_ROLLBACK));
+        EXPECT_EQ(CallersRows(), "0");
+        EXPECT_EQ(Contents(), before);
+    }
+    BeginCallersTransaction(false);
+    importBoth();
+    ASSERT_TRUE(EndCallersTransaction(SQL_COMMIT));
+    EXPECT_EQ(Contents(), "MYCERT 4 (revoked 1), CRL 1, CRLENTRY 2");  // user1; the list marks ca2
 }
 
 // A list naming a serial too long for the store keeps its other entries; negative serials whose

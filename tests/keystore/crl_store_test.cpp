@@ -1,7 +1,7 @@
 // The revocation-list store on both databases: lists stored, queried and replaced per issuer, their
 // entries added and updated on both fetch paths, the marks on revoked certificates and keys, the
-// entry iteration (with a dropped connection), values with quotes and Big5, a list of 100 000
-// entries, and two processes writing at once.
+// entry iteration (with a dropped connection), values with quotes and Big5, the batched entry
+// insert, a list of 100 000 entries, and two processes writing at once.
 #include <gtest/gtest.h>
 #if __has_include(<sys/wait.h>)
 #include <sys/wait.h>
@@ -10,6 +10,7 @@
 #define CRL_STORE_TEST_FORKS 1
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "keystore/db_crl.h"
+#include "keystore/db_crl_entry_insert.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert.h"
 #include "keystore/orbdex/db_conn.h"
@@ -315,6 +317,45 @@ TEST_P(CrlStore, ValuesWithQuotesAndBig5AreStoredAndFoundAsTheyAre) {
                                                                    {"1 OR 1=1", "20260102000000"}}));
     EXPECT_EQ(Value("SELECT ISS_COMMON FROM " + Table("CRL")), "中華電信 金鑰 ~");
     EXPECT_EQ(Count("CRL"), "1");
+}
+
+// The rows of the batched insert come back as they went in, at every batch boundary, also texts
+// that need escaping in the batch's JSON; more rows than announced, or a serial twice, are refused.
+TEST_P(CrlStore, BatchedEntryRowsAreStoredAsGivenAtEveryBatchBoundary) {
+    const std::vector<std::string> serials = {"1", "-65536", "quote\"d", "back\\slash", "tab\tand\nline",
+                                              "\x01\x1F", "功品", "12'34", std::string(QLK_SERIAL_SIZE, '9')};
+    const std::string table = DbTableName(conn(), "CRLENTRY");
+    for (int batchRows : {1, 2, 4, 9, 10}) {
+        for (int rows : {1, 2, 3, 4, 5, 8, 9}) {
+            SCOPED_TRACE(std::to_string(rows) + " rows, " + std::to_string(batchRows) + " a batch");
+            DNAME issuer = Name("TW", "Batch", std::to_string(batchRows).c_str(), std::to_string(rows).c_str());
+            std::map<std::string, std::string> expected;
+            CrlEntryInsert insert(conn(), issuer, table, rows, batchRows);
+            for (int i = 0; i < rows; ++i) {
+                CRL_ENTRY_ELEMENT e{};
+                // The last serial fills its field without a NUL: its text is cut before the last byte.
+                std::memcpy(e.SerialNumber, serials[size_t(i)].data(),
+                            std::min(serials[size_t(i)].size(), sizeof e.SerialNumber));
+                std::strcpy(e.RevocationTime, ("2026010" + std::to_string(i + 1) + "000000").c_str());
+                expected[BoundedText(e.SerialNumber, sizeof e.SerialNumber - 1)] = e.RevocationTime;
+                ASSERT_EQ(insert.Add(e), DB_OK);
+            }
+            ASSERT_EQ(insert.Flush(), DB_OK);
+            EXPECT_EQ(Entries(issuer), expected);
+            CRL_ENTRY_ELEMENT extra{};
+            std::strcpy(extra.SerialNumber, "99");
+            EXPECT_EQ(insert.Add(extra), DB_E_INSERT);
+        }
+    }
+    // A serial given twice reaches the table twice, whose key refuses the whole batch.
+    DNAME twice = Name("TW", "Batch", "", "twice");
+    CrlEntryInsert insert(conn(), twice, table, 2);
+    CRL_ENTRY_ELEMENT e{};
+    std::strcpy(e.SerialNumber, "5");
+    std::strcpy(e.RevocationTime, "20260101000000");
+    EXPECT_EQ(insert.Add(e), DB_OK);
+    EXPECT_EQ(insert.Add(e), DB_E_ODBC);
+    EXPECT_TRUE(Entries(twice).empty());
 }
 
 TEST_P(CrlStore, AListOfAHundredThousandEntriesIsStoredAndIterated) {

@@ -118,6 +118,48 @@ TEST_P(DbLayer, TransactionsCommitRollBackAndJoinAnOpenOne) {
     EXPECT_EQ(stored(13), "1");
 }
 
+// Inside a transaction of the caller's (manual commit) one that ends without a commit undoes
+// exactly its own writes, at any depth; a committed one leaves them to the enclosing one.
+TEST_P(DbLayer, ATransactionJoiningAnOpenOneUndoesOnlyItsOwnWrites) {
+    auto insert = [&](int n) {
+        DbStatement stmt(conn(), "DbLayerTest");
+        EXPECT_EQ(stmt.Int(n), DB_OK);
+        EXPECT_EQ(stmt.Execute(DbStatementText("INSERT INTO %s (N) VALUES (?)", {Probe()})), DB_OK);
+    };
+    BeginCallersTransaction(true);
+    insert(20);
+    {
+        DbTransaction outer(conn(), "DbLayerTest");
+        ASSERT_TRUE(outer.started());
+        insert(21);
+        {
+            DbTransaction inner(conn(), "DbLayerTest");
+            ASSERT_TRUE(inner.started());
+            insert(22);
+        }
+        {
+            DbTransaction inner(conn(), "DbLayerTest");
+            insert(23);
+            EXPECT_EQ(inner.Commit(), DB_OK);
+        }
+        EXPECT_EQ(outer.Commit(), DB_OK);
+    }
+    {
+        DbTransaction undone(conn(), "DbLayerTest");
+        insert(24);
+        {
+            DbTransaction inner(conn(), "DbLayerTest");
+            insert(25);
+            EXPECT_EQ(inner.Commit(), DB_OK);
+        }
+    }
+    EXPECT_TRUE(InCallersTransaction());
+    ASSERT_TRUE(EndCallersTransaction(SQL_COMMIT));
+    EXPECT_EQ(CallersRows(), "1");
+    auto rows = Query("SELECT N FROM " + Table("PROBE") + " WHERE N >= 20 ORDER BY N");
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"20"}, {"21"}, {"23"}}));
+}
+
 TEST_P(DbLayer, MyCertRowsAreWrittenInColumnOrder) {
     DNAME issuer{"TW", "Gov't", "", "Root CA"};
     DNAME subject{"TW", "中華電信", "功品", "User"};

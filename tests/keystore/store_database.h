@@ -111,18 +111,42 @@ protected:
 
     // Runs one statement on the test's own connection; false (and a test failure unless quiet)
     // when it fails.
-    bool Exec(const std::string& sql, bool quiet = false) {
-        void* stmt = nullptr;
-        if (!AllocNewStmt2(&stmt, own_)) return false;
-        SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
-        bool ok = rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA;
-        if (!ok && !quiet) {
-            ShowCaSQLError(stmt, own_);
-            ADD_FAILURE() << sql << ": " << OrbdexError(own_);
-        }
-        ORBDEX_FreeStmt(stmt);
-        return ok;
+    bool Exec(const std::string& sql, bool quiet = false) { return ExecOn(own_, sql, quiet); }
+
+    // The ODBC connection the store runs on: the test's own or Orbdex's default one.
+    SQLHDBC StoreDbc() const {
+        if (!GetParam().byDefault) return own_->Dbc;
+        void *env = nullptr, *dbc = nullptr, *stmt = nullptr;
+        ORBDEX_GetOdbcHandle(&env, &dbc, &stmt, 0);
+        return dbc;
     }
+
+    // Opens a transaction of the caller's on the store's connection (manual commit); with ownRow,
+    // writes a row of the caller's own into table CALLER (see CallersRows) first.
+    void BeginCallersTransaction(bool ownRow) {
+        ASSERT_TRUE(Exec("CREATE TABLE IF NOT EXISTS " + Table("CALLER") + " (N INTEGER)"));
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLSetConnectAttr(StoreDbc(), SQL_ATTR_AUTOCOMMIT,
+                                                    reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER)));
+        if (ownRow) {
+            ASSERT_TRUE(ExecOn(conn(), "INSERT INTO " + Table("CALLER") + " VALUES (1)"));
+        }
+    }
+    // Whether the caller's transaction is still open: the store's connection in manual commit.
+    bool InCallersTransaction() const {
+        SQLULEN mode = SQL_AUTOCOMMIT_ON;
+        return SQL_SUCCEEDED(SQLGetConnectAttr(StoreDbc(), SQL_ATTR_AUTOCOMMIT, &mode, 0, nullptr)) &&
+               mode == SQL_AUTOCOMMIT_OFF;
+    }
+    // Ends the caller's transaction with completion (SQL_COMMIT or SQL_ROLLBACK), back to
+    // autocommit; whether the end succeeded.
+    bool EndCallersTransaction(SQLSMALLINT completion) {
+        bool ended = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, StoreDbc(), completion));
+        SQLSetConnectAttr(StoreDbc(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                          SQL_IS_UINTEGER);
+        return ended;
+    }
+    // The rows the caller wrote in its committed transactions.
+    std::string CallersRows() { return Value("SELECT COUNT(*) FROM " + Table("CALLER")); }
 
     // The rows of a query on the test's own connection, each column as text ("NULL" for NULL).
     std::vector<std::vector<std::string>> Query(const std::string& sql) {
@@ -181,6 +205,20 @@ protected:
     ScopedWorkDir dir_;
 
 private:
+    // Runs one statement on conn (null: Orbdex's default connection).
+    bool ExecOn(DB_CONN* conn, const std::string& sql, bool quiet = false) {
+        void* stmt = nullptr;
+        if (!(conn ? AllocNewStmt2(&stmt, conn) : AllocNewStmt(&stmt))) return false;
+        SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
+        bool ok = rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA;
+        if (!ok && !quiet) {
+            ShowCaSQLError(stmt, conn);
+            ADD_FAILURE() << sql << ": " << OrbdexError(conn);
+        }
+        ORBDEX_FreeStmt(stmt);
+        return ok;
+    }
+
     // Creates the tables: in the test's schema (PostgreSQL) or in the database file that stands
     // for the schema (SQLite); then lets the test's own connection reach them.
     void CreateTables() {
