@@ -24,6 +24,7 @@
 #include "gameplay/story_flags.h"
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
+#include "media/error_log.h"
 #include "media/stage_archive.h"
 #include "media/video.h"
 #include "rules_test_support.h"
@@ -412,6 +413,37 @@ TEST_F(SavedGameTest, OutsideDebugModeASaveLoadsOnlyWhenItsStageCanBeEntered) {
     EXPECT_TRUE(LoadGame("other.sav"));
     EXPECT_STREQ(g_mapFolder, ".\\s1mbp");
     g_extractedCount = 0;
+}
+
+TEST_F(SavedGameTest, OutsideDebugModeAGameIsSavedOnlyWhereItsStageCanBeEnteredAgain) {
+    PlayAGame();
+    ASSERT_TRUE(SaveGame(SaveSlotName(3).c_str()));
+    const std::vector<uint8_t> before = ReadTestFile("save\\data3.sav");
+    ZipWriter zip;
+    zip.add("s1map/cod/var.cod", std::vector<uint8_t>(2000, 0));
+    WriteTestFile(".\\s1map.bin", zip.finish());
+    g_debugMode = 0;
+    std::strcpy(g_extractedArchive, ".\\s1map.bin");
+    OpenErrorLog();
+
+    // A script's map folder of which no archive exists: a load would end the program.
+    ASSERT_TRUE(SetStageMapFolder(".\\s9map"));
+    g_money = 2;
+    EXPECT_FALSE(SaveGame(SaveSlotName(3).c_str()));
+    EXPECT_EQ(ReadTestFile("save\\data3.sav"), before);
+
+    // With its archive there the same game is saved and loads again.
+    WriteTestFile(".\\s9map.bin", zip.finish());
+    ASSERT_TRUE(SaveGame(SaveSlotName(3).c_str()));
+    const std::vector<uint8_t> saved = ReadTestFile("save\\data3.sav");
+    EXPECT_EQ(IntAt(saved, offsetof(SaveBlock, money)), 2);
+    EXPECT_TRUE(IsValidSavedGame(saved.data(), saved.size()));
+    CloseErrorLog();
+    const std::string log = ReadTestText("error.log");
+    EXPECT_NE(log.find("save\\data3.sav not saved: its stage .\\s9map could not be entered again"), std::string::npos)
+        << log;
+    std::strcpy(g_mapFolder, ".\\s1map");
+    g_extractedArchive[0] = 0;
 }
 
 TEST_F(SavedGameTest, WithoutAThumbnailTheGameIsSavedAndTheOldThumbnailGoes) {
