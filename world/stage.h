@@ -77,8 +77,9 @@ extern UnzipProgress g_loadProgressDrawer;
 // sets every trigger flag; keeps the three names in the stage record (cut to their fields); and
 // opens the stage's script files from "%s\cod\%s".
 void LoadStage(const char* varFile, const char* library, const char* messageFile);
-// False when LoadStage with this map folder would end the program: outside Debug mode, an
-// archive other than the one extracted last that does not open. Changes nothing.
+// False when LoadStage with this map folder would end the program or find no stage to extract:
+// outside Debug mode, an archive other than the one extracted last that does not open, or that
+// the extraction refuses whole (CanOpenArchive). Changes nothing.
 [[nodiscard]] bool CanEnterStage(const char* mapFolder);
 
 // Deletes every file that the eight stage archives hold, "s1map.bin" to "s7map.bin" with
