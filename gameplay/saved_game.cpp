@@ -16,6 +16,7 @@
 #include "gameplay/party_stats.h"
 #include "gameplay/rewards.h"
 #include "gameplay/tables.h"
+#include "media/error_log.h"
 #include "media/video.h"
 #include "world/app_globals.h"
 #include "world/map_world.h"
@@ -204,8 +205,14 @@ bool SaveGame(const char* baseName) {
     std::vector<uint8_t> thumbnail;
     const bool pictured = g_saveThumbnail.SaveFileImage(0, 0, -1, thumbnail);
     FillSaveBlock(g_saveBlock);
+    uint8_t stage[kStageStateSize];
+    FillStageState(stage);
+    if (!CheckStageState(stage)) {
+        LogErrorf("%s.sav not saved: its stage %s could not be entered again", baseName, g_mapFolder);
+        return false;
+    }
     AtomicFileWriter sav((base + ".sav").c_str());
-    if (!sav.write(&g_saveBlock, sizeof g_saveBlock) || !WriteStageState(sav.stream()) ||
+    if (!sav.write(&g_saveBlock, sizeof g_saveBlock) || !sav.write(stage, sizeof stage) ||
         !g_mapWorld.SaveState(sav.stream()) || !sav.commit())
         return false;
     const std::string vd = base + ".vd";

@@ -64,8 +64,10 @@ std::string SaveSlotName(int slot);
 
 // Writes "<baseName>.sav" and then "<baseName>.vd" (g_saveThumbnail), each through a temporary
 // file, creating the base name's folder when it is missing. Without a thumbnail (an empty image)
-// the game is saved all the same and an old "<baseName>.vd" is deleted. Returns false when
-// anything could not be written; a file not written keeps its previous contents.
+// the game is saved all the same and an old "<baseName>.vd" is deleted. A stage part that
+// LoadGame would refuse (a map folder whose stage cannot be entered again) is not written: that is
+// logged. Returns false when anything could not be written; a file not written keeps its previous
+// contents.
 [[nodiscard]] bool SaveGame(const char* baseName);
 
 // Restores the saved game of the ".sav" file at path. The whole file is read and checked first

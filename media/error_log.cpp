@@ -7,17 +7,36 @@
 
 FILE* g_errorLog = nullptr;
 
+namespace {
+bool g_logIsOurFile = false;  // "error.log", opened here; else a stream of LogErrorsTo
+const char* g_logLineEnd = "\r\n";
+
+void CloseOpenLog() {
+    if (g_errorLog && g_logIsOurFile) std::fclose(g_errorLog);
+    g_errorLog = nullptr;
+}
+}  // namespace
+
 void OpenErrorLog() {
-    if (g_errorLog) std::fclose(g_errorLog);  // a second opening starts the file afresh
+    CloseOpenLog();  // a second opening starts the file afresh
     g_errorLog = std::fopen("error.log", "w+b");
+    g_logIsOurFile = true;
+    g_logLineEnd = "\r\n";
     if (!g_errorLog) return;
     std::fputs("Log error start", g_errorLog);
     std::fflush(g_errorLog);
 }
 
+void LogErrorsTo(FILE* stream) {
+    CloseOpenLog();
+    g_errorLog = stream;
+    g_logIsOurFile = false;
+    g_logLineEnd = "\n";
+}
+
 void LogError(const char* message) {
     if (!g_errorLog) return;
-    std::fprintf(g_errorLog, "%s\r\n", message);
+    std::fprintf(g_errorLog, "%s%s", message, g_logLineEnd);
     std::fflush(g_errorLog);
 }
 
@@ -32,10 +51,8 @@ void LogErrorf(const char* format, ...) {
 }
 
 void CloseErrorLog() {
-    if (!g_errorLog) return;
-    std::fputs("Log error End", g_errorLog);
-    std::fclose(g_errorLog);
-    g_errorLog = nullptr;
+    if (g_errorLog && g_logIsOurFile) std::fputs("Log error End", g_errorLog);
+    CloseOpenLog();
 }
 
 namespace {

@@ -11,7 +11,12 @@ extern FILE* g_errorLog;
 // and every report is dropped.
 void OpenErrorLog();
 
-// Appends message and CR LF when the log is open; otherwise does nothing.
+// Sends every report to stream instead (the command-line tools give stderr), each line ending in
+// LF; CloseErrorLog then only stops the reports. A log already open is closed first.
+void LogErrorsTo(FILE* stream);
+
+// Appends message and CR LF (LF on a stream of LogErrorsTo) when the log is open; otherwise does
+// nothing.
 void LogError(const char* message);
 
 // printf-style convenience over LogError (the text is cut at 1023 bytes).

@@ -81,17 +81,34 @@ int GoToNextEntry(unzFile archive, long i, long entries) {
     return err;
 }
 
-bool RefuseOversized(long entries) {
-    if (entries <= kExtractedNameCapacity) return false;
-    LogErrorf("stage archive of %ld entries refused: at most %d", entries, kExtractedNameCapacity);
-    return true;
+// Why a whole archive is refused before anything of it is written: its result, the line for the
+// error log and the line for the standard output (either may be empty). Result 0: accepted.
+struct Refusal {
+    int result = UNZ_OK;
+    std::string logged;
+    std::string printed;
+};
+
+// Reports a refusal where the game reports it; returns its result.
+int Report(const Refusal& r) {
+    if (!r.logged.empty()) LogError(r.logged.c_str());
+    if (!r.printed.empty()) std::printf("%s", r.printed.c_str());
+    return r.result;
+}
+
+Refusal CountRefusal(long entries) {
+    if (entries <= kExtractedNameCapacity) return {};
+    return {kUnzipTooManyEntries,
+            "stage archive of " + std::to_string(entries) + " entries refused: at most " +
+                std::to_string(kExtractedNameCapacity),
+            ""};
 }
 
 int ListArchive(unzFile archive) {
     g_extractedCount = 0;
     const long entries = EntryCount(archive);
     if (entries < 0) return UNZ_BADZIPFILE;
-    if (RefuseOversized(entries)) return kUnzipTooManyEntries;
+    if (Report(CountRefusal(entries)) != UNZ_OK) return kUnzipTooManyEntries;
     for (long i = 0; i < entries; ++i) {
         unz_file_info info;
         char (&name)[kExtractedNameSize] = g_extractedNames[g_extractedCount];
@@ -225,10 +242,10 @@ int CheckCurrentEntry(unzFile archive, uint64_t& archiveLeft) {
     return CopyOpenEntry(archive, buffer.get(), out, archiveLeft);
 }
 
-// The stored uncompressed sizes, before anything is written: an entry above kMaxEntryBytes or a
-// sum above kMaxArchiveBytes refuses the archive. Leaves the archive at its first entry.
-int CheckStoredSizes(unzFile archive, long entries) {
-    if (entries == 0) return UNZ_OK;
+// The stored uncompressed sizes: an entry above kMaxEntryBytes or a sum above kMaxArchiveBytes
+// refuses the archive. Leaves the archive at its first entry.
+Refusal StoredSizesRefusal(unzFile archive, long entries) {
+    if (entries == 0) return {};
     uint64_t total = 0;
     int err = unzGoToFirstFile(archive);
     for (long i = 0; i < entries && err == UNZ_OK; ++i) {
@@ -236,17 +253,26 @@ int CheckStoredSizes(unzFile archive, long entries) {
         err = unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0);
         if (err != UNZ_OK) break;
         total += info.uncompressed_size > kMaxArchiveBytes ? kMaxArchiveBytes + 1 : info.uncompressed_size;
-        if (info.uncompressed_size > kMaxEntryBytes || total > kMaxArchiveBytes) {
-            LogErrorf("stage archive refused: entry %ld holds %s bytes, %s with those before it (at most %s an entry, %s in all)",
-                      i, std::to_string(info.uncompressed_size).c_str(), std::to_string(total).c_str(),
-                      std::to_string(kMaxEntryBytes).c_str(), std::to_string(kMaxArchiveBytes).c_str());
-            return kUnzipTooLarge;
-        }
-        err = GoToNextEntry(archive, i, entries);
+        if (info.uncompressed_size > kMaxEntryBytes || total > kMaxArchiveBytes)
+            return {kUnzipTooLarge,
+                    "stage archive refused: entry " + std::to_string(i) + " holds " +
+                        std::to_string(info.uncompressed_size) + " bytes, " + std::to_string(total) +
+                        " with those before it (at most " + std::to_string(kMaxEntryBytes) + " an entry, " +
+                        std::to_string(kMaxArchiveBytes) + " in all)",
+                    ""};
+        if (i + 1 < entries) err = unzGoToNextFile(archive);
     }
     if (err == UNZ_OK) err = unzGoToFirstFile(archive);
-    if (err != UNZ_OK) std::printf("error %d with zipfile in unzGetCurrentFileInfo\n", err);
-    return err;
+    if (err != UNZ_OK) return {err, "", "error " + std::to_string(err) + " with zipfile in unzGetCurrentFileInfo\n"};
+    return {};
+}
+
+// The refusals of a whole open archive of this many entries before anything of it is written:
+// more entries than the name table holds, or sizes above the limits. Every extraction and the
+// stage check take these.
+Refusal EntriesRefusal(unzFile archive, long entries) {
+    Refusal r = CountRefusal(entries);
+    return r.result != UNZ_OK ? r : StoredSizesRefusal(archive, entries);
 }
 
 // Runs entryAction on every entry in turn, with the progress report before each. Stops at the
@@ -255,8 +281,7 @@ template <class EntryAction>
 int ForEachEntry(unzFile archive, EntryAction entryAction) {
     const long entries = EntryCount(archive);
     if (entries < 0) return UNZ_BADZIPFILE;
-    if (RefuseOversized(entries)) return kUnzipTooManyEntries;
-    int result = CheckStoredSizes(archive, entries);
+    int result = Report(EntriesRefusal(archive, entries));
     if (result != UNZ_OK) return result;
     uint64_t archiveLeft = kMaxArchiveBytes;
     for (long i = 0; i < entries; ++i) {
@@ -304,14 +329,38 @@ bool EndRecordIsTheArchives(const uint8_t* tail, size_t n) {
     return true;
 }
 
-// The final bytes of the file at path, as many as an end record with its comment can take.
+// A zip64 end record locator ("PK\6\7", 20 bytes) lies just before the end record in a zip64
+// archive; minizip looks for one anywhere in the final bytes first and, when it finds one, reads
+// the zip64 record it points to instead of the end record. No stage archive needs zip64, so a
+// locator signature anywhere in the n bytes of tail refuses the archive.
+constexpr size_t kZip64LocatorSize = 20;
+bool HoldsZip64Locator(const uint8_t* tail, size_t n) {
+    for (size_t at = 0; at + 4 <= n; ++at)
+        if (tail[at] == 'P' && tail[at + 1] == 'K' && tail[at + 2] == 6 && tail[at + 3] == 7) return true;
+    return false;
+}
+
+// The refusal of an archive by its final n bytes (or all of it, when shorter), before minizip
+// reads it.
+Refusal TailRefusal(const uint8_t* tail, size_t n, const char* name) {
+    const char* why = !EndRecordIsTheArchives(tail, n)  ? "its end record is not the one that ends the file"
+                      : HoldsZip64Locator(tail, n)      ? "it holds a zip64 end record locator"
+                                                        : nullptr;
+    if (!why) return {};
+    return {kUnzipFalseEndRecord, std::string(name) + ": archive refused, " + why, ""};
+}
+
+// The final bytes of an archive that minizip searches for its end records.
+constexpr size_t kSearchedTail = kEndRecordSpan + kZip64LocatorSize;
+
+// Those final bytes of the file at path.
 std::vector<uint8_t> ReadTail(const std::string& path) {
     std::vector<uint8_t> tail;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return tail;
     if (std::fseek(f, 0, SEEK_END) == 0) {
         const long size = std::ftell(f);
-        const long want = size < long(kEndRecordSpan) ? size : long(kEndRecordSpan);
+        const long want = size < long(kSearchedTail) ? size : long(kSearchedTail);
         if (size >= 0 && std::fseek(f, size - want, SEEK_SET) == 0) {
             tail.resize(size_t(want));
             tail.resize(std::fread(tail.data(), 1, tail.size(), f));
@@ -319,12 +368,6 @@ std::vector<uint8_t> ReadTail(const std::string& path) {
     }
     std::fclose(f);
     return tail;
-}
-
-bool RefuseFalseEndRecord(const uint8_t* tail, size_t n, const char* name) {
-    if (EndRecordIsTheArchives(tail, n)) return false;
-    LogErrorf("%s: archive refused, its end record is not the one that ends the file", name);
-    return true;
 }
 
 // minizip's file functions over a block of memory.
@@ -371,24 +414,48 @@ unzFile OpenEitherName(const char* name, std::string& opened) {
     return unzOpen(opened.c_str());
 }
 
-// As OpenEitherName, printing the message when neither opens; an archive whose end record is not
-// its own is closed and refused. error gets kUnzipNoArchive or kUnzipFalseEndRecord on failure.
-unzFile OpenArchive(const char* name, int& error) {
+// As OpenEitherName; an archive refused by its final bytes (TailRefusal) is closed again. refusal
+// gets kUnzipNoArchive (with the message of the standard output) or the tail's refusal. Reports
+// nothing.
+unzFile OpenCheckedArchive(const char* name, Refusal& refusal) {
     std::string opened;
     unzFile archive = OpenEitherName(name, opened);
     if (!archive) {
-        std::printf("Cannot open %s or %s.zip\n", name, name);
-        std::fflush(stdout);
-        error = kUnzipNoArchive;
+        refusal = {kUnzipNoArchive, "", std::string("Cannot open ") + name + " or " + name + ".zip\n"};
         return nullptr;
     }
     const std::vector<uint8_t> tail = ReadTail(opened);
-    if (RefuseFalseEndRecord(tail.data(), tail.size(), name)) {
-        unzClose(archive);
-        error = kUnzipFalseEndRecord;
-        return nullptr;
+    refusal = TailRefusal(tail.data(), tail.size(), name);
+    if (refusal.result == UNZ_OK) return archive;
+    unzClose(archive);
+    return nullptr;
+}
+
+// OpenCheckedArchive, reporting a refusal; error gets its result.
+unzFile OpenArchive(const char* name, int& error) {
+    Refusal refusal;
+    unzFile archive = OpenCheckedArchive(name, refusal);
+    if (!archive) {
+        error = Report(refusal);
+        std::fflush(stdout);
     }
     return archive;
+}
+
+// Extracts the entry stored under entry from the open archive, once the whole archive passed the
+// checks every extraction takes.
+int ExtractNamedFrom(unzFile archive, const char* name, const char* entry, bool withoutPaths) {
+    const long entries = EntryCount(archive);
+    if (entries < 0) return UNZ_BADZIPFILE;
+    const int refused = Report(EntriesRefusal(archive, entries));
+    if (refused != UNZ_OK) return refused;
+    if (unzLocateFile(archive, entry, 1) != UNZ_OK) {
+        std::printf("file %s not found in the zipfile\n", entry);
+        return kUnzipEntryNotFound;
+    }
+    uint64_t left = kMaxArchiveBytes;
+    const int result = ExtractCurrentEntry(archive, name, withoutPaths, left);
+    return result == kEntrySkipped ? kUnzipUnsafeName : result;
 }
 
 // The method column: stored, deflated (with its compression option), or unknown.
@@ -426,10 +493,14 @@ int PrintCurrentEntryLine(unzFile archive) {
 }  // namespace
 
 bool CanOpenArchive(const char* name) {
-    std::string opened;
-    unzFile archive = OpenEitherName(name, opened);
-    if (archive) unzClose(archive);
-    return archive != nullptr;
+    Refusal refusal;
+    unzFile archive = OpenCheckedArchive(name, refusal);
+    if (!archive) return false;
+    unz_global_info global;
+    const bool accepted = unzGetGlobalInfo(archive, &global) == UNZ_OK &&
+                          EntriesRefusal(archive, long(global.number_entry)).result == UNZ_OK;
+    unzClose(archive);
+    return accepted;
 }
 
 int UnzipArchive(const char* mode, const char* name) {
@@ -482,7 +553,9 @@ int CheckArchiveBytes(const void* data, size_t size) {
     functions.zclose_file = MemoryClose;
     functions.zerror_file = MemoryError;
     functions.opaque = &memory;
-    if (RefuseFalseEndRecord(static_cast<const uint8_t*>(data), size, "archive")) return kUnzipFalseEndRecord;
+    const size_t searched = size < kSearchedTail ? size : kSearchedTail;
+    const uint8_t* tail = static_cast<const uint8_t*>(data) + (size - searched);
+    if (Report(TailRefusal(tail, searched, "archive")) != UNZ_OK) return kUnzipFalseEndRecord;
     unzFile archive = unzOpen2("memory", &functions);
     if (!archive) return kUnzipNoArchive;
     int result = ListArchive(archive);
@@ -512,15 +585,7 @@ int ExtractNamedEntry(const char* name, const char* entry, bool withoutPaths) {
     int error = 0;
     unzFile archive = OpenArchive(name, error);
     if (!archive) return error;
-    int result;
-    if (unzLocateFile(archive, entry, 1) != UNZ_OK) {
-        std::printf("file %s not found in the zipfile\n", entry);
-        result = kUnzipEntryNotFound;
-    } else {
-        uint64_t left = kMaxArchiveBytes;
-        result = ExtractCurrentEntry(archive, name, withoutPaths, left);
-        if (result == kEntrySkipped) result = kUnzipUnsafeName;
-    }
+    const int result = ExtractNamedFrom(archive, name, entry, withoutPaths);
     unzClose(archive);
     std::fflush(stdout);
     return result;

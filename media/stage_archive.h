@@ -6,8 +6,10 @@
 // has a ".." component, or does not fit the 256-byte table entry is neither extracted nor deleted,
 // and is logged; so is a name that cannot be written here (a last component "." or more than
 // kMaxWrittenNameLength bytes), the other entries are still extracted. An archive whose end
-// record is not the one that ends the file (a false one hidden in the comment) is refused. An archive of more entries than the table holds is refused whole. An entry that
-// fails to read (bad CRC, cut data) leaves no file under its name; an existing file stays as it was.
+// record is not the one that ends the file (a false one hidden in the comment), or that holds a
+// zip64 locator, is refused; so is an archive of more entries than the table holds. An entry
+// that fails to read (bad CRC, cut data) leaves no file under its name; an existing file stays as
+// it was.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +37,7 @@ constexpr int kUnzipTooManyEntries = -201;   // more entries than the name table
 constexpr int kUnzipUnsafeName = -202;       // an entry was skipped for its name; the others were extracted
 constexpr int kUnzipEntryNotFound = -203;    // no entry of the name asked for
 constexpr int kUnzipTooLarge = -204;         // an entry or the whole archive passes its size limit
-constexpr int kUnzipFalseEndRecord = -205;   // the end record minizip finds is not the archive's own
+constexpr int kUnzipFalseEndRecord = -205;   // the end record minizip finds is not the archive's own, or zip64
 // Size limits far above any stage's: an archive with an entry of more uncompressed bytes, or with
 // more in all, is refused before anything is written; an entry that passes them while it is
 // written (its stored size was false) stops the extraction and leaves no file.
@@ -49,7 +51,9 @@ constexpr uint64_t kMaxArchiveBytes = uint64_t(1) << 30;
 // kUnzipNoArchive (the game then ends). Returns 0 when every entry was listed or extracted, else
 // the first failure; extraction stops at an entry that failed, the files before it stay.
 [[nodiscard]] int UnzipArchive(const char* mode, const char* name);
-// True when UnzipArchive would open the archive (as named or with ".zip"). Changes nothing.
+// True when UnzipArchive would open the archive (as named or with ".zip") and take it whole: its
+// end records, its number of entries and their stored sizes pass the checks an extraction makes
+// before it writes anything. Changes and reports nothing.
 [[nodiscard]] bool CanOpenArchive(const char* name);
 
 // Deletes every file named in g_extractedNames, from the last to the first (missing files and
@@ -82,6 +86,7 @@ constexpr size_t kMaxWrittenNameLength = 200;
 // Returns 0, kUnzipNoArchive or the first failure.
 [[nodiscard]] int PrintArchiveListing(const char* name);
 // Extracts the one entry stored under entry (compared exactly), with its folders unless
-// withoutPaths, as UnzipArchive extracts each entry. When the archive holds no such entry prints
+// withoutPaths, as UnzipArchive extracts each entry, after the same checks of the whole archive.
+// When the archive holds no such entry prints
 // "file %s not found in the zipfile\n" and returns kUnzipEntryNotFound.
 [[nodiscard]] int ExtractNamedEntry(const char* name, const char* entry, bool withoutPaths);

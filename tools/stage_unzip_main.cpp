@@ -2,10 +2,12 @@
 //   stage_unzip [-l | -v | -x | -e | -o] archive [entry]
 // -l and -v print the column listing; -x (the default) and -o extract with folders, -e without
 // them; an entry name extracts that entry alone. Exits 0 on success, 1 on a failure, 2 on a wrong
-// command line.
+// command line. The unit's messages go to the standard output, its refusals (what the game writes
+// to "error.log") to the standard error.
 #include <cstdio>
 #include <cstring>
 
+#include "media/error_log.h"
 #include "media/stage_archive.h"
 
 namespace {
@@ -16,6 +18,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    LogErrorsTo(stderr);
     int at = 1;
     char mode = 'x';
     if (at < argc && argv[at][0] == '-') {

@@ -60,9 +60,7 @@ void GameScriptHost::SetMapFolder(const char* folder) { SetStageMapFolder(folder
 void GameScriptHost::LoadStage(const char* varFile, const char* library, const char* messageFile) {
     ::LoadStage(varFile, library, messageFile);
 }
-void GameScriptHost::KeepMessageFileName(const char* name) {
-    CopyBig5Field(g_stageRecord.messageFile, sizeof g_stageRecord.messageFile, name);
-}
+bool GameScriptHost::KeepMessageFileName(const char* name) { return SetStageMessageFile(name); }
 const char* GameScriptHost::MusicPath() { return g_currentMusicPath; }
 const char* GameScriptHost::RememberedMusicPath() { return g_rememberedMusicPath; }
 void GameScriptHost::SetMusicPath(const char* path) {

@@ -31,7 +31,7 @@ public:
 
     void SetMapFolder(const char* folder) override;
     void LoadStage(const char* varFile, const char* library, const char* messageFile) override;
-    void KeepMessageFileName(const char* name) override;
+    bool KeepMessageFileName(const char* name) override;
     const char* MusicPath() override;
     const char* RememberedMusicPath() override;
     void SetMusicPath(const char* path) override;

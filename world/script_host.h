@@ -42,7 +42,8 @@ public:
     // Stage and music.
     virtual void SetMapFolder(const char* folder) = 0;
     virtual void LoadStage(const char* varFile, const char* library, const char* messageFile) = 0;
-    virtual void KeepMessageFileName(const char* name) = 0;  // in the stage record
+    // Keeps the name in the stage record; false (logged) for a name a saved game could not load.
+    [[nodiscard]] virtual bool KeepMessageFileName(const char* name) = 0;
     virtual const char* MusicPath() = 0;
     virtual const char* RememberedMusicPath() = 0;
     virtual void SetMusicPath(const char* path) = 0;

@@ -271,8 +271,8 @@ void Interpreter::EnemyGroup(const uint8_t* r) {
 
 void Interpreter::MessageFile(const uint8_t* r) {
     const Text name(r, 4, 32);
+    if (!host_.KeepMessageFileName(name)) return;  // the open message file stays
     SetMessageFileLabel(name);
-    host_.KeepMessageFileName(name);
     const std::string path = std::string(g_mapFolder) + "\\cod\\" + name.s;
     OpenMessageFile(path.c_str());
 }

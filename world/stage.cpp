@@ -1,6 +1,7 @@
 // Entering a stage and deleting its extracted files.
 #include "world/stage.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,16 +22,27 @@ int g_firstStageLoad = 0;
 UnzipProgress g_loadProgressDrawer = nullptr;
 
 bool IsSafeStageName(const char* name) { return !name[0] || IsSafeArchiveName(name); }
+bool IsSafeMapFolder(const char* folder) { return IsSafeArchiveName(folder); }
 
-bool SetStageMapFolder(const char* folder) {
-    char cut[kMapFolderSize];
-    CopyBig5Field(cut, sizeof cut, folder);
-    if (!IsSafeStageName(cut)) {
-        LogErrorf("%s    map folder refused", cut);
+namespace {
+// Copies name, cut to the field, into field when isSafe accepts the cut name; else logs
+// "<name>    <what> refused" and leaves the field as it was.
+template <size_t N>
+bool KeepSafeName(char (&field)[N], const char* name, bool (*isSafe)(const char*), const char* what) {
+    char cut[N];
+    CopyBig5Field(cut, sizeof cut, name);
+    if (!isSafe(cut)) {
+        LogErrorf("%s    %s refused", cut, what);
         return false;
     }
-    std::memcpy(g_mapFolder, cut, sizeof g_mapFolder);
+    std::memcpy(field, cut, N);
     return true;
+}
+}  // namespace
+
+bool SetStageMapFolder(const char* folder) { return KeepSafeName(g_mapFolder, folder, IsSafeMapFolder, "map folder"); }
+bool SetStageMessageFile(const char* name) {
+    return KeepSafeName(g_stageRecord.messageFile, name, IsSafeStageName, "message file");
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // the loading screen shows the progress, its script files opened) and deleting the extracted
 // files again.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -17,14 +18,20 @@ constexpr int kMusicTextSize = 256;
 // files), "%s\tile\%s.cel" and ".tab", "%s\%s" (maps). Set by the title screen's new game, script
 // ops 44 and 45 and a restored saved game.
 extern char g_mapFolder[kMapFolderSize];
-// True for a stage name (map folder, variable, library and message file) that stays inside the
-// game's folder: empty, or a name IsSafeArchiveName accepts. A saved game holding another is
-// damaged.
+// True for a stage file name (variable, library and message file) that stays inside the game's
+// folder: empty, or a name IsSafeArchiveName accepts. A saved game holding another is damaged.
 [[nodiscard]] bool IsSafeStageName(const char* name);
-// Sets g_mapFolder to folder (cut to its field) when the cut name is a safe stage name, so that
+// True for a map folder inside the game's folder: a name IsSafeArchiveName accepts. An empty one
+// would put "\tile\" and the maps at the drive's root.
+[[nodiscard]] bool IsSafeMapFolder(const char* folder);
+// Sets g_mapFolder to folder (cut to its field) when the cut name is a safe map folder, so that
 // every saved game keeps a folder it can load again; otherwise logs "<folder>    map folder
 // refused" and keeps the folder it had. Returns true when set.
 bool SetStageMapFolder(const char* folder);
+// Keeps name (cut to its field) as the stage record's message file when the cut name is a safe
+// stage name; otherwise logs "<name>    message file refused" and keeps the one it had. Returns
+// true when kept.
+[[nodiscard]] bool SetStageMessageFile(const char* name);
 // Placed before the music and battle-sound paths ("%s%s"); empty.
 constexpr int kMediaRootSize = 64;
 extern char g_mediaRoot[kMediaRootSize];
@@ -70,8 +77,9 @@ extern UnzipProgress g_loadProgressDrawer;
 // sets every trigger flag; keeps the three names in the stage record (cut to their fields); and
 // opens the stage's script files from "%s\cod\%s".
 void LoadStage(const char* varFile, const char* library, const char* messageFile);
-// False when LoadStage with this map folder would end the program: outside Debug mode, an
-// archive other than the one extracted last that does not open. Changes nothing.
+// False when LoadStage with this map folder would end the program or find no stage to extract:
+// outside Debug mode, an archive other than the one extracted last that does not open, or that
+// the extraction refuses whole (CanOpenArchive). Changes nothing.
 [[nodiscard]] bool CanEnterStage(const char* mapFolder);
 
 // Deletes every file that the eight stage archives hold, "s1map.bin" to "s7map.bin" with
@@ -79,9 +87,15 @@ void LoadStage(const char* varFile, const char* library, const char* messageFile
 // code 1 (the files of the archives before it are deleted).
 void DeleteStageFiles();
 
-// Writes the stage part of a saved game: the stage record (after copying the encounters switch,
-// the map folder and the four music texts into it), the script variables and the trigger flags.
-// Returns false when a write failed.
+// The stage part's size in a saved game: the record, the variables and the trigger flags.
+constexpr size_t kStageStateSize = sizeof(StageRecord) + sizeof(ScriptVars) + sizeof(TriggerFlags);
+static_assert(kStageStateSize == 3604, "the stage part is stored raw");
+
+// Fills bytes with the stage part of a saved game: the stage record (after copying the encounters
+// switch, the map folder and the four music texts into it), the script variables and the trigger
+// flags.
+void FillStageState(uint8_t (&bytes)[kStageStateSize]);
+// Writes the stage part FillStageState makes. Returns false when the write failed.
 [[nodiscard]] bool WriteStageState(FILE* file);
 
 // Reads the stage part of a saved game, enters its stage (LoadStage), puts the saved variables
@@ -91,11 +105,8 @@ void DeleteStageFiles();
 // returns false.
 [[nodiscard]] bool ReadStageState(FILE* file);
 
-// The stage part's size in a saved game: the record, the variables and the trigger flags.
-constexpr size_t kStageStateSize = sizeof(StageRecord) + sizeof(ScriptVars) + sizeof(TriggerFlags);
-static_assert(kStageStateSize == 3604, "the stage part is stored raw");
-// True when the stage part in bytes (kStageStateSize of them) names script files and a map folder
-// inside the game's folder (empty names pass) and a stage that can be entered (CanEnterStage).
+// True when the stage part in bytes (kStageStateSize of them) names script files (empty names
+// pass) and a map folder inside the game's folder and a stage that can be entered (CanEnterStage).
 // Changes nothing.
 [[nodiscard]] bool CheckStageState(const uint8_t* bytes);
 // ReadStageState on a stage part already read into memory (kStageStateSize bytes).

@@ -25,15 +25,21 @@ void TerminateRecord(StageRecord& r) {
 }
 }  // namespace
 
-bool WriteStageState(FILE* file) {
+void FillStageState(uint8_t (&bytes)[kStageStateSize]) {
     g_stageRecord.encountersOn = g_encountersOn;
     std::memcpy(g_stageRecord.mapFolder, g_mapFolder, sizeof g_stageRecord.mapFolder);
     std::memcpy(g_stageRecord.musicPath, g_currentMusicPath, kMusicTextSize);
     std::memcpy(g_stageRecord.rememberedMusicPath, g_rememberedMusicPath, kMusicTextSize);
     std::memcpy(g_stageRecord.spare, g_spareMusicTexts, sizeof g_stageRecord.spare);
-    return std::fwrite(&g_stageRecord, sizeof g_stageRecord, 1, file) == 1 &&
-           std::fwrite(g_scriptVars, sizeof g_scriptVars, 1, file) == 1 &&
-           std::fwrite(g_triggerFlags, sizeof g_triggerFlags, 1, file) == 1;
+    std::memcpy(bytes, &g_stageRecord, sizeof g_stageRecord);
+    std::memcpy(bytes + sizeof g_stageRecord, g_scriptVars, sizeof g_scriptVars);
+    std::memcpy(bytes + sizeof g_stageRecord + sizeof g_scriptVars, g_triggerFlags, sizeof g_triggerFlags);
+}
+
+bool WriteStageState(FILE* file) {
+    uint8_t bytes[kStageStateSize];
+    FillStageState(bytes);
+    return std::fwrite(bytes, sizeof bytes, 1, file) == 1;
 }
 
 namespace {
@@ -47,9 +53,9 @@ StageRecord TerminatedRecord(const uint8_t* bytes) {
 
 bool CheckStageState(const uint8_t* bytes) {
     StageRecord r = TerminatedRecord(bytes);
-    for (const char* name : {r.varFile, r.library, r.messageFile, r.mapFolder})
+    for (const char* name : {r.varFile, r.library, r.messageFile})
         if (!IsSafeStageName(name)) return false;
-    return CanEnterStage(r.mapFolder);
+    return IsSafeMapFolder(r.mapFolder) && CanEnterStage(r.mapFolder);
 }
 
 void RestoreStageState(const uint8_t* bytes) {

@@ -24,9 +24,11 @@
 #include "gameplay/story_flags.h"
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
+#include "media/error_log.h"
 #include "media/stage_archive.h"
 #include "media/video.h"
 #include "rules_test_support.h"
+#include "tests/support/zip_fixtures.h"
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
 #include "tests/world/map_world_access.h"
@@ -388,18 +390,36 @@ TEST_F(SavedGameTest, OutsideDebugModeASaveLoadsOnlyWhenItsStageCanBeEntered) {
     EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
     EXPECT_TRUE(TestFileExists("s1map/cod/var.cod"));
 
-    // A stage without an archive is a damaged slot, and loading it changes nothing: the current
-    // stage keeps its files.
-    StartAFreshGame();
-    g_money = 31;
-    EXPECT_EQ(ReadSaveSlot("other.sav", caption), SaveSlotState::kDamaged);
-    EXPECT_STREQ(caption, "進度已損壞");
-    ASSERT_FALSE(IsValidSavedGame(otherStage.data(), otherStage.size()));
-    EXPECT_FALSE(LoadGame("other.sav"));
-    EXPECT_EQ(g_money, 31);
-    EXPECT_STREQ(g_mapFolder, ".\\s1map");
-    EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
-    EXPECT_TRUE(TestFileExists("s1map/cod/var.cod"));
+    // A stage without an archive, or with one its extraction refuses, is a damaged slot, and
+    // loading it changes nothing: the current stage keeps its files.
+    ZipWriter other;
+    other.add("s1mbp/cod/var.cod", std::vector<uint8_t>(2000, 0));
+    std::vector<uint8_t> junkAfterTheEnd = other.finish();
+    junkAfterTheEnd.insert(junkAfterTheEnd.end(), {'j', 'u', 'n', 'k'});
+    const struct {
+        const char* what;
+        std::vector<uint8_t> archive;  // none when empty
+    } refused[] = {
+        {"no archive", {}},
+        {"junk after its end record", junkAfterTheEnd},
+        {"a zip64 locator in its comment", WithComment(other.finish(), Zip64RecordAndLocator(0))},
+    };
+    for (const auto& [what, archive] : refused) {
+        SCOPED_TRACE(what);
+        std::remove(".\\s1mbp.bin");
+        if (!archive.empty()) WriteTestFile(".\\s1mbp.bin", archive);
+        StartAFreshGame();
+        g_money = 31;
+        EXPECT_EQ(ReadSaveSlot("other.sav", caption), SaveSlotState::kDamaged);
+        EXPECT_STREQ(caption, "進度已損壞");
+        ASSERT_FALSE(IsValidSavedGame(otherStage.data(), otherStage.size()));
+        EXPECT_FALSE(LoadGame("other.sav"));
+        EXPECT_EQ(g_money, 31);
+        EXPECT_STREQ(g_mapFolder, ".\\s1map");
+        EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
+        EXPECT_TRUE(TestFileExists("s1map/cod/var.cod"));
+    }
+    std::remove(".\\s1mbp.bin");
 
     // The stage extracted last needs no archive any more.
     std::remove(".\\s1map.bin");
@@ -412,6 +432,37 @@ TEST_F(SavedGameTest, OutsideDebugModeASaveLoadsOnlyWhenItsStageCanBeEntered) {
     EXPECT_TRUE(LoadGame("other.sav"));
     EXPECT_STREQ(g_mapFolder, ".\\s1mbp");
     g_extractedCount = 0;
+}
+
+TEST_F(SavedGameTest, OutsideDebugModeAGameIsSavedOnlyWhereItsStageCanBeEnteredAgain) {
+    PlayAGame();
+    ASSERT_TRUE(SaveGame(SaveSlotName(3).c_str()));
+    const std::vector<uint8_t> before = ReadTestFile("save\\data3.sav");
+    ZipWriter zip;
+    zip.add("s1map/cod/var.cod", std::vector<uint8_t>(2000, 0));
+    WriteTestFile(".\\s1map.bin", zip.finish());
+    g_debugMode = 0;
+    std::strcpy(g_extractedArchive, ".\\s1map.bin");
+    OpenErrorLog();
+
+    // A script's map folder of which no archive exists: a load would end the program.
+    ASSERT_TRUE(SetStageMapFolder(".\\s9map"));
+    g_money = 2;
+    EXPECT_FALSE(SaveGame(SaveSlotName(3).c_str()));
+    EXPECT_EQ(ReadTestFile("save\\data3.sav"), before);
+
+    // With its archive there the same game is saved and loads again.
+    WriteTestFile(".\\s9map.bin", zip.finish());
+    ASSERT_TRUE(SaveGame(SaveSlotName(3).c_str()));
+    const std::vector<uint8_t> saved = ReadTestFile("save\\data3.sav");
+    EXPECT_EQ(IntAt(saved, offsetof(SaveBlock, money)), 2);
+    EXPECT_TRUE(IsValidSavedGame(saved.data(), saved.size()));
+    CloseErrorLog();
+    const std::string log = ReadTestText("error.log");
+    EXPECT_NE(log.find("save\\data3.sav not saved: its stage .\\s9map could not be entered again"), std::string::npos)
+        << log;
+    std::strcpy(g_mapFolder, ".\\s1map");
+    g_extractedArchive[0] = 0;
 }
 
 TEST_F(SavedGameTest, WithoutAThumbnailTheGameIsSavedAndTheOldThumbnailGoes) {

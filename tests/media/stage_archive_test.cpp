@@ -16,6 +16,7 @@
 
 #include "media/error_log.h"
 #include "media/stage_archive.h"
+#include "tests/support/zip_fixtures.h"
 #include "tests/support/test_files.h"
 #include "tools/formats/zip_writer.h"
 
@@ -191,18 +192,6 @@ TEST_F(StageArchiveTest, NamesThatCannotBeWrittenAreSkippedAndTheRestExtracted) 
     EXPECT_NE(log.find("odd.bin: entry mmmm"), std::string::npos) << log;
 }
 
-namespace {
-// Sets the uncompressed size that entry i's local and central headers give.
-void SetStoredSize(std::vector<uint8_t>& zip, int i, uint32_t size) {
-    for (const auto& [signature, offset] : {std::pair{std::string("PK\3\4", 4), 22}, {std::string("PK\1\2", 4), 24}}) {
-        auto at = zip.begin();
-        for (int n = 0; n <= i; ++n) at = std::search(n ? at + 4 : at, zip.end(), signature.begin(), signature.end());
-        ASSERT_NE(at, zip.end());
-        for (int b = 0; b < 4; ++b) at[offset + b] = uint8_t(size >> (8 * b));
-    }
-}
-}  // namespace
-
 TEST_F(StageArchiveTest, AnArchiveOfEntriesAboveTheSizeLimitsIsRefusedBeforeAnythingIsWritten) {
     struct Case {
         const char* what;
@@ -223,10 +212,13 @@ TEST_F(StageArchiveTest, AnArchiveOfEntriesAboveTheSizeLimitsIsRefusedBeforeAnyt
         for (size_t i = 0; i < c.sizes.size(); ++i) SetStoredSize(bytes, int(i + 1), c.sizes[i]);
         WriteTestFile("big.bin", bytes);
         EXPECT_EQ(UnzipArchive("x", "big.bin"), c.want);
+        EXPECT_EQ(ExtractNamedEntry("big.bin", "big0", false), c.want);
+        EXPECT_EQ(ExtractNamedEntry("big.bin", "first.txt", false), c.want);
         EXPECT_FALSE(TestFileExists("first.txt"));
         EXPECT_FALSE(TestFileExists("big0"));
         EXPECT_FALSE(TestFileExists("big0.tmp"));
         EXPECT_EQ(CheckArchiveBytes(bytes.data(), bytes.size()), c.want);
+        EXPECT_FALSE(CanOpenArchive("big.bin"));
     }
 }
 
@@ -236,18 +228,20 @@ TEST_F(StageArchiveTest, AFalseEndRecordInTheCommentIsRefused) {
     const std::vector<uint8_t> plain = zip.finish();
     // The real end record's comment: `before` bytes, a record of no entries, `after` bytes.
     auto withComment = [&](size_t before, bool fake, size_t after) {
-        std::vector<uint8_t> b = plain;
         std::vector<uint8_t> comment(before, 'c');
         if (fake) {
             const uint8_t empty[22] = {'P', 'K', 5, 6};
             comment.insert(comment.end(), empty, empty + 22);
         }
         comment.insert(comment.end(), after, 'd');
-        b[b.size() - 2] = uint8_t(comment.size());
-        b[b.size() - 1] = uint8_t(comment.size() >> 8);
-        b.insert(b.end(), comment.begin(), comment.end());
-        return b;
+        return WithComment(plain, comment);
     };
+    // minizip reads a zip64 record of no entries before the end record, wherever its locator lies.
+    const size_t endRecord = plain.size() - 22;
+    std::vector<uint8_t> zip64BeforeTheEnd(plain.begin(), plain.begin() + endRecord);
+    const std::vector<uint8_t> zip64 = Zip64RecordAndLocator(endRecord);
+    zip64BeforeTheEnd.insert(zip64BeforeTheEnd.end(), zip64.begin(), zip64.end());
+    zip64BeforeTheEnd.insert(zip64BeforeTheEnd.end(), plain.begin() + endRecord, plain.end());
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -261,14 +255,25 @@ TEST_F(StageArchiveTest, AFalseEndRecordInTheCommentIsRefused) {
              b.push_back('x');
              return b;
          }(), kUnzipFalseEndRecord},
+        {"a zip64 record and its locator in the comment", WithComment(plain, Zip64RecordAndLocator(plain.size())),
+         kUnzipFalseEndRecord},
+        {"a zip64 record and its locator before the end record", zip64BeforeTheEnd, kUnzipFalseEndRecord},
+        {"a zip64 locator alone in the comment", WithComment(plain, {'P', 'K', 6, 7, 0, 0, 0, 0}), kUnzipFalseEndRecord},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::remove("first.txt");
         WriteTestFile("commented.bin", c.bytes);
+        testing::internal::CaptureStdout();
+        g_extractedCount = 0;
+        EXPECT_EQ(UnzipArchive("l", "commented.bin"), c.want);
+        EXPECT_EQ(g_extractedCount, c.want == 0 ? 1 : 0);
+        EXPECT_EQ(PrintArchiveListing("commented.bin"), c.want);
+        testing::internal::GetCapturedStdout();
         EXPECT_EQ(UnzipArchive("x", "commented.bin"), c.want);
         EXPECT_EQ(TestFileExists("first.txt"), c.want == 0);
         EXPECT_EQ(CheckArchiveBytes(c.bytes.data(), c.bytes.size()), c.want);
+        EXPECT_EQ(CanOpenArchive("commented.bin"), c.want == 0);
     }
 }
 
@@ -279,14 +284,17 @@ TEST_F(StageArchiveTest, AnArchiveOfMoreEntriesThanTheTableIsRefusedWhole) {
     EXPECT_EQ(UnzipArchive("l", "many.bin"), kUnzipTooManyEntries);
     EXPECT_EQ(g_extractedCount, 0);
     EXPECT_EQ(UnzipArchive("x", "many.bin"), kUnzipTooManyEntries);
+    EXPECT_EQ(ExtractNamedEntry("many.bin", "f/0", false), kUnzipTooManyEntries);
     EXPECT_FALSE(IsFolder("f"));
     EXPECT_TRUE(g_progress.empty());
+    EXPECT_FALSE(CanOpenArchive("many.bin"));
 
     ZipWriter full;  // exactly as many as the table holds
     for (int i = 0; i < kExtractedNameCapacity; ++i) full.add("g" + std::to_string(i), std::string("x"), false);
     WriteTestFile("full.bin", full.finish());
     EXPECT_EQ(UnzipArchive("l", "full.bin"), 0);
     EXPECT_EQ(g_extractedCount, kExtractedNameCapacity);
+    EXPECT_TRUE(CanOpenArchive("full.bin"));
 }
 
 TEST_F(StageArchiveTest, ADamagedEntryLeavesNoFileAndStopsTheExtraction) {

@@ -322,14 +322,29 @@ TEST_F(InterpreterTest, ANewStageGoesOnInItsFirstScript) {
 
 TEST_F(InterpreterTest, AnotherMessageFileComesFromTheMapFolder) {
     std::strcpy(g_mapFolder, ".\\s1map");
-    ScriptFiles other = Assemble(".message 0 \"\" \"別處\"\n");
-    WriteTestFile(".\\s1map\\cod\\other.msg", other.messages);
-    Open(Script("msgfile \"other.msg\"\nmessage 10, 0\nend\n"));
-    EXPECT_EQ(Run(), 1);
-    EXPECT_STREQ(g_messageFileLabel, "訊息檔 other.msg");
-    ASSERT_GE(host.calls.size(), 3u);
-    EXPECT_EQ(host.calls[0], "KeepMessageFileName other.msg");
-    EXPECT_EQ(host.calls[2], "SetMessageText 1 0 別處");
+    WriteTestFile(".\\s1map\\cod\\other.msg", Assemble(".message 0 \"\" \"別處\"\n").messages);
+    WriteTestFile(".\\s1map\\cod\\..\\evil.msg", Assemble(".message 0 \"\" \"外面\"\n").messages);
+    // A name the stage record refuses leaves the open file and its label.
+    const struct {
+        const char* what;
+        std::string ops;
+        std::vector<std::string> asked;  // names handed to the stage record
+    } cases[] = {
+        {"another file", "msgfile \"other.msg\"\n", {"other.msg"}},
+        {"then a refused one", "msgfile \"other.msg\"\nmsgfile \"..\\\\evil.msg\"\n", {"other.msg", "..\\evil.msg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host = RecordingScriptHost{};
+        host.refusedMessageFiles = {"..\\evil.msg"};
+        Open(Script(c.ops + "message 10, 0\nend\n"));
+        EXPECT_EQ(Run(), 1);
+        EXPECT_STREQ(g_messageFileLabel, "訊息檔 other.msg");
+        const size_t n = c.asked.size();
+        ASSERT_GE(host.calls.size(), n + 2);
+        for (size_t i = 0; i < n; ++i) EXPECT_EQ(host.calls[i], "KeepMessageFileName " + c.asked[i]);
+        EXPECT_EQ(host.calls[n + 1], "SetMessageText 1 0 別處");
+    }
 }
 
 TEST_F(InterpreterTest, HostileLibrariesEndTheEventWithALogLine) {

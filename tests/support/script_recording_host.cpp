@@ -68,7 +68,10 @@ void RecordingScriptHost::LoadStage(const char* varFile, const char* library, co
     LoadScriptLibraryBytes(it->second.library);
     LoadMessageFileBytes(it->second.messages);
 }
-void RecordingScriptHost::KeepMessageFileName(const char* name) { Record("KeepMessageFileName " + S(name)); }
+bool RecordingScriptHost::KeepMessageFileName(const char* name) {
+    Record("KeepMessageFileName " + S(name));
+    return refusedMessageFiles.count(name) == 0;
+}
 void RecordingScriptHost::SetMusicPath(const char* path) { musicPath = path; }
 void RecordingScriptHost::SetRememberedMusicPath(const char* path) { rememberedMusicPath = path; }
 void RecordingScriptHost::PauseMusic() { Record("PauseMusic"); }

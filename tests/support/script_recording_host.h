@@ -28,6 +28,7 @@ public:
     int yesNo = 0;
     int viewX = 0, viewY = 0;
     bool switchActorSucceeds = true;
+    std::set<std::string> refusedMessageFiles;  // KeepMessageFileName answers false
     int enemyCount = 0;
     std::string musicPath, rememberedMusicPath;
 
@@ -56,7 +57,7 @@ public:
 
     void SetMapFolder(const char* folder) override;
     void LoadStage(const char* varFile, const char* library, const char* messageFile) override;
-    void KeepMessageFileName(const char* name) override;
+    bool KeepMessageFileName(const char* name) override;
     const char* MusicPath() override { return musicPath.c_str(); }
     const char* RememberedMusicPath() override { return rememberedMusicPath.c_str(); }
     void SetMusicPath(const char* path) override;

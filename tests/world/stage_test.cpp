@@ -2,6 +2,7 @@
 // saved game byte by byte, and the stage music.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -157,7 +158,7 @@ TEST_F(StageTest, AMissingArchiveEndsTheProgramWithExitCodeOne) {
 TEST_F(StageTest, AScriptSetsOnlyStageNamesAndAMapPathThatASavedGameCanLoadAgain) {
     OpenErrorLog();
     WindowlessScriptHost host;
-    for (const char* refused : {"..\\outside", "s2map\\..\\..\\x", "C:\\s2map", "\\s2map", "s2map:x"}) {
+    for (const char* refused : {"..\\outside", "s2map\\..\\..\\x", "C:\\s2map", "\\s2map", "s2map:x", ""}) {
         host.SetMapFolder(refused);
         EXPECT_STREQ(g_mapFolder, ".\\s1map") << refused;
     }
@@ -169,7 +170,11 @@ TEST_F(StageTest, AScriptSetsOnlyStageNamesAndAMapPathThatASavedGameCanLoadAgain
     host.LoadStage("..\\var.cod", "s2cod.lib", "stage2.msg");
     host.LoadStage("var.cod", "C:\\s2cod.lib", "stage2.msg");
     host.LoadStage("var.cod", "s2cod.lib", "\\stage2.msg");
+    for (const char* refused : {"..\\evil.msg", "cod\\..\\..\\evil.msg", "C:\\evil.msg", "\\evil.msg", "evil.msg:x"})
+        EXPECT_FALSE(host.KeepMessageFileName(refused)) << refused;
     EXPECT_EQ(0, std::memcmp(&g_stageRecord, &before, sizeof before));
+    EXPECT_TRUE(host.KeepMessageFileName("stage2b.msg"));
+    EXPECT_STREQ(g_stageRecord.messageFile, "stage2b.msg");
     std::strcpy(g_mapPath, "s2map\\a.map");
     for (const char* refused : {"\\a.map", "..\\a.map", "C:\\a.map"}) host.LoadMap(refused);
     EXPECT_STREQ(g_mapPath, "s2map\\a.map");
@@ -187,6 +192,8 @@ TEST_F(StageTest, AScriptSetsOnlyStageNamesAndAMapPathThatASavedGameCanLoadAgain
     EXPECT_NE(log.find("..\\outside    map folder refused"), std::string::npos) << log;
     EXPECT_NE(log.find("..\\var.cod s2cod.lib stage2.msg    stage files refused"), std::string::npos) << log;
     EXPECT_NE(log.find("\n\\a.map    map refused"), std::string::npos) << log;
+    EXPECT_NE(log.find("\n..\\evil.msg    message file refused"), std::string::npos) << log;
+    EXPECT_NE(log.find("\n    map folder refused"), std::string::npos) << log;
 }
 
 TEST_F(StageTest, TheStagePartOfASavedGameHoldsTheRecordVariablesAndFlags) {
@@ -286,14 +293,29 @@ TEST_F(StageTest, AMalformedStagePartIsBoundedOrRefused) {
     EXPECT_EQ(std::strlen(g_currentMusicPath), 255u);
     EXPECT_EQ(std::strlen(g_stageRecord.messageFile), 79u);
 
-    // A part cut short, and one whose library lies outside the game's folder, change nothing.
+    // A part cut short, and parts naming a file or a map folder outside the game's folder, change
+    // nothing.
     std::vector<uint8_t> cut = unterminated;
     cut.resize(1348 + 1999);
-    std::vector<uint8_t> outside(1348 + 2000 + 256, 0);
-    const char library[] = "..\\s2cod.lib";
-    std::memcpy(outside.data() + 4 + 80, library, sizeof library);
-    std::memcpy(outside.data() + 4 + 3 * 80, ".\\s2map", 8);
-    for (const auto& part : {cut, outside}) {
+    auto naming = [](size_t offset, const char* name) {
+        std::vector<uint8_t> part(1348 + 2000 + 256, 0);
+        std::memcpy(part.data() + offsetof(StageRecord, mapFolder), ".\\s2map", 8);
+        std::memcpy(part.data() + offset, name, std::strlen(name) + 1);
+        return part;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> part;
+    } refused[] = {
+        {"cut short", cut},
+        {"a library outside", naming(offsetof(StageRecord, library), "..\\s2cod.lib")},
+        {"a message file outside", naming(offsetof(StageRecord, messageFile), "C:\\stage2.msg")},
+        {"a map folder outside", naming(offsetof(StageRecord, mapFolder), "..\\s2map")},
+        {"an empty map folder: tiles from the drive's root", naming(offsetof(StageRecord, mapFolder), "")},
+    };
+    ASSERT_TRUE(CheckStageState(naming(offsetof(StageRecord, library), "s2cod.lib").data()));
+    for (const auto& [what, part] : refused) {
+        SCOPED_TRACE(what);
         std::strcpy(g_mapFolder, ".\\s1map");
         g_scriptVars[0] = 42;
         WriteTestFile("refused.part", part);
