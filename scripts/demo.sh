@@ -36,9 +36,9 @@ build() {
 
 window=0
 [ -n "${DISPLAY:-}" ] && [ "${VELMORA_DEMO_HEADLESS:-0}" != 1 ] && window=1
-echo "demo: the first run builds for about 8 minutes on 2 free cores (longer on a busy machine, about 1" \
-  "with the compiler cache an earlier clone left); later runs start in about 10 s; the fixed sequence" \
-  "takes about a minute"
+echo "demo: the first run builds for about 8 minutes on 2 free cores (an estimate; longer on a busy" \
+  "machine), a few minutes with the compiler cache an earlier clone left; once built, the game starts" \
+  "in about 10 s; the fixed sequence takes one to two minutes"
 
 stage "checking the packages (scripts/setup.sh)"
 bash scripts/setup.sh
