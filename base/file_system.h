@@ -1,7 +1,10 @@
-// Folder creation, file deletion and file times, the few file-system calls that stdio lacks.
+// Folder creation and listing, file deletion and file times, the few file-system calls that stdio
+// lacks.
 // Paths are passed to the platform as they are (Big5 bytes reach Win32 in the ANSI code page).
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // What MakeFolder reports.
 enum class MakeFolderResult {
@@ -22,3 +25,13 @@ bool DeleteFileAt(const char* path);
 // them); the last-access time is left as it is. Returns false when the file cannot be changed or
 // the date is not valid.
 bool SetFileDosTime(const char* path, uint32_t dosDateTime);
+
+// A name found in a folder.
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+};
+
+// Lists the names in a folder ("." and ".." left out) into out, in no particular order. Returns
+// false (out emptied) when the folder cannot be read.
+[[nodiscard]] bool ListFolder(const char* path, std::vector<FolderEntry>& out);

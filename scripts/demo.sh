@@ -20,29 +20,29 @@ source "$root/scripts/ccache-env.sh"
 jobs=${VELMORA_JOBS:-$(nproc)}
 started=$(date +%s)
 stage() { printf 'demo [%4ss] %s\n' $(( $(date +%s) - started )) "$1"; }
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-# build <folder> <targets> -- <configure arguments>: configures the folder once, builds the
-# targets; the output goes to <folder>.log, shown when a step fails.
+# build <folder> <targets> -- <configure arguments>: configures the folder where it needs it (once,
+# and again to take up the compiler cache), builds the targets; the output goes to <folder>.log,
+# shown when a step fails.
 build() {
   local dir=$1; shift
   local targets=()
   while [ "$1" != -- ]; do targets+=("$1"); shift; done
   shift
   mkdir -p build
-  { [ -f "$dir/build.ninja" ] || cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@"; } >"$dir.log" 2>&1 &&
+  { ! needs_configure "$dir" || cmake -S . -B "$dir" -G Ninja "${ccache_options[@]}" "$@"; } >"$dir.log" 2>&1 &&
     cmake --build "$dir" -j "$jobs" --target "${targets[@]}" >>"$dir.log" 2>&1 ||
     { tail -n 40 "$dir.log"; echo "demo: building in $dir failed (its log: $dir.log)"; exit 1; }
 }
 
 window=0
 [ -n "${DISPLAY:-}" ] && [ "${VELMORA_DEMO_HEADLESS:-0}" != 1 ] && window=1
-echo "demo: the first run builds for about 8 minutes on 2 free cores (longer on a busy machine, about 1" \
-  "with the compiler cache an earlier clone left); later runs start in about 10 s; the fixed sequence" \
-  "takes about a minute"
+echo "demo: the first run builds for about 8 minutes on 2 free cores (an estimate; longer on a busy" \
+  "machine), a few minutes with the compiler cache an earlier clone left; once built, the game starts" \
+  "in about 10 s; the fixed sequence takes one to two minutes"
 
 stage "checking the packages (scripts/setup.sh)"
 bash scripts/setup.sh
+pick_compiler_launcher  # after the set-up, which installs ccache
 
 if bash scripts/can-run-32bit.sh; then
   arch=win32 toolchain=cmake/mingw-i686.cmake

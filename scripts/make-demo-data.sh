@@ -14,10 +14,9 @@ out=$2
 font=${VELMORA_DEMO_FONT:-/usr/share/fonts/truetype/arphic/uming.ttc}
 source "$root/scripts/ccache-env.sh"
 
-if [ ! -f "$native/build.ninja" ]; then
-  launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S "$root" -B "$native" -G Ninja "${launcher[@]}" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ >/dev/null
+pick_compiler_launcher
+if needs_configure "$native"; then
+  cmake -S "$root" -B "$native" -G Ninja "${ccache_options[@]}" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ >/dev/null
 fi
 # One build at a time in a folder: parallel callers wait here.
 (

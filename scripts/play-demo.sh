@@ -2,12 +2,18 @@
 # Starts the demo game on the user's display (DISPLAY), in the player's own Wine prefix, from its
 # data folder; scripts/demo.sh ends with it once the game and the data are made.
 #   play-demo.sh --arch win32|win64 --prefix <folder> <zonewright.exe> <data folder>
+#   play-demo.sh    (no arguments: the game scripts/demo.sh built, in its prefix and its data
+#                   folder, neither made again)
 # The display settings are the player's: where none is stored yet, those velmconf would leave on
 # this display (RGB565, the tile banks' layout, in a window) are written. The game's exit code is
 # returned.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 arch=win32 prefix=""
+if [ $# -eq 0 ]; then
+  arch=$(bash "$root/scripts/demo-wine.sh" --arch)
+  set -- --arch "$arch" --prefix "$root/build/demo/wineprefix" "$root/build/$arch/zonewright.exe" "$root/build/demo/data"
+fi
 while [ $# -gt 2 ]; do
   case $1 in
     --arch) arch=$2; shift 2 ;;

@@ -15,8 +15,6 @@ configs=("$@")
 jobs=${VELMORA_JOBS:-$(nproc)}
 # A compiler cache outside the clone makes a rebuild on a machine that built before quick.
 source "$root/scripts/ccache-env.sh"
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 declare -a report
 phase_start=0
@@ -26,16 +24,17 @@ phase_end() { report+=("$(printf '%-28s %5ds' "$1" $(( $(date +%s) - phase_start
 phase "setup"
 bash scripts/setup.sh || exit 1
 phase_end "setup"
+pick_compiler_launcher  # after the set-up, which installs ccache
 
-# configure <name> [<target>...] -- <cmake options>: configures build/<name> once, then builds the
-# targets named (all when none).
+# configure <name> [<target>...] -- <cmake options>: configures build/<name> where it needs it
+# (once, and again to take up the compiler cache), then builds the targets named (all when none).
 configure() {
   local name=$1; shift
   local dir=build/$name targets=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do targets+=(--target "$1"); shift; done
   shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >"$dir.configure.log" 2>&1 || { mkdir -p build; cat "$dir.configure.log"; return 1; }
+  if needs_configure "$dir"; then
+    cmake -S . -B "$dir" -G Ninja "${ccache_options[@]}" "$@" >"$dir.configure.log" 2>&1 || { mkdir -p build; cat "$dir.configure.log"; return 1; }
   fi
   cmake --build "$dir" -j "$jobs" "${targets[@]}" 2>&1 | tail -n 30
   return "${PIPESTATUS[0]}"

@@ -96,6 +96,17 @@ fi
     "$wine" reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d no3d /f >/dev/null 2>&1
     wineserver -w
   fi
+  # Dialog templates ask for 9-point "新細明體", which Wine lacks. Its stand-in, AR PL UMing, has
+  # Latin letters so narrow that the dialog units (taken from their mean width) come out too small
+  # for the templates' Chinese lines: velmconf's last line loses its last character. DejaVu Sans
+  # gives the dialog units and its Latin letters, UMing TW (linked to it) the Chinese characters.
+  fonts="新細明體=DejaVu Sans+uming.ttc,AR PL UMing TW"
+  if [ "$(cat "$prefix/velmora-fonts" 2>/dev/null)" != "$fonts" ]; then
+    "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v 'DejaVu Sans' \
+      /t REG_MULTI_SZ /d 'uming.ttc,AR PL UMing TW' /f >/dev/null 2>&1 9>&- &&
+      "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '新細明體' /d 'DejaVu Sans' /f >/dev/null 2>&1 9>&- &&
+      echo "$fonts" >"$prefix/velmora-fonts"
+  fi
   # A server that outlives each program by a minute. Debian's wineserver otherwise quits the
   # moment its last program ends, and a program of a parallel test run that connects just then
   # fails ("cannot connect to it", "recvmsg: connection reset"). Exits 2 if one is running.

@@ -1,6 +1,7 @@
-// Folder creation, file deletion and file times on POSIX systems.
+// Folder creation and listing, file deletion and file times on POSIX systems.
 #include "base/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,4 +38,24 @@ bool SetFileDosTime(const char* path, uint32_t dosDateTime) {
     times[1].tv_sec = when;
     times[1].tv_nsec = 0;
     return utimensat(AT_FDCWD, path, times, 0) == 0;
+}
+
+bool ListFolder(const char* path, std::vector<FolderEntry>& out) {
+    out.clear();
+    DIR* folder = opendir(path);
+    if (!folder) return false;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info {};
+        const std::string full = std::string(path) + "/" + name;
+        if (stat(full.c_str(), &info) != 0) {
+            closedir(folder);
+            out.clear();
+            return false;
+        }
+        out.push_back(FolderEntry{name, S_ISDIR(info.st_mode)});
+    }
+    closedir(folder);
+    return true;
 }

@@ -1,4 +1,4 @@
-// Folder creation, file deletion and file times on Windows.
+// Folder creation and listing, file deletion and file times on Windows.
 #include "base/file_system.h"
 
 #include <windows.h>
@@ -24,4 +24,21 @@ bool SetFileDosTime(const char* path, uint32_t dosDateTime) {
     const bool ok = SetFileTime(file, &utc, nullptr, &utc) != 0;
     CloseHandle(file);
     return ok;
+}
+
+bool ListFolder(const char* path, std::vector<FolderEntry>& out) {
+    out.clear();
+    const std::string pattern = std::string(path) + "\\*";
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        out.push_back(FolderEntry{name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (FindNextFileA(search, &found));
+    const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+    FindClose(search);
+    if (!complete) out.clear();
+    return complete;
 }

@@ -15,10 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "base/file_io.h"
 #include "base/settings.h"
+#include "media/stage_archive.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_windows.h"
+#include "tools/formats/stage_pack.h"
 #include "world/game_state.h"
+#include "world/map_file.h"
+#include "world/map_writer.h"
 
 namespace {
 constexpr DWORD kWaitMs = 30000;
@@ -144,6 +149,39 @@ std::vector<int16_t> WavSamples(const std::string& wav) {
         at = body + size + (size & 1);
     }
     return {};
+}
+
+// Sets the base tile of the cells in [left, right) x [top, bottom) of a map file, read and written
+// by the world's own map reader and writer (the bytes the editor saves).
+bool PaintMapCells(const std::string& path, RECT cells, int tile) {
+    std::vector<uint8_t> bytes;
+    MapFileView view;
+    if (!ReadWholeFile(path.c_str(), bytes) || ReadMapFile(bytes.data(), bytes.size(), view) != MapFileError::None)
+        return false;
+    auto grid = std::make_unique<MapCell[][kMapMaxWidth]>(kMapMaxHeight);
+    auto attributes = std::make_unique<CellAttribute[][kMapMaxWidth]>(kMapMaxHeight);
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x) {
+            grid[y][x] = MapFileCellAt(view, x, y);
+            attributes[y][x] = MapFileAttributeAt(view, x, y);
+            if (x >= cells.left && x < cells.right && y >= cells.top && y < cells.bottom) grid[y][x].baseTile = tile;
+        }
+    std::vector<TileAnim> anims(size_t(view.tileAnimCount));
+    std::vector<TreasureBox> boxes(size_t(view.boxCount));
+    if (!anims.empty()) std::memcpy(anims.data(), view.tileAnims, anims.size() * sizeof(TileAnim));
+    if (!boxes.empty()) std::memcpy(boxes.data(), view.boxes, boxes.size() * sizeof(TreasureBox));
+    MapFileParts parts;
+    parts.header = view.header;
+    parts.width = view.width;
+    parts.height = view.height;
+    parts.cells = grid.get();
+    parts.attributes = attributes.get();
+    parts.tileAnims = anims.data();
+    parts.tileAnimCount = int(anims.size());
+    parts.boxes = boxes.data();
+    parts.boxCount = int(boxes.size());
+    const std::vector<uint8_t> edited = EncodeMapFile(parts);
+    return WriteWholeFile(path.c_str(), edited.data(), edited.size());
 }
 
 // Where the game stands, from the probe's logs.
@@ -635,4 +673,62 @@ TEST_F(DemoPlay, WithFullScreenSetOnADisplayWithoutTheModeTheTitleShowsInTheWind
     EXPECT_EQ(lines[0].rfind("Fullscreen Initial Error: ", 0), 0u) << lines[0];
     ASSERT_TRUE(Click(title, 440 + 54, 410 + 17));
     EXPECT_TRUE(GameEnded()) << "the title's quit";
+}
+
+// The editor's way into an ordinary game: the stage unpacked, a block of grass cells painted with
+// the rock tile and the map saved, the stage folder packed into s1map.bin; a new game outside
+// Debug mode unpacks that archive (over the unpacked map, put back as it was) and draws the rock.
+TEST_F(DemoPlay, AnEditedStagePackedIntoItsArchiveIsWhatANewGamePlays) {
+    shots_.clear();  // not one of the demo's steps
+    char previous[MAX_PATH] = {0};
+    GetCurrentDirectoryA(sizeof previous, previous);
+    ASSERT_TRUE(SetCurrentDirectoryA(data_.c_str()));
+    const std::string archive = "s1map.bin", kept = "s1map.bin.unedited", map = "s1map\\S1-M01.map";
+    ASSERT_TRUE(CopyFileA(archive.c_str(), kept.c_str(), FALSE));
+    // The data folder as it was: the demo's archive, no stage files unpacked.
+    struct Restore {
+        std::string archive, kept, previous;
+        ~Restore() {
+            CopyFileA(kept.c_str(), archive.c_str(), FALSE);
+            DeleteFileA(kept.c_str());
+            if (UnzipArchive("l", archive.c_str()) == 0) DeleteExtractedFiles();
+            SetCurrentDirectoryA(previous.c_str());
+        }
+    } restore{archive, kept, previous};
+
+    ASSERT_EQ(UnzipArchive("x", archive.c_str()), 0);
+    const std::vector<uint8_t> unedited = ReadTestFile(map);
+    constexpr RECT kPainted{20, 20, 24, 23}, kBeside{24, 20, 28, 23};
+    constexpr int kRockTile = 4;
+    ASSERT_TRUE(PaintMapCells(map, kPainted, kRockTile));
+    std::vector<uint8_t> packed;
+    std::string problem;
+    ASSERT_TRUE(PackStageFolder(".", "s1map", nullptr, packed, problem)) << problem;
+    ASSERT_TRUE(WriteWholeFile(archive.c_str(), packed.data(), packed.size()));
+    WriteTestFile(map, unedited);
+
+    HWND main = StartGame();
+    ASSERT_NE(main, nullptr);
+    HWND title = WaitForShown(main, "GrGAMEENDWindow");
+    ASSERT_NE(title, nullptr) << Logs();
+    ASSERT_NE(ClickFor(main, title, 440 + 54, 310 + 17, "GraphicMessage"), nullptr) << Logs();
+    ASSERT_TRUE(KeysUntilWalking(main)) << Logs();
+    const WorldLine at = World();
+    const std::vector<uint32_t> shot = Shot(main, "edited-stage");
+    // The share of rock pixels over a block of cells on screen.
+    auto rockShare = [&](RECT cells) {
+        size_t rock = 0, all = 0;
+        for (int y = (cells.top - at.viewY) * 16; y < (cells.bottom - at.viewY) * 16; ++y)
+            for (int x = (cells.left - at.viewX) * 16; x < (cells.right - at.viewX) * 16; ++x) {
+                if (x < 0 || y < 0 || x >= 640 || y >= 480) continue;
+                ++all;
+                rock += IsHue(shot[size_t(y) * 640 + size_t(x)], Hue::kRock);
+            }
+        return all ? double(rock) / double(all) : 0.0;
+    };
+    EXPECT_GT(rockShare(kPainted), 0.9) << "the painted cells, view at " << at.viewX << "," << at.viewY;
+    EXPECT_LT(rockShare(kBeside), 0.1) << "the grass beside them";
+    EXPECT_TRUE(ReadTestFile(map) != unedited) << "the new game unpacked the packed map over the unpacked one";
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(GameEnded());
 }

@@ -1,0 +1,82 @@
+// Stage folder to stage archive, with the limits the game's archive reader applies.
+#include "tools/formats/stage_pack.h"
+
+#include <algorithm>
+
+#include "base/file_io.h"
+#include "base/file_system.h"
+#include "media/stage_archive.h"
+#include "tools/formats/zip_writer.h"
+
+namespace {
+struct PackedFile {
+    std::string path;   // on disk, from the data folder
+    std::string entry;  // in the archive
+};
+
+bool EndsWith(const std::string& s, const char* tail) {
+    const std::string t = tail;
+    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+// Collects the files under folder (entry names under prefix), folders in name order.
+bool Collect(const std::string& folder, const std::string& prefix, const ArchiveNameOf& nameOf,
+             std::vector<PackedFile>& files, std::string& problem) {
+    std::vector<FolderEntry> names;
+    if (!ListFolder(folder.c_str(), names)) {
+        problem = "cannot read the folder " + folder;
+        return false;
+    }
+    std::sort(names.begin(), names.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    for (const FolderEntry& e : names) {
+        const std::string path = folder + "/" + e.name;
+        std::string stored = e.name;
+        if (nameOf && !nameOf(e.name, stored)) {
+            problem = path + ": the name has no Big5 form";
+            return false;
+        }
+        if (e.isFolder) {
+            if (!Collect(path, prefix + stored + "/", nameOf, files, problem)) return false;
+        } else if (!EndsWith(e.name, ".tmp")) {
+            files.push_back(PackedFile{path, prefix + stored});
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool PackStageFolder(const std::string& dataFolder, const std::string& stage, const ArchiveNameOf& nameOf,
+                     std::vector<uint8_t>& archive, std::string& problem) {
+    archive.clear();
+    std::vector<PackedFile> files;
+    if (!Collect(dataFolder + "/" + stage, stage + "/", nameOf, files, problem)) return false;
+    if (files.empty()) {
+        problem = "no files under " + dataFolder + "/" + stage;
+        return false;
+    }
+    if (files.size() > size_t(kExtractedNameCapacity)) {
+        problem = std::to_string(files.size()) + " files: the game lists at most " + std::to_string(kExtractedNameCapacity);
+        return false;
+    }
+    ZipWriter zip;
+    uint64_t total = 0;
+    for (const PackedFile& f : files) {
+        if (!IsWritableArchiveName(f.entry.c_str())) {
+            problem = f.path + ": the game would not extract a file of that name (" + f.entry + ")";
+            return false;
+        }
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(f.path.c_str(), bytes, size_t(kMaxEntryBytes))) {
+            problem = "cannot read " + f.path + " (or it is larger than the game extracts)";
+            return false;
+        }
+        total += bytes.size();
+        if (total > kMaxArchiveBytes) {
+            problem = "the files are larger in all than the game extracts";
+            return false;
+        }
+        zip.add(f.entry, bytes);
+    }
+    archive = zip.finish();
+    return true;
+}

@@ -1,0 +1,20 @@
+// Packs a data folder's stage folder (the files its stage archive unpacks to, with the editor's
+// changes) into a stage archive, within what the game's stage-archive unit extracts.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Turns a name as the folder lists it into the name stored in the archive (the game's Big5);
+// false when it has none.
+using ArchiveNameOf = std::function<bool(const std::string& listed, std::string& stored)>;
+
+// Reads every file under dataFolder/stage and fills archive with a ZIP archive of them (deflated),
+// each entry named "<stage>/<path inside it>" with "/" between folders, in name order. Temporary
+// files of interrupted writes ("*.tmp") are left out. nameOf converts each name (null: stored as
+// listed). On failure returns false with the reason in problem and archive emptied: the folder or
+// a file cannot be read, a name would not be extracted (an unsafe or too long name, or none in
+// Big5), a file or the whole passes the game's size limits, or more files than the game lists.
+[[nodiscard]] bool PackStageFolder(const std::string& dataFolder, const std::string& stage, const ArchiveNameOf& nameOf,
+                                   std::vector<uint8_t>& archive, std::string& problem);
