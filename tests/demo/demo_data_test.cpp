@@ -21,11 +21,14 @@
 #include "media/stage_archive.h"
 #include "media/vd_format.h"
 #include "media/video.h"
+#include "media/video_display.h"
 #include "tests/support/script_recording_host.h"
+#include "tests/world/world_render_fixture.h"
 #include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/script_files.h"
 #include "world/script_interpreter.h"
+#include "world/tile_set.h"
 
 namespace {
 class DemoData : public ::testing::Test {
@@ -86,6 +89,70 @@ std::string DataPath(const char* game) {
     return "demo-data/" + utf8;
 }
 
+// The first stage's map drawn as the game draws it on a display of the given pixel layout (1
+// RGB565), its tile banks from the stage archive named, the hero walking it with the demo's
+// sheet; run inside DemoFolder.
+class DrawnFirstMap {
+public:
+    DrawnFirstMap(int rgb565, const char* archive) {
+        EnsureDisplaySettings();
+        layoutBefore_ = g_rgb565;
+        ApplyDisplayLayout(rgb565);
+        image_.Create(kRenderWidth, kRenderHeight);
+        world_->BindRenderImage(&image_);
+        if (UnzipArchive("x", archive) != 0) return;
+        for (int k = 0; k < kTileBankCount; ++k) {
+            const std::string path = "s1map/tile/TILE" + std::to_string(k + 1) + ".cel";
+            if (!g_cellSets[k].Load(path.c_str())) return;
+            g_tileBanks[k] = g_cellSets[k].Pixels();
+        }
+        // The sheet under a plain name: the table's Big5 name is not the UTF-8 one on disk.
+        const std::vector<uint8_t> sheet = Read(u8"人物/昊元.vd");
+        if (sheet.empty() || !WriteWholeFile("hero.vd", sheet.data(), sheet.size())) return;
+        world_->SetPartyName(0, "hero", "hero.vd");
+        world_->ResetActors(0);
+        ready_ = world_->LoadMap("s1map/S1-M01.map");
+    }
+    ~DrawnFirstMap() {
+        ClearTileBanks();
+        ApplyDisplayLayout(layoutBefore_);
+    }
+    bool ready() const { return ready_; }
+    MapWorld& world() { return *world_; }
+
+    // The walking view with the hero on cell (x, y), and where that cell lies in it.
+    struct View {
+        std::vector<uint16_t> shown, hidden;  // with and without the hero
+        int cellLeft = 0, cellTop = 0;
+    };
+    View DrawHeroOn(int x, int y) {
+        View v;
+        world_->PlacePlayer(0, x, y, 0);
+        world_->FullRedraw(-1);
+        world_->GetPlayerScreenPos(v.cellLeft, v.cellTop);
+        v.shown = Draw();
+        world_->HidePlayer();
+        v.hidden = Draw();
+        world_->ShowPlayer();
+        return v;
+    }
+
+private:
+    std::vector<uint16_t> Draw() {
+        MemorySurface surface;
+        world_->RenderView(&surface, 0);
+        std::vector<uint16_t> pixels(640 * 480);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) pixels[size_t(y) * 640 + x] = surface.at(x, y);
+        return pixels;
+    }
+    FixedPointer pointer_{0, 0};
+    std::unique_ptr<MapWorld> world_ = std::make_unique<MapWorld>();
+    VIDEO image_;
+    int layoutBefore_ = 1;
+    bool ready_ = false;
+};
+
 bool Has(const std::vector<std::string>& calls, const std::string& prefix) {
     for (const std::string& c : calls)
         if (c.rfind(prefix, 0) == 0) return true;
@@ -128,11 +195,16 @@ TEST_F(DemoData, TheFirstStageMapHoldsItsEntryBoxAndEventCell) {
     EXPECT_NE(world.AttributeAt(8, 7) & 0x8000u, 0u) << "the path is passable";
 }
 
-// A walker's figure reaches 64 pixels up from its point: on every cell the player can stand on,
-// the view that follows it shows the whole figure.
+// The world draws a walker's frame with its top left corner on its cell's left edge, 64 rows
+// above the cell: on every cell the player can stand on, the view that follows it shows the
+// hero's whole frame.
 TEST_F(DemoData, ThePlayersFigureIsOnScreenOnEveryWalkableCell) {
     DemoFolder folder;
     ASSERT_TRUE(folder.entered);
+    VIDEO sheet;
+    ASSERT_TRUE(sheet.LoadFile(u8"人物/昊元.vd"));
+    const int frameWidth = sheet.GetCellWidth(), frameHeight = sheet.GetCellHeight();
+    ASSERT_GT(frameWidth * frameHeight, 0);
     MapWorld world;
     ASSERT_NO_FATAL_FAILURE(LoadFirstMap(world));
     int walkable = 0;
@@ -141,14 +213,49 @@ TEST_F(DemoData, ThePlayersFigureIsOnScreenOnEveryWalkableCell) {
             if (!world.IsPassable(x, y)) continue;
             ++walkable;
             world.PlacePlayer(0, x, y, 0);
-            int vx, vy, ox, oy;
-            world.GetViewOrigin(vx, vy);
-            world.GetViewSourceOffset(ox, oy);
-            const int left = x * 16 - 16 - vx * 16 + 16 - ox, top = y * 16 - 64 - vy * 16 + 16 - oy;
-            EXPECT_TRUE(left >= 0 && left + 32 <= 640 && top >= 0 && top + 64 <= 480)
-                << "cell " << x << "," << y << ": figure at " << left << "," << top;
+            int left, top;
+            world.GetPlayerScreenPos(left, top);
+            top -= 64;
+            EXPECT_TRUE(left >= 0 && left + frameWidth <= 640 && top >= 0 && top + frameHeight <= 480)
+                << "cell " << x << "," << y << ": frame at " << left << "," << top;
         }
     EXPECT_GT(walkable, 500);
+}
+
+// The hero stands on the cell he walks on, wherever the view puts it: his figure (the pixels his
+// frame changes) lies within the cell's 16 columns, its lowest row in the cell's lower half.
+TEST_F(DemoData, TheHeroIsDrawnOnTheCellHeStandsOn) {
+    DemoFolder folder;
+    ASSERT_TRUE(folder.entered);
+    DrawnFirstMap map(1, "s1map.bin");
+    ASSERT_TRUE(map.ready());
+    const struct {
+        int x, y;
+    } cells[] = {{7, 7}, {16, 26}, {38, 8}, {38, 28}, {1, 28}, {20, 4}};  // the last column, the bottom row
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(testing::Message() << "cell " << cell.x << "," << cell.y);
+        const DrawnFirstMap::View v = map.DrawHeroOn(cell.x, cell.y);
+        int left = 640, top = 480, right = -1, bottom = -1;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (v.shown[size_t(y) * 640 + x] != v.hidden[size_t(y) * 640 + x]) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "the hero is drawn";
+        // The cell's place in the view: its tile is drawn there.
+        const uint16_t* tile = g_tileBanks[0] + size_t(map.world().CellAt(cell.x, cell.y).baseTile) * kCellPixelCount;
+        int same = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) same += v.hidden[size_t(v.cellTop + y) * 640 + v.cellLeft + x] == tile[y * 16 + x];
+        EXPECT_EQ(same, 256) << "the cell's tile at " << v.cellLeft << "," << v.cellTop;
+        EXPECT_GE(left, v.cellLeft);
+        EXPECT_LT(right, v.cellLeft + 16);
+        EXPECT_GE(bottom, v.cellTop + 8) << "his feet are in the cell";
+        EXPECT_LT(bottom, v.cellTop + 16);
+        EXPECT_GE(bottom - top, 32) << "a figure, not a speck";
+        EXPECT_GE(right - left, 10);
+    }
 }
 
 TEST_F(DemoData, Script241GreetsThePlayerAndTheEventCellStartsABattle) {

@@ -136,17 +136,18 @@ Canvas WalkerSheet(int w, int h, int columns, int rows) {
     const int cw = w / columns, ch = h / rows;
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < columns; ++col) {
-            const int x0 = col * cw, y0 = row * ch, step = (col == 1 ? 0 : col == 0 ? -2 : 2);
-            c.rect(x0 + cw / 2 - 6, y0 + ch - 18, x0 + cw / 2 - 2, y0 + ch - 2 + step, Rgb(60, 40, 30));   // legs
-            c.rect(x0 + cw / 2 + 2, y0 + ch - 18, x0 + cw / 2 + 6, y0 + ch - 2 - step, Rgb(60, 40, 30));
-            c.rect(x0 + cw / 2 - 8, y0 + ch - 34, x0 + cw / 2 + 8, y0 + ch - 16, Rgb(200, 40, 40));      // robe
-            c.disc(x0 + cw / 2, y0 + ch - 40, 7, Rgb(240, 200, 160));                                   // head
-            const int eyeX = row == 1 ? 3 : row == 3 ? -3 : 0;                                          // facing
+            const int x = col * cw + kWalkerFigureX, feet = row * ch + kWalkerFeetY;
+            const int step = col == 1 ? 0 : col == 0 ? -2 : 2;
+            c.rect(x - 6, feet - 16, x - 2, feet + step, Rgb(60, 40, 30));  // legs
+            c.rect(x + 2, feet - 16, x + 6, feet - step, Rgb(60, 40, 30));
+            c.rect(x - 8, feet - 32, x + 8, feet - 14, Rgb(200, 40, 40));   // robe
+            c.disc(x, feet - 38, 7, Rgb(240, 200, 160));                    // head
+            const int eyeX = row == 1 ? 3 : row == 3 ? -3 : 0;              // facing
             if (row != 2) {
-                c.put(x0 + cw / 2 - 3 + eyeX, y0 + ch - 41, Rgb(10, 10, 10));
-                c.put(x0 + cw / 2 + 3 + eyeX, y0 + ch - 41, Rgb(10, 10, 10));
+                c.put(x - 3 + eyeX, feet - 39, Rgb(10, 10, 10));
+                c.put(x + 3 + eyeX, feet - 39, Rgb(10, 10, 10));
             }
-            c.put(x0, y0, kKey);
+            c.put(col * cw, row * ch, kKey);
         }
     return c;
 }
