@@ -258,6 +258,44 @@ TEST_F(DemoData, TheHeroIsDrawnOnTheCellHeStandsOn) {
     }
 }
 
+// The map looks the same on both display layouts, each drawn from the stage archive shipped for
+// it: every pixel of the view, tiles, trees, box and hero, within the rounding of RGB555's
+// five-bit green, and the tree overlays' transparent pixels still show the grass beneath.
+TEST_F(DemoData, TheMapShowsTheSameColoursOnBothPixelLayouts) {
+    DemoFolder folder;
+    ASSERT_TRUE(folder.entered);
+    struct Rgb8 {
+        int r, g, b;
+    };
+    const struct {
+        int rgb565;
+        const char* archive;
+        Rgb8 (*decode)(uint16_t);
+    } layouts[] = {
+        {1, "s1map-RGB565.bin", [](uint16_t p) { return Rgb8{(p >> 11) << 3, ((p >> 5) & 63) << 2, (p & 31) << 3}; }},
+        {0, "s1map-RGB555.bin", [](uint16_t p) { return Rgb8{((p >> 10) & 31) << 3, ((p >> 5) & 31) << 3, (p & 31) << 3}; }},
+    };
+    std::vector<Rgb8> seen[2];
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(layouts[n].archive);
+        DrawnFirstMap map(layouts[n].rgb565, layouts[n].archive);
+        ASSERT_TRUE(map.ready());
+        for (uint16_t p : map.DrawHeroOn(20, 6).shown) seen[n].push_back(layouts[n].decode(p));
+    }
+    size_t grass = 0, apart = 0;
+    for (size_t i = 0; i < seen[0].size(); ++i) {
+        const Rgb8 a = seen[0][i], b = seen[1][i];
+        grass += a.g > a.r + 40 && a.g > a.b + 40;
+        if (std::abs(a.r - b.r) > 8 || std::abs(a.g - b.g) > 8 || std::abs(a.b - b.b) > 8) {
+            if (apart++ < 5)
+                ADD_FAILURE() << "pixel " << i % 640 << "," << i / 640 << ": (" << a.r << "," << a.g << "," << a.b
+                              << ") on RGB565, (" << b.r << "," << b.g << "," << b.b << ") on RGB555";
+        }
+    }
+    EXPECT_EQ(apart, 0u);
+    EXPECT_GT(grass, seen[0].size() / 2) << "the map's grass";
+}
+
 TEST_F(DemoData, Script241GreetsThePlayerAndTheEventCellStartsABattle) {
     ASSERT_EQ(chdir("demo-data"), 0);
     struct Back {
