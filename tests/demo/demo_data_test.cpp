@@ -158,7 +158,61 @@ bool Has(const std::vector<std::string>& calls, const std::string& prefix) {
         if (c.rfind(prefix, 0) == 0) return true;
     return false;
 }
+
+// The labels' light ink, on the display layout the pictures were loaded for.
+bool IsLabelInk(uint16_t p) {
+    const int r = g_rgb565 ? (p >> 11) << 3 : ((p >> 10) & 31) << 3;
+    const int g = g_rgb565 ? ((p >> 5) & 63) << 2 : ((p >> 5) & 31) << 3;
+    return r >= 240 && g >= 216 && (p & 31) << 3 >= 152;
+}
+
+int InkIn(const VIDEO& picture, int left, int top, int right, int bottom) {
+    int ink = 0;
+    for (int y = std::max(top, 0); y < bottom && y < picture.GetHeight(); ++y)
+        for (int x = std::max(left, 0); x < right && x < picture.GetWidth(); ++x)
+            ink += IsLabelInk(picture.GetBuffer()[size_t(y) * picture.GetWidth() + x]);
+    return ink;
+}
 }  // namespace
+
+// The item screen's backgrounds name each value the screen writes, just left of it and never
+// under it; the save window's and the item screen's buttons carry their names in every frame,
+// beside the mark where there is one.
+TEST_F(DemoData, TheItemAndSaveScreensNameWhatTheyShow) {
+    // Where the item screen writes a value (8 x 16 digits), the blank its "%4d" padding leaves
+    // before the digits, and the width of the longest one.
+    const struct {
+        int x, y, blank, width;
+    } values[] = {
+        {90, 24, 0, 40},  {202, 24, 0, 56}, {230, 50, 0, 32},  {76, 196, 0, 32}, {76, 224, 0, 32},
+        {40, 252, 8, 72}, {182, 252, 8, 72}, {54, 286, 0, 32}, {184, 286, 0, 32},
+    };
+    for (const char* background : {u8"介面\\thingak.vd", u8"介面\\thingbk.vd"}) {
+        VIDEO picture;
+        ASSERT_TRUE(picture.LoadFile(DataPath(background).c_str())) << background;
+        for (const auto& v : values) {
+            SCOPED_TRACE(testing::Message() << background << " at " << v.x << "," << v.y);
+            EXPECT_GT(InkIn(picture, v.x - 40, v.y, v.x + v.blank, v.y + 16), 30) << "a name left of the value";
+            EXPECT_EQ(InkIn(picture, v.x + v.blank, v.y, v.x + v.width, v.y + 16), 0) << "nothing under the value";
+        }
+    }
+    const struct {
+        const char* path;
+        int frames, width, height, labelLeft;  // the label lies right of the mark's square
+    } buttons[] = {
+        {u8"介面\\save-bt-save.vd", 3, 66, 33, 33}, {u8"介面\\save-bt-load.vd", 3, 66, 33, 33},
+        {u8"介面\\save-bt-exit.vd", 3, 66, 33, 33}, {u8"介面\\thing-1.vd", 3, 51, 23, 0},
+        {u8"介面\\thing-2.vd", 3, 48, 21, 0},       {u8"介面\\thing-3.vd", 3, 48, 20, 0},
+    };
+    for (const auto& b : buttons) {
+        VIDEO picture;
+        ASSERT_TRUE(picture.LoadFile(DataPath(b.path).c_str())) << b.path;
+        ASSERT_EQ(picture.GetWidth(), b.frames * b.width) << b.path;
+        for (int f = 0; f < b.frames; ++f)
+            EXPECT_GT(InkIn(picture, f * b.width + b.labelLeft, 0, (f + 1) * b.width, b.height), 30)
+                << b.path << " frame " << f;
+    }
+}
 
 TEST_F(DemoData, EveryPictureIsAWholeVdFile) {
     int pictures = 0;
