@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "media/video_pixels.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_windows.h"
 #include "world/game_state.h"
@@ -160,16 +161,18 @@ protected:
         if (!shots_.empty()) CreateDirectoryA(shots_.c_str(), nullptr);
         DeleteFileA((data_ + "\\save\\data1.sav").c_str());
         DeleteFileA((data_ + "\\save\\data1.vd").c_str());
-        // The display settings the setup programs leave: the tile banks are stored as RGB565.
+        // The display settings the setup programs leave, the layout of the data's s1map.bin.
         WriteVelmoraSetting("vga", "RGB565");
         WriteVelmoraSetting("Fullscreen", "0");
         DeleteVelmoraSetting("Debug");
     }
     void TearDown() override {
+        EndGame();
+        // The stage archive the start-up puts in place for the layout velmconf leaves here.
+        CopyFileA((data_ + "\\s1map-RGB565.bin").c_str(), (data_ + "\\s1map.bin").c_str(), FALSE);
         DeleteVelmoraSetting("vga");
         DeleteVelmoraSetting("Fullscreen");
         DeleteVelmoraSetting("Debug");
-        EndGame();
     }
 
     // Starts the game in the data folder, with its logs emptied, and returns its main window.
@@ -354,7 +357,7 @@ protected:
     }
 
     // A picture the probe writes on request ("composition" the composition image, "frame" the
-    // back buffer the game presents): its pixels, RGB565, or none.
+    // back buffer the game presents) in the layout the test set: its pixels as RGB565, or none.
     std::vector<uint16_t> ProbePicture(const char* name) {
         const std::string raw = data_ + "\\" + name + ".raw", request = data_ + "\\" + name + ".req";
         DeleteFileA(raw.c_str());
@@ -364,18 +367,21 @@ protected:
         int32_t fields[3] = {};
         if (bytes.size() < sizeof fields) return {};
         std::memcpy(fields, bytes.data(), sizeof fields);
-        if (fields[0] != 640 || fields[1] != 480 || fields[2] != 1 || bytes.size() != sizeof fields + 640 * 480 * 2)
+        if (fields[0] != 640 || fields[1] != 480 || fields[2] != (rgb555_ ? 0 : 1) ||
+            bytes.size() != sizeof fields + 640 * 480 * 2)
             return {};
         std::vector<uint16_t> pixels(640 * 480);
         std::memcpy(pixels.data(), bytes.data() + sizeof fields, pixels.size() * 2);
+        if (rgb555_)
+            for (uint16_t& p : pixels) p = Rgb555To565(p);
         return pixels;
     }
 
     // A screenshot after a step, kept in the shots folder as "NN-step.bmp", compared with what the
     // game composed: the presented frame pixel for pixel, and where the composition image holds a
     // colour (0 is transparent, pure green a shadow) the window must show that colour (read back
-    // from the 16-bit display, so compared at 5-6-5 bits); a few pixels may have changed between
-    // the looks (text still typing, a walker's step).
+    // from the 16-bit display, so compared at 5-6-5 bits, or 5-5-5 for a game drawing RGB555); a
+    // few pixels may have changed between the looks (text still typing, a walker's step).
     std::vector<uint32_t> Shot(HWND main, const char* step) {
         Sleep(400);  // a few frames to present what the step drew
         std::vector<uint32_t> pixels;
@@ -385,17 +391,18 @@ protected:
         const std::vector<uint16_t> frame = ProbePicture("frame"), composition = ProbePicture("composition");
         EXPECT_EQ(frame.size(), pixels.size()) << name << ": no presented frame";
         EXPECT_EQ(composition.size(), pixels.size()) << name << ": no composition image";
+        const uint16_t bits = rgb555_ ? 0xFFDF : 0xFFFF;
         auto seen = [&](size_t i) {
             const uint32_t p = pixels[i];
-            return uint16_t(((p >> 19) & 0x1F) << 11 | ((p >> 10) & 0x3F) << 5 | ((p >> 3) & 0x1F));
+            return uint16_t((((p >> 19) & 0x1F) << 11 | ((p >> 10) & 0x3F) << 5 | ((p >> 3) & 0x1F)) & bits);
         };
         size_t frameSame = 0, shown = 0, same = 0;
-        for (size_t i = 0; i < frame.size() && i < pixels.size(); ++i) frameSame += seen(i) == frame[i];
+        for (size_t i = 0; i < frame.size() && i < pixels.size(); ++i) frameSame += seen(i) == (frame[i] & bits);
         for (size_t i = 0; i < composition.size() && i < pixels.size(); ++i) {
             const uint16_t c = composition[i];
             if (c == 0 || c == 0x07E0) continue;
             ++shown;
-            same += seen(i) == c;
+            same += seen(i) == (c & bits);
         }
         EXPECT_GE(double(frameSame), 0.9 * double(pixels.size())) << name << ": " << frameSame << " of the frame";
         if (shown > 0) {
@@ -428,6 +435,7 @@ protected:
     }
 
     std::string data_, shots_;
+    bool rgb555_ = false;  // the game draws RGB555 (the vga setting the test stored)
     PROCESS_INFORMATION process_{};
     bool started_ = false;
     int shotCount_ = 0;
@@ -635,4 +643,25 @@ TEST_F(DemoPlay, WithFullScreenSetOnADisplayWithoutTheModeTheTitleShowsInTheWind
     EXPECT_EQ(lines[0].rfind("Fullscreen Initial Error: ", 0), 0u) << lines[0];
     ASSERT_TRUE(Click(title, 440 + 54, 410 + 17));
     EXPECT_TRUE(GameEnded()) << "the title's quit";
+}
+
+// On a display set to RGB555 the game draws the stage archive shipped for that layout (the one
+// scripts/play-demo.sh puts in place): the map shows its grass and path in their colours, and
+// every step's frame reaches the window.
+TEST_F(DemoPlay, OnAnRgb555DisplayTheMapKeepsItsColours) {
+    WriteVelmoraSetting("vga", "RGB555");
+    rgb555_ = true;
+    ASSERT_TRUE(CopyFileA((data_ + "\\s1map-RGB555.bin").c_str(), (data_ + "\\s1map.bin").c_str(), FALSE));
+    HWND main = StartGame();
+    ASSERT_NE(main, nullptr);
+    HWND title = WaitForShown(main, "GrGAMEENDWindow");
+    ASSERT_NE(title, nullptr) << Logs();
+    ASSERT_NE(ClickFor(main, title, 440 + 54, 310 + 17, "GraphicMessage"), nullptr) << Logs();
+    ASSERT_TRUE(KeysUntilWalking(main)) << Logs();
+    const std::vector<uint32_t> walking = Shot(main, "walking-rgb555");
+    EXPECT_GT(Share(walking, Hue::kGrass), 0.5) << "the map's grass";
+    EXPECT_GT(Share(walking, Hue::kPath), 0.01) << "the path";
+    EXPECT_NE(Centre(walking, Hue::kRobe).x, -1) << "the player";
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(GameEnded());
 }
