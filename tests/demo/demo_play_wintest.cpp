@@ -542,11 +542,23 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
     EXPECT_EQ(won.x, kEventCell.x);
     EXPECT_EQ(won.y, kEventCell.y);
 
-    // Escape opens the menu; its save button the save window, where slot 1 is chosen and saved.
+    // Escape opens the menu; its item button the item screen (its values named beside them),
+    // whose close button leads back to the walk.
     Key(main, VK_ESCAPE);
     HWND menu = WaitForShown(main, "GrWindow");
     ASSERT_NE(menu, nullptr) << Logs();
     Shot(main, "menu");
+    HWND items = ClickFor(main, menu, 14 + 50, 96 + 17, "GrThingWindow");
+    ASSERT_NE(items, nullptr) << Logs();
+    Shot(main, "items");
+    ASSERT_TRUE(Click(items, 304 + 25, 450 + 11));
+    ASSERT_TRUE(WaitForState(GS_WALK)) << Logs();
+
+    // Escape opens the menu again; its save button the save window, where slot 1 is chosen and
+    // saved.
+    Key(main, VK_ESCAPE);
+    menu = WaitForShown(main, "GrWindow");
+    ASSERT_NE(menu, nullptr) << Logs();
     HWND saveWindow = ClickFor(main, menu, 14 + 50, 55 + 17, "GrSaveWindow");
     ASSERT_NE(saveWindow, nullptr) << Logs();
     ClickAt(saveWindow, 60, 8 + 24 + 12);
