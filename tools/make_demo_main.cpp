@@ -160,7 +160,8 @@ void MakePicture(const std::string& line) {
     else if (style == "button3k" && a >= 0 && a < kMarkCount) file = plain(ButtonStrip(w, h, 3, a, true, label));
     else if (style == "button3" && a >= kMarkRoad && a <= kMarkGate) file = plain(TitleButtonStrip(w, h, a, label));
     else if (style == "mark" && a > 0 && a < kMarkCount) file = plain(MarkPicture(w, h, a));
-    else if (style == "walker" && a > 0 && b > 0 && w / a >= 2 * kWalkerFigureX && h / b >= kWalkerFeetY + 4) file = SheetVdFile(a, b, w / a, h / b, WalkerSheet(w, h, a, b).px);
+    else if (style == "walker" && a > 0 && b > 0 && w / a >= 2 * kWalkerFigureX && h / b >= kWalkerFeetY + 4)
+        file = SheetVdFile(a, b, w / a, h / b, WalkerSheet(w, h, a, b).px);
     else if (style == "chest") file = SheetVdFile(2, 1, w / 2, h, Chest(w, h).px);
     else if (style == "digits" && w == 12 * h) file = plain(DigitStrip(h));
     else if (style == "gauge") file = plain(GaugeStrip(w, h));

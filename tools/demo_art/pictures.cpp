@@ -2,8 +2,8 @@
 #include "tools/demo_art/pictures.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 
 #include "gameplay/inventory.h"
 #include "gameplay/thing_screen.h"
@@ -333,7 +333,7 @@ Canvas ThingBackground(int w, int h, int leader) {
     // "%4d" ones padded with spaces): money, attack and defence beside the name, agility and
     // hit chance in the figure, magic and strength over their gauges, power and level below.
     const NameAt names[] = {
-        {u8"金錢", 70, 32},  {u8"攻擊", 184, 32}, {u8"防禦", 212, 58}, {u8"敏捷", 58, 204}, {u8"命中", 58, 232},
+        {u8"金錢", 70, 32},  {u8"攻擊", 184, 32},  {u8"防禦", 212, 58}, {u8"敏捷", 58, 204}, {u8"命中", 58, 232},
         {u8"法力", 28, 260}, {u8"體力", 166, 260}, {u8"力量", 34, 294}, {u8"等級", 166, 294},
     };
     return DrawNames(c, names) ? c : Canvas(0, 0);
