@@ -629,8 +629,9 @@ TEST_F(DemoPlay, InDebugModeAMissingStageIsToldAndTheTitleAnswers) {
         for (int i = 0; i < 40 && !(box = FindProcessWindow(process_.dwProcessId, "#32770")); ++i) Sleep(50);
     }
     ASSERT_NE(box, nullptr) << Logs();
+    // The box may be found before its text is in it (a loaded machine): read until it is.
     char text[256] = {0};
-    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    WaitFor([&] { return GetDlgItemTextA(box, 0xFFFF, text, sizeof text) > 0; });
     EXPECT_NE(std::string(text).find("除錯模式不會解開 .\\s1map.bin"), std::string::npos) << text;
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     ASSERT_NE(WaitForShown(main, "GrGAMEENDWindow"), nullptr) << Logs();
