@@ -1,6 +1,7 @@
 // make_demo: builds the demo game's data folder from its readable sources (UTF-8 texts under
 // demo/): "velm.ini", the six tables, the pictures and battle animations (tools/demo_art), the
-// first stage's tile banks, map and scripts in the stage archive "s1map.bin". Fonts
+// first stage's tile banks, map and scripts in the stage archive "s1map.bin" (and one archive per
+// display pixel layout, "s1map-RGB565.bin" and "s1map-RGB555.bin"). Fonts
 // (render_fonts) and sound (sox, lame) are made apart.
 //   make_demo <demo source folder> <data folder> [label font file]
 // The buttons' and screens' labels are drawn with the label font (the system's CJK font).
@@ -159,7 +160,8 @@ void MakePicture(const std::string& line) {
     else if (style == "button3k" && a >= 0 && a < kMarkCount) file = plain(ButtonStrip(w, h, 3, a, true, label));
     else if (style == "button3" && a >= kMarkRoad && a <= kMarkGate) file = plain(TitleButtonStrip(w, h, a, label));
     else if (style == "mark" && a > 0 && a < kMarkCount) file = plain(MarkPicture(w, h, a));
-    else if (style == "walker" && a > 0 && b > 0) file = SheetVdFile(a, b, w / a, h / b, WalkerSheet(w, h, a, b).px);
+    else if (style == "walker" && a > 0 && b > 0 && w / a >= 2 * kWalkerFigureX && h / b >= kWalkerFeetY + 4)
+        file = SheetVdFile(a, b, w / a, h / b, WalkerSheet(w, h, a, b).px);
     else if (style == "chest") file = SheetVdFile(2, 1, w / 2, h, Chest(w, h).px);
     else if (style == "digits" && w == 12 * h) file = plain(DigitStrip(h));
     else if (style == "gauge") file = plain(GaugeStrip(w, h));
@@ -288,22 +290,34 @@ void MakeMap(StageFiles& stage, const std::string& name) {
     stage.add(name + ".npc", EncodeObjectFile(ObjectTables{}));
 }
 
+// The stage archive for each display pixel layout (the game draws tile banks as stored, so the
+// player's start-up puts the one of the chosen layout in place as "s1map.bin"); "s1map.bin" itself
+// is the RGB565 one, the layout the setup programs leave by default.
 void MakeStage() {
-    StageFiles stage;
-    const std::vector<uint8_t> bank = CellSetFile(TileCells());
-    for (const char* tileSet : {"TILE1", "TILE2", "TILE3", "TILE4", "TILE5"}) {
-        stage.add(std::string("tile/") + tileSet + ".cel", bank);
-        stage.add(std::string("tile/") + tileSet + ".tab", EmptyPatternTableFile());
-    }
-    MakeMap(stage, "S1-M01");
-
     ScriptFiles scripts;
     std::string error;
     if (!AssembleScripts(ToBig5(ReadSource("stage1.txt")), scripts, error)) Fail("stage1.txt: " + OnDisk(error));
-    stage.add("cod/var.cod", scripts.variables);
-    stage.add("cod/s1cod.lib", scripts.library);
-    stage.add("cod/stage1.msg", scripts.messages);
-    WriteOut("s1map.bin", stage.archive.finish());
+    const std::vector<uint16_t> cells = TileCells();
+    const struct {
+        const char* layout;
+        std::vector<uint16_t> cells;
+        bool asDefault;
+    } layouts[] = {{"RGB565", cells, true}, {"RGB555", CellsInRgb555(cells), false}};
+    for (const auto& l : layouts) {
+        StageFiles stage;
+        const std::vector<uint8_t> bank = CellSetFile(l.cells);
+        for (const char* tileSet : {"TILE1", "TILE2", "TILE3", "TILE4", "TILE5"}) {
+            stage.add(std::string("tile/") + tileSet + ".cel", bank);
+            stage.add(std::string("tile/") + tileSet + ".tab", EmptyPatternTableFile());
+        }
+        MakeMap(stage, "S1-M01");
+        stage.add("cod/var.cod", scripts.variables);
+        stage.add("cod/s1cod.lib", scripts.library);
+        stage.add("cod/stage1.msg", scripts.messages);
+        const std::vector<uint8_t> archive = stage.archive.finish();
+        WriteOut(std::string("s1map-") + l.layout + ".bin", archive);
+        if (l.asDefault) WriteOut("s1map.bin", archive);
+    }
 }
 }  // namespace
 

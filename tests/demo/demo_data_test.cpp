@@ -21,11 +21,14 @@
 #include "media/stage_archive.h"
 #include "media/vd_format.h"
 #include "media/video.h"
+#include "media/video_display.h"
 #include "tests/support/script_recording_host.h"
+#include "tests/world/world_render_fixture.h"
 #include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/script_files.h"
 #include "world/script_interpreter.h"
+#include "world/tile_set.h"
 
 namespace {
 class DemoData : public ::testing::Test {
@@ -86,12 +89,130 @@ std::string DataPath(const char* game) {
     return "demo-data/" + utf8;
 }
 
+// The first stage's map drawn as the game draws it on a display of the given pixel layout (1
+// RGB565), its tile banks from the stage archive named, the hero walking it with the demo's
+// sheet; run inside DemoFolder.
+class DrawnFirstMap {
+public:
+    DrawnFirstMap(int rgb565, const char* archive) {
+        EnsureDisplaySettings();
+        layoutBefore_ = g_rgb565;
+        ApplyDisplayLayout(rgb565);
+        image_.Create(kRenderWidth, kRenderHeight);
+        world_->BindRenderImage(&image_);
+        if (UnzipArchive("x", archive) != 0) return;
+        for (int k = 0; k < kTileBankCount; ++k) {
+            const std::string path = "s1map/tile/TILE" + std::to_string(k + 1) + ".cel";
+            if (!g_cellSets[k].Load(path.c_str())) return;
+            g_tileBanks[k] = g_cellSets[k].Pixels();
+        }
+        // The sheet under a plain name: the table's Big5 name is not the UTF-8 one on disk.
+        const std::vector<uint8_t> sheet = Read(u8"人物/昊元.vd");
+        if (sheet.empty() || !WriteWholeFile("hero.vd", sheet.data(), sheet.size())) return;
+        world_->SetPartyName(0, "hero", "hero.vd");
+        world_->ResetActors(0);
+        ready_ = world_->LoadMap("s1map/S1-M01.map");
+    }
+    ~DrawnFirstMap() {
+        ClearTileBanks();
+        ApplyDisplayLayout(layoutBefore_);
+    }
+    bool ready() const { return ready_; }
+    MapWorld& world() { return *world_; }
+
+    // The walking view with the hero on cell (x, y), and where that cell lies in it.
+    struct View {
+        std::vector<uint16_t> shown, hidden;  // with and without the hero
+        int cellLeft = 0, cellTop = 0;
+    };
+    View DrawHeroOn(int x, int y) {
+        View v;
+        world_->PlacePlayer(0, x, y, 0);
+        world_->FullRedraw(-1);
+        world_->GetPlayerScreenPos(v.cellLeft, v.cellTop);
+        v.shown = Draw();
+        world_->HidePlayer();
+        v.hidden = Draw();
+        world_->ShowPlayer();
+        return v;
+    }
+
+private:
+    std::vector<uint16_t> Draw() {
+        MemorySurface surface;
+        world_->RenderView(&surface, 0);
+        std::vector<uint16_t> pixels(640 * 480);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) pixels[size_t(y) * 640 + x] = surface.at(x, y);
+        return pixels;
+    }
+    FixedPointer pointer_{0, 0};
+    std::unique_ptr<MapWorld> world_ = std::make_unique<MapWorld>();
+    VIDEO image_;
+    int layoutBefore_ = 1;
+    bool ready_ = false;
+};
+
 bool Has(const std::vector<std::string>& calls, const std::string& prefix) {
     for (const std::string& c : calls)
         if (c.rfind(prefix, 0) == 0) return true;
     return false;
 }
+
+// The labels' light ink, on the display layout the pictures were loaded for.
+bool IsLabelInk(uint16_t p) {
+    const int r = g_rgb565 ? (p >> 11) << 3 : ((p >> 10) & 31) << 3;
+    const int g = g_rgb565 ? ((p >> 5) & 63) << 2 : ((p >> 5) & 31) << 3;
+    return r >= 240 && g >= 216 && (p & 31) << 3 >= 152;
+}
+
+int InkIn(const VIDEO& picture, int left, int top, int right, int bottom) {
+    int ink = 0;
+    for (int y = std::max(top, 0); y < bottom && y < picture.GetHeight(); ++y)
+        for (int x = std::max(left, 0); x < right && x < picture.GetWidth(); ++x)
+            ink += IsLabelInk(picture.GetBuffer()[size_t(y) * picture.GetWidth() + x]);
+    return ink;
+}
 }  // namespace
+
+// The item screen's backgrounds name each value the screen writes, just left of it and never
+// under it; the save window's and the item screen's buttons carry their names in every frame,
+// beside the mark where there is one.
+TEST_F(DemoData, TheItemAndSaveScreensNameWhatTheyShow) {
+    // Where the item screen writes a value (8 x 16 digits), the blank its "%4d" padding leaves
+    // before the digits, and the width of the longest one.
+    const struct {
+        int x, y, blank, width;
+    } values[] = {
+        {90, 24, 0, 40},  {202, 24, 0, 56}, {230, 50, 0, 32},  {76, 196, 0, 32}, {76, 224, 0, 32},
+        {40, 252, 8, 72}, {182, 252, 8, 72}, {54, 286, 0, 32}, {184, 286, 0, 32},
+    };
+    for (const char* background : {u8"介面\\thingak.vd", u8"介面\\thingbk.vd"}) {
+        VIDEO picture;
+        ASSERT_TRUE(picture.LoadFile(DataPath(background).c_str())) << background;
+        for (const auto& v : values) {
+            SCOPED_TRACE(testing::Message() << background << " at " << v.x << "," << v.y);
+            EXPECT_GT(InkIn(picture, v.x - 40, v.y, v.x + v.blank, v.y + 16), 30) << "a name left of the value";
+            EXPECT_EQ(InkIn(picture, v.x + v.blank, v.y, v.x + v.width, v.y + 16), 0) << "nothing under the value";
+        }
+    }
+    const struct {
+        const char* path;
+        int frames, width, height, labelLeft;  // the label lies right of the mark's square
+    } buttons[] = {
+        {u8"介面\\save-bt-save.vd", 3, 66, 33, 33}, {u8"介面\\save-bt-load.vd", 3, 66, 33, 33},
+        {u8"介面\\save-bt-exit.vd", 3, 66, 33, 33}, {u8"介面\\thing-1.vd", 3, 51, 23, 0},
+        {u8"介面\\thing-2.vd", 3, 48, 21, 0},       {u8"介面\\thing-3.vd", 3, 48, 20, 0},
+    };
+    for (const auto& b : buttons) {
+        VIDEO picture;
+        ASSERT_TRUE(picture.LoadFile(DataPath(b.path).c_str())) << b.path;
+        ASSERT_EQ(picture.GetWidth(), b.frames * b.width) << b.path;
+        for (int f = 0; f < b.frames; ++f)
+            EXPECT_GT(InkIn(picture, f * b.width + b.labelLeft, 0, (f + 1) * b.width, b.height), 30)
+                << b.path << " frame " << f;
+    }
+}
 
 TEST_F(DemoData, EveryPictureIsAWholeVdFile) {
     int pictures = 0;
@@ -128,11 +249,16 @@ TEST_F(DemoData, TheFirstStageMapHoldsItsEntryBoxAndEventCell) {
     EXPECT_NE(world.AttributeAt(8, 7) & 0x8000u, 0u) << "the path is passable";
 }
 
-// A walker's figure reaches 64 pixels up from its point: on every cell the player can stand on,
-// the view that follows it shows the whole figure.
+// The world draws a walker's frame with its top left corner on its cell's left edge, 64 rows
+// above the cell: on every cell the player can stand on, the view that follows it shows the
+// hero's whole frame.
 TEST_F(DemoData, ThePlayersFigureIsOnScreenOnEveryWalkableCell) {
     DemoFolder folder;
     ASSERT_TRUE(folder.entered);
+    VIDEO sheet;
+    ASSERT_TRUE(sheet.LoadFile(u8"人物/昊元.vd"));
+    const int frameWidth = sheet.GetCellWidth(), frameHeight = sheet.GetCellHeight();
+    ASSERT_GT(frameWidth * frameHeight, 0);
     MapWorld world;
     ASSERT_NO_FATAL_FAILURE(LoadFirstMap(world));
     int walkable = 0;
@@ -141,14 +267,87 @@ TEST_F(DemoData, ThePlayersFigureIsOnScreenOnEveryWalkableCell) {
             if (!world.IsPassable(x, y)) continue;
             ++walkable;
             world.PlacePlayer(0, x, y, 0);
-            int vx, vy, ox, oy;
-            world.GetViewOrigin(vx, vy);
-            world.GetViewSourceOffset(ox, oy);
-            const int left = x * 16 - 16 - vx * 16 + 16 - ox, top = y * 16 - 64 - vy * 16 + 16 - oy;
-            EXPECT_TRUE(left >= 0 && left + 32 <= 640 && top >= 0 && top + 64 <= 480)
-                << "cell " << x << "," << y << ": figure at " << left << "," << top;
+            int left, top;
+            world.GetPlayerScreenPos(left, top);
+            top -= 64;
+            EXPECT_TRUE(left >= 0 && left + frameWidth <= 640 && top >= 0 && top + frameHeight <= 480)
+                << "cell " << x << "," << y << ": frame at " << left << "," << top;
         }
     EXPECT_GT(walkable, 500);
+}
+
+// The hero stands on the cell he walks on, wherever the view puts it: his figure (the pixels his
+// frame changes) lies within the cell's 16 columns, its lowest row in the cell's lower half.
+TEST_F(DemoData, TheHeroIsDrawnOnTheCellHeStandsOn) {
+    DemoFolder folder;
+    ASSERT_TRUE(folder.entered);
+    DrawnFirstMap map(1, "s1map.bin");
+    ASSERT_TRUE(map.ready());
+    const struct {
+        int x, y;
+    } cells[] = {{7, 7}, {16, 26}, {38, 8}, {38, 28}, {1, 28}, {20, 4}};  // the last column, the bottom row
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(testing::Message() << "cell " << cell.x << "," << cell.y);
+        const DrawnFirstMap::View v = map.DrawHeroOn(cell.x, cell.y);
+        int left = 640, top = 480, right = -1, bottom = -1;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (v.shown[size_t(y) * 640 + x] != v.hidden[size_t(y) * 640 + x]) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "the hero is drawn";
+        // The cell's place in the view: its tile is drawn there.
+        const uint16_t* tile = g_tileBanks[0] + size_t(map.world().CellAt(cell.x, cell.y).baseTile) * kCellPixelCount;
+        int same = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) same += v.hidden[size_t(v.cellTop + y) * 640 + v.cellLeft + x] == tile[y * 16 + x];
+        EXPECT_EQ(same, 256) << "the cell's tile at " << v.cellLeft << "," << v.cellTop;
+        EXPECT_GE(left, v.cellLeft);
+        EXPECT_LT(right, v.cellLeft + 16);
+        EXPECT_GE(bottom, v.cellTop + 8) << "his feet are in the cell";
+        EXPECT_LT(bottom, v.cellTop + 16);
+        EXPECT_GE(bottom - top, 32) << "a figure, not a speck";
+        EXPECT_GE(right - left, 10);
+    }
+}
+
+// The map looks the same on both display layouts, each drawn from the stage archive shipped for
+// it: every pixel of the view, tiles, trees, box and hero, within the rounding of RGB555's
+// five-bit green, and the tree overlays' transparent pixels still show the grass beneath.
+TEST_F(DemoData, TheMapShowsTheSameColoursOnBothPixelLayouts) {
+    DemoFolder folder;
+    ASSERT_TRUE(folder.entered);
+    struct Rgb8 {
+        int r, g, b;
+    };
+    const struct {
+        int rgb565;
+        const char* archive;
+        Rgb8 (*decode)(uint16_t);
+    } layouts[] = {
+        {1, "s1map-RGB565.bin", [](uint16_t p) { return Rgb8{(p >> 11) << 3, ((p >> 5) & 63) << 2, (p & 31) << 3}; }},
+        {0, "s1map-RGB555.bin", [](uint16_t p) { return Rgb8{((p >> 10) & 31) << 3, ((p >> 5) & 31) << 3, (p & 31) << 3}; }},
+    };
+    std::vector<Rgb8> seen[2];
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(layouts[n].archive);
+        DrawnFirstMap map(layouts[n].rgb565, layouts[n].archive);
+        ASSERT_TRUE(map.ready());
+        for (uint16_t p : map.DrawHeroOn(20, 6).shown) seen[n].push_back(layouts[n].decode(p));
+    }
+    size_t grass = 0, apart = 0;
+    for (size_t i = 0; i < seen[0].size(); ++i) {
+        const Rgb8 a = seen[0][i], b = seen[1][i];
+        grass += a.g > a.r + 40 && a.g > a.b + 40;
+        if (std::abs(a.r - b.r) > 8 || std::abs(a.g - b.g) > 8 || std::abs(a.b - b.b) > 8) {
+            if (apart++ < 5)
+                ADD_FAILURE() << "pixel " << i % 640 << "," << i / 640 << ": (" << a.r << "," << a.g << "," << a.b
+                              << ") on RGB565, (" << b.r << "," << b.g << "," << b.b << ") on RGB555";
+        }
+    }
+    EXPECT_EQ(apart, 0u);
+    EXPECT_GT(grass, seen[0].size() / 2) << "the map's grass";
 }
 
 TEST_F(DemoData, Script241GreetsThePlayerAndTheEventCellStartsABattle) {

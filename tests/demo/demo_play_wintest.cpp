@@ -18,6 +18,7 @@
 #include "base/file_io.h"
 #include "base/settings.h"
 #include "media/stage_archive.h"
+#include "media/video_pixels.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_windows.h"
 #include "tools/formats/stage_pack.h"
@@ -198,16 +199,18 @@ protected:
         if (!shots_.empty()) CreateDirectoryA(shots_.c_str(), nullptr);
         DeleteFileA((data_ + "\\save\\data1.sav").c_str());
         DeleteFileA((data_ + "\\save\\data1.vd").c_str());
-        // The display settings the setup programs leave: the tile banks are stored as RGB565.
+        // The display settings the setup programs leave, the layout of the data's s1map.bin.
         WriteVelmoraSetting("vga", "RGB565");
         WriteVelmoraSetting("Fullscreen", "0");
         DeleteVelmoraSetting("Debug");
     }
     void TearDown() override {
+        EndGame();
+        // The stage archive the start-up puts in place for the layout velmconf leaves here.
+        CopyFileA((data_ + "\\s1map-RGB565.bin").c_str(), (data_ + "\\s1map.bin").c_str(), FALSE);
         DeleteVelmoraSetting("vga");
         DeleteVelmoraSetting("Fullscreen");
         DeleteVelmoraSetting("Debug");
-        EndGame();
     }
 
     // Starts the game in the data folder, with its logs emptied, and returns its main window.
@@ -392,7 +395,7 @@ protected:
     }
 
     // A picture the probe writes on request ("composition" the composition image, "frame" the
-    // back buffer the game presents): its pixels, RGB565, or none.
+    // back buffer the game presents) in the layout the test set: its pixels as RGB565, or none.
     std::vector<uint16_t> ProbePicture(const char* name) {
         const std::string raw = data_ + "\\" + name + ".raw", request = data_ + "\\" + name + ".req";
         DeleteFileA(raw.c_str());
@@ -402,18 +405,21 @@ protected:
         int32_t fields[3] = {};
         if (bytes.size() < sizeof fields) return {};
         std::memcpy(fields, bytes.data(), sizeof fields);
-        if (fields[0] != 640 || fields[1] != 480 || fields[2] != 1 || bytes.size() != sizeof fields + 640 * 480 * 2)
+        if (fields[0] != 640 || fields[1] != 480 || fields[2] != (rgb555_ ? 0 : 1) ||
+            bytes.size() != sizeof fields + 640 * 480 * 2)
             return {};
         std::vector<uint16_t> pixels(640 * 480);
         std::memcpy(pixels.data(), bytes.data() + sizeof fields, pixels.size() * 2);
+        if (rgb555_)
+            for (uint16_t& p : pixels) p = Rgb555To565(p);
         return pixels;
     }
 
     // A screenshot after a step, kept in the shots folder as "NN-step.bmp", compared with what the
     // game composed: the presented frame pixel for pixel, and where the composition image holds a
     // colour (0 is transparent, pure green a shadow) the window must show that colour (read back
-    // from the 16-bit display, so compared at 5-6-5 bits); a few pixels may have changed between
-    // the looks (text still typing, a walker's step).
+    // from the 16-bit display, so compared at 5-6-5 bits, or 5-5-5 for a game drawing RGB555); a
+    // few pixels may have changed between the looks (text still typing, a walker's step).
     std::vector<uint32_t> Shot(HWND main, const char* step) {
         Sleep(400);  // a few frames to present what the step drew
         std::vector<uint32_t> pixels;
@@ -423,17 +429,18 @@ protected:
         const std::vector<uint16_t> frame = ProbePicture("frame"), composition = ProbePicture("composition");
         EXPECT_EQ(frame.size(), pixels.size()) << name << ": no presented frame";
         EXPECT_EQ(composition.size(), pixels.size()) << name << ": no composition image";
+        const uint16_t bits = rgb555_ ? 0xFFDF : 0xFFFF;
         auto seen = [&](size_t i) {
             const uint32_t p = pixels[i];
-            return uint16_t(((p >> 19) & 0x1F) << 11 | ((p >> 10) & 0x3F) << 5 | ((p >> 3) & 0x1F));
+            return uint16_t((((p >> 19) & 0x1F) << 11 | ((p >> 10) & 0x3F) << 5 | ((p >> 3) & 0x1F)) & bits);
         };
         size_t frameSame = 0, shown = 0, same = 0;
-        for (size_t i = 0; i < frame.size() && i < pixels.size(); ++i) frameSame += seen(i) == frame[i];
+        for (size_t i = 0; i < frame.size() && i < pixels.size(); ++i) frameSame += seen(i) == (frame[i] & bits);
         for (size_t i = 0; i < composition.size() && i < pixels.size(); ++i) {
             const uint16_t c = composition[i];
             if (c == 0 || c == 0x07E0) continue;
             ++shown;
-            same += seen(i) == c;
+            same += seen(i) == (c & bits);
         }
         EXPECT_GE(double(frameSame), 0.9 * double(pixels.size())) << name << ": " << frameSame << " of the frame";
         if (shown > 0) {
@@ -466,6 +473,7 @@ protected:
     }
 
     std::string data_, shots_;
+    bool rgb555_ = false;  // the game draws RGB555 (the vga setting the test stored)
     PROCESS_INFORMATION process_{};
     bool started_ = false;
     int shotCount_ = 0;
@@ -572,11 +580,23 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
     EXPECT_EQ(won.x, kEventCell.x);
     EXPECT_EQ(won.y, kEventCell.y);
 
-    // Escape opens the menu; its save button the save window, where slot 1 is chosen and saved.
+    // Escape opens the menu; its item button the item screen (its values named beside them),
+    // whose close button leads back to the walk.
     Key(main, VK_ESCAPE);
     HWND menu = WaitForShown(main, "GrWindow");
     ASSERT_NE(menu, nullptr) << Logs();
     Shot(main, "menu");
+    HWND items = ClickFor(main, menu, 14 + 50, 96 + 17, "GrThingWindow");
+    ASSERT_NE(items, nullptr) << Logs();
+    Shot(main, "items");
+    ASSERT_TRUE(Click(items, 304 + 25, 450 + 11));
+    ASSERT_TRUE(WaitForState(GS_WALK)) << Logs();
+
+    // Escape opens the menu again; its save button the save window, where slot 1 is chosen and
+    // saved.
+    Key(main, VK_ESCAPE);
+    menu = WaitForShown(main, "GrWindow");
+    ASSERT_NE(menu, nullptr) << Logs();
     HWND saveWindow = ClickFor(main, menu, 14 + 50, 55 + 17, "GrSaveWindow");
     ASSERT_NE(saveWindow, nullptr) << Logs();
     ClickAt(saveWindow, 60, 8 + 24 + 12);
@@ -647,8 +667,9 @@ TEST_F(DemoPlay, InDebugModeAMissingStageIsToldAndTheTitleAnswers) {
         for (int i = 0; i < 40 && !(box = FindProcessWindow(process_.dwProcessId, "#32770")); ++i) Sleep(50);
     }
     ASSERT_NE(box, nullptr) << Logs();
+    // The box may be found before its text is in it (a loaded machine): read until it is.
     char text[256] = {0};
-    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    WaitFor([&] { return GetDlgItemTextA(box, 0xFFFF, text, sizeof text) > 0; });
     EXPECT_NE(std::string(text).find("除錯模式不會解開 .\\s1map.bin"), std::string::npos) << text;
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     ASSERT_NE(WaitForShown(main, "GrGAMEENDWindow"), nullptr) << Logs();
@@ -729,6 +750,27 @@ TEST_F(DemoPlay, AnEditedStagePackedIntoItsArchiveIsWhatANewGamePlays) {
     EXPECT_GT(rockShare(kPainted), 0.9) << "the painted cells, view at " << at.viewX << "," << at.viewY;
     EXPECT_LT(rockShare(kBeside), 0.1) << "the grass beside them";
     EXPECT_TRUE(ReadTestFile(map) != unedited) << "the new game unpacked the packed map over the unpacked one";
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(GameEnded());
+}
+
+// On a display set to RGB555 the game draws the stage archive shipped for that layout (the one
+// scripts/play-demo.sh puts in place): the map shows its grass and path in their colours, and
+// every step's frame reaches the window.
+TEST_F(DemoPlay, OnAnRgb555DisplayTheMapKeepsItsColours) {
+    WriteVelmoraSetting("vga", "RGB555");
+    rgb555_ = true;
+    ASSERT_TRUE(CopyFileA((data_ + "\\s1map-RGB555.bin").c_str(), (data_ + "\\s1map.bin").c_str(), FALSE));
+    HWND main = StartGame();
+    ASSERT_NE(main, nullptr);
+    HWND title = WaitForShown(main, "GrGAMEENDWindow");
+    ASSERT_NE(title, nullptr) << Logs();
+    ASSERT_NE(ClickFor(main, title, 440 + 54, 310 + 17, "GraphicMessage"), nullptr) << Logs();
+    ASSERT_TRUE(KeysUntilWalking(main)) << Logs();
+    const std::vector<uint32_t> walking = Shot(main, "walking-rgb555");
+    EXPECT_GT(Share(walking, Hue::kGrass), 0.5) << "the map's grass";
+    EXPECT_GT(Share(walking, Hue::kPath), 0.01) << "the path";
+    EXPECT_NE(Centre(walking, Hue::kRobe).x, -1) << "the player";
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(GameEnded());
 }

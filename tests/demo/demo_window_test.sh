@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The display branch of scripts/demo.sh: scripts/play-demo.sh, started from another folder on a
 # display of this test's own, keeps the player's display settings and fills in the missing one,
-# starts the game, whose window appears (full screen as the setup programs leave it, which this
-# display cannot switch to: in a window, with no box); Alt+F4 (no window manager here) ends it.
+# puts the stage archive of the stored pixel layout in place (the one of the other layout was
+# there from an earlier game), starts the game, whose window appears (full screen as the setup
+# programs leave it, which this display cannot switch to: in a window, with no box); Alt+F4 (no
+# window manager here) ends it.
 #   demo_window_test.sh <arch> <wine prefix> <zonewright.exe> <demo data folder> <work folder>
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -34,6 +36,7 @@ setting() { "${run[@]}" reg query "HKCU\\Software\\Velmora\\$1" /ve 2>/dev/null 
 # The player ran a setup program earlier, which stored Fullscreen "1"; vga was never stored.
 "${run[@]}" reg delete 'HKCU\Software\Velmora\vga' /f >/dev/null 2>&1
 "${run[@]}" reg add 'HKCU\Software\Velmora\Fullscreen' /ve /d 1 /f >/dev/null
+cp -f "$work/data/s1map-RGB555.bin" "$work/data/s1map.bin" || fail "no stage archive for RGB555"
 
 cd "$work"
 setsid bash "$root/scripts/play-demo.sh" --arch "$arch" --prefix "$prefix" "$game" data >"$work/play.log" 2>&1 &
@@ -48,7 +51,8 @@ done
 [ -n "$found" ] || fail "no 640x480 window of zonewright.exe in 30 s"
 echo "the game's window: $found"
 [ "$(setting Fullscreen)" = 1 ] || fail "the player's Fullscreen setting was replaced: $(setting Fullscreen)"
-[ "$(setting vga)" = RGB565 ] || fail "vga is \"$(setting vga)\", not RGB565 (the tile banks' layout)"
+[ "$(setting vga)" = RGB565 ] || fail "vga is \"$(setting vga)\", not RGB565 (what velmconf leaves here)"
+cmp -s "$work/data/s1map.bin" "$work/data/s1map-RGB565.bin" || fail "s1map.bin is not the stage archive for RGB565"
 
 sleep 1
 xwininfo -root -tree 2>/dev/null | grep -q '"Error"' && fail "an error box is shown"

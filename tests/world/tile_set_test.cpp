@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 
 #include "base/byte_writer.h"
 #include "tests/support/test_files.h"
+#include "tools/formats/tile_set_file.h"
 #include "world/stage.h"
 #include "world/tile_set.h"
 
@@ -250,4 +253,47 @@ TEST_F(TileSetTest, PatternTableSavesWhatItRead) {
     for (size_t at : {size_t(64 + 4), size_t(64 + 8 + 24 + 4)})
         for (size_t i = 0; i < 4; ++i) bytes[at + i] = 0;
     EXPECT_EQ(saved, bytes);
+}
+
+// A bank written for an RGB555 display from RGB565 cells keeps what each pixel means to an
+// overlay: transparent, a shadow, or the same colour in the display's layout.
+TEST_F(TileSetTest, BanksConvertedForAnRgb555DisplayKeepTransparencyShadowsAndColours) {
+    enum Meaning { kTransparent, kShadow, kColour };
+    const struct {
+        uint16_t rgb565;
+        Meaning meaning;
+    } cases[] = {
+        {0x0000, kTransparent},
+        {0x07C0, kShadow},  // the RGB565 shadow key
+        {0x0FC1, kShadow},
+        {0x17C2, kShadow},
+        {0x0020, kColour},  // only the green bit RGB555 drops: would read as transparent
+        {0x07E0, kColour},  // pure green: would read as the RGB555 shadow key
+        {0x1F81, kColour},  // would read as a shadow on both layouts
+        {0x8A26, kColour},
+        {0xFFFF, kColour},
+        {0x3A66, kColour},
+    };
+    std::vector<uint16_t> cells(3 * kTileCellPixels, 0);
+    for (size_t i = 0; i < std::size(cases); ++i) cells[2 * kTileCellPixels + i] = cases[i].rgb565;
+    const std::vector<uint8_t> file = CellSetFile(CellsInRgb555(cells));
+    auto set = NewCellSet();
+    ASSERT_TRUE(set->LoadBytes(file.data(), file.size()));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const uint16_t c = cases[i].rgb565, p = BankPixel(*set, 2, int(i));
+        SCOPED_TRACE(testing::Message() << std::hex << c << " became " << p);
+        const bool shadow = p == 0x03E0 || p == 0x0FC1 || p == 0x17C2;
+        switch (cases[i].meaning) {
+            case kTransparent: EXPECT_EQ(p, 0); break;
+            case kShadow: EXPECT_TRUE(shadow); break;
+            case kColour:
+                EXPECT_NE(p, 0);
+                EXPECT_FALSE(shadow);
+                EXPECT_EQ(p & 0x8000, 0);
+                EXPECT_EQ((p >> 10) & 31, c >> 11) << "red";
+                EXPECT_EQ((p >> 5) & 31, (c >> 6) & 31) << "green";
+                EXPECT_LE(std::abs((p & 31) - (c & 31)), 1) << "blue";
+                break;
+        }
+    }
 }

@@ -34,6 +34,11 @@ bool CodePoints(const std::string& utf8, std::vector<uint32_t>& out) {
 
 bool OpenLabelFont(const char* path) { return LabelFont().Open(path); }
 
+int LabelGlyphs(const std::string& utf8) {
+    std::vector<uint32_t> text;
+    return CodePoints(utf8, text) ? int(text.size()) : 0;
+}
+
 bool DrawLabel(Canvas& c, const std::string& utf8, int cx, int cy, int px, uint16_t ink) {
     std::vector<uint32_t> text;
     if (!LabelFont().IsOpen() || px <= 0 || px > 31 || !CodePoints(utf8, text)) return false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "gameplay/inventory.h"
 #include "gameplay/thing_screen.h"
@@ -17,6 +18,18 @@ void Sink(Canvas& c, int x, int y, int w, int h) {
     c.rect(x, y, x + 1, y + h, Rgb(20, 12, 8));
     c.rect(x, y + h - 1, x + w, y + h, Rgb(150, 110, 60));
     c.rect(x + w - 1, y, x + w, y + h, Rgb(150, 110, 60));
+}
+
+// A name drawn at 15 pixels a glyph, centred on (x, y).
+struct NameAt {
+    const char* utf8;
+    int x, y;
+};
+template <size_t N>
+bool DrawNames(Canvas& c, const NameAt (&names)[N]) {
+    for (const NameAt& n : names)
+        if (!DrawLabel(c, n.utf8, n.x, n.y, 15, kInk)) return false;
+    return true;
 }
 
 bool InBox(double u, double v, double x0, double y0, double x1, double y1) { return u >= x0 && u < x1 && v >= y0 && v < y1; }
@@ -136,17 +149,18 @@ Canvas WalkerSheet(int w, int h, int columns, int rows) {
     const int cw = w / columns, ch = h / rows;
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < columns; ++col) {
-            const int x0 = col * cw, y0 = row * ch, step = (col == 1 ? 0 : col == 0 ? -2 : 2);
-            c.rect(x0 + cw / 2 - 6, y0 + ch - 18, x0 + cw / 2 - 2, y0 + ch - 2 + step, Rgb(60, 40, 30));   // legs
-            c.rect(x0 + cw / 2 + 2, y0 + ch - 18, x0 + cw / 2 + 6, y0 + ch - 2 - step, Rgb(60, 40, 30));
-            c.rect(x0 + cw / 2 - 8, y0 + ch - 34, x0 + cw / 2 + 8, y0 + ch - 16, Rgb(200, 40, 40));      // robe
-            c.disc(x0 + cw / 2, y0 + ch - 40, 7, Rgb(240, 200, 160));                                   // head
-            const int eyeX = row == 1 ? 3 : row == 3 ? -3 : 0;                                          // facing
+            const int x = col * cw + kWalkerFigureX, feet = row * ch + kWalkerFeetY;
+            const int step = col == 1 ? 0 : col == 0 ? -2 : 2;
+            c.rect(x - 6, feet - 16, x - 2, feet + step, Rgb(60, 40, 30));  // legs
+            c.rect(x + 2, feet - 16, x + 6, feet - step, Rgb(60, 40, 30));
+            c.rect(x - 8, feet - 32, x + 8, feet - 14, Rgb(200, 40, 40));   // robe
+            c.disc(x, feet - 38, 7, Rgb(240, 200, 160));                    // head
+            const int eyeX = row == 1 ? 3 : row == 3 ? -3 : 0;              // facing
             if (row != 2) {
-                c.put(x0 + cw / 2 - 3 + eyeX, y0 + ch - 41, Rgb(10, 10, 10));
-                c.put(x0 + cw / 2 + 3 + eyeX, y0 + ch - 41, Rgb(10, 10, 10));
+                c.put(x - 3 + eyeX, feet - 39, Rgb(10, 10, 10));
+                c.put(x + 3 + eyeX, feet - 39, Rgb(10, 10, 10));
             }
-            c.put(x0, y0, kKey);
+            c.put(col * cw, row * ch, kKey);
         }
     return c;
 }
@@ -170,9 +184,11 @@ void DrawMark(Canvas& c, int mark, int cx, int cy, int s, uint16_t ink) {
 
 Canvas ButtonStrip(int w, int h, int frames, int mark, bool keyed, const std::string& label) {
     Canvas strip(frames * w, h);
-    const int glyph = std::min(h - 4, 16);
-    // With a label the mark stands at the left, in a square of the button's height.
+    // With a label the mark stands at the left, in a square of the button's height, and the label
+    // fits the room beside it with a margin.
     const int markX = label.empty() ? w / 2 : h / 2, labelX = mark ? (h + w) / 2 : w / 2;
+    const int room = mark ? w - h : w, glyphs = std::max(1, LabelGlyphs(label));
+    const int glyph = std::min({h - 4, 16, (room - 6) / glyphs});
     for (int k = 0; k < frames; ++k) {
         const bool down = k == frames - 1;
         Canvas f = Panel(w, h, k * 60 / (frames - 1));
@@ -313,7 +329,14 @@ Canvas ThingBackground(int w, int h, int leader) {
                  kThingCellSize - 1);
     Sink(c, 12, 270, 106, 11);  // the two gauges
     Sink(c, 178, 270, 106, 11);
-    return c;
+    // The names left of the values the screen writes (8 x 16 digits from the point given, the
+    // "%4d" ones padded with spaces): money, attack and defence beside the name, agility and
+    // hit chance in the figure, magic and strength over their gauges, power and level below.
+    const NameAt names[] = {
+        {u8"金錢", 70, 32},  {u8"攻擊", 184, 32},  {u8"防禦", 212, 58}, {u8"敏捷", 58, 204}, {u8"命中", 58, 232},
+        {u8"法力", 28, 260}, {u8"體力", 166, 260}, {u8"力量", 34, 294}, {u8"等級", 166, 294},
+    };
+    return DrawNames(c, names) ? c : Canvas(0, 0);
 }
 
 Canvas ShopBackground(int w, int h) {
@@ -332,14 +355,9 @@ Canvas InsetPanel(int w, int h, int x, int y, int iw, int ih) {
 // The status screen's names beside the values the screen writes (their rows and columns).
 Canvas StatusBackground(int w, int h) {
     Canvas c = Panel(w, h);
-    const struct {
-        const char* name;  // UTF-8
-        int x, y;          // the name's centre
-    } names[] = {
+    const NameAt names[] = {
         {u8"經驗值", 40, 169}, {u8"等級", 28, 200}, {u8"體力", 28, 226}, {u8"力量", 28, 252},
         {u8"法力", 28, 278},   {u8"攻擊力", 40, 322}, {u8"防禦力", 40, 347},
     };
-    for (const auto& n : names)
-        if (!DrawLabel(c, n.name, n.x, n.y, 15, kInk)) return Canvas(0, 0);
-    return c;
+    return DrawNames(c, names) ? c : Canvas(0, 0);
 }

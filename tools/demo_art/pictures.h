@@ -17,8 +17,12 @@ Canvas Battle(int w, int h);
 // portrait's picture and its two talking frames.
 Canvas Face(int w, int h, int mouth = 0);
 Canvas TalkingFace(int w, int h);
-// A walking sheet: columns frames a row, one row per facing, on the colour key.
+// A walking sheet: columns frames a row, one row per facing, on the colour key. The world draws
+// a walker's frame with its top left corner 64 rows above its cell's, so the figure stands in the
+// frame's 16 columns from the left, its feet in the rows from 64 (frames 80 rows tall or more).
 Canvas WalkerSheet(int w, int h, int columns, int rows);
+constexpr int kWalkerFigureX = 8;  // the figure's middle column in its frame
+constexpr int kWalkerFeetY = 76;   // the row its feet stand on, 12 rows into the cell
 // A closed and an opened box side by side, on the colour key, each in the lower left quarter of
 // its cell: the world draws a box's cell 24 pixels right of and 32 up from its map cell and lights
 // it while the pointer is within 16 pixels of the cell's top and from 8 left to 24 right of the
