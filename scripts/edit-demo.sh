@@ -23,8 +23,18 @@ cmake --build "$tools" -j "${VELMORA_JOBS:-4}" --target stage_unzip stage_pack >
 setting() { bash "$root/scripts/demo-wine.sh" reg add "HKCU\\Software\\Velmora\\$1" /ve /d "$2" /f >/dev/null; }
 if [ "$mode" = edit ]; then
   if [ ! -f "$data/s1map/cod/s1cod.lib" ]; then
-    echo "edit-demo: unpacking $data/s1map.bin"
-    (cd "$data" && "$tools/tools/stage_unzip" -x s1map.bin >/dev/null)
+    # The tile banks are edited as the game draws them: of the demo's own archives, the one of
+    # the stored pixel layout (play-demo.sh chooses the same); a stage of the player's own as it is.
+    vga=$(bash "$root/scripts/demo-wine.sh" reg query 'HKCU\Software\Velmora\vga' /ve 2>/dev/null |
+      awk '/REG_SZ/ { print $NF }' | tr -d '\r' | tr '[:lower:]' '[:upper:]')
+    layout=RGB555
+    { [ -z "$vga" ] || [ "$vga" = RGB565 ]; } && layout=RGB565
+    archive=s1map.bin
+    if cmp -s "$data/s1map.bin" "$data/s1map-RGB565.bin" || cmp -s "$data/s1map.bin" "$data/s1map-RGB555.bin"; then
+      archive=s1map-$layout.bin
+    fi
+    echo "edit-demo: unpacking $data/$archive"
+    (cd "$data" && "$tools/tools/stage_unzip" -x "$archive" >/dev/null)
   fi
   setting Debug 1
   echo "edit-demo: the editor on $data/s1map (F3 the map-file dialog and the tile tool, F5 the objects)"
