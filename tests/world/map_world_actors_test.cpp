@@ -244,8 +244,8 @@ TEST_F(ActorTest, ScriptNumbersTheWorldCannotHoldAreRefusedOrBounded) {
         const char* name;
         int a, b;
     } refused[] = {
-        {5, "ann", kFar, 1}, {5, "ann", 1, -kFar}, {7, "anim1", 1, INT32_MAX}, {6, "anim1", 0, 0},
-        {9, "pos1", 0, 0}, {4, "an animation name of 24", 0, 0}, {0, "a script name of twenty", 0, 0},
+        {5, "ann", kFar, 1}, {5, "ann", 1, -kFar}, {7, "anim1", 1, INT32_MAX},
+        {4, "an animation name of 24", 0, 0}, {0, "a script name of twenty", 0, 0},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -277,6 +277,46 @@ TEST_F(ActorTest, ScriptNumbersTheWorldCannotHoldAreRefusedOrBounded) {
     W().GetScrollCounters(sx, sy);
     EXPECT_EQ(sx, kMapMaxWidth * 4);  // bounded: across the largest map at most
     EXPECT_EQ(sy, -kMapMaxHeight * 4);
+}
+
+// A kind the world does not place (named like objects that exist) is registered like any other,
+// places nothing, and a saved registry holding it loads.
+TEST_F(ActorTest, KindsTheWorldDoesNotPlaceAreOnlyRegistered) {
+    const int kinds[] = {6, 9, MAPOBJ_TREASURE_BOX, -1, INT32_MIN};
+    for (int kind : kinds) {
+        SCOPED_TRACE(kind);
+        const int others = W().OtherRegistryCount();
+        for (const char* name : {"pos1", "anim1", "hero"}) {
+            W().AddActor(kind, name, 1, 2);
+            W().AddActor(kind, name, INT32_MIN, INT32_MAX);  // updated, not added again
+        }
+        EXPECT_EQ(W().GetActorCount(), 1);
+        EXPECT_EQ(W().PlacedAnimCount(), 0);
+        EXPECT_EQ(W().HeldAnimActive(), 0);
+        EXPECT_EQ(W().PartyRegistryCount(), 0);
+        ASSERT_EQ(W().OtherRegistryCount(), others + 3);
+        const PlacedActor& entry = W().OtherRegistryEntry(W().FindPlacedActor(kind, "anim1"));
+        EXPECT_EQ(entry.kind, kind);
+        EXPECT_EQ(entry.a, INT32_MIN);
+        EXPECT_EQ(entry.b, INT32_MAX);
+        W().RemoveActor(kind, "hero");
+        EXPECT_EQ(W().FindPlacedActor(kind, "hero"), -1);
+        EXPECT_EQ(W().GetActorCount(), 1) << "the hero stays";
+    }
+
+    std::vector<uint8_t> part(sizeof(MapSaveHeader) + sizeof(PlacedActor) * size_t(W().OtherRegistryCount()));
+    MapSaveHeader header{};
+    std::strcpy(header.mapPath, "m.map");
+    header.otherCount = W().OtherRegistryCount();
+    std::memcpy(part.data(), &header, sizeof header);
+    for (int i = 0; i < header.otherCount; ++i)
+        std::memcpy(part.data() + sizeof header + sizeof(PlacedActor) * size_t(i), &W().OtherRegistryEntry(i),
+                    sizeof(PlacedActor));
+    EXPECT_TRUE(MapWorld::IsValidState(part.data(), part.size()));
+    ASSERT_TRUE(W().LoadState(part.data(), part.size()));
+    EXPECT_EQ(W().OtherRegistryCount(), header.otherCount);
+    EXPECT_EQ(W().GetActorCount(), 1);
+    EXPECT_EQ(W().PlacedAnimCount(), 0);
 }
 
 TEST_F(ActorTest, AfterARemovalEachPlacedAnimationIsDrawnWithItsOwnPlayer) {
