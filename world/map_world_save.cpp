@@ -78,7 +78,8 @@ bool MapWorld::IsValidState(const uint8_t* bytes, size_t size) {
         return false;
     // The view and the player as the world can hold them: a scroll may leave the view beyond the
     // map, and a script may place the player on a cell outside it.
-    return IsCellInReach(h.viewX, h.viewY) && IsCellInReach(h.playerX >> 4, h.playerY >> 4) && (h.facing & 0xFF) <= 3;
+    return IsCellInReach(h.viewX, h.viewY) && IsCellInReach(h.playerX >> 4, h.playerY >> 4) &&
+           IsWalkerFacing(h.facing & 0xFF);
 }
 
 bool MapWorld::LoadState(const uint8_t* bytes, size_t size) {

@@ -13,6 +13,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/windowless_script_host.h"
 #include "tests/world/map_fixtures.h"
+#include "tests/world/walker_sheet_fixture.h"
 #include "tools/formats/script_text.h"
 #include "world/map_world.h"
 #include "world/script_files.h"
@@ -47,7 +48,8 @@ protected:
         a.boundaries = {0, 4};
         for (int i = 0; i < 4; ++i) a.frames.push_back(RawFrame(2, 2, uint16_t(0x100 * (i + 1))));
         WriteTestFile("a.ma", AnimFileBytes(a));
-        g_mapWorld.SetPartyName(0, "hero", "");
+        WriteTestFile("hero.vd", SheetFile({4, 8, 16, 16, 4}));  // rows past the four facings
+        g_mapWorld.SetPartyName(0, "hero", "hero.vd");
         ASSERT_TRUE(g_mapWorld.LoadMap("m.map"));  // g_mapPath too
         g_mapWorld.ResetActors(0);
         g_mapWorld.ClearPlacedActors();
@@ -101,6 +103,9 @@ TEST_F(ScriptedWorldSaveTest, WhatAScriptPutsIntoTheWorldASaveHoldsAndLoadsAgain
         "actor 7, 1, 2147483646, \"flame\"\n",
         "actor 7, 1, 2147483647, \"flame\"\n",
         "actor 7, 1, -2147483648, \"flame\"\n",
+        // The player's facing on a sheet of eight rows (op 12).
+        "place 0, 3, 4, 6\n",
+        "place 0, 3, 4, -3\n",
     };
     for (const char* script : scripts) {
         SCOPED_TRACE(script);
