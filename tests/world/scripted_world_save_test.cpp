@@ -50,6 +50,7 @@ protected:
         WriteTestFile("a.ma", AnimFileBytes(a));
         WriteTestFile("hero.vd", SheetFile({4, 8, 16, 16, 4}));  // rows past the four facings
         g_mapWorld.SetPartyName(0, "hero", "hero.vd");
+        g_mapWorld.SetPartyName(1, "ann", "");
         ASSERT_TRUE(g_mapWorld.LoadMap("m.map"));  // g_mapPath too
         g_mapWorld.ResetActors(0);
         g_mapWorld.ClearPlacedActors();
@@ -117,4 +118,19 @@ TEST_F(ScriptedWorldSaveTest, WhatAScriptPutsIntoTheWorldASaveHoldsAndLoadsAgain
         std::vector<uint16_t> scene(640 * 480, 0);
         g_mapWorld.DrawObjects(scene.data(), 0, 0);
     }
+}
+
+// A member joining behind a player at the edge of the reach stands a cell beyond it; once the
+// player leaves, that member is the player, and the map part is not written at all.
+TEST_F(ScriptedWorldSaveTest, AMapPartItsLoaderWouldRefuseIsNotWritten) {
+    StartOnTheMap();
+    RunAndDraw("place 0, -1048576, 10, 1\nactor 5, 0, 0, \"ann\"\nremoveactor 5, \"hero\"\n");
+    std::FILE* f = std::fopen("map.part", "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(g_mapWorld.SaveState(f));
+    std::fclose(f);
+    EXPECT_TRUE(ReadTestFile("map.part").empty());
+    CloseErrorLog();
+    const std::string log = ReadTestText("error.log");
+    EXPECT_NE(log.find("m.map    map part not saved: the player at -16777232, 144"), std::string::npos) << log;
 }
