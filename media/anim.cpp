@@ -1,6 +1,7 @@
 // SpriteAnim's life cycle: opening, stepping, playing ranges, preloading and reading frames.
 #include "media/anim.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -193,8 +194,7 @@ void SpriteAnim::PreloadAction(int n) {
     const AnimFrameTable& t = header_->table;
     preloaded_ = 1;
     FreePreloaded();
-    bool valid = n >= 0 && n < kAnimActions && t.boundaries[n] >= 0 && t.boundaries[n] <= t.boundaries[n + 1] &&
-                 t.boundaries[n + 1] <= t.frameCount;
+    bool valid = ActionInFrames(n);
     showing_ = valid;
     if (!valid) {
         loopStart_ = current_ = end_ = preloadStart_ = 0;
@@ -215,6 +215,12 @@ void SpriteAnim::PreloadAction(int n) {
     }
     preloadCount_ = count;
     ShowCurrent();
+}
+
+bool SpriteAnim::ActionInFrames(int n) const {
+    const AnimFrameTable& t = header_->table;
+    return n >= 0 && n < kAnimActions && t.boundaries[n] >= 0 && t.boundaries[n] <= t.boundaries[n + 1] &&
+           t.boundaries[n + 1] <= t.frameCount;
 }
 
 bool SpriteAnim::ShowCurrent() {
@@ -270,20 +276,44 @@ AnimStepResult SpriteAnim::StepBack(int mode, SpriteAnim* observer) {
     return {0, current_, end_};
 }
 
+void SpriteAnim::HoldNoFrames() {
+    loopStart_ = end_ = 0;
+    current_ = -1;
+    showing_ = false;
+}
+
+bool SpriteAnim::SetRange(int first, int end) {
+    const int frames = header_->table.frameCount;
+    auto inFrames = [frames](int n) { return n >= 0 && n <= frames; };
+    if (!inFrames(first) || !inFrames(end)) {
+        first = std::clamp(first, 0, frames);
+        end = std::clamp(end, 0, frames);
+        if (first >= end) {
+            HoldNoFrames();
+            return false;
+        }
+    }
+    loopStart_ = first;
+    end_ = end;
+    return true;
+}
+
 void SpriteAnim::PlayPreloaded() {
     const AnimFrameTable& t = header_->table;
     preloaded_ = 1;
-    loopStart_ = t.boundaries[0];
-    end_ = t.boundaries[1];
+    if (!ActionInFrames(0)) {
+        HoldNoFrames();
+        return;
+    }
+    SetRange(t.boundaries[0], t.boundaries[1]);
     current_ = end_ - 1;
-    showing_ = path_[0] != 0 && loopStart_ >= 0 && loopStart_ <= end_ && end_ <= t.frameCount;
+    showing_ = path_[0] != 0;
 }
 
 void SpriteAnim::PlayRange(int first, int end) {
     lastClock_ = ProcessClockMs();
-    loopStart_ = first;
-    end_ = end;
-    current_ = end;
+    if (!SetRange(first, end)) return;
+    current_ = end_;
     showing_ = path_[0] != 0;
 }
 

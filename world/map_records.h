@@ -195,20 +195,15 @@ struct PlacedActor {
 };
 
 // True for the numbers of a placement that the world can hold (what AddActor accepts and a saved
-// registry may contain): kinds 0 to 4 and 20 with any numbers; a party member (kind 5) joining at
-// (0, 0), leading with a = -1 or standing on a cell within reach; the held animation (kind 7)
-// whose frames b and b + 1 are both numbers. Every other kind is refused.
+// registry may contain): a party member (kind 5) joining at (0, 0), leading with a = -1 or
+// standing on a cell within reach; the held animation (kind 7) whose frames b and b + 1 are both
+// numbers; every other kind with any numbers (kinds the world does not place are only
+// registered).
 inline bool IsValidPlacement(int32_t kind, int32_t a, int32_t b) {
     switch (kind) {
-    case MAPOBJ_SCRIPT:
-    case MAPOBJ_POS:
-    case MAPOBJ_REGION:
-    case MAPOBJ_FREEPOS:
-    case MAPOBJ_A16:
-    case MAPOBJ_WATCHED_SCRIPT: return true;
     case MAPOBJ_PARTY: return a == -1 || IsCellInReach(a, b);
     case MAPOBJ_HELD_ANIM: return b < INT32_MAX;
-    default: return false;
+    default: return true;
     }
 }
 

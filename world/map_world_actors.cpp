@@ -119,7 +119,7 @@ int MapWorld::AddActor(int kind, const char* name, int a, int b) {
             if (a == 1) OpenHeldAnim(name, kAnimFrameDelay);
             if (a == 1 || a == 2) ShowHeldAnimFrames(b, b + 1);
             break;
-        default: break;
+        default: break;  // other kinds are registered and nothing more
         }
     }
     return actorCount_ - 1;

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/big5.h"
 #include "gameplay/party.h"
+#include "media/error_log.h"
 #include "media/stage_archive.h"
 #include "world/map_records.h"
 #include "world/map_world.h"
@@ -43,6 +45,7 @@ bool EntriesAreValid(const uint8_t* bytes, int count, bool party) {
 
 }  // namespace
 
+// False, with nothing written and the reason logged, for a part that IsValidState refuses.
 bool MapWorld::SaveState(FILE* file) {
     const int partyCount = std::clamp<int>(saveHeader_.partyCount, 0, kPartySize);
     const int otherCount = std::clamp<int>(saveHeader_.otherCount, 0, kMaxOtherPlacements);
@@ -60,9 +63,19 @@ bool MapWorld::SaveState(FILE* file) {
     saveHeader_.playerX = x;
     saveHeader_.playerY = y;
     saveHeader_.facing = facing;
-    return std::fwrite(&saveHeader_, sizeof saveHeader_, 1, file) == 1 &&
-           std::fwrite(partyRegistry_, kEntrySize, size_t(partyCount), file) == size_t(partyCount) &&
-           std::fwrite(otherRegistry_, kEntrySize, size_t(otherCount), file) == size_t(otherCount);
+    std::vector<uint8_t> part(sizeof saveHeader_ + kEntrySize * size_t(partyCount + otherCount));
+    std::memcpy(part.data(), &saveHeader_, sizeof saveHeader_);
+    std::memcpy(part.data() + sizeof saveHeader_, partyRegistry_, kEntrySize * size_t(partyCount));
+    std::memcpy(part.data() + sizeof saveHeader_ + kEntrySize * size_t(partyCount), otherRegistry_,
+                kEntrySize * size_t(otherCount));
+    // The last guard of every value that entered the world: a part its loader would refuse is
+    // not written, and the save fails.
+    if (!IsValidState(part.data(), part.size())) {
+        LogErrorf("%s    map part not saved: the player at %d, %d or the view at %d, %d cannot be loaded again",
+                  saveHeader_.mapPath, x, y, viewX_, viewY_);
+        return false;
+    }
+    return std::fwrite(part.data(), part.size(), 1, file) == 1;
 }
 
 bool MapWorld::IsValidState(const uint8_t* bytes, size_t size) {
@@ -78,7 +91,8 @@ bool MapWorld::IsValidState(const uint8_t* bytes, size_t size) {
         return false;
     // The view and the player as the world can hold them: a scroll may leave the view beyond the
     // map, and a script may place the player on a cell outside it.
-    return IsCellInReach(h.viewX, h.viewY) && IsCellInReach(h.playerX >> 4, h.playerY >> 4) && (h.facing & 0xFF) <= 3;
+    return IsCellInReach(h.viewX, h.viewY) && IsCellInReach(h.playerX >> 4, h.playerY >> 4) &&
+           IsWalkerFacing(h.facing & 0xFF);
 }
 
 bool MapWorld::LoadState(const uint8_t* bytes, size_t size) {

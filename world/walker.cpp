@@ -110,7 +110,7 @@ int Walker::GetFacing() const { return facing_; }
 void Walker::SetFacing(int n) {
     int s = n & 0xFF;
     if (s >= 0x80) s -= 0x100;
-    facing_ = WrapIndex(s, rowCount_);
+    facing_ = WrapIndex(s, rowCount_ < kWalkerFacings ? rowCount_ : kWalkerFacings);
     frame_ = rowCount_ == 1 ? s : 0;
 }
 

@@ -29,6 +29,10 @@ struct WalkerSetup {
     int twoHalf;         // 1: the sheet holds two halves side by side
 };
 
+// The four diagonal facings a walker can have: 0 to 3, in saved games as well.
+constexpr int kWalkerFacings = 4;
+inline bool IsWalkerFacing(int n) { return n >= 0 && n < kWalkerFacings; }
+
 // Positions are pixels of the map; (x, y) is the foot point, and the frame is drawn 16 pixels
 // left of and 64 pixels above it, plus the draw offset. Facings: 0 down-left, 1 down-right,
 // 2 up-right, 3 up-left; each sheet row holds one facing, each column one frame. Movement is
@@ -59,8 +63,8 @@ public:
     // True when (px, py) lies inside the drawn frame; false when hidden.
     virtual bool HitTest(int px, int py) const;
     virtual int GetFacing() const;
-    // facing = n (taken as a signed byte) modulo the sheet's rows, never negative; frame = n on a
-    // one-row sheet, else 0.
+    // facing = n (taken as a signed byte) modulo the sheet's rows, or modulo the four facings
+    // on a sheet of more rows, never negative; frame = n on a one-row sheet, else 0.
     virtual void SetFacing(int n);
     virtual void GetPosition(int& outX, int& outY) const;
     // Top-left corner of the drawn frame.

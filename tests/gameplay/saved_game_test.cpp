@@ -336,7 +336,6 @@ TEST_F(SavedGameTest, DamagedFilesChangeNothing) {
         {"a party member on row -2^31", withInt(39440 + 108 + 32 + 28, int32_t(0x80000000))},
         {"a party entry of kind 1", withInt(39440 + 108 + 20, 1)},
         {"an other entry of kind 5", withInt(39440 + 108 + 3 * 32 + 20, 5)},
-        {"an other entry of kind 9", withInt(39440 + 108 + 4 * 32 + 20, 9)},
         {"a held animation from frame 2^31 - 1", [&] {
              std::vector<uint8_t> b = withInt(39440 + 108 + 3 * 32 + 20, 7);
              const int32_t last = 0x7FFFFFFF;
@@ -364,6 +363,12 @@ TEST_F(SavedGameTest, DamagedFilesChangeNothing) {
     EXPECT_FALSE(LoadGame("missing.sav"));
     EXPECT_EQ(g_money, 31);
     EXPECT_TRUE(IsValidSavedGame(good.data(), good.size()));
+    // An entry of a kind the world does not place is only registered: such a save loads.
+    const std::vector<uint8_t> unknownKind = withInt(39440 + 108 + 4 * 32 + 20, 9);
+    WriteTestFile("other.sav", unknownKind);
+    EXPECT_TRUE(IsValidSavedGame(unknownKind.data(), unknownKind.size()));
+    EXPECT_TRUE(LoadGame("other.sav"));
+    EXPECT_EQ(g_mapWorld.OtherRegistryEntry(1).kind, 9);  // the second other entry
 }
 
 TEST_F(SavedGameTest, OutsideDebugModeASaveLoadsOnlyWhenItsStageCanBeEntered) {

@@ -307,6 +307,78 @@ TEST_F(AnimStep, AnActionOutOfRangeShowsNothing) {
     EXPECT_EQ(anim.GetPreloadCount(), 2);
 }
 
+// What a frame number past the file's frames or an int's ends does to a range: its frames within
+// the file play (first..last, then the last is held), or none is left and nothing is drawn while
+// the first step already reports the end. No step, back or forth, overflows.
+TEST_F(AnimStep, RangesAreCutToTheFramesTheFileHas) {
+    WriteFrames("a.ma", 4, {0, 4});
+    constexpr int kNone = -1;
+    const struct {
+        int first, end;
+        int playedFirst, playedLast;  // kNone: nothing is played
+    } cases[] = {
+        {1, 3, 1, 2},
+        {0, INT32_MAX, 0, 3},
+        {INT32_MIN, INT32_MAX, 0, 3},
+        {-2, 2, 0, 1},
+        {2, 9, 2, 3},
+        {INT32_MAX - 1, INT32_MAX, kNone, kNone},
+        {INT32_MIN, INT32_MIN + 1, kNone, kNone},
+        {0, INT32_MIN, kNone, kNone},
+        {INT32_MAX, INT32_MIN, kNone, kNone},
+        {5, 10, kNone, kNone},
+        {-3, -3, kNone, kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + ", " + std::to_string(c.end));
+        SpriteAnim anim;
+        ASSERT_EQ(anim.Open("a.ma", 0, 0), 1);
+        anim.PlayRange(c.first, c.end);
+        std::vector<int> drawn, done, expectedDrawn, expectedDone;
+        for (int i = 0; i < 6; ++i) {
+            AnimStepResult r = anim.Step(1, nullptr);
+            std::vector<uint16_t> scene(640 * 480, 0);
+            anim.DrawToBuffer(0, 0, scene.data(), 0);
+            drawn.push_back(scene[1] ? int(scene[1] - 1) / 0x100 - 1 : kNone);
+            done.push_back(r.done);
+            if (c.playedFirst == kNone) {
+                expectedDrawn.push_back(kNone);
+                expectedDone.push_back(1);
+            } else {
+                // One step per frame, then one reaching the end: it reports it and holds the last.
+                const int frame = c.playedFirst + i;
+                expectedDrawn.push_back(frame < c.playedLast ? frame : c.playedLast);
+                expectedDone.push_back(frame > c.playedLast ? 1 : 0);
+            }
+        }
+        EXPECT_EQ(drawn, expectedDrawn);
+        EXPECT_EQ(done, expectedDone);
+        for (int i = 0; i < 6; ++i) {
+            anim.StepNow(0, nullptr);
+            anim.StepBack(0, nullptr);
+            anim.StepBack(0, nullptr);
+        }
+        EXPECT_GE(anim.GetCurrentFrame(), -1);
+        EXPECT_LE(anim.GetCurrentFrame(), 4);
+        EXPECT_LE(anim.GetRangeLength(), 4);
+    }
+    // An action 0 whose boundaries leave the frames, played from memory, the same.
+    for (std::vector<int32_t> boundaries : {std::vector<int32_t>{0, INT32_MIN}, {INT32_MAX - 1, INT32_MAX}, {3, 1}}) {
+        WriteFrames("b.ma", 4, boundaries);
+        SpriteAnim anim;
+        ASSERT_EQ(anim.Open("b.ma", 0, 0), 1);
+        anim.PlayPreloaded();
+        EXPECT_EQ(anim.Step(1, nullptr).done, 1) << boundaries[0];
+        std::vector<uint16_t> scene(640 * 480, 0);
+        for (int i = 0; i < 3; ++i) {
+            anim.Step(0, nullptr);
+            anim.StepBack(1, nullptr);
+            anim.DrawToBuffer(0, 0, scene.data(), 0);
+        }
+        EXPECT_EQ(scene, std::vector<uint16_t>(640 * 480, 0)) << boundaries[0];
+    }
+}
+
 TEST_F(AnimStep, TheFrameTableIsCopiedWhole) {
     WriteFrames("t.ma", 3, {0, 1, 3}, true);
     SpriteAnim anim;

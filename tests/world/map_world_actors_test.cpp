@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -243,8 +244,8 @@ TEST_F(ActorTest, ScriptNumbersTheWorldCannotHoldAreRefusedOrBounded) {
         const char* name;
         int a, b;
     } refused[] = {
-        {5, "ann", kFar, 1}, {5, "ann", 1, -kFar}, {7, "anim1", 1, INT32_MAX}, {6, "anim1", 0, 0},
-        {9, "pos1", 0, 0}, {4, "an animation name of 24", 0, 0}, {0, "a script name of twenty", 0, 0},
+        {5, "ann", kFar, 1}, {5, "ann", 1, -kFar}, {7, "anim1", 1, INT32_MAX},
+        {4, "an animation name of 24", 0, 0}, {0, "a script name of twenty", 0, 0},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -276,6 +277,46 @@ TEST_F(ActorTest, ScriptNumbersTheWorldCannotHoldAreRefusedOrBounded) {
     W().GetScrollCounters(sx, sy);
     EXPECT_EQ(sx, kMapMaxWidth * 4);  // bounded: across the largest map at most
     EXPECT_EQ(sy, -kMapMaxHeight * 4);
+}
+
+// A kind the world does not place (named like objects that exist) is registered like any other,
+// places nothing, and a saved registry holding it loads.
+TEST_F(ActorTest, KindsTheWorldDoesNotPlaceAreOnlyRegistered) {
+    const int kinds[] = {6, 9, MAPOBJ_TREASURE_BOX, -1, INT32_MIN};
+    for (int kind : kinds) {
+        SCOPED_TRACE(kind);
+        const int others = W().OtherRegistryCount();
+        for (const char* name : {"pos1", "anim1", "hero"}) {
+            W().AddActor(kind, name, 1, 2);
+            W().AddActor(kind, name, INT32_MIN, INT32_MAX);  // updated, not added again
+        }
+        EXPECT_EQ(W().GetActorCount(), 1);
+        EXPECT_EQ(W().PlacedAnimCount(), 0);
+        EXPECT_EQ(W().HeldAnimActive(), 0);
+        EXPECT_EQ(W().PartyRegistryCount(), 0);
+        ASSERT_EQ(W().OtherRegistryCount(), others + 3);
+        const PlacedActor& entry = W().OtherRegistryEntry(W().FindPlacedActor(kind, "anim1"));
+        EXPECT_EQ(entry.kind, kind);
+        EXPECT_EQ(entry.a, INT32_MIN);
+        EXPECT_EQ(entry.b, INT32_MAX);
+        W().RemoveActor(kind, "hero");
+        EXPECT_EQ(W().FindPlacedActor(kind, "hero"), -1);
+        EXPECT_EQ(W().GetActorCount(), 1) << "the hero stays";
+    }
+
+    std::vector<uint8_t> part(sizeof(MapSaveHeader) + sizeof(PlacedActor) * size_t(W().OtherRegistryCount()));
+    MapSaveHeader header{};
+    std::strcpy(header.mapPath, "m.map");
+    header.otherCount = W().OtherRegistryCount();
+    std::memcpy(part.data(), &header, sizeof header);
+    for (int i = 0; i < header.otherCount; ++i)
+        std::memcpy(part.data() + sizeof header + sizeof(PlacedActor) * size_t(i), &W().OtherRegistryEntry(i),
+                    sizeof(PlacedActor));
+    EXPECT_TRUE(MapWorld::IsValidState(part.data(), part.size()));
+    ASSERT_TRUE(W().LoadState(part.data(), part.size()));
+    EXPECT_EQ(W().OtherRegistryCount(), header.otherCount);
+    EXPECT_EQ(W().GetActorCount(), 1);
+    EXPECT_EQ(W().PlacedAnimCount(), 0);
 }
 
 TEST_F(ActorTest, AfterARemovalEachPlacedAnimationIsDrawnWithItsOwnPlayer) {
@@ -341,6 +382,81 @@ TEST_F(ActorTest, OneShotAndHeldAnimationsOnTheClock) {
     EXPECT_EQ(W().HeldAnimActive(), 0);
     W().ShowHeldAnimFrames(2, 3);  // closed: nothing
     EXPECT_EQ(W().HeldAnim().GetCurrentFrame(), 0);
+}
+
+// Frame numbers from a script or a saved registry at the held and the one-shot animation (anim5
+// at cell (5, 5) and its four frames): frames the file does not have draw nothing, and nothing
+// the players step with overflows.
+TEST_F(ActorTest, AnimationFramesPastTheFileDrawNothing) {
+    // The frame drawn at anim5's cell, or -1.
+    auto drawnFrame = [&] {
+        std::vector<uint16_t> scene(640 * 480, 0);
+        W().DrawObjects(scene.data(), 0, 0);
+        const uint16_t p = scene[size_t(5 * 16) * 640 + 5 * 16 + 1];
+        return p ? int(p - 1) / 0x100 - 1 : -1;
+    };
+    const struct {
+        int b;
+        int drawn;
+    } held[] = {{3, 3}, {4, -1}, {INT32_MAX - 1, -1}, {INT32_MIN, -1}, {-1, -1}};
+    for (const auto& c : held) {
+        SCOPED_TRACE(c.b);
+        for (int a : {1, 2}) {
+            W().AddActor(MAPOBJ_HELD_ANIM, "anim5", a, c.b);
+            EXPECT_EQ(W().HeldAnimActive(), 6);
+            const int entry = W().FindPlacedActor(MAPOBJ_HELD_ANIM, "anim5");
+            ASSERT_GE(entry, 0);
+            EXPECT_EQ(W().OtherRegistryEntry(entry).b, c.b);
+            EXPECT_EQ(drawnFrame(), c.drawn);
+            g_now += 200;
+            EXPECT_EQ(drawnFrame(), c.drawn) << "drawn, not stepped";
+        }
+        W().AddActor(MAPOBJ_HELD_ANIM, "anim5", 0, 0);
+    }
+
+    // A saved registry holding the held animation; the last frame number is refused whole.
+    for (int b : {INT32_MAX - 1, INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(b);
+        MapSaveHeader header{};
+        std::strcpy(header.mapPath, "m.map");
+        header.otherCount = 1;
+        PlacedActor entry{};
+        std::strcpy(entry.name, "anim5");
+        entry.kind = MAPOBJ_HELD_ANIM, entry.a = 1, entry.b = b;
+        std::vector<uint8_t> part(sizeof header + sizeof entry);
+        std::memcpy(part.data(), &header, sizeof header);
+        std::memcpy(part.data() + sizeof header, &entry, sizeof entry);
+        W().CloseHeldAnim();
+        const bool holdable = b != INT32_MAX;
+        EXPECT_EQ(MapWorld::IsValidState(part.data(), part.size()), holdable);
+        EXPECT_EQ(W().LoadState(part.data(), part.size()), holdable);
+        EXPECT_EQ(W().HeldAnimActive(), holdable ? 6 : 0);
+        EXPECT_EQ(drawnFrame(), -1);
+    }
+
+    // Op 30's range on the one-shot animation: what is drawn at each frame until it ends.
+    const struct {
+        int first, end;
+        std::vector<int> drawn;
+    } once[] = {
+        {0, INT32_MAX, {0, 1, 2, 3, 3}},
+        {2, INT32_MAX, {2, 3, 3}},
+        {0, INT32_MIN, {-1}},
+        {INT32_MAX - 1, INT32_MAX, {-1}},
+        {INT32_MIN, INT32_MIN + 1, {-1}},
+        {INT32_MIN, 2, {0, 1, 1}},
+    };
+    for (const auto& c : once) {
+        SCOPED_TRACE(std::to_string(c.first) + ", " + std::to_string(c.end));
+        ASSERT_EQ(W().PlayOnceAnim("anim5", 200), 1);
+        W().SetOnceAnimRange(c.first, c.end);
+        std::vector<int> drawn;
+        while (W().OnceAnimActive() && drawn.size() < 10) {
+            drawn.push_back(drawnFrame());
+            g_now += 200;
+        }
+        EXPECT_EQ(drawn, c.drawn);
+    }
 }
 
 TEST_F(ActorTest, WatchedPathObjectsAreWaitedForAndPurgedWhenMarked) {

@@ -148,7 +148,7 @@ TEST_P(WalkerDrawTest, DrawsNothingOutsideTheSheet) {
         {"frame beyond the columns", kOneRow, 6, 0, false},
         {"facing beyond the rows", kOneRow, -1, 1, false},
         {"header claims more columns than the pixels hold", {8, 4, 8, 6, 4}, -1, 3, false},  // frame 5
-        {"header claims more rows than the pixels hold", {4, 8, 8, 6, 4, 4}, 5, 0, false},
+        {"header claims more rows than the pixels hold", {4, 8, 8, 6, 4, 2}, 3, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

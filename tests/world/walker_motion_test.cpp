@@ -18,6 +18,8 @@ namespace {
 
 const SheetLayout kFourByFour{4, 4, 8, 6, 4};
 const SheetLayout kOneRow{4, 1, 8, 6, 4};
+const SheetLayout kThreeRows{4, 3, 8, 6, 4};
+const SheetLayout kEightRows{4, 8, 8, 6, 4};  // rows past the four facings
 
 uint32_t g_now = 0;
 uint32_t FakeClock() { return g_now; }
@@ -405,7 +407,7 @@ TEST_F(WalkerTest, ChainThatLoopsBackIsCut) {
     EXPECT_FALSE(a.IsHidden());
 }
 
-TEST_F(WalkerTest, SetFacingTakesASignedByteModuloTheRows) {
+TEST_F(WalkerTest, SetFacingTakesASignedByteModuloTheRowsOrTheFourFacings) {
     struct Case {
         const SheetLayout* layout;
         int n, facing, frame;
@@ -414,6 +416,8 @@ TEST_F(WalkerTest, SetFacingTakesASignedByteModuloTheRows) {
         {&kFourByFour, 6, 2, 0}, {&kFourByFour, 3, 3, 0}, {&kFourByFour, -1, 3, 0},
         {&kFourByFour, 255, 3, 0}, {&kFourByFour, 0x102, 2, 0},
         {&kOneRow, 6, 0, 6}, {&kOneRow, 2, 0, 2},
+        {&kThreeRows, 5, 2, 0}, {&kThreeRows, -1, 2, 0},
+        {&kEightRows, 6, 2, 0}, {&kEightRows, 5, 1, 0}, {&kEightRows, -1, 3, 0}, {&kEightRows, 127, 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "n " << c.n << " rows " << c.layout->rows);
