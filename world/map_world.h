@@ -410,11 +410,9 @@ public:
     void* NewObject(int kind, int& outIndex);
     // Sets the edit walker up again from the edit copy (kinds 0 to 3).
     void SetupEditedWalker();
-    // Forgets the selection without writing or listing anything (another map is loading).
-    void DropSelection() {
-        editWalker_ = nullptr;
-        editSelectedKind_ = -1;
-    }
+    // Forgets the selection without writing or listing anything (another map is loading). The
+    // editor's object tool that placed the selection ends with it; the tile and height tools stay.
+    void DropSelection();
     // Every object shown by ShowAllNpcs leaves the actor list and gets active byte 0.
     void HideShownNpcs();
     // Every actor of kinds 0 to 3 leaves the actor list; the active bytes stay.
