@@ -1,6 +1,5 @@
 // MapWorld: loading a map file and the object file beside it.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,14 +23,6 @@ constexpr size_t kMaxMapFileBytes = 4u << 20;
 std::string ObjectFilePath(const char* mapPath) {
     size_t length = std::strlen(mapPath);
     return std::string(mapPath, length > 4 ? length - 4 : 0) + ".npc";
-}
-
-// A file that opens but cannot be read whole (too large, a read error) is there, not missing.
-bool FileOpens(const char* path) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
 }
 
 }  // namespace
@@ -148,7 +139,7 @@ void MapWorld::ReadObjectPart(const char* mapPath, MapLoad load, const MapFileIm
     if ((!images && !ReadWholeFile(path.c_str(), bytes, kMaxMapFileBytes)) ||
         (images && (!images->objects || images->objectsSize > kMaxMapFileBytes))) {
         LogError((path + "    open error").c_str());
-        objectFileRefused_ = images ? images->objects != nullptr : FileOpens(path.c_str());
+        objectFileRefused_ = images ? images->objects != nullptr : FileOpensForReading(path.c_str());
         return;
     }
     ObjectFileView view;
