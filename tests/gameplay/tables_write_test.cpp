@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/big5.h"
+#include "base/file_system.h"
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
@@ -371,7 +372,7 @@ TEST_F(WriterTest, ATableFileTheReaderRefusedIsNotReplaced) {
         EXPECT_TRUE(t.write(bad.c_str())) << bad;
         WriteTestFile(bad, refused);
         EXPECT_FALSE(t.read(bad.c_str())) << bad;
-        std::filesystem::remove(bad);
+        ASSERT_TRUE(DeleteFileAt(bad.c_str())) << bad;
         EXPECT_TRUE(t.write(bad.c_str())) << bad;
     }
 }
