@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "base/big5.h"
@@ -159,6 +161,15 @@ std::string TableWriter::text(const char* field, size_t cap, const char* column)
     return std::string(field, n);
 }
 
+namespace {
+// The paths whose file the last read found there and refused: the table in memory holds none of
+// its rows, so writing it would replace the file.
+std::set<std::string>& RefusedTableFiles() {
+    static std::set<std::string> paths;
+    return paths;
+}
+}  // namespace
+
 bool TableWriter::fail(const char* format, ...) {
     if (!ok_) return false;
     char detail[512];
@@ -173,6 +184,10 @@ bool TableWriter::fail(const char* format, ...) {
 
 bool TableWriter::commit() {
     if (!ok_) return false;
+    if (RefusedTableFiles().count(path_) && FileOpensForReading(path_)) {
+        LogErrorf("%s was refused when last read; table not written in %s()", path_, writer_);
+        return false;
+    }
     if (!WriteWholeFile(path_, out_.data(), out_.size())) {
         LogErrorf("%s file create error in %s()", path_, writer_);
         return false;
@@ -188,9 +203,14 @@ int TableWriter::count(int value, int capacity, const char* what) {
 
 bool ReadTableFile(const char* path, const char* reader, bool (*load)(const char*, const uint8_t*, size_t)) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    bool loaded = false;
+    if (!ReadWholeFile(path, bytes))
         LogErrorf("%s file open error in %s()", path, reader);
-        return false;
-    }
-    return load(path, bytes.data(), bytes.size());
+    else
+        loaded = load(path, bytes.data(), bytes.size());
+    if (loaded || !FileOpensForReading(path))
+        RefusedTableFiles().erase(path);
+    else
+        RefusedTableFiles().insert(path);
+    return loaded;
 }

@@ -77,8 +77,8 @@ public:
     int count(int value, int capacity, const char* what);
     // Reports a failure at the line being written; the table will not be written. Returns false.
     bool fail(const char* format, ...) VELMORA_PRINTF(2, 3);
-    // Writes the file. False, with the old file kept, when the table failed or the file could not
-    // be written.
+    // Writes the file. False, with the old file kept, when the table failed, the file could not
+    // be written, or the last read of the file (ReadTableFile) refused it while it is still there.
     [[nodiscard]] bool commit();
 
     const std::string& contents() const { return out_; }
@@ -91,7 +91,8 @@ private:
 };
 
 // Reads the whole file at path and hands it to load; a file that cannot be read is reported
-// ("<path> file open error in <reader>()") and gives false.
+// ("<path> file open error in <reader>()") and gives false. A file there that cannot be read or
+// loaded is remembered as refused, until a later read loads it or finds it gone.
 bool ReadTableFile(const char* path, const char* reader, bool (*load)(const char*, const uint8_t*, size_t));
 
 // True for the bytes that "%s" and "%d" treat as white space.

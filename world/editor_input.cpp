@@ -44,11 +44,6 @@ void ShowEntry(EditorHost& host) {
     host.ShowEntryReadout(h.entryX, h.entryY, h.entryFacing);
 }
 
-void EndTool() {
-    g_editTool = kEditToolNone;
-    g_editRecord = nullptr;
-}
-
 bool ScrollView(unsigned key) {
     const int width = g_mapWorld.GetWidth(), height = g_mapWorld.GetHeight();
     switch (key) {
@@ -76,7 +71,7 @@ void OnNotify(const EditorInput& in, EditorHost& host) {
         // A placement in progress is dropped.
         host.CloseObjectDialog(g_editClickCount == 0 ? g_editRecord : nullptr);
         g_mapWorld.CommitSelection(g_editClickCount == 0 ? 1 : 0);
-        EndTool();
+        EndEditTool();
         break;
     case EDN_DELETE:
         g_mapWorld.DeleteSelection();
@@ -85,7 +80,7 @@ void OnNotify(const EditorInput& in, EditorHost& host) {
     case EDN_CANCEL:
         host.CloseObjectDialog(nullptr);
         g_mapWorld.CommitSelection(0);
-        EndTool();
+        EndEditTool();
         break;
     case EDN_PREVIEW:
         if (g_editRecord) host.StoreObjectDialog(g_editRecord);

@@ -19,3 +19,8 @@ int g_tilePickerShown = 0;
 int g_npcsShown = 0;
 int g_snapWalkTarget = 0;
 int g_pointType = 0;
+
+void EndEditTool() {
+    g_editTool = kEditToolNone;
+    g_editRecord = nullptr;
+}

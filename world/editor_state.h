@@ -8,6 +8,9 @@ constexpr int kEditToolBox = 100;
 constexpr int kEditToolTiles = 102;
 constexpr int kEditToolHeights = 103;
 
+// The tools that place the edit copy of a selected object or box.
+inline bool IsObjectTool(int tool) { return (tool >= 0 && tool <= 4) || tool == kEditToolBox; }
+
 // Tiles 0-4999 come from tile bank 1, 5000-14999 from bank 5; the picker shows 1200 a page.
 constexpr int kEditTileCount = 15000;
 constexpr int kTilePickerColumns = 40;
@@ -34,3 +37,6 @@ extern int g_npcsShown;         // 0 or 1: every map object shown as an actor
 extern int g_snapWalkTarget;    // 0 or 1: click-to-walk moves a blocked target to a neighbour
 // Placement parity chosen in the panel: 0 any cell, 1 odd x + y, 2 even x + y.
 extern int g_pointType;
+
+// Ends the current tool: no tool, no record.
+void EndEditTool();

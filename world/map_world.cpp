@@ -17,6 +17,7 @@ MapWorld::MapWorld() {
     std::memset(partyRegistry_, 0, sizeof partyRegistry_);
     std::memset(otherRegistry_, 0, sizeof otherRegistry_);
     objectFileLoaded_ = 0;
+    objectFileRefused_ = false;
     std::memset(cells_, 0, sizeof cells_);
     std::memset(attributes_, 0, sizeof attributes_);
     std::memset(depth_, 0x6F, sizeof depth_);

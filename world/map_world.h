@@ -294,7 +294,9 @@ public:
     virtual bool ShiftA16Objects(const char* folder, const char* name);
     // 80: writes the object list "folder\lst\name.lst" and the object file "folder\name.npc";
     // each that cannot be written is shown with the map-file error box (the other is still
-    // written). True when both were written.
+    // written). True when both were written. When the last load refused the map's object file,
+    // the tables hold none of its objects: nothing is written, and the object file's path is
+    // logged and shown with the map-file error box.
     virtual bool SaveNpcFiles(const char* folder, const char* name);
     // 81: takes the pending event. A box is opened (remembered in the story flags, its content given
     // with its result line, MWM_CHESTTEXT sent) and 0 returned; another event pauses the walking
@@ -408,11 +410,9 @@ public:
     void* NewObject(int kind, int& outIndex);
     // Sets the edit walker up again from the edit copy (kinds 0 to 3).
     void SetupEditedWalker();
-    // Forgets the selection without writing or listing anything (another map is loading).
-    void DropSelection() {
-        editWalker_ = nullptr;
-        editSelectedKind_ = -1;
-    }
+    // Forgets the selection without writing or listing anything (another map is loading). The
+    // editor's object tool that placed the selection ends with it; the tile and height tools stay.
+    void DropSelection();
     // Every object shown by ShowAllNpcs leaves the actor list and gets active byte 0.
     void HideShownNpcs();
     // Every actor of kinds 0 to 3 leaves the actor list; the active bytes stay.
@@ -583,6 +583,7 @@ private:
     int32_t fileLeadIn_[2];                            // the first 8 bytes of the map file
     MapHeader mapHeader_;                              // as read; the editor edits the entry point
     int32_t objectFileLoaded_;                         // 1 when the object file was read
+    bool objectFileRefused_;                           // the last load found the object file but refused it
     MapCell cells_[kMapMaxHeight][kMapMaxWidth];
     CellAttribute attributes_[kMapMaxHeight][kMapMaxWidth];
     int32_t depth_[kRenderHeight][kRenderWidth];       // one entry per render-image pixel

@@ -284,6 +284,13 @@ void* MapWorld::SelectObject(int kind, int index) {
     return copy;
 }
 
+void MapWorld::DropSelection() {
+    editWalker_ = nullptr;
+    editSelectedKind_ = -1;
+    // Left on, the tool would swallow the clicks that paint and pick, with nothing to place.
+    if (IsObjectTool(g_editTool) && (!g_editRecord || g_editRecord == EditCopy(g_editTool))) EndEditTool();
+}
+
 // Lists object k of kind again, set up from its record as a placement would.
 void MapWorld::PlaceEdited(int kind, int k) {
     objectActive_[kind][k] = 0;

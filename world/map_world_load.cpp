@@ -127,16 +127,19 @@ void* MapWorld::ObjectTable(int kind) {
 }
 
 // Reads the object file beside the map into the five object tables. A file that cannot be read
-// is logged and leaves the map without objects.
+// is logged and leaves the map without objects; one that is there but unreadable or malformed is
+// remembered as refused, so that the editor does not write the empty tables over it.
 void MapWorld::ReadObjectPart(const char* mapPath, MapLoad load, const MapFileImages* images) {
     const std::string path = ObjectFilePath(mapPath);
     std::memset(objectCounts_, 0, sizeof objectCounts_);
     if (load == MapLoad::Fresh) objectFileLoaded_ = 0;
+    objectFileRefused_ = false;
 
     std::vector<uint8_t> bytes;
     if ((!images && !ReadWholeFile(path.c_str(), bytes, kMaxMapFileBytes)) ||
         (images && (!images->objects || images->objectsSize > kMaxMapFileBytes))) {
         LogError((path + "    open error").c_str());
+        objectFileRefused_ = images ? images->objects != nullptr : FileOpensForReading(path.c_str());
         return;
     }
     ObjectFileView view;
@@ -144,6 +147,7 @@ void MapWorld::ReadObjectPart(const char* mapPath, MapLoad load, const MapFileIm
                                    : ReadObjectFile(bytes.data(), bytes.size(), view);
     if (error != ObjectFileError::None) {
         LogErrorf("%s    format error: %s", path.c_str(), ObjectFileErrorText(error));
+        objectFileRefused_ = true;
         return;
     }
     if (load == MapLoad::Fresh) objectFileLoaded_ = 1;

@@ -85,12 +85,18 @@ bool MapWorld::ShiftA16Objects(const char* folder, const char* name) {
 }
 
 bool MapWorld::SaveNpcFiles(const char* folder, const char* name) {
+    const std::string objectPath = std::string(folder) + "\\" + name + ".npc";
+    // Empty tables in place of objects the reader refused would replace the file the user made.
+    if (objectFileRefused_) {
+        LogErrorf("%s    not saved: the map's object file was refused at load", objectPath.c_str());
+        ShowMapFileError(objectPath.c_str());
+        return false;
+    }
     const ObjectTables tables = GetObjectTables();
     const std::string listPath = std::string(folder) + "\\lst\\" + name + ".lst";
     const std::string list = EncodeObjectList(listPath.c_str(), tables);
     const bool listWritten = WriteReported(listPath, list.data(), list.size());
 
-    const std::string objectPath = std::string(folder) + "\\" + name + ".npc";
     const std::vector<uint8_t> objects = EncodeObjectFile(tables);
     const bool objectsWritten = WriteReported(objectPath, objects.data(), objects.size());
     return listWritten && objectsWritten;

@@ -106,6 +106,16 @@ void Fill(HWND dialog) {
     }
 }
 
+// The procedure runs two windows: the attack dialog, and the one OpenAttackDialogAlt keeps in the
+// monster dialog's place. Each control acts on its own window.
+bool IsOpen(HWND dialog) { return dialog == g_attack.window || dialog == MonsterDialogWindow(); }
+void CloseOwn(HWND dialog) {
+    if (dialog == MonsterDialogWindow())
+        CloseMonsterDialog();
+    else
+        CloseAttackDialog();
+}
+
 // A click: true when the dialog is to be refilled.
 bool Click(HWND dialog, int id) {
     const int ch = g_attack.character;
@@ -132,11 +142,11 @@ bool Click(HWND dialog, int id) {
         case kCancel:
             // Ends a running battle with its result lines; outside a battle there is none to end.
             if (g_gameState == GS_BATTLE && g_mainWnd) SendMessageA(g_mainWnd, MWM_BATTLETEXT, 0, 0);
-            CloseAttackDialog();
+            CloseOwn(dialog);
             return false;
         case kClose: {
             HWND owner = GetWindow(dialog, GW_OWNER);
-            CloseAttackDialog();
+            CloseOwn(dialog);
             OpenCharacterDialog(g_attack.instance, owner);
             return false;
         }
@@ -174,7 +184,7 @@ INT_PTR CALLBACK AttackDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
             if (const AttackMove* m = CurrentMove()) DrawIconNumber(dialog, g_moveSheet, m->icon);
             return TRUE;
         }
-        case WM_CLOSE: CloseAttackDialog(); return TRUE;
+        case WM_CLOSE: CloseOwn(dialog); return TRUE;
         case WM_COMMAND: break;
         default: return FALSE;
     }
@@ -193,7 +203,7 @@ INT_PTR CALLBACK AttackDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         return FALSE;
     }
     if (code != BN_CLICKED) return FALSE;
-    if (Click(dialog, id) && g_attack.window == dialog) Fill(dialog);
+    if (Click(dialog, id) && IsOpen(dialog)) Fill(dialog);
     return TRUE;
 }
 

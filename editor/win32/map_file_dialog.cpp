@@ -37,12 +37,8 @@ void ShowMapFolder(HWND dialog, int folderEdit, int mapCombo) {
 bool LoadChosenMap(HWND dialog, int mapCombo) {
     const int chosen = ComboSelection(dialog, mapCombo, g_mapFileNames.count);
     if (chosen < 0) return false;
-    // An edit of the old map's object must not land in the new map's tables.
+    // The load drops the old map's selection and ends its object tool; its dialog goes with it.
     CloseMapObjectDialog(nullptr);
-    g_mapWorld.CommitSelection(0);
-    g_editRecord = nullptr;
-    // An object tool without its record would swallow the clicks; the tile and height tools stay.
-    if (g_editTool != kEditToolTiles && g_editTool != kEditToolHeights) g_editTool = kEditToolNone;
     char path[kMapFolderSize + kMapFileNameSize + 2];
     std::snprintf(path, sizeof path, "%s\\%s", g_mapFolder, g_mapFileNames.names[chosen]);
     g_mapWorld.LoadMap(path);

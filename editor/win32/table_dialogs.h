@@ -15,8 +15,8 @@ void OpenCharacterDialog(HINSTANCE instance, HWND owner);
 void OpenAttackDialog(HINSTANCE instance, HWND owner);
 // The attack dialog from character 0 with its character buttons in use (nothing opens it).
 void OpenAttackDialogBrowse(HINSTANCE instance, HWND owner);
-// The attack dialog without its move icons, its window kept in the monster dialog's place: the
-// monster dialog's close closes it (nothing opens it).
+// The attack dialog without its move icons, its window kept in the monster dialog's place: its
+// own close controls and the monster dialog's close close it (nothing opens it).
 void OpenAttackDialogAlt(HINSTANCE instance, HWND owner);
 void OpenMonsterDialog(HINSTANCE instance, HWND owner);
 void OpenItemDialog(HINSTANCE instance, HWND owner);

@@ -302,3 +302,41 @@ TEST_F(TableDialogs, TheAttackDialogInTheMonsterDialogsPlaceClosesWithIt) {
     EXPECT_FALSE(IsWindow(d));
     EXPECT_EQ(MonsterDialogWindow(), nullptr);
 }
+
+TEST_F(TableDialogs, EachAttackDialogsCloseControlsCloseThatDialog) {
+    constexpr int kCancel = 1064, kClose = 1085, kCloseBox = 0;  // 0: WM_CLOSE, the caption's close box
+    struct Case {
+        bool alt;     // acted on: the dialog in the monster dialog's place, or the attack dialog
+        int control;
+    } cases[] = {{true, kCancel}, {true, kClose}, {true, kCloseBox}, {false, kCancel}, {false, kClose}, {false, kCloseBox}};
+    for (const Case& c : cases) {
+        SetAttackDialogCharacter(0);
+        OpenAttackDialog(g_instance, g_mainWnd);
+        OpenAttackDialogAlt(g_instance, g_mainWnd);
+        HWND attack = AttackDialogWindow(), alt = MonsterDialogWindow();
+        ASSERT_NE(attack, nullptr);
+        ASSERT_NE(alt, nullptr);
+        HWND acted = c.alt ? alt : attack, other = c.alt ? attack : alt;
+        if (c.control == kCloseBox)
+            SendMessageA(acted, WM_CLOSE, 0, 0);
+        else
+            Click(acted, c.control);
+        const std::string what = std::string(c.alt ? "alt " : "attack ") + std::to_string(c.control);
+        EXPECT_FALSE(IsWindow(acted)) << what;
+        EXPECT_TRUE(IsWindow(other)) << what;
+        EXPECT_EQ(AttackDialogWindow(), c.alt ? attack : nullptr) << what;
+        EXPECT_EQ(MonsterDialogWindow(), c.alt ? nullptr : alt) << what;
+        EXPECT_EQ(CharacterDialogWindow() != nullptr, c.control == kClose) << what;
+        CloseCharacterDialog();
+        CloseAttackDialog();
+        CloseMonsterDialog();
+    }
+
+    // Its own buttons refill it, as they refill the attack dialog.
+    SetAttackDialogCharacter(0);
+    OpenAttackDialogAlt(g_instance, g_mainWnd);
+    HWND alt = MonsterDialogWindow();
+    ASSERT_NE(alt, nullptr);
+    Click(alt, 1137);
+    EXPECT_EQ(Text(alt, 1143), "move01");
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/big5.h"
+#include "base/file_system.h"
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
@@ -336,4 +337,42 @@ TEST_F(WriterTest, TablesThatCannotReadBackAreNotWritten) {
     EXPECT_EQ(ReadTestText("keep.txt"), kept);
     EXPECT_FALSE(WriteItemTable("no_such_folder/items.txt"));
     EXPECT_EQ(ReadTestText("old物品.txt"), oldItems);
+}
+
+TEST_F(WriterTest, ATableFileTheReaderRefusedIsNotReplaced) {
+    struct Table {
+        const char* name;
+        bool (*read)(const char*);
+        bool (*write)(const char*);
+    } tables[] = {{"人物.txt", ReadCharacterTable, WriteCharacterTable}, {"攻擊.txt", ReadAttackTable, WriteAttackTable},
+                  {"物品.txt", ReadItemTable, WriteItemTable},         {"武器.txt", ReadWeaponTable, WriteWeaponTable},
+                  {"怪物.txt", ReadMonsterTable, WriteMonsterTable}};
+    const std::string refused = "不是表格\r\n";
+    FillTables();
+    ASSERT_TRUE(WriteAll("good"));
+    for (const Table& t : tables) {
+        const std::string bad = std::string("bad") + t.name, none = std::string("none") + t.name,
+                          good = std::string("good") + t.name;
+        WriteTestFile(bad, refused);
+        EXPECT_FALSE(t.read(bad.c_str())) << bad;
+        EXPECT_FALSE(t.write(bad.c_str())) << bad;
+        EXPECT_EQ(ReadTestText(bad), refused);
+        EXPECT_TRUE(Logged(bad + " was refused when last read; table not written")) << bad;
+
+        EXPECT_FALSE(t.read(none.c_str())) << none;  // a missing file is no refusal
+        EXPECT_TRUE(t.write(none.c_str())) << none;
+        EXPECT_TRUE(TestFileExists(none)) << none;
+
+        EXPECT_TRUE(t.read(good.c_str())) << good;
+        EXPECT_TRUE(t.write(good.c_str())) << good;
+
+        // A file read whole since, or gone, is written again.
+        WriteTestFile(bad, ReadTestText(good));
+        EXPECT_TRUE(t.read(bad.c_str())) << bad;
+        EXPECT_TRUE(t.write(bad.c_str())) << bad;
+        WriteTestFile(bad, refused);
+        EXPECT_FALSE(t.read(bad.c_str())) << bad;
+        ASSERT_TRUE(DeleteFileAt(bad.c_str())) << bad;
+        EXPECT_TRUE(t.write(bad.c_str())) << bad;
+    }
 }

@@ -346,6 +346,58 @@ TEST_F(EditorInputTest, CtrlRightClickPicksOnlyANearObject) {
     EXPECT_NE(g_editRecord, static_cast<const void*>(&g_mapWorld.GetPosObject(0)));
 }
 
+TEST_F(EditorInputTest, EveryMapLoadEndsTheObjectToolWithItsSelection) {
+    // A script's map change, a load from the editor's panel, a saved game's reload.
+    struct Route {
+        const char* name;
+        bool (MapWorld::*load)(const char*);
+    } routes[] = {{"EnterMap", &MapWorld::EnterMap}, {"LoadMap", &MapWorld::LoadMap}, {"ReloadMap", &MapWorld::ReloadMap}};
+    struct Tool {
+        int tool;
+        bool object;  // chosen by selecting object 0 of the kind
+        int after;    // the tile and height tools have no selection to lose
+    } tools[] = {{MAPOBJ_POS, true, kEditToolNone}, {MAPOBJ_SCRIPT, true, kEditToolNone},
+                 {kEditToolTiles, false, kEditToolTiles}, {kEditToolHeights, false, kEditToolHeights}};
+    std::vector<std::vector<uint8_t>> kinds[5];
+    kinds[1] = {PosObjectRecord("guard", "none.vd", 0, 10, 10)};
+    WriteTestFile("b.map", CurrentFormMapFile(FixtureMap(60, 40)));
+    WriteTestFile("b.npc", ObjectFile(kinds));
+    for (const Route& r : routes) {
+        for (const Tool& t : tools) {
+            const std::string what = std::string(r.name) + " tool " + std::to_string(t.tool);
+            ASSERT_TRUE(g_mapWorld.LoadMapImages("input.map", MapFileImages{map_.data(), map_.size(), objects_.data(), objects_.size()}));
+            if (t.object) {
+                Select(t.tool, 0);
+                ASSERT_EQ(g_editTool, t.tool);
+                ASSERT_NE(g_editRecord, nullptr);
+            } else {
+                g_editTool = t.tool;
+            }
+            ASSERT_TRUE((g_mapWorld.*r.load)("b.map")) << what;
+            g_mapWorld.SetViewCell(0, 0);
+            EXPECT_EQ(g_editTool, t.after) << what;
+            EXPECT_EQ(g_mapWorld.GetSelectedKind(), -1) << what;
+            if (t.object) {
+                EXPECT_EQ(g_editRecord, nullptr) << what;
+            }
+            if (t.after != kEditToolNone) continue;
+
+            // A plain click paints again, and Ctrl + right click picks the new map's object.
+            g_editPassable = 0;
+            ASSERT_NE(g_mapWorld.AttributeAt(5, 5) & kCellPassable, 0u) << what;
+            EXPECT_FALSE(Send(Button(EditorEvent::LeftUp))) << what;
+            EXPECT_EQ(g_mapWorld.AttributeAt(5, 5) & kCellPassable, 0u) << what;
+            g_mapWorld.ShowAllNpcs();
+            host_.opened = nullptr;
+            EXPECT_FALSE(Send(Button(EditorEvent::RightUp, true), 10 * 16 + 3, 10 * 16)) << what;
+            EXPECT_EQ(g_editTool, MAPOBJ_POS) << what;
+            EXPECT_NE(g_editRecord, nullptr) << what;
+            EXPECT_EQ(host_.opened, g_editRecord) << what;
+            Send(Notify(EDN_CANCEL));
+        }
+    }
+}
+
 TEST_F(EditorInputTest, SelectionOutsideTheTableSelectsNothing) {
     for (intptr_t index : {intptr_t(-1), intptr_t(1), intptr_t(60)}) {
         host_.calls.clear();

@@ -2,6 +2,7 @@
 // back, byte by byte against files built from the layouts; failures keep the old file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -200,6 +201,55 @@ TEST_F(MapWriterTest, ShiftedA16ObjectsAreWrittenOnlyWhenTheObjectFileWasRead) {
     Load("m5.map", CurrentFormMapFile(DetailedMap(2, 2)));  // no object file beside it
     ASSERT_TRUE(world_->ShiftA16Objects("s1", "m5"));
     EXPECT_FALSE(TestFileExists("s1\\m5.npc"));
+}
+
+// POS "guard" at (3, 3) and "shopkeeper" at (5, 5).
+std::vector<uint8_t> GuardAndShopkeeper() {
+    std::vector<std::vector<uint8_t>> kinds[5];
+    kinds[1] = {PosObjectRecord("guard", "g.vd", 0, 3, 3), PosObjectRecord("shopkeeper", "s.vd", 0, 5, 5)};
+    return ObjectFile(kinds);
+}
+
+TEST_F(MapWriterTest, AnObjectFileTheReaderRefusedIsNotReplaced) {
+    const std::vector<uint8_t> good = GuardAndShopkeeper();
+    std::vector<uint8_t> unterminated = good;
+    std::fill(unterminated.begin() + 20, unterminated.begin() + 40, uint8_t('x'));  // the first name
+    const std::vector<uint8_t> oversized((4u << 20) + 1, 0);                         // larger than any object file
+    const std::vector<uint8_t> emptyTables(20, 0);
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>* npc;  // null: the map has no object file
+        bool refused;
+    } cases[] = {
+        {"unterminated", &unterminated, true},
+        {"oversized", &oversized, true},
+        {"missing", nullptr, false},  // a map without one still gets one
+        {"good", &good, false},
+    };
+    for (const Case& c : cases) {
+        const std::string map = std::string("s1\\") + c.name + ".map", npc = std::string("s1\\") + c.name + ".npc",
+                          lst = std::string("s1\\lst\\") + c.name + ".lst";
+        WriteTestFile(map, CurrentFormMapFile(DetailedMap(20, 20)));
+        if (c.npc) WriteTestFile(npc, *c.npc);
+        ASSERT_TRUE(world_->LoadMap(map.c_str()));
+        g_errorBoxes.clear();
+        EXPECT_EQ(world_->SaveNpcFiles("s1", c.name), !c.refused) << c.name;
+        EXPECT_EQ(ReadTestFile(npc), c.npc ? *c.npc : emptyTables) << c.name;
+        EXPECT_EQ(TestFileExists(lst), !c.refused) << c.name;
+        EXPECT_EQ(g_errorBoxes, c.refused ? std::vector<std::string>{npc} : std::vector<std::string>{}) << c.name;
+    }
+
+    // Whichever reader loaded the map last decides: a saved game's reload of a map whose object
+    // file is refused refuses too, and a later good load writes again.
+    WriteTestFile("s1\\g.map", CurrentFormMapFile(DetailedMap(20, 20)));
+    WriteTestFile("s1\\g.npc", good);
+    ASSERT_TRUE(world_->LoadMap("s1\\g.map"));
+    ASSERT_TRUE(world_->ReloadMap("s1\\unterminated.map"));
+    EXPECT_FALSE(world_->SaveNpcFiles("s1", "unterminated"));
+    EXPECT_EQ(ReadTestFile("s1\\unterminated.npc"), unterminated);
+    ASSERT_TRUE(world_->ReloadMap("s1\\g.map"));
+    EXPECT_TRUE(world_->SaveNpcFiles("s1", "g"));
+    EXPECT_EQ(ReadTestFile("s1\\g.npc"), good);
 }
 
 TEST(MapFileNames, ListedNamesAreFoundIgnoringAsciiCase) {
