@@ -236,11 +236,27 @@ void MapWorld::PlacePartyMember(int k, const char* name, int a, int b) {
         AppendActor(&partyWalkers_[k], k, MAPOBJ_PARTY, name);  // logs the refusal
         return;
     }
+    const int playerIndex = PartyIndexOf(player_);
+    // Joining the chain puts someone on the cell behind its tail: the new member, or with a = -1
+    // the player stepping back. A cell beyond what a saved game can hold refuses the join.
+    const Walker* behind = nullptr;
+    if (a == 0 && b == 0 && playerIndex >= 0 && chainTailIndex_ >= 0 && chainTailIndex_ < kPartySize &&
+        chainTailIndex_ != k)
+        behind = &partyWalkers_[chainTailIndex_];
+    else if (a == -1 && playerIndex >= 0 && FindActorIndex(player_) >= 0)
+        behind = chainTail_;
+    if (behind) {
+        int x = 0, y = 0;
+        behind->PointBehind(x, y, 1);
+        if (!IsCellInReach(RoundDown16(x) / 16, RoundDown16(y) / 16)) {
+            LogErrorf("%s    not placed: the cell behind the party, %d, %d, is out of reach", name, x, y);
+            return;
+        }
+    }
     Walker& walker = partyWalkers_[k];
     const PartyNameEntry& entry = partyNames_[k];
     walker.Setup(SetupFor(entry.image, sizeof entry.image, 0, kWalkParty));
     partyActive_[k] = 1;
-    const int playerIndex = PartyIndexOf(player_);
     if (a == 0 && b == 0) {
         if (k < g_attackCharacterCount) JoinParty(name, 1);
         if (playerIndex < 0 || chainTailIndex_ < 0 || chainTailIndex_ >= kPartySize || chainTailIndex_ == k) {

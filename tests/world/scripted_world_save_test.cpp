@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -120,17 +121,26 @@ TEST_F(ScriptedWorldSaveTest, WhatAScriptPutsIntoTheWorldASaveHoldsAndLoadsAgain
     }
 }
 
-// A member joining behind a player at the edge of the reach stands a cell beyond it; once the
-// player leaves, that member is the player, and the map part is not written at all.
-TEST_F(ScriptedWorldSaveTest, AMapPartItsLoaderWouldRefuseIsNotWritten) {
-    StartOnTheMap();
-    RunAndDraw("place 0, -1048576, 10, 1\nactor 5, 0, 0, \"ann\"\nremoveactor 5, \"hero\"\n");
-    std::FILE* f = std::fopen("map.part", "wb");
-    ASSERT_NE(f, nullptr);
-    EXPECT_FALSE(g_mapWorld.SaveState(f));
-    std::fclose(f);
-    EXPECT_TRUE(ReadTestFile("map.part").empty());
-    CloseErrorLog();
-    const std::string log = ReadTestText("error.log");
-    EXPECT_NE(log.find("m.map    map part not saved: the player at -16777232, 144"), std::string::npos) << log;
+// A member joining behind a player at the edge of the reach would stand a cell beyond it, and
+// become the player once the player leaves: the join is refused, and the save holds what is left.
+TEST_F(ScriptedWorldSaveTest, AJoinOntoACellBeyondTheReachIsRefused) {
+    const char* const scripts[] = {
+        "place 0, -1048576, 10, 1\nactor 5, 0, 0, \"ann\"\nremoveactor 5, \"hero\"\n",
+        "place 0, -1048575, 10, 1\nactor 5, 0, 0, \"ann\"\n",  // one cell in: the join stands
+        // The new member leading: it takes the player's cell, so nobody leaves the reach.
+        "place 0, -1048576, 10, 1\nactor 5, -1, 0, \"ann\"\nremoveactor 5, \"ann\"\n",
+    };
+    for (size_t n = 0; n < std::size(scripts); ++n) {
+        SCOPED_TRACE(scripts[n]);
+        StartOnTheMap();
+        RunAndDraw(scripts[n]);
+        const std::vector<uint8_t> part = SavedMapPart();
+        EXPECT_TRUE(MapWorld::IsValidState(part.data(), part.size()));
+        EXPECT_TRUE(g_mapWorld.LoadState(part.data(), part.size()));
+        CloseErrorLog();
+        const std::string log = ReadTestText("error.log");
+        EXPECT_EQ(log.find("ann    not placed: the cell behind the party") != std::string::npos, n == 0) << log;
+        std::remove("error.log");
+        OpenErrorLog();
+    }
 }
