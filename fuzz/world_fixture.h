@@ -22,6 +22,11 @@
 #include "world/map_world.h"
 #include "world/world_surface.h"
 
+// Every restore of the world reopens its animations, some 400 KB of buffers. ASan's default
+// quarantine of 256 MB then hands each restore memory the kernel must fault in afresh; 32 MB still
+// keeps the frees of many runs poisoned.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
+
 // A 640 x 480 surface in memory.
 class FuzzSurface : public WorldSurface {
 public:

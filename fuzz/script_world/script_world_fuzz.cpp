@@ -1,7 +1,7 @@
 // Script libraries against the real world: the input is a library whose scripts run for a few
 // ticks through the game's own script host on a 40 x 30 map with a party of four, objects of
-// every kind placed and two placed animations, the world ticking and painting between the
-// ticks. Afterwards the world's own save of its state must be accepted and restored.
+// every kind placed and two placed animations, the world ticking between the ticks and painted
+// after them. Afterwards the world's own save of its state must be accepted and restored.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,18 +24,18 @@ void Check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-// What a writer of a saved game's part puts into a file, as bytes.
+// What a writer of a saved game's part puts into a file, as bytes (the file in memory).
 template <class Writer>
 std::vector<uint8_t> Saved(Writer write) {
+    char* buffer = nullptr;
+    size_t length = 0;
+    std::FILE* f = open_memstream(&buffer, &length);
+    if (!f) return {};
+    const bool written = write(f);
+    const bool closed = std::fclose(f) == 0;
     std::vector<uint8_t> bytes;
-    std::FILE* f = std::tmpfile();
-    if (!f) return bytes;
-    if (write(f)) {
-        bytes.resize(size_t(std::ftell(f)));
-        std::rewind(f);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    }
-    std::fclose(f);
+    if (written && closed) bytes.assign(buffer, buffer + length);
+    std::free(buffer);
     return bytes;
 }
 
@@ -44,7 +44,7 @@ std::vector<uint8_t> SavedWorld() {
 }
 
 // One world tick between script ticks: the actors move, the frame is painted when asked (a paint
-// is most of a run's time), the waits end.
+// costs as much as all the ticks of a run), the waits end.
 void TickWorld(WorldSurface& surface, bool paint) {
     g_mapWorld.UpdateActors();
     g_mapWorld.CheckStep();
@@ -60,18 +60,20 @@ void TickWorld(WorldSurface& surface, bool paint) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Every run starts on the world freshly restored from start; a run leaves it so again.
     static const std::vector<uint8_t> start = [] {
         g_debugMode = 1;  // no stage archive is extracted
         if (!SetUpFuzzWorld()) std::abort();
-        return SavedWorld();
+        std::vector<uint8_t> bytes = SavedWorld();
+        if (!g_mapWorld.LoadState(bytes.data(), bytes.size())) std::abort();
+        return bytes;
     }();
     static FuzzSurface surface;
-    Check(g_mapWorld.LoadState(start.data(), start.size()));
-    std::strcpy(g_mapFolder, ".");
 
     std::vector<uint8_t> library(data, data + size);
+    if (!LoadScriptLibraryBytes(library)) return 0;  // nothing ran: the world is as it was
+    std::strcpy(g_mapFolder, ".");
     std::memset(g_scriptVars, 0, sizeof g_scriptVars);
-    if (!LoadScriptLibraryBytes(library)) return 0;
     WindowlessScriptHost host;
     const int scripts[] = {1, 241, 1 + (size > 0 ? data[size - 1] : 0)};
     for (int n : scripts) {
@@ -79,17 +81,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SelectScript(n);
         for (int tick = 0; tick < 4 && g_scriptStream.open; ++tick) {
             RunScript(host, nullptr, kFuzzBudget);
-            TickWorld(surface, tick == 0);
+            TickWorld(surface, false);
         }
     }
     CloseScriptFiles();
+    TickWorld(surface, true);
 
-    // Whatever the scripts did, a save of the stage and the world loads again.
+    // Whatever the scripts did, a save of the stage and the world loads again. A save equal to
+    // start restores the start world, which the next run paints; any other is painted, then the
+    // start world is restored.
     const std::vector<uint8_t> stage = Saved([](std::FILE* f) { return WriteStageState(f); });
     Check(stage.size() == kStageStateSize && CheckStageState(stage.data()));
     const std::vector<uint8_t> saved = SavedWorld();
     Check(MapWorld::IsValidState(saved.data(), saved.size()));
     Check(g_mapWorld.LoadState(saved.data(), saved.size()));
-    TickWorld(surface, true);
+    if (saved != start) {
+        TickWorld(surface, true);
+        Check(g_mapWorld.LoadState(start.data(), start.size()));
+    }
     return 0;
 }
