@@ -2,6 +2,7 @@
 // ticks through the game's own script host on a 40 x 30 map with a party of four, objects of
 // every kind placed and two placed animations, the world ticking between the ticks and painted
 // after them. Afterwards the world's own save of its state must be accepted and restored.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "world/script_files.h"
 #include "world/script_interpreter.h"
 #include "world/stage.h"
+#include "world/tile_set.h"
 #include "world/world_surface.h"
 
 namespace {
@@ -57,6 +59,29 @@ void TickWorld(WorldSurface& surface, bool paint) {
     (void)g_mapWorld.IsWalkDone(0);
     (void)g_mapWorld.IsWalkDone(1);
 }
+
+// Each placed animation is drawn by its own player: the objects drawn alone show, wherever a
+// placed animation's frame lands, that player's pixels. (The fixture's walkers have no sheets;
+// a one-shot animation that may end while drawn is not followed.)
+void CheckPlacedAnimsDrawn() {
+    if (g_mapWorld.OnceAnimActive()) return;
+    static std::vector<uint16_t> drawn(size_t(kSceneWidth) * kSceneHeight), expected(drawn.size());
+    std::fill(drawn.begin(), drawn.end(), 0);
+    std::fill(expected.begin(), expected.end(), 0);
+    g_mapWorld.DrawObjects(drawn.data(), 0, 0);
+    int viewX, viewY;
+    g_mapWorld.GetViewOrigin(viewX, viewY);
+    auto draw = [&](const SpriteAnim& anim, int object) {
+        if (object < 0 || object >= g_mapWorld.ObjectCount(MAPOBJ_A16)) return;
+        const A16Object& a = g_mapWorld.GetA16Object(object);
+        anim.DrawToBuffer((a.cellX - viewX) * kCellSide + a.offsetX, (a.cellY - viewY) * kCellSide + a.offsetY,
+                          expected.data(), 0);
+    };
+    for (int n = 0; n < g_mapWorld.PlacedAnimCount() && n < kPlacedAnimCount; ++n)
+        draw(g_mapWorld.PlacedAnim(n), g_mapWorld.PlacedAnimObject(n));
+    if (g_mapWorld.HeldAnimActive()) draw(g_mapWorld.HeldAnim(), g_mapWorld.HeldAnimActive() - 1);
+    for (size_t i = 0; i < drawn.size(); ++i) Check(expected[i] == 0 || drawn[i] == expected[i]);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -86,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CloseScriptFiles();
     TickWorld(surface, true);
+    CheckPlacedAnimsDrawn();
 
     // Whatever the scripts did, a save of the stage and the world loads again. A save equal to
     // start restores the start world, which the next run paints; any other is painted, then the
