@@ -26,25 +26,6 @@ void Check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-// What a writer of a saved game's part puts into a file, as bytes (the file in memory).
-template <class Writer>
-std::vector<uint8_t> Saved(Writer write) {
-    char* buffer = nullptr;
-    size_t length = 0;
-    std::FILE* f = open_memstream(&buffer, &length);
-    if (!f) return {};
-    const bool written = write(f);
-    const bool closed = std::fclose(f) == 0;
-    std::vector<uint8_t> bytes;
-    if (written && closed) bytes.assign(buffer, buffer + length);
-    std::free(buffer);
-    return bytes;
-}
-
-std::vector<uint8_t> SavedWorld() {
-    return Saved([](std::FILE* f) { return g_mapWorld.SaveState(f); });
-}
-
 // One world tick between script ticks: the actors move, the frame is painted when asked (a paint
 // costs as much as all the ticks of a run), the waits end.
 void TickWorld(WorldSurface& surface, bool paint) {
@@ -60,9 +41,9 @@ void TickWorld(WorldSurface& surface, bool paint) {
     (void)g_mapWorld.IsWalkDone(1);
 }
 
-// Each placed animation is drawn by its own player: the objects drawn alone show, wherever a
-// placed animation's frame lands, that player's pixels. (The fixture's walkers have no sheets;
-// a one-shot animation that may end while drawn is not followed.)
+// Each placed animation is drawn by its own player: the objects drawn alone are the frames of the
+// placed animations' players and the held one's, each at its object. (The fixture's boxes and
+// walkers have no pictures; a one-shot animation that may end while drawn is not followed.)
 void CheckPlacedAnimsDrawn() {
     if (g_mapWorld.OnceAnimActive()) return;
     static std::vector<uint16_t> drawn(size_t(kSceneWidth) * kSceneHeight), expected(drawn.size());
@@ -80,7 +61,7 @@ void CheckPlacedAnimsDrawn() {
     for (int n = 0; n < g_mapWorld.PlacedAnimCount() && n < kPlacedAnimCount; ++n)
         draw(g_mapWorld.PlacedAnim(n), g_mapWorld.PlacedAnimObject(n));
     if (g_mapWorld.HeldAnimActive()) draw(g_mapWorld.HeldAnim(), g_mapWorld.HeldAnimActive() - 1);
-    for (size_t i = 0; i < drawn.size(); ++i) Check(expected[i] == 0 || drawn[i] == expected[i]);
+    Check(drawn == expected);
 }
 }  // namespace
 
@@ -116,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Whatever the scripts did, a save of the stage and the world loads again. A save equal to
     // start restores the start world, which the next run paints; any other is painted, then the
     // start world is restored.
-    const std::vector<uint8_t> stage = Saved([](std::FILE* f) { return WriteStageState(f); });
+    const std::vector<uint8_t> stage = WrittenBytes([](std::FILE* f) { return WriteStageState(f); });
     Check(stage.size() == kStageStateSize && CheckStageState(stage.data()));
     const std::vector<uint8_t> saved = SavedWorld();
     Check(MapWorld::IsValidState(saved.data(), saved.size()));
