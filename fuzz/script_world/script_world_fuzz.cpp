@@ -2,7 +2,6 @@
 // ticks through the game's own script host on a 40 x 30 map with a party of four, objects of
 // every kind placed and two placed animations, the world ticking between the ticks and painted
 // after them. Afterwards the world's own save of its state must be accepted and restored.
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +46,9 @@ void TickWorld(WorldSurface& surface, bool paint) {
 void CheckPlacedAnimsDrawn() {
     if (g_mapWorld.OnceAnimActive()) return;
     static std::vector<uint16_t> drawn(size_t(kSceneWidth) * kSceneHeight), expected(drawn.size());
-    std::fill(drawn.begin(), drawn.end(), 0);
-    std::fill(expected.begin(), expected.end(), 0);
+    const size_t bytes = drawn.size() * sizeof drawn[0];
+    std::memset(drawn.data(), 0, bytes);  // libc's: a loop here would be traced pixel by pixel
+    std::memset(expected.data(), 0, bytes);
     g_mapWorld.DrawObjects(drawn.data(), 0, 0);
     int viewX, viewY;
     g_mapWorld.GetViewOrigin(viewX, viewY);
@@ -61,7 +61,7 @@ void CheckPlacedAnimsDrawn() {
     for (int n = 0; n < g_mapWorld.PlacedAnimCount() && n < kPlacedAnimCount; ++n)
         draw(g_mapWorld.PlacedAnim(n), g_mapWorld.PlacedAnimObject(n));
     if (g_mapWorld.HeldAnimActive()) draw(g_mapWorld.HeldAnim(), g_mapWorld.HeldAnimActive() - 1);
-    Check(drawn == expected);
+    Check(std::memcmp(drawn.data(), expected.data(), bytes) == 0);
 }
 }  // namespace
 
