@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -21,6 +22,11 @@
 #include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/world_surface.h"
+
+// Every restore of the world reopens its animations, some 400 KB of buffers. ASan's default
+// quarantine of 256 MB then hands each restore memory the kernel must fault in afresh; 32 MB still
+// keeps the frees of many runs poisoned.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
 
 // A 640 x 480 surface in memory.
 class FuzzSurface : public WorldSurface {
@@ -39,6 +45,25 @@ inline bool WriteFuzzFile(const char* name, const std::vector<uint8_t>& bytes) {
     if (!f) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && written;
+}
+
+// What a writer of a saved game's part puts into a file, as bytes (the file in memory).
+template <class Writer>
+std::vector<uint8_t> WrittenBytes(Writer write) {
+    char* buffer = nullptr;
+    size_t length = 0;
+    std::FILE* f = open_memstream(&buffer, &length);
+    if (!f) return {};
+    const bool written = write(f);
+    const bool closed = std::fclose(f) == 0;
+    std::vector<uint8_t> bytes;
+    if (written && closed) bytes.assign(buffer, buffer + length);
+    std::free(buffer);
+    return bytes;
+}
+
+inline std::vector<uint8_t> SavedWorld() {
+    return WrittenBytes([](std::FILE* f) { return g_mapWorld.SaveState(f); });
 }
 
 inline std::vector<uint8_t> FuzzAnimFile(uint16_t colour) {

@@ -6,18 +6,38 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "fuzz/world_fixture.h"
 #include "gameplay/save_slots.h"
 #include "gameplay/saved_game.h"
 #include "gameplay/rewards.h"
 #include "world/game_state.h"
+#include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/stage.h"
 
 namespace {
 void Check(bool condition) {
     if (!condition) __builtin_trap();
+}
+
+// After a restore: the world's registry is the file's, entry for entry, each entry one the
+// placement rule lets the world hold and party members' in the party's list only; and the
+// world's own save of it loads again.
+void CheckRestoredRegistry(const uint8_t* mapPart, int partyCount, int otherCount) {
+    Check(g_mapWorld.PartyRegistryCount() == partyCount && g_mapWorld.OtherRegistryCount() == otherCount);
+    for (int i = 0; i < partyCount + otherCount; ++i) {
+        PlacedActor e;
+        std::memcpy(&e, mapPart + sizeof(MapSaveHeader) + sizeof e * size_t(i), sizeof e);
+        const bool party = i < partyCount;
+        const PlacedActor& kept = party ? g_mapWorld.PartyRegistryEntry(i) : g_mapWorld.OtherRegistryEntry(i - partyCount);
+        Check(kept.kind == e.kind && kept.a == e.a && kept.b == e.b);
+        Check(std::strncmp(kept.name, e.name, std::strlen(kept.name)) == 0);
+        Check((e.kind == MAPOBJ_PARTY) == party && IsValidPlacement(e.kind, e.a, e.b));
+    }
+    const std::vector<uint8_t> saved = SavedWorld();
+    Check(MapWorld::IsValidState(saved.data(), saved.size()) && g_mapWorld.LoadState(saved.data(), saved.size()));
 }
 }  // namespace
 
@@ -35,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_debugMode = size > spare && (data[spare] & 1) ? 0 : 1;
     std::strcpy(g_extractedArchive, ".\\s1map.bin");
     const bool valid = IsValidSavedGame(data, size);
+    int32_t p = 0, q = 0;
     if (valid) {
-        int32_t p, q;
         std::memcpy(&p, data + kSaveMapPartOffset + 100, 4);
         std::memcpy(&q, data + kSaveMapPartOffset + 104, 4);
         Check(size == kSaveMapPartOffset + 108 + 32 * size_t(p + q));
@@ -49,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(LoadGameImage(data, size) == valid);
     if (!valid) Check(g_money == 12345);
     if (valid) {
+        CheckRestoredRegistry(data + kSaveMapPartOffset, p, q);
         g_mapWorld.UpdateActors();
         g_mapWorld.PaintFrame(&surface, 0);
     }
