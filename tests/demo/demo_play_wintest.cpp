@@ -213,6 +213,21 @@ protected:
         DeleteVelmoraSetting("Debug");
     }
 
+    // The game started, a new game chosen on the title and its greeting passed: the main window
+    // once the player walks, or nullptr after the step that failed is reported.
+    HWND StartWalkingInANewGame() {
+        HWND main = StartGame();
+        if (!main) {
+            ADD_FAILURE() << "the game did not start";
+            return nullptr;
+        }
+        HWND title = WaitForShown(main, "GrGAMEENDWindow");
+        if (!title || !ClickFor(main, title, 440 + 54, 310 + 17, "GraphicMessage") || !KeysUntilWalking(main)) {
+            ADD_FAILURE() << (title ? "no walking after a new game" : "no title") << Logs();
+            return nullptr;
+        }
+        return main;
+    }
     // Starts the game in the data folder, with its logs emptied, and returns its main window.
     HWND StartGame() {
         EndGame();
@@ -728,12 +743,8 @@ TEST_F(DemoPlay, AnEditedStagePackedIntoItsArchiveIsWhatANewGamePlays) {
     ASSERT_TRUE(WriteWholeFile(archive.c_str(), packed.data(), packed.size()));
     WriteTestFile(map, unedited);
 
-    HWND main = StartGame();
+    HWND main = StartWalkingInANewGame();
     ASSERT_NE(main, nullptr);
-    HWND title = WaitForShown(main, "GrGAMEENDWindow");
-    ASSERT_NE(title, nullptr) << Logs();
-    ASSERT_NE(ClickFor(main, title, 440 + 54, 310 + 17, "GraphicMessage"), nullptr) << Logs();
-    ASSERT_TRUE(KeysUntilWalking(main)) << Logs();
     const WorldLine at = World();
     const std::vector<uint32_t> shot = Shot(main, "edited-stage");
     // The share of rock pixels over a block of cells on screen.
@@ -761,12 +772,8 @@ TEST_F(DemoPlay, OnAnRgb555DisplayTheMapKeepsItsColours) {
     WriteVelmoraSetting("vga", "RGB555");
     rgb555_ = true;
     ASSERT_TRUE(CopyFileA((data_ + "\\s1map-RGB555.bin").c_str(), (data_ + "\\s1map.bin").c_str(), FALSE));
-    HWND main = StartGame();
+    HWND main = StartWalkingInANewGame();
     ASSERT_NE(main, nullptr);
-    HWND title = WaitForShown(main, "GrGAMEENDWindow");
-    ASSERT_NE(title, nullptr) << Logs();
-    ASSERT_NE(ClickFor(main, title, 440 + 54, 310 + 17, "GraphicMessage"), nullptr) << Logs();
-    ASSERT_TRUE(KeysUntilWalking(main)) << Logs();
     const std::vector<uint32_t> walking = Shot(main, "walking-rgb555");
     EXPECT_GT(Share(walking, Hue::kGrass), 0.5) << "the map's grass";
     EXPECT_GT(Share(walking, Hue::kPath), 0.01) << "the path";
