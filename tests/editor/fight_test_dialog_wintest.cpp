@@ -180,12 +180,12 @@ TEST_F(FightTestDialog, TheSaveDialogNamesCountsSavesAndLoads) {
     SetDlgItemTextA(d, 1250, "mine");
     g_boxAnswer = IDYES;
     g_characters[0].exp = 4321;
+    g_debugMode = 1;  // the editor's mode: the stage is not extracted from its archive
     Click(d, 1252);
     EXPECT_TRUE(TestFileExists("save\\mine.sav"));
     EXPECT_TRUE(TestFileExists("save\\mine.vd"));
 
     g_characters[0].exp = 1;
-    g_debugMode = 1;  // the editor's mode: the stage is not extracted from its archive
     OpenSaveDialog(g_instance, g_mainWnd);
     d = SaveDialogWindow();
     ASSERT_EQ(Count(d, 1251, CB_GETCOUNT), 1);
