@@ -286,10 +286,12 @@ int ForEachEntry(unzFile archive, bool reportProgress, EntryAction entryAction) 
     uint64_t archiveLeft = kMaxArchiveBytes;
     for (long i = 0; i < entries; ++i) {
         g_extractIndex = int(i);
-        if (reportProgress && g_unzipProgress)
-            g_unzipProgress(int(i), g_extractedCount);
-        else if (reportProgress)
-            std::printf(".");
+        if (reportProgress) {
+            if (g_unzipProgress)
+                g_unzipProgress(int(i), g_extractedCount);
+            else
+                std::printf(".");
+        }
         int err = entryAction(archive, archiveLeft);
         long done = i + 1;  // entries that could have been written
         if (err == kEntrySkipped) {
@@ -347,8 +349,8 @@ bool HoldsZip64Locator(const uint8_t* tail, size_t n) {
     return false;
 }
 
-// The refusal of an archive by its final n bytes (or all of it, when shorter), before minizip
-// reads it.
+// The refusal of an archive by its final n bytes (or all of it, when shorter), before anything of
+// it is listed or read.
 Refusal TailRefusal(const uint8_t* tail, size_t n, const char* name) {
     const char* why = !EndRecordIsTheArchives(tail, n)  ? "its end record is not the one that ends the file"
                       : HoldsZip64Locator(tail, n)      ? "it holds a zip64 end record locator"
