@@ -432,8 +432,10 @@ unzFile AcceptedArchive(unzFile archive, const uint8_t* tail, size_t n, const ch
     if (refusal.result == UNZ_OK) {
         unz_global_info global;
         const int err = unzGetGlobalInfo(archive, &global);
-        refusal = err != UNZ_OK ? Refusal{err, "", "error " + std::to_string(err) + " with zipfile in unzGetGlobalInfo \n"}
-                                : EntriesRefusal(archive, long(global.number_entry));
+        if (err != UNZ_OK)
+            refusal = {err, "", "error " + std::to_string(err) + " with zipfile in unzGetGlobalInfo \n"};
+        else
+            refusal = EntriesRefusal(archive, long(global.number_entry));
     }
     if (refusal.result == UNZ_OK) return archive;
     unzClose(archive);
