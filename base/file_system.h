@@ -26,10 +26,12 @@ bool DeleteFileAt(const char* path);
 // the date is not valid.
 bool SetFileDosTime(const char* path, uint32_t dosDateTime);
 
-// A name found in a folder.
+// A name found in a folder. A symbolic link (on Windows any reparse point: a link or a junction)
+// is reported as a link, neither file nor folder, whatever it points to.
 struct FolderEntry {
     std::string name;
     bool isFolder = false;
+    bool isLink = false;
 };
 
 // Lists the names in a folder ("." and ".." left out) into out, in no particular order. Returns

@@ -104,25 +104,25 @@ Refusal CountRefusal(long entries) {
             ""};
 }
 
+// Lists an accepted archive (at its first entry) into the name table. A failure empties the
+// table: it holds the names of a whole archive or none.
 int ListArchive(unzFile archive) {
     g_extractedCount = 0;
     const long entries = EntryCount(archive);
     if (entries < 0) return UNZ_BADZIPFILE;
-    if (Report(CountRefusal(entries)) != UNZ_OK) return kUnzipTooManyEntries;
     for (long i = 0; i < entries; ++i) {
         unz_file_info info;
-        char (&name)[kExtractedNameSize] = g_extractedNames[g_extractedCount];
+        char (&name)[kExtractedNameSize] = g_extractedNames[i];
         bool fits = false;
         int err = CurrentEntryInfo(archive, info, name, fits);
+        if (err != UNZ_OK) std::printf("error %d with zipfile in unzGetCurrentFileInfo\n", err);
+        if (err == UNZ_OK) err = GoToNextEntry(archive, i, entries);
         if (err != UNZ_OK) {
-            name[0] = 0;
-            std::printf("error %d with zipfile in unzGetCurrentFileInfo\n", err);
+            g_extractedCount = 0;
             return err;
         }
         if (!fits) name[0] = 0;  // listed, but never a file to delete
-        ++g_extractedCount;
-        err = GoToNextEntry(archive, i, entries);
-        if (err != UNZ_OK) return err;
+        g_extractedCount = int(i + 1);
     }
     return UNZ_OK;
 }
@@ -267,36 +267,45 @@ Refusal StoredSizesRefusal(unzFile archive, long entries) {
     return {};
 }
 
-// The refusals of a whole open archive of this many entries before anything of it is written:
-// more entries than the name table holds, or sizes above the limits. Every extraction and the
-// stage check take these.
+// The refusals of an open archive of this many entries: more entries than the name table holds,
+// or sizes above the limits.
 Refusal EntriesRefusal(unzFile archive, long entries) {
     Refusal r = CountRefusal(entries);
     return r.result != UNZ_OK ? r : StoredSizesRefusal(archive, entries);
 }
 
-// Runs entryAction on every entry in turn, with the progress report before each. Stops at the
-// first failure; a skipped entry is remembered and reported once all others are done.
+// Runs entryAction on every entry of an accepted archive in turn, from its first; before each the
+// progress is reported when reportProgress is set. Stops at the first failure; a skipped entry is
+// remembered and reported once all others are done. After a stop the name table keeps only the
+// names before the entry that stopped it: nothing from there on was written.
 template <class EntryAction>
-int ForEachEntry(unzFile archive, EntryAction entryAction) {
+int ForEachEntry(unzFile archive, bool reportProgress, EntryAction entryAction) {
     const long entries = EntryCount(archive);
     if (entries < 0) return UNZ_BADZIPFILE;
-    int result = Report(EntriesRefusal(archive, entries));
-    if (result != UNZ_OK) return result;
+    int result = UNZ_OK;
     uint64_t archiveLeft = kMaxArchiveBytes;
     for (long i = 0; i < entries; ++i) {
         g_extractIndex = int(i);
-        if (g_unzipProgress)
-            g_unzipProgress(int(i), g_extractedCount);
-        else
-            std::printf(".");
+        if (reportProgress) {
+            if (g_unzipProgress)
+                g_unzipProgress(int(i), g_extractedCount);
+            else
+                std::printf(".");
+        }
         int err = entryAction(archive, archiveLeft);
-        if (err == kEntrySkipped)
+        long done = i + 1;  // entries that could have been written
+        if (err == kEntrySkipped) {
             result = kUnzipUnsafeName;
-        else if (err != UNZ_OK)
+            err = UNZ_OK;
+        }
+        if (err == UNZ_OK)
+            err = GoToNextEntry(archive, i, entries);
+        else
+            done = i;
+        if (err != UNZ_OK) {
+            if (g_extractedCount > done) g_extractedCount = int(done);
             return err;
-        err = GoToNextEntry(archive, i, entries);
-        if (err != UNZ_OK) return err;
+        }
     }
     return result;
 }
@@ -340,8 +349,8 @@ bool HoldsZip64Locator(const uint8_t* tail, size_t n) {
     return false;
 }
 
-// The refusal of an archive by its final n bytes (or all of it, when shorter), before minizip
-// reads it.
+// The refusal of an archive by its final n bytes (or all of it, when shorter), before anything of
+// it is listed or read.
 Refusal TailRefusal(const uint8_t* tail, size_t n, const char* name) {
     const char* why = !EndRecordIsTheArchives(tail, n)  ? "its end record is not the one that ends the file"
                       : HoldsZip64Locator(tail, n)      ? "it holds a zip64 end record locator"
@@ -414,10 +423,28 @@ unzFile OpenEitherName(const char* name, std::string& opened) {
     return unzOpen(opened.c_str());
 }
 
-// As OpenEitherName; an archive refused by its final bytes (TailRefusal) is closed again. refusal
-// gets kUnzipNoArchive (with the message of the standard output) or the tail's refusal. Reports
-// nothing.
-unzFile OpenCheckedArchive(const char* name, Refusal& refusal) {
+// The one check of a whole archive that minizip opened, before anything of it is listed, read
+// or written: its final bytes (tail, n of them: TailRefusal), its number of entries and their
+// stored sizes (EntriesRefusal). Every listing, extraction and check takes it. An accepted
+// archive is returned at its first entry; a refused one is closed, and refusal says why.
+unzFile AcceptedArchive(unzFile archive, const uint8_t* tail, size_t n, const char* name, Refusal& refusal) {
+    refusal = TailRefusal(tail, n, name);
+    if (refusal.result == UNZ_OK) {
+        unz_global_info global;
+        const int err = unzGetGlobalInfo(archive, &global);
+        if (err != UNZ_OK)
+            refusal = {err, "", "error " + std::to_string(err) + " with zipfile in unzGetGlobalInfo \n"};
+        else
+            refusal = EntriesRefusal(archive, long(global.number_entry));
+    }
+    if (refusal.result == UNZ_OK) return archive;
+    unzClose(archive);
+    return nullptr;
+}
+
+// As OpenEitherName, and then AcceptedArchive; refusal gets kUnzipNoArchive (with the message of
+// the standard output) or the refusal of the whole archive. Reports nothing.
+unzFile OpenAcceptedArchive(const char* name, Refusal& refusal) {
     std::string opened;
     unzFile archive = OpenEitherName(name, opened);
     if (!archive) {
@@ -425,16 +452,13 @@ unzFile OpenCheckedArchive(const char* name, Refusal& refusal) {
         return nullptr;
     }
     const std::vector<uint8_t> tail = ReadTail(opened);
-    refusal = TailRefusal(tail.data(), tail.size(), name);
-    if (refusal.result == UNZ_OK) return archive;
-    unzClose(archive);
-    return nullptr;
+    return AcceptedArchive(archive, tail.data(), tail.size(), name, refusal);
 }
 
-// OpenCheckedArchive, reporting a refusal; error gets its result.
+// OpenAcceptedArchive, reporting a refusal; error gets its result.
 unzFile OpenArchive(const char* name, int& error) {
     Refusal refusal;
-    unzFile archive = OpenCheckedArchive(name, refusal);
+    unzFile archive = OpenAcceptedArchive(name, refusal);
     if (!archive) {
         error = Report(refusal);
         std::fflush(stdout);
@@ -442,13 +466,8 @@ unzFile OpenArchive(const char* name, int& error) {
     return archive;
 }
 
-// Extracts the entry stored under entry from the open archive, once the whole archive passed the
-// checks every extraction takes.
+// Extracts the entry stored under entry from the accepted archive.
 int ExtractNamedFrom(unzFile archive, const char* name, const char* entry, bool withoutPaths) {
-    const long entries = EntryCount(archive);
-    if (entries < 0) return UNZ_BADZIPFILE;
-    const int refused = Report(EntriesRefusal(archive, entries));
-    if (refused != UNZ_OK) return refused;
     if (unzLocateFile(archive, entry, 1) != UNZ_OK) {
         std::printf("file %s not found in the zipfile\n", entry);
         return kUnzipEntryNotFound;
@@ -494,30 +513,25 @@ int PrintCurrentEntryLine(unzFile archive) {
 
 bool CanOpenArchive(const char* name) {
     Refusal refusal;
-    unzFile archive = OpenCheckedArchive(name, refusal);
+    unzFile archive = OpenAcceptedArchive(name, refusal);
     if (!archive) return false;
-    unz_global_info global;
-    const bool accepted = unzGetGlobalInfo(archive, &global) == UNZ_OK &&
-                          EntriesRefusal(archive, long(global.number_entry)).result == UNZ_OK;
     unzClose(archive);
-    return accepted;
+    return true;
 }
 
 int UnzipArchive(const char* mode, const char* name) {
     g_unzipVerbose = 0;
+    const char letter = mode ? mode[0] : 0;
+    const bool listing = letter == 'l' || letter == 'L' || letter == 'v' || letter == 'V';
+    if (listing) g_extractedCount = 0;  // a refused archive lists nothing
     int error = 0;
     unzFile archive = OpenArchive(name, error);
     if (!archive) return error;
-    int result;
-    switch (mode ? mode[0] : 0) {
-    case 'l': case 'L': case 'v': case 'V': result = ListArchive(archive); break;
-    case 'e': case 'E':
-        result = ForEachEntry(archive, [name](unzFile a, uint64_t& left) { return ExtractCurrentEntry(a, name, true, left); });
-        break;
-    default:  // "x", "o" and any other letter: with paths, overwriting
-        result = ForEachEntry(archive, [name](unzFile a, uint64_t& left) { return ExtractCurrentEntry(a, name, false, left); });
-        break;
-    }
+    const bool withoutPaths = letter == 'e' || letter == 'E';  // "x", "o" and any other: with paths
+    const int result = listing ? ListArchive(archive)
+                               : ForEachEntry(archive, true, [name, withoutPaths](unzFile a, uint64_t& left) {
+                                     return ExtractCurrentEntry(a, name, withoutPaths, left);
+                                 });
     unzClose(archive);
     return result;
 }
@@ -530,7 +544,8 @@ int DeleteExtractedFiles() {
             LogErrorf("%s not deleted, its name leaves the working folder", name);
             continue;
         }
-        if (name[ShortNameOffset(name)]) DeleteFileAt(name);
+        // Only what an extraction writes: no folder, no name it passes over.
+        if (IsWritableArchiveName(name) && name[ShortNameOffset(name)]) DeleteFileAt(name);
     }
     g_extractedCount = 0;
     return 1;
@@ -542,7 +557,8 @@ UnzipProgress SetUnzipProgress(UnzipProgress callback) {
     return previous;
 }
 
-int CheckArchiveBytes(const void* data, size_t size) {
+int CheckArchiveBytes(const void* data, size_t size, const char* name) {
+    g_extractedCount = 0;
     MemoryArchive memory{static_cast<const uint8_t*>(data), size, 0};
     zlib_filefunc_def functions{};
     functions.zopen_file = MemoryOpen;
@@ -553,14 +569,16 @@ int CheckArchiveBytes(const void* data, size_t size) {
     functions.zclose_file = MemoryClose;
     functions.zerror_file = MemoryError;
     functions.opaque = &memory;
+    unzFile opened = unzOpen2("memory", &functions);
+    if (!opened) return kUnzipNoArchive;
     const size_t searched = size < kSearchedTail ? size : kSearchedTail;
     const uint8_t* tail = static_cast<const uint8_t*>(data) + (size - searched);
-    if (Report(TailRefusal(tail, searched, "archive")) != UNZ_OK) return kUnzipFalseEndRecord;
-    unzFile archive = unzOpen2("memory", &functions);
-    if (!archive) return kUnzipNoArchive;
+    Refusal refusal;
+    unzFile archive = AcceptedArchive(opened, tail, searched, name, refusal);
+    if (!archive) return Report(refusal);
     int result = ListArchive(archive);
     if (result == UNZ_OK) result = unzGoToFirstFile(archive);
-    if (result == UNZ_OK) result = ForEachEntry(archive, CheckCurrentEntry);
+    if (result == UNZ_OK) result = ForEachEntry(archive, false, CheckCurrentEntry);
     unzClose(archive);
     return result;
 }

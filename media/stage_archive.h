@@ -7,9 +7,10 @@
 // and is logged; so is a name that cannot be written here (a last component "." or more than
 // kMaxWrittenNameLength bytes), the other entries are still extracted. An archive whose end
 // record is not the one that ends the file (a false one hidden in the comment), or that holds a
-// zip64 locator, is refused; so is an archive of more entries than the table holds. An entry
-// that fails to read (bad CRC, cut data) leaves no file under its name; an existing file stays as
-// it was.
+// zip64 locator, is refused; so is an archive of more entries than the table holds or with
+// entries above the size limits. Every listing, extraction and check refuses by that one check of
+// the whole archive, and a refused archive writes nothing and lists nothing. An entry that fails
+// to read (bad CRC, cut data) leaves no file under its name; an existing file stays as it was.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,10 @@ constexpr int kExtractedNameCapacity = 1024;
 constexpr int kExtractedNameSize = 256;  // 255 characters and the terminating zero
 
 // The names of the entries listed from the last archive, as stored there with their folder parts
-// (an entry whose name does not fit is listed as an empty name); always terminated.
+// (an entry whose name does not fit is listed as an empty name); always terminated. Only an
+// accepted archive is listed: a refused listing leaves the table empty, and an extraction that
+// stops at an entry keeps only the names before it, so that a deletion removes only what was
+// written.
 extern char g_extractedNames[kExtractedNameCapacity][kExtractedNameSize];
 extern int g_extractedCount;
 // The number of the entry being extracted, from 0.
@@ -49,15 +53,16 @@ constexpr uint64_t kMaxArchiveBytes = uint64_t(1) << 30;
 // letter extracts with paths. Existing files are always overwritten. Opens name, or failing that
 // name + ".zip"; when neither opens prints "Cannot open %s or %s.zip\n" and returns
 // kUnzipNoArchive (the game then ends). Returns 0 when every entry was listed or extracted, else
-// the first failure; extraction stops at an entry that failed, the files before it stay.
+// the first failure; extraction stops at an entry that failed, the files before it stay. A
+// listing empties g_extractedNames first, whatever follows.
 [[nodiscard]] int UnzipArchive(const char* mode, const char* name);
 // True when UnzipArchive would open the archive (as named or with ".zip") and take it whole: its
-// end records, its number of entries and their stored sizes pass the checks an extraction makes
-// before it writes anything. Changes and reports nothing.
+// end records, its number of entries and their stored sizes pass the one check every listing and
+// extraction makes before it lists or writes anything. Changes and reports nothing.
 [[nodiscard]] bool CanOpenArchive(const char* name);
 
-// Deletes every file named in g_extractedNames, from the last to the first (missing files and
-// refused names are passed over), and empties the table. Returns 1.
+// Deletes every file named in g_extractedNames, from the last to the first (missing files, folders
+// and names the extraction does not write are passed over), and empties the table. Returns 1.
 int DeleteExtractedFiles();
 
 // Installs the progress callback (null: a "." on the standard output per entry) and returns the
@@ -76,13 +81,15 @@ constexpr size_t kMaxWrittenNameLength = 200;
 [[nodiscard]] bool IsWritableArchiveName(const char* name);
 
 // Lists an archive held in memory into g_extractedNames and reads every entry to its end through
-// the CRC check, writing nothing. Returns 0 or the first failure, as UnzipArchive.
-[[nodiscard]] int CheckArchiveBytes(const void* data, size_t size);
+// the CRC check, as UnzipArchive would list and extract it, writing nothing and reporting no
+// progress; a refusal is reported under name. Returns 0 or the first failure, as UnzipArchive.
+[[nodiscard]] int CheckArchiveBytes(const void* data, size_t size, const char* name = "archive");
 
 // The command-line form of the unit (tools/stage_unzip); the game uses neither.
-// Prints the column listing of the archive (opened as UnzipArchive does) to the standard output:
-// the heading " Length  Method   Size  Ratio   Date    Time   CRC-32     Name", then per entry its
-// size, method, stored size, the percent saved, its date (mm-dd-yy) and time, CRC and name.
+// Prints the column listing of the archive (opened and refused as UnzipArchive does) to the
+// standard output: the heading " Length  Method   Size  Ratio   Date    Time   CRC-32     Name",
+// then per entry its size, method, stored size, the percent saved, its date (mm-dd-yy) and time,
+// CRC and name.
 // Returns 0, kUnzipNoArchive or the first failure.
 [[nodiscard]] int PrintArchiveListing(const char* name);
 // Extracts the one entry stored under entry (compared exactly), with its folders unless

@@ -3,12 +3,15 @@
 //   stage_pack <data folder> <stage folder>     e.g. stage_pack build/demo/data s1map
 // Writes <data folder>/<stage folder>.bin through a temporary file (a failure keeps the old
 // archive). Names on disk are UTF-8 (as Wine writes them); the archive stores them in Big5.
-// Exits 0 on success, 1 on a failure, 2 on a wrong command line.
+// Writes nothing when the folder holds a symbolic link or when the game's reader would refuse the
+// archive (its reason on the standard error). Exits 0 on success, 1 on a failure, 2 on a wrong
+// command line.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/file_io.h"
+#include "media/error_log.h"
 #include "tools/big5_utf8.h"
 #include "tools/formats/stage_pack.h"
 
@@ -25,6 +28,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: stage_pack <data folder> <stage folder>\n");
         return 2;
     }
+    LogErrorsTo(stderr);  // the game's reasons for refusing the archive
     const std::string data = argv[1], stage = argv[2];
     std::vector<uint8_t> archive;
     std::string problem;

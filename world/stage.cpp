@@ -51,11 +51,12 @@ const char* const kStageArchives[] = {"s1map.bin", "s2map.bin", "s3map.bin",   "
 
 // Lists or extracts a stage archive. The game cannot go on without one: a missing archive ends
 // the program with exit code 1 (its message is on the standard output already); other failures
-// are logged and the stage goes on with the files that came out.
-void RunStageArchive(const char* mode, const char* archive) {
+// are logged and the stage goes on with the files that came out. Returns UnzipArchive's result.
+int RunStageArchive(const char* mode, const char* archive) {
     const int result = UnzipArchive(mode, archive);
     if (result == kUnzipNoArchive) std::exit(1);
     if (result != 0) LogErrorf("%s    %s error %d", archive, mode[0] == 'l' ? "list" : "extract", result);
+    return result;
 }
 
 void ArchiveOf(const char* mapFolder, char (&archive)[kArchiveNameSize]) {
@@ -87,10 +88,14 @@ void LoadStage(const char* varFile, const char* library, const char* messageFile
     g_loadingImage.LoadFile("介面\\進入遊戲.vd");
     if (EntryExtracts(archive)) {
         DeleteExtractedFiles();
-        std::memcpy(g_extractedArchive, archive, sizeof archive);
+        g_extractedArchive[0] = 0;  // its files are gone
         SetUnzipProgress(g_loadProgressDrawer);
-        RunStageArchive("l", archive);
-        RunStageArchive("x", archive);
+        // An archive the listing refuses writes nothing and is not the one extracted last: a save
+        // made in its stage is judged by the archive itself, in this run as in the next.
+        if (RunStageArchive("l", archive) == 0) {
+            std::memcpy(g_extractedArchive, archive, sizeof archive);
+            RunStageArchive("x", archive);
+        }
     }
     std::memset(g_triggerFlags, 1, sizeof g_triggerFlags);
     std::memcpy(g_stageRecord.varFile, names.varFile, sizeof names.varFile);

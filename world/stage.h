@@ -73,7 +73,8 @@ extern UnzipProgress g_loadProgressDrawer;
 // loading picture; outside
 // Debug mode, when the folder's archive differs (ignoring case) from the one extracted last,
 // deletes the last one's files and lists and extracts the new one with the loading screen's
-// progress (a failed extraction is logged; a missing archive ends the program with exit code 1);
+// progress, recording it as extracted last only when its listing took it (a refused listing or
+// a failed extraction is logged; a missing archive ends the program with exit code 1);
 // sets every trigger flag; keeps the three names in the stage record (cut to their fields); and
 // opens the stage's script files from "%s\cod\%s".
 void LoadStage(const char* varFile, const char* library, const char* messageFile);

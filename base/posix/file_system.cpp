@@ -49,12 +49,13 @@ bool ListFolder(const char* path, std::vector<FolderEntry>& out) {
         if (name == "." || name == "..") continue;
         struct stat info {};
         const std::string full = std::string(path) + "/" + name;
-        if (stat(full.c_str(), &info) != 0) {
+        if (lstat(full.c_str(), &info) != 0) {
             closedir(folder);
             out.clear();
             return false;
         }
-        out.push_back(FolderEntry{name, S_ISDIR(info.st_mode)});
+        const bool link = S_ISLNK(info.st_mode);
+        out.push_back(FolderEntry{name, !link && S_ISDIR(info.st_mode), link});
     }
     closedir(folder);
     return true;

@@ -35,7 +35,8 @@ bool ListFolder(const char* path, std::vector<FolderEntry>& out) {
     do {
         const std::string name = found.cFileName;
         if (name == "." || name == "..") continue;
-        out.push_back(FolderEntry{name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+        const bool link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        out.push_back(FolderEntry{name, !link && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, link});
     } while (FindNextFileA(search, &found));
     const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
     FindClose(search);

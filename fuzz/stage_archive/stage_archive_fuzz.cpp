@@ -1,5 +1,5 @@
 // The stage-archive reader on arbitrary bytes: the listing into the name table and the reading of
-// every entry through its CRC check, from memory.
+// every entry through its CRC check, from memory; an archive refused whole leaves the table empty.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,8 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)once;
-    (void)CheckArchiveBytes(data, size);
+    const int result = CheckArchiveBytes(data, size);
     if (g_extractedCount < 0 || g_extractedCount > kExtractedNameCapacity) __builtin_trap();
+    // An archive refused whole lists nothing, whatever was listed before it.
+    const bool refusedWhole =
+        result == kUnzipNoArchive || result == kUnzipFalseEndRecord || result == kUnzipTooManyEntries;
+    if (refusedWhole && g_extractedCount != 0) __builtin_trap();
     for (int i = 0; i < g_extractedCount; ++i)
         if (std::memchr(g_extractedNames[i], 0, kExtractedNameSize) == nullptr) __builtin_trap();
     return 0;

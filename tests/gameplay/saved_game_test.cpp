@@ -470,6 +470,42 @@ TEST_F(SavedGameTest, OutsideDebugModeAGameIsSavedOnlyWhereItsStageCanBeEnteredA
     g_extractedArchive[0] = 0;
 }
 
+TEST_F(SavedGameTest, OutsideDebugModeAGameSavedAfterAStageEntryLoadsInTheNextRunToo) {
+    PlayAGame();
+    ZipWriter zip;
+    zip.add("s1map/cod/var.cod", std::vector<uint8_t>(2000, 0));
+    zip.add("s1map/big", std::string("tiny"));
+    const std::vector<uint8_t> good = zip.finish();
+    std::vector<uint8_t> tooLarge = good;
+    SetStoredSize(tooLarge, 1, 300u << 20);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> archive;
+        bool entered;  // the stage's archive is taken
+    } cases[] = {
+        {"an archive it takes", good, true},
+        {"a zip64 locator in its comment", WithComment(good, Zip64RecordAndLocator(0)), false},
+        {"an entry above the size limit", tooLarge, false},
+    };
+    g_debugMode = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteTestFile(".\\s1map.bin", c.archive);
+        g_extractedArchive[0] = 0;
+        LoadStage("var.cod", "s1cod.lib", "stage1.msg");
+        std::remove("save\\data5.sav");
+        EXPECT_EQ(SaveGame(SaveSlotName(5).c_str()), c.entered);
+        EXPECT_EQ(TestFileExists("s1map/cod/var.cod"), c.entered);
+        // The next run has extracted nothing yet: it judges the save by the stage's archive.
+        g_extractedArchive[0] = 0;
+        if (TestFileExists("save\\data5.sav")) {
+            const std::vector<uint8_t> saved = ReadTestFile("save\\data5.sav");
+            EXPECT_TRUE(IsValidSavedGame(saved.data(), saved.size()));
+        }
+        DeleteExtractedFiles();
+    }
+}
+
 TEST_F(SavedGameTest, WithoutAThumbnailTheGameIsSavedAndTheOldThumbnailGoes) {
     PlayAGame();
     ASSERT_TRUE(SaveGame(SaveSlotName(4).c_str()));

@@ -46,6 +46,16 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IFDIR);
 }
 
+// Fills the name table from an accepted archive of two entries, as a stage entered before leaves it.
+void ListAnotherArchive() {
+    ZipWriter zip;
+    zip.add("s9map/a.txt", std::string("a"), false);
+    zip.add("s9map/b.txt", std::string("b"), false);
+    WriteTestFile("other.bin", zip.finish());
+    ASSERT_EQ(UnzipArchive("l", "other.bin"), 0);
+    ASSERT_EQ(g_extractedCount, 2);
+}
+
 std::vector<std::pair<int, int>> g_progress;
 void RecordProgress(int entry, int count) { g_progress.emplace_back(entry, count); }
 
@@ -181,10 +191,20 @@ TEST_F(StageArchiveTest, NamesThatCannotBeWrittenAreSkippedAndTheRestExtracted) 
     zip.add("s1map/" + std::string(kMaxWrittenNameLength - 6, 'k'), std::string("longest"), false);
     zip.add("last.txt", std::string("two"), false);
     WriteTestFile("odd.bin", zip.finish());
+#ifndef _WIN32  // a name of 255 bytes passes Windows' path limit
+    WriteTestFile(std::string(255, 'm'), std::string("the player's"));
+#endif
+    ASSERT_EQ(UnzipArchive("l", "odd.bin"), 0);
     EXPECT_EQ(UnzipArchive("x", "odd.bin"), kUnzipUnsafeName);
     EXPECT_EQ(ReadTestText("first.txt"), "one");
     EXPECT_EQ(ReadTestText("last.txt"), "two");
     EXPECT_EQ(ReadTestText("s1map/" + std::string(kMaxWrittenNameLength - 6, 'k')), "longest");
+    // The deletion passes over what the extraction passed over.
+    DeleteExtractedFiles();
+    EXPECT_FALSE(TestFileExists("last.txt"));
+#ifndef _WIN32
+    EXPECT_EQ(ReadTestText(std::string(255, 'm')), "the player's");
+#endif
     CloseErrorLog();
     const std::string log = ReadTestText("error.log");
     EXPECT_NE(log.find("odd.bin: entry . not extracted, its name cannot be written here"), std::string::npos) << log;
@@ -211,6 +231,12 @@ TEST_F(StageArchiveTest, AnArchiveOfEntriesAboveTheSizeLimitsIsRefusedBeforeAnyt
         std::vector<uint8_t> bytes = zip.finish();
         for (size_t i = 0; i < c.sizes.size(); ++i) SetStoredSize(bytes, int(i + 1), c.sizes[i]);
         WriteTestFile("big.bin", bytes);
+        ListAnotherArchive();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(UnzipArchive("l", "big.bin"), c.want);
+        EXPECT_EQ(g_extractedCount, 0) << "a refused listing lists nothing";
+        EXPECT_EQ(PrintArchiveListing("big.bin"), c.want);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(UnzipArchive("x", "big.bin"), c.want);
         EXPECT_EQ(ExtractNamedEntry("big.bin", "big0", false), c.want);
         EXPECT_EQ(ExtractNamedEntry("big.bin", "first.txt", false), c.want);
@@ -264,8 +290,8 @@ TEST_F(StageArchiveTest, AFalseEndRecordInTheCommentIsRefused) {
         SCOPED_TRACE(c.what);
         std::remove("first.txt");
         WriteTestFile("commented.bin", c.bytes);
+        ListAnotherArchive();
         testing::internal::CaptureStdout();
-        g_extractedCount = 0;
         EXPECT_EQ(UnzipArchive("l", "commented.bin"), c.want);
         EXPECT_EQ(g_extractedCount, c.want == 0 ? 1 : 0);
         EXPECT_EQ(PrintArchiveListing("commented.bin"), c.want);
@@ -305,9 +331,8 @@ TEST_F(StageArchiveTest, ADamagedEntryLeavesNoFileAndStopsTheExtraction) {
     for (Case c : {Case{"bad CRC", false}, Case{"garbled data", true}}) {
         SCOPED_TRACE(c.what);
         std::remove("first.txt");
-        std::remove("second.txt");
-        std::remove("third.txt");
         WriteTestFile("second.txt", std::string("previous"));
+        WriteTestFile("third.txt", std::string("the player's"));
         ZipWriter zip;
         zip.add("first.txt", std::string("one"), false);
         std::vector<uint8_t> noise(40000);
@@ -327,6 +352,7 @@ TEST_F(StageArchiveTest, ADamagedEntryLeavesNoFileAndStopsTheExtraction) {
             std::fill(data + 100, data + 1000, 0xFF);
         }
         WriteTestFile("damaged.bin", bytes);
+        ASSERT_EQ(UnzipArchive("l", "damaged.bin"), 0);
         testing::internal::CaptureStdout();
         const int result = UnzipArchive("x", "damaged.bin");
         const std::string printed = testing::internal::GetCapturedStdout();
@@ -335,7 +361,13 @@ TEST_F(StageArchiveTest, ADamagedEntryLeavesNoFileAndStopsTheExtraction) {
         EXPECT_EQ(ReadTestText("first.txt"), "one");
         EXPECT_EQ(ReadTestText("second.txt"), "previous");
         EXPECT_FALSE(TestFileExists("second.txt.tmp"));
-        EXPECT_FALSE(TestFileExists("third.txt"));
+        EXPECT_EQ(ReadTestText("third.txt"), "the player's");
+        // Only what was written goes again.
+        EXPECT_EQ(g_extractedCount, 1);
+        DeleteExtractedFiles();
+        EXPECT_FALSE(TestFileExists("first.txt"));
+        EXPECT_EQ(ReadTestText("second.txt"), "previous");
+        EXPECT_EQ(ReadTestText("third.txt"), "the player's");
     }
 }
 

@@ -1,15 +1,21 @@
 // Packing a stage folder into its stage archive: what the game's archive unit lists and extracts
-// from it, and the folders it refuses to pack.
+// from it, the folders it refuses to pack, and the stage_pack program (native build only).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
 
 #include "base/file_system.h"
 #include "media/stage_archive.h"
+#include "tests/support/native_tool.h"
 #include "tests/support/test_files.h"
 #include "tools/formats/stage_pack.h"
+
+#ifdef VELMORA_STAGE_PACK
+#include <unistd.h>
+#endif
 
 namespace {
 // The stage's files, as the editor leaves them: nested folders, an empty file, a leftover of an
@@ -99,4 +105,59 @@ TEST(StagePack, FoldersTheGameCouldNotExtractAreNotPacked) {
         EXPECT_TRUE(archive.empty()) << c.what;
         EXPECT_NE(problem.find(c.problemPart), std::string::npos) << c.what << ": " << problem;
     }
+}
+
+TEST(StagePack, CommandLinesAndTheirResults) {
+#ifndef VELMORA_STAGE_PACK
+    GTEST_SKIP() << "stage_pack is one of the native build's tools";
+#else
+    ScopedWorkDir dir;
+    // Bytes as random as a compressed picture's, "PK\6\7" among them: deflate keeps them as they are.
+    std::vector<uint8_t> noise(4000);
+    uint32_t state = 7;
+    for (uint8_t& b : noise) b = uint8_t((state = state * 1103515245u + 12345u) >> 16);
+    const uint8_t locator[] = {'P', 'K', 6, 7};
+    std::copy(locator, locator + 4, noise.begin() + 2000);
+    WriteTestFile("outside/secret.txt", std::string("secret outside"));
+    for (const char* data : {"good", "noise", "linked", "linkedFolder"}) {
+        WriteTestFile(std::string(data) + "/s1map/m.map", std::string("map"));
+        WriteTestFile(std::string(data) + "/s1map.bin", std::string("the archive before"));
+    }
+    WriteTestFile("good/s1map/picture.vd", std::vector<uint8_t>(noise.begin(), noise.begin() + 1999));
+    WriteTestFile("noise/s1map/picture.vd", noise);
+    ASSERT_EQ(symlink("../../outside/secret.txt", "linked/s1map/link.txt"), 0);
+    ASSERT_EQ(symlink("../../outside", "linkedFolder/s1map/dir"), 0);
+    const struct {
+        const char* args;
+        const char* data;  // the data folder, when there is one
+        int status;
+        std::string reported;  // on the standard error
+    } cases[] = {
+        {"", nullptr, 2, "usage: stage_pack <data folder> <stage folder>\n"},
+        {"good s1map", "good", 0, ""},
+        {"noise s1map", "noise", 1,
+         "s1map.bin: archive refused, it holds a zip64 end record locator\n"
+         "stage_pack: the game would refuse s1map.bin (error -205)\n"},
+        {"linked s1map", "linked", 1,
+         "stage_pack: linked/s1map/link.txt: a symbolic link; only files and folders are packed\n"},
+        {"linkedFolder s1map", "linkedFolder", 1,
+         "stage_pack: linkedFolder/s1map/dir: a symbolic link; only files and folders are packed\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string printed, reported;
+        EXPECT_EQ(RunNativeTool(VELMORA_STAGE_PACK, c.args, printed, reported), c.status);
+        EXPECT_EQ(reported, c.reported);
+        if (!c.data) continue;
+        const std::string target = std::string(c.data) + "/s1map.bin";
+        const std::vector<uint8_t> archive = ReadTestFile(target);
+        if (c.status != 0) {
+            EXPECT_EQ(printed, "");
+            EXPECT_TRUE(ReadTestText(target) == "the archive before") << "the old archive stays";
+            continue;
+        }
+        EXPECT_EQ(printed, target + ": " + std::to_string(archive.size()) + " bytes\n");
+        EXPECT_EQ(CheckArchiveBytes(archive.data(), archive.size()), 0);
+    }
+#endif
 }

@@ -6,25 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/native_tool.h"
 #include "tests/support/test_files.h"
 #include "tests/support/zip_fixtures.h"
 #include "tools/formats/zip_writer.h"
 
-#ifdef VELMORA_STAGE_UNZIP
-#include <sys/wait.h>
-#endif
-
 namespace {
 #ifdef VELMORA_STAGE_UNZIP
-// Runs the program in the working folder; outPrinted gets its standard output, outReported its
-// standard error.
 int RunStageUnzip(const std::string& args, std::string& outPrinted, std::string& outReported) {
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + VELMORA_STAGE_UNZIP + " " + args +
-                                " >printed.txt 2>reported.txt";
-    const int status = std::system(command.c_str());
-    outPrinted = ReadTestText("printed.txt");
-    outReported = ReadTestText("reported.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunNativeTool(VELMORA_STAGE_UNZIP, args, outPrinted, outReported);
 }
 #endif
 }  // namespace
@@ -76,6 +66,7 @@ TEST(StageUnzip, CommandLinesAndTheirResults) {
          escapes + "hostile.bin: entry a/. not extracted, its name cannot be written here\n"},
         {"hostile.bin ../escape.txt", 1, "", escapes},
         {"-x big.bin", 1, "\n", tooLarge},
+        {"-l big.bin", 1, "", tooLarge},
         {"big.bin big", 1, "", tooLarge},
         {"-l junk.bin", 1, "", "junk.bin: archive refused, its end record is not the one that ends the file\n"},
     };

@@ -17,6 +17,7 @@
 #include "platform/sound/sound_library.h"
 #include "tests/support/test_files.h"
 #include "tests/support/windowless_script_host.h"
+#include "tests/support/zip_fixtures.h"
 #include "tests/world/recording_sound.h"
 #include "tools/formats/zip_writer.h"
 #include "world/game_state.h"
@@ -126,6 +127,45 @@ TEST_F(StageTest, QuittingDeletesTheFilesOfAllEightArchives) {
     for (const char* f : folders) EXPECT_FALSE(TestFileExists(std::string(f) + "/x.map")) << f;
     EXPECT_TRUE(TestFileExists("s1map/mine.txt"));
     EXPECT_STREQ(g_extractedArchive, "");
+}
+
+TEST_F(StageTest, ARefusedArchiveDeletesNothingWhenItsStageIsLeftOrTheGameQuits) {
+    // Files of the player's and the user's under names an archive refused whole (an entry far
+    // above the size limit) lists.
+    WriteTestFile("save/data1.sav", std::string("the player's saved game"));
+    WriteTestFile("s2map/m.map", std::string("the user's map"));
+    ZipWriter crafted;
+    crafted.add("save/data1.sav", std::string("from the archive"));
+    crafted.add("s2map/m.map", std::string("from the archive"));
+    crafted.add("s8map/big", std::string("tiny"));
+    std::vector<uint8_t> bytes = crafted.finish();
+    SetStoredSize(bytes, 2, 300u << 20);
+    WriteTestFile(".\\s8map.bin", bytes);
+    WriteStageArchive("s3map");
+    std::strcpy(g_mapFolder, ".\\s8map");
+    LoadStage("var.cod", "s8cod.lib", "stage8.msg");
+    EXPECT_EQ(g_extractedCount, 0);
+    EXPECT_STREQ(g_extractedArchive, "");
+    std::strcpy(g_mapFolder, ".\\s3map");
+    LoadStage("var.cod", "s3cod.lib", "stage3.msg");
+    EXPECT_EQ(ReadTestText("save/data1.sav"), "the player's saved game");
+    EXPECT_EQ(ReadTestText("s2map/m.map"), "the user's map");
+
+    // The title's quit after a stage outside the eight, with "s1map.bin" refused by its tail: the
+    // last stage's files are not the refused archive's to delete.
+    const char* folders[] = {"s1map", "s2map", "s3map", "s4map", "s4_2map", "s5map", "s6map", "s7map"};
+    for (const char* f : folders) {
+        ZipWriter zip;
+        zip.add(std::string(f) + "/x.map", std::string(f));
+        const std::vector<uint8_t> archive = zip.finish();
+        WriteTestFile(std::string(f) + ".bin", f == folders[0] ? WithComment(archive, {'P', 'K', 6, 7}) : archive);
+    }
+    WriteStageArchive("s9map");
+    std::strcpy(g_mapFolder, ".\\s9map");
+    LoadStage("var.cod", "s9cod.lib", "stage9.msg");
+    ASSERT_EQ(ReadTestText("s9map/s9map.map"), "map of s9map");
+    DeleteStageFiles();
+    EXPECT_EQ(ReadTestText("s9map/s9map.map"), "map of s9map");
 }
 
 TEST_F(StageTest, AMissingArchiveEndsTheProgramWithExitCodeOne) {

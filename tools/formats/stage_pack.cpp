@@ -35,6 +35,10 @@ bool Collect(const std::string& folder, const std::string& prefix, const Archive
             problem = path + ": the name has no Big5 form";
             return false;
         }
+        if (e.isLink) {  // it would pack what it points to, inside the stage or not
+            problem = path + ": a symbolic link; only files and folders are packed";
+            return false;
+        }
         if (e.isFolder) {
             if (!Collect(path, prefix + stored + "/", nameOf, files, problem)) return false;
         } else if (!EndsWith(e.name, ".tmp")) {
@@ -78,5 +82,14 @@ bool PackStageFolder(const std::string& dataFolder, const std::string& stage, co
         zip.add(f.entry, bytes);
     }
     archive = zip.finish();
+    // The game's own check of the archive as it would read it (a chance "PK\6\7" within the
+    // last 64 KiB of a compressed file is enough to have it refused).
+    const std::string archiveName = stage + ".bin";
+    const int refused = CheckArchiveBytes(archive.data(), archive.size(), archiveName.c_str());
+    if (refused != 0) {
+        problem = "the game would refuse " + archiveName + " (error " + std::to_string(refused) + ")";
+        archive.clear();
+        return false;
+    }
     return true;
 }

@@ -15,6 +15,8 @@ using ArchiveNameOf = std::function<bool(const std::string& listed, std::string&
 // files of interrupted writes ("*.tmp") are left out. nameOf converts each name (null: stored as
 // listed). On failure returns false with the reason in problem and archive emptied: the folder or
 // a file cannot be read, a name would not be extracted (an unsafe or too long name, or none in
-// Big5), a file or the whole passes the game's size limits, or more files than the game lists.
+// Big5), a file or the whole passes the game's size limits, more files than the game lists, a
+// symbolic link, or the game's reader refuses the archive made (CheckArchiveBytes, its reason
+// reported where the error log goes).
 [[nodiscard]] bool PackStageFolder(const std::string& dataFolder, const std::string& stage, const ArchiveNameOf& nameOf,
                                    std::vector<uint8_t>& archive, std::string& problem);
