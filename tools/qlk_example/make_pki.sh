@@ -16,6 +16,7 @@
 #   user1 <- byuser      a user certificate used as an issuer
 #   r1 <- canosign <- undernosign   a CA whose key usage lacks keyCertSign, and a user under it
 #   rnoca                a root whose basic constraints say CA:FALSE
+#   r256, ca1 <- user256 a root and a user signed with SHA-256, which the store does not verify
 #   crl_ca1_long.der     ca1's next list: -256, a serial of 27 octets and user1
 #   ca1 <- as_user, as_nokey, as_nocrlsign, as_nokeyca, as_crlsigner   certificates bearing
 #                        ca1's own name with keys of their own: a user (digitalSignature), a user
@@ -138,13 +139,19 @@ quiet() { "$@" >/dev/null 2>&1 || { echo "make_pki.sh: failed: $*" >&2; "$@"; ex
 subject() { echo "/C=TW/O=Velmora/OU=$1/CN=$2"; }
 both() { quiet openssl x509 -in "$1.pem" -outform DER -out "$1.der"; }
 
-# A self-signed root announcing the key digest given: name serial digest [basic constraints].
+# A self-signed root announcing the key digest given: name serial digest [basic constraints
+# [digest algorithm]]. It is valid from two days ago, before everything it signs (those from one
+# day ago), for ten years and ten days, past them.
 root() {
-  local name=$1 serial=$2 next=$3 constraints=${4:-critical,CA:TRUE}
+  local name=$1 serial=$2 next=$3 constraints=${4:-critical,CA:TRUE} md=${5:-sha1}
   printf '[root_ext]\nbasicConstraints = %s\nkeyUsage = critical,keyCertSign,cRLSign\n2.16.886.3.1.1.7.0 = DER:%s\n2.5.29.17 = DER:%s\n' \
     "$constraints" "$(hashed_root_key "$next")" "$(alt_name 01)" | cat pki.cnf - > "$name.cnf"
-  quiet openssl req -x509 -new -key "$name.key" -sha1 -days 3650 -set_serial "$serial" -config "$name.cnf" \
-    -subj "$(subject Roots "$name")" -extensions root_ext -out "$name.pem"
+  quiet openssl req -new -key "$name.key" -config "$name.cnf" -subj "$(subject Roots "$name")" -out "$name.csr"
+  : > index.txt
+  printf '%02X\n' "$serial" > serial
+  quiet openssl ca -batch -selfsign -config "$name.cnf" -keyfile "$name.key" -in "$name.csr" -notext -md "$md" \
+    -extfile "$name.cnf" -extensions root_ext -startdate "$(date -u -d '2 days ago' +%y%m%d%H%M%SZ)" -days 3660 \
+    -out "$name.pem"
   both "$name"
 }
 # A certificate of name's key (name.key) signed with the key and certificate given:
@@ -192,6 +199,14 @@ quiet openssl req -x509 -new -key loop.key -sha1 -days 3650 -set_serial 0x61 -co
 both loop
 
 root rnoca 4 "$(printf '%040d' 0 | tr 0 4)" critical,CA:FALSE
+# Signatures the store does not verify: a root and a user of ca1 signed with SHA-256.
+quiet openssl genrsa -out r256.key 1024
+root r256 5 "$(printf '%040d' 0 | tr 0 5)" critical,CA:TRUE sha256
+quiet openssl genrsa -out user256.key 1024
+quiet openssl req -new -key user256.key -config pki.cnf -subj "$(subject users user256)" -out user256.csr
+quiet openssl x509 -req -in user256.csr -CA ca1.pem -CAkey ca1.key -set_serial 0x23 -sha256 -days 3650 \
+  -extfile pki.cnf -extensions user_ext -out user256.pem
+both user256
 issue byuser user1 61 user_ext
 issue canosign r1 62 nosign_ext
 issue undernosign canosign 63 user_ext
