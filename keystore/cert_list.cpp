@@ -59,6 +59,17 @@ int FillCertListElement(CRYPTO_CONTEXT* ctx, const Certificate& cert, const uint
     return 0;
 }
 
+namespace {
+
+// Whether the stream given as a SEQUENCE OF Certificate begins with a certificate itself.
+bool StartsWithCertificate(const unsigned char* der, int length) {
+    Certificate whole(-1, 0);
+    EXCEPTION_HANDLE failure;
+    return DecodeDer(whole, der, length, failure);
+}
+
+}  // namespace
+
 extern "C" {
 
 void Qlk_FreeCertList(CERT_LIST_ELEMENT* list) {
@@ -95,7 +106,10 @@ int Qlk_FormCertListFromCertificatesEncoding(CRYPTO_CONTEXT* ctx, const unsigned
             if (!DecodeDer(cert, one.ValueData(), one.ValueLength(), failure)) {
                 LogCodecError(DebugLevel(), "Decode Signed Cert", failure.Message(), failure.Object(), kLabel,
                               LogPath());
-                LogRefusal(DebugLevel(), failure, RefusedObject::Certificate, kLabel, LogPath());
+                if (i == 0 && StartsWithCertificate(der, length))
+                    LogBareCertificate(DebugLevel(), kLabel, LogPath());
+                else
+                    LogRefusal(DebugLevel(), failure, RefusedObject::Certificate, kLabel, LogPath());
                 return QLK_E_CERT_DECODE;
             }
             CERT_LIST_ELEMENT* element = NewCertListElement("Cert List One element", kLabel);

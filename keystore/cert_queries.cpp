@@ -16,6 +16,7 @@
 #include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 #include "keystore/refusal_text.h"
+#include "keystore/store_time.h"
 #include "keystore/x509/x509_certificate.h"
 #include "keystore/x509/x509_signed.h"
 
@@ -24,10 +25,17 @@ namespace {
 using CountOperation = int (*)(const char*, int32_t*, DB_CONN*);
 using ThumbOperation = int (*)(const char*, int32_t, unsigned char*, DB_CONN*);
 
+// A query at a time: a time other than 14 digits is refused before the database is asked.
+bool TimeGiven(const char* label, const char* time) {
+    if (IsStoreTime(time)) return true;
+    LogExportFailure(label, "an argument check");
+    return false;
+}
+
 int CountExport(const char* label, CountOperation count, const char* time, int* out, DB_CONN* conn) {
     return RunExport(label, QLK_E_DB, [&]() -> int {
         InitDebugLevel();
-        if (!out) return QLK_E_DB;
+        if (!out || !TimeGiven(label, time)) return QLK_E_DB;
         int32_t n = 0;
         if (count(time, &n, conn) != DB_OK) return QLK_E_DB;
         *out = n;
@@ -39,6 +47,7 @@ int ThumbExport(const char* label, CountOperation count, ThumbOperation thumbs, 
                 unsigned char* buffer, int size, DB_CONN* conn) {
     return RunExport(label, QLK_E_DB, [&]() -> int {
         InitDebugLevel();
+        if (!TimeGiven(label, time)) return QLK_E_DB;
         int32_t n = 0;
         if (count(time, &n, conn) != DB_OK) return QLK_E_DB;
         if (n == 0) return QLK_E_NOT_FOUND;
@@ -75,9 +84,10 @@ int Qlk_GetUCACertThumb(const char* time, unsigned char* buffer, int bufferSize,
 }
 
 int Qlk_GetPCACertThumbAndCert(const char* time, CERT_LIST_ELEMENT** list, DB_CONN* conn) {
-    return RunExport("Qlk_GetPCACertThumbAndCert", QLK_E_DB, [&]() -> int {
+    static const char kLabel[] = "Qlk_GetPCACertThumbAndCert";
+    return RunExport(kLabel, QLK_E_DB, [&]() -> int {
         InitDebugLevel();
-        if (!list) return QLK_E_DB;
+        if (!list || !TimeGiven(kLabel, time)) return QLK_E_DB;
         int32_t n = 0;
         if (DB_GetPCACertCountInMyCert(time, &n, conn) != DB_OK) return QLK_E_DB;
         if (n == 0) return QLK_E_NOT_FOUND;

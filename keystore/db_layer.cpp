@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "keystore/asn1/log_format.h"
 #include "keystore/log_file.h"
@@ -93,7 +94,12 @@ DbStatement::DbStatement(DB_CONN* conn, const char* label) : conn_(conn), label_
     void* stmt = nullptr;
     if (!(conn ? AllocNewStmt2(&stmt, conn) : AllocNewStmt(&stmt))) stmt = nullptr;
     stmt_ = stmt;
-    if (!stmt_) LogFailure(DebugLevel(), conn ? "AllocNewStmt2" : "AllocNewStmt", label_, LogPath());
+    if (stmt_) return;
+    LogFailure(DebugLevel(), conn ? "AllocNewStmt2" : "AllocNewStmt", label_, LogPath());
+    // Orbdex's own reason: the connection that did not open, or the settings file's line.
+    char reason[1024] = "";
+    if (ORBDEX_GetLastError(conn, reason, int(sizeof reason)) > 0)
+        LogMessage(DebugLevel(), (std::string("Orbdex: ") + reason).c_str(), label_, LogPath());
 }
 
 DbStatement::~DbStatement() {

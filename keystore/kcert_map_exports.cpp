@@ -14,6 +14,7 @@
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
+#include "keystore/store_time.h"
 
 namespace {
 
@@ -160,7 +161,8 @@ void Qlk_GetKCertInfoByUsageEnd(DB_CONN* conn) {
 }
 
 int Qlk_GetValidKCertCountByUsage(const char* ownerId, int usage, const char* time, int* count, DB_CONN* conn) {
-    return KCertExport("Qlk_GetValidKCertCountByUsage", QLK_E_DB, OwnerIdFits(ownerId) && time && count, [&]() -> int {
+    const bool given = OwnerIdFits(ownerId) && IsStoreTime(time) && count;
+    return KCertExport("Qlk_GetValidKCertCountByUsage", QLK_E_DB, given, [&]() -> int {
         int32_t n = 0;
         if (DB_GetValidKCertCountByUsage(ownerId, KCertUsageText(usage), time, &n, conn) != DB_OK) return QLK_E_DB;
         *count = n;
@@ -171,7 +173,8 @@ int Qlk_GetValidKCertCountByUsage(const char* ownerId, int usage, const char* ti
 int Qlk_GetValidKCertThumbAndKeyNameByUsage(const char* ownerId, int usage, const char* time, int n,
                                             unsigned char* thumbs, char* keyNames, DB_CONN* conn) {
     return KCertExport("Qlk_GetValidKCertThumbAndKeyNameByUsage", QLK_E_DB,
-                       OwnerIdFits(ownerId) && time && n >= 0 && (n == 0 || (thumbs && keyNames)), [&]() -> int {
+                       OwnerIdFits(ownerId) && IsStoreTime(time) && n >= 0 && (n == 0 || (thumbs && keyNames)),
+                       [&]() -> int {
                            std::string flags = KCertUsageText(usage);
                            int32_t count = 0;
                            if (DB_GetValidKCertCountByUsage(ownerId, flags, time, &count, conn) != DB_OK)
@@ -228,7 +231,8 @@ int Qlk_GetCurrentKeyCertInfo(const char* ownerId, int usage, const char* time, 
                               int* encodedLength, unsigned char** encoded, DB_CONN* conn) {
     return KCertExport(
         "Qlk_GetCurrentKeyCertInfo", QLK_E_DB,
-        OwnerIdFits(ownerId) && time && serial && keyName && certThumb && issuerCertThumb && validFrom && validTo,
+        OwnerIdFits(ownerId) && IsStoreTime(time) && serial && keyName && certThumb && issuerCertThumb && validFrom &&
+            validTo,
         [&]() -> int {
             CurrentKeyCert row{};
             int rc = DB_GetCurrentKeyCertInfo(ownerId, time, KCertUsageText(usage), &row, conn);

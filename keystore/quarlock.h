@@ -3,7 +3,26 @@
 //
 // Every store export that touches the database takes an optional DB_CONN last (null selects
 // Orbdex's default connection); exports that hash or check signatures take the caller's crypto32
-// context first. Store exports return 0 or a negative QLK_E_* code; none lets a failure escape.
+// context first. Store exports return 0 or a negative QLK_E_* code (Qlk_GetPubKeyByIssuerAndSer
+// also the database layer's -3, -4 and -5); none lets a failure escape.
+//
+// Linking: -lquarlock -lcrypto32 (CRYPTO_CreateContext, which makes the context, is crypto32's),
+// with the folder above keystore/ on the include path, since this header includes
+// "keystore/crypto32/crypto32.h" and the others (README.md, "Quarlock in a program of your own").
+//
+// Times: every time text, given or returned, is CCYYMMDDhhmmss, 14 digits in the store's local
+// time UTC+8, and the store compares them as texts. The exports that query at a time refuse any
+// other text (null, empty, 12 digits, a trailing "Z") with QLK_E_DB. The time zone: on its first
+// conversion of a certificate time the library sets the process's TZ to "CST-8" (putenv) and
+// reloads the time-zone settings, and sets it again whenever it finds it changed; from then on
+// localtime() in the whole process gives UTC+8. A host that needs its own local time converts
+// with TZ of its own before the first call, or reads UTC (gmtime) and adds its offset itself.
+//
+// Certificates: the store keeps and verifies only certificates of its own form (README.md, "The
+// key store: what it keeps and what it refuses"): signatures SHA-1 with RSA, a subject
+// alternative name whose first name is an otherName with the certificate type, the hashed root
+// key extension (2.16.886.3.1.1.7.0) on every root, the authority key identifier by issuer name
+// and serial. The debug log (QUARLOCK_DEBUG, QUARLOCK_LOG) names the reason of each refusal.
 // A chain import stores its certificates, and Qlk_VerifyAndAddCRL a list's row, its entries and
 // its revocation marks, together or not at all. On a connection in autocommit mode that is one
 // transaction of the call's own; on a connection the caller keeps in manual commit
@@ -113,9 +132,17 @@ void MapUtctimeToCCYY(const char* utcTime, char* out);
 
 // --- Keys and certificates ---
 
+// The thumb of an RSA public key: SHA-1 of its SubjectPublicKeyInfo, as PkHash. 0; QLK_E_ENCODE_KEY,
+// QLK_E_ENCODE_KEY_INFO, QLK_E_HASH.
 int Qlk_CalPkThumb(CRYPTO_CONTEXT* ctx, const unsigned char* modulus, int modulusLength, const unsigned char* exponent,
                    int exponentLength, unsigned char* thumb);
+// The key of the stored certificate of issuer and serial (decimal text). 0; the database layer's
+// codes unchanged: -5 for a null argument or no such certificate, -3 when no statement can be had
+// (the database cannot be reached), -4 when a query fails; QLK_E_CERT_DECODE, QLK_E_KEY_TOO_LONG.
 int Qlk_GetPubKeyByIssuerAndSer(const DNAME* issuer, const char* serial, PUBLIC_KEY_INFO* key, DB_CONN* conn);
+// The CA (all), PCA (root) and UCA (other CA) certificates valid at time (14 digits, UTC+8): their
+// number, or their 20-byte thumbs one after another. 0; QLK_E_NOT_FOUND (thumbs: none is valid);
+// QLK_E_BUFFER (bufferSize below their number times 20); QLK_E_DB, also for a time of another form.
 int Qlk_GetCACertCount(const char* time, int* count, DB_CONN* conn);
 int Qlk_GetPCACertCount(const char* time, int* count, DB_CONN* conn);
 int Qlk_GetUCACertCount(const char* time, int* count, DB_CONN* conn);
@@ -123,6 +150,11 @@ int Qlk_GetCACertThumb(const char* time, unsigned char* buffer, int bufferSize, 
 int Qlk_GetPCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn);
 int Qlk_GetUCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn);
 int Qlk_GetPCACertThumbAndCert(const char* time, CERT_LIST_ELEMENT** list, DB_CONN* conn);
+// One stored certificate by its 20-byte thumb, as a one-element list (released with
+// Qlk_FreeCertList) that holds only CertThumb, Encoded and EncodedLength: the other fields are
+// empty, so a caller forms a list from Encoded for them. encodedLength 0 (or below) looks the
+// stored length up; a positive one is the length to read, and one smaller than the stored length
+// gives QLK_E_DB. 0; QLK_E_DB, also for a thumb not stored.
 int Qlk_GetOneCert(const unsigned char* certThumb, int encodedLength, CERT_LIST_ELEMENT** element, DB_CONN* conn);
 
 // --- Revocation lists ---
@@ -168,6 +200,12 @@ int Qlk_AddKCertMapForReExtCertReq(const char* ownerId, const unsigned char* pkT
                                    const char* periodEnd, DB_CONN* conn);
 int Qlk_UpdateKCertForReGenCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                    const char* periodEnd, DB_CONN* conn);
+// The iteration over the owner's key rows of the usage whose status is in statusSet (KCERT_SET_*
+// bits), as the CRL entries' (one at a time in the process, the same conn in all three calls).
+// Next fills keyName (QLK_KEY_NAME_SIZE), the key period (QLK_TIME_SIZE each), *statusBit with the
+// row's status as its KCERT_SET_* bit (KCERT_SET_IN_USE, 4, for '2'), not the KCERT_* character,
+// the revocation time, the key's and the certificate's thumbs and, when serial is not null, the
+// certificate's serial (QLK_SERIAL_SIZE).
 int Qlk_GetKCertInfoByUsageInit(const char* ownerId, int usage, int statusSet, int* count, DB_CONN* conn);
 int Qlk_GetKCertInfoByUsageNext(char* keyName, char* periodStart, char* periodEnd, unsigned char* statusBit,
                                 char* revocationTime, unsigned char* pkThumb, unsigned char* certThumb, char* serial,
@@ -181,9 +219,10 @@ int Qlk_DeleteKCertByKeyNameAndStatus(const char* ownerId, const char* keyName, 
 int Qlk_UpdateNextKeyName(const char* ownerId, const char* keyName, const char* nextKeyName, DB_CONN* conn);
 int Qlk_GetNextKeyName(const char* ownerId, const char* keyName, char* nextKeyName, DB_CONN* conn);
 // The owner's current key for the usage at time and its certificate: serial (char[33]), key
-// name (char[65]), thumbs, validity and, when asked, the encoding (released with Qlk_FreeData).
-// 0; QLK_E_NO_CURRENT_KEY; QLK_E_MEMORY; QLK_E_DB, also for a serial longer than 32 characters,
-// which the serial output cannot hold. On any failure *encoded is left as it was, and after a
+// name (QLK_KEY_NAME_SIZE, 33 bytes written: key names have at most 32 characters), thumbs,
+// validity and, when asked, the encoding (released with Qlk_FreeData). 0; QLK_E_NO_CURRENT_KEY;
+// QLK_E_MEMORY; QLK_E_DB, also for a time of another form than 14 digits and for a serial longer
+// than 32 characters, which the serial output cannot hold. On any failure *encoded is left as it was, and after a
 // refused serial every other output too.
 int Qlk_GetCurrentKeyCertInfo(const char* ownerId, int usage, const char* time, char* serial, char* keyName,
                               unsigned char* certThumb, unsigned char* issuerCertThumb, char* validFrom,
@@ -195,12 +234,23 @@ void Qlk_FreeData(void* data);
 
 // --- Certificate lists, chains and their verification ---
 
+// A list of one element per certificate of der, a DER SEQUENCE OF Certificate (also around a
+// single certificate: a bare certificate gives QLK_E_CERT_DECODE), in stream order; released with
+// Qlk_FreeCertList. 0; QLK_E_CERT_STREAM; QLK_E_NOT_FOUND for an empty SEQUENCE; QLK_E_CERT_DECODE;
+// QLK_E_BASIC_CONSTRAINTS to QLK_E_ALT_NAME for a certificate outside the store's form; QLK_E_HASH;
+// QLK_E_MEMORY. The signature is not checked here.
 int Qlk_FormCertListFromCertificatesEncoding(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length,
                                              CERT_LIST_ELEMENT** list);
 void Qlk_FreeCertList(CERT_LIST_ELEMENT* list);
 int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned char* certThumb, int wholeChain,
                                          CERT_LIST_ELEMENT** first, CERT_LIST_ELEMENT** list, int skipRevocation,
                                          DB_CONN* conn);
+// The chain exports verify the first element of list, and only it: the other elements are issuer
+// candidates in any order, each found by the authority key identifier of the certificate it
+// issued, so a list [CA, user] verifies the CA and leaves the user unchecked. A signature whose
+// algorithm is not SHA-1 with RSA is not checked: QLK_E_CHAIN_VERIFY (a root's QLK_E_ROOT_VERIFY,
+// in the root-only import QLK_E_ROOT_SIGNATURE), with "unsupported algorithm" in the log.
+//
 // Chain verification. The element to verify is the first of list; its issuers are looked for in
 // MYCERT first, then in issuers (which may be list itself). Each member must be valid now and not
 // revoked; each signature is checked once (CLE_VERIFIED) and each member gets its IssuerElement
@@ -248,6 +298,9 @@ int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
 // store processes the CRL number, of an entry's none: a critical one of any other kind refuses
 // the list. 0; QLK_E_CRL_DECODE, QLK_E_CRL_CRITICAL_EXTENSION, QLK_E_NO_CRL_ISSUER,
 // QLK_E_CERT_DECODE, QLK_E_CRL_SIGNATURE, QLK_E_CRL_SIGNER_NOT_ALLOWED, QLK_E_DB.
+// markKeys: each certificate the list newly revokes that the store holds has its MYCERT row marked
+// revoked; with markKeys set, its key's KCERTMAP rows too, when one of them is in use ('2'): they
+// become stopped ('3') with REV_TIME the revocation time.
 int Qlk_VerifyAndAddCRL(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int markKeys, DB_CONN* conn);
 
 #ifdef __cplusplus

@@ -83,3 +83,11 @@ void LogRefusal(int level, const EXCEPTION_HANDLE& failure, RefusedObject object
              object == RefusedObject::Certificate ? "certificate" : "revocation list",
              DescribeRefusal(failure, object).c_str(), failure.Object());
 }
+
+void LogBareCertificate(int level, const char* where, const char* path) {
+    if (level <= 0) return;
+    WriteLog(path,
+             "%s >> certificate stream refused, it is a bare certificate where a DER SEQUENCE OF Certificate "
+             "belongs (one SEQUENCE around the certificates, also around a single one)\n",
+             where);
+}

@@ -16,3 +16,7 @@ std::string DescribeRefusal(const EXCEPTION_HANDLE& failure, RefusedObject objec
 // description and the object path.
 void LogRefusal(int level, const EXCEPTION_HANDLE& failure, RefusedObject object, const char* where,
                 const char* path);
+
+// Level > 0: "%s >> certificate stream refused, ...\n" (where): the stream is a certificate
+// itself (or certificates one after another), where a DER SEQUENCE OF Certificate belongs.
+void LogBareCertificate(int level, const char* where, const char* path);

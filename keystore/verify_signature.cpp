@@ -66,6 +66,10 @@ int VerifySignedParts(CRYPTO_CONTEXT* ctx, const std::string& algorithmOid, cons
                 detail = "Used algorithm : '" + algorithmOid + "'. Our support : '" + kShaWithRsa + "'\n";
             WriteTrace(trace.path(), "%s >> VerifyMessage, Signature algorithm not support\n%s", trace.label(),
                        detail.c_str());
+            WriteTrace(trace.path(),
+                       "%s >> signature not checked: unsupported algorithm '%s', the store verifies SHA-1 with RSA "
+                       "only ('%s', '%s')\n",
+                       trace.label(), algorithmOid.c_str(), kShaWithRsa, kShaWithRsaOiw);
         }
         return VM_E_ALGORITHM;
     }

@@ -6,6 +6,11 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/velmora-ccache}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_NOHASHDIR=1
 
+# The optimised native build without sanitizers (build/demo-tools): the demo's data tools, and the
+# key store's library as a program links it.
+release_native_options=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release
+                        -DVELMORA_SANITIZE=OFF)
+
 # Sets ccache_options to the cmake options that compile through ccache, or to none where it is not
 # installed. Call it after scripts/setup.sh, which installs it.
 pick_compiler_launcher() {

@@ -56,8 +56,7 @@ build "build/$arch" "${game_targets[@]}" -- -DCMAKE_TOOLCHAIN_FILE=$toolchain
 
 tools=build/demo-tools
 stage "building the data tools and the key store (in $tools, optimised, no sanitizers)"
-build "$tools" make_demo render_fonts quarlock qlk_example -- \
-  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DVELMORA_SANITIZE=OFF
+build "$tools" make_demo render_fonts quarlock qlk_example -- "${release_native_options[@]}"
 
 out=build/demo
 if [ $window -eq 1 ]; then data=$out/data; else data=$out/fixed; fi

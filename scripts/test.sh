@@ -95,8 +95,9 @@ for c in "${configs[@]}"; do
   phase "test $c"
   log=build/$c.ctest.log
   if [ "$c" = bench ]; then
-    # One at a time, so that the figures are not of programs competing with each other.
-    (cd build/bench && ctest -L bench_smoke -V --timeout 300) >"$log" 2>&1
+    # One at a time, so that the figures are not of programs competing with each other; and the
+    # program linked against the installed key store (this build has no sanitizers).
+    (cd build/bench && ctest -L 'bench_smoke|installed' -V --timeout 300) >"$log" 2>&1
   else
     (cd "build/$c" && ctest -j "$jobs" --output-on-failure --timeout 300) >"$log" 2>&1
   fi

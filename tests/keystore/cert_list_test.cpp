@@ -124,6 +124,36 @@ TEST_F(CertList, StreamsThatDoNotDecodeOrHoldNothing) {
     EXPECT_NE(ReadTestText("store.log").find("There is no cert in the Certs stream"), std::string::npos);
 }
 
+// A certificate given where the SEQUENCE OF belongs (alone, or certificates one after another) is
+// refused with a log line that says so; a stream whose own element does not decode is not.
+TEST_F(CertList, ABareCertificateIsRefusedAsNotAStream) {
+    HandCert good;
+    const Bytes one = good.Der();
+    const struct {
+        const char* what;
+        Bytes stream;
+        bool bare;
+    } cases[] = {
+        {"one certificate", one, true},
+        {"two certificates one after another", Cat({one, one}), true},
+        {"a stream whose first element is no certificate", Tlv(0x30, Tlv(0x30, Hex("02 01 01"))), false},
+        {"a stream whose second element is no certificate", Tlv(0x30, Cat({one, Tlv(0x30, one)})), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t logStart = ReadTestText("store.log").size();
+        CERT_LIST_ELEMENT* list = nullptr;
+        EXPECT_EQ(Form(c.stream, &list), QLK_E_CERT_DECODE);
+        EXPECT_EQ(list, nullptr);
+        const std::string log = ReadTestText("store.log").substr(logStart);
+        EXPECT_EQ(log.find("certificate stream refused, it is a bare certificate where a DER SEQUENCE OF Certificate "
+                           "belongs") != std::string::npos,
+                  c.bare)
+            << log;
+        EXPECT_EQ(log.find("certificate refused, ") != std::string::npos, !c.bare) << log;
+    }
+}
+
 // Big5 names are kept byte for byte; a field longer than its record is cut before a double-byte
 // character, never inside one, and the element says so.
 TEST_F(CertList, NamesAreCutAtACharacterBoundaryAndFlagged) {

@@ -157,6 +157,10 @@ TEST_P(CertStore, PcaCertificatesAndOneCertificateByThumb) {
     ASSERT_EQ(Qlk_GetOneCert(user_->CertThumb, 0, &one, conn()), 0);
     ASSERT_EQ(one->EncodedLength, user_->EncodedLength);
     EXPECT_EQ(std::memcmp(one->Encoded, user_->Encoded, size_t(user_->EncodedLength)), 0);
+    // only the thumb and the encoding: the fields are formed from Encoded by the caller
+    EXPECT_EQ(std::memcmp(one->CertThumb, user_->CertThumb, 20), 0);
+    EXPECT_STREQ(one->Subject.Common, "");
+    EXPECT_STREQ(one->SerialNumber, "");
     Qlk_FreeCertList(one);
     EXPECT_EQ(Qlk_GetOneCert(user_->CertThumb, user_->EncodedLength - 1, &one, conn()), QLK_E_DB);
     EXPECT_EQ(one, nullptr);

@@ -439,6 +439,29 @@ TEST_P(ChainVerify, TheOwnersNewCertificateIsBoundToItsKey) {
     }
 }
 
+// A signature of another algorithm than SHA-1 with RSA is not checked: the chain is refused with
+// the code of a bad signature, and the log says that the algorithm is not supported.
+TEST_P(ChainVerify, SignaturesOfAnotherAlgorithmAreRefusedAsUnsupported) {
+    StoreTrusted({"ca1", "r1"});
+    const struct {
+        const char* name;
+        int trustRoots;
+        int expected;
+    } cases[] = {{"user256", 0, QLK_E_CHAIN_VERIFY}, {"r256", 1, QLK_E_ROOT_VERIFY}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t logStart = ReadTestText("store.log").size();
+        EXPECT_EQ(Add(List({c.name}), 1, c.trustRoots), c.expected);
+        const std::string log = ReadTestText("store.log").substr(logStart);
+        EXPECT_NE(log.find("signature not checked: unsupported algorithm '1.2.840.113549.1.1.11', the store verifies "
+                           "SHA-1 with RSA only"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("Signature incorrect"), std::string::npos) << log;
+    }
+    EXPECT_EQ(Stored(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ChainVerify, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
 
 }  // namespace

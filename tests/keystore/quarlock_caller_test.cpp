@@ -203,6 +203,43 @@ TEST_P(QuarlockCaller, EveryExportAnswersThroughTheLoadedLibrary) {
     EXPECT_EQ(n, 0);
 }
 
+// The queries at a time take the store's 14-digit time only: any other text is refused with
+// QLK_E_DB, not answered as a moment at which nothing is valid.
+TEST_P(QuarlockCaller, QueriesAtATimeRefuseATimeOfAnotherForm) {
+    const QuarlockApi& q = q_;
+    ASSERT_EQ(q.Qlk_VerifyAndAddRootCertificate(ctx_, List({"r1"}), nullptr), 0);
+    auto results = [&](const char* time) {
+        int n = 0;
+        unsigned char thumbs[20];
+        char names[33], serial[33], keyName[65], from[15], to[15];
+        CERT_LIST_ELEMENT* pcas = nullptr;
+        std::vector<int> r = {
+            q.Qlk_GetCACertCount(time, &n, nullptr),
+            q.Qlk_GetPCACertCount(time, &n, nullptr),
+            q.Qlk_GetUCACertCount(time, &n, nullptr),
+            q.Qlk_GetCACertThumb(time, thumbs, 20, nullptr),
+            q.Qlk_GetPCACertThumb(time, thumbs, 20, nullptr),
+            q.Qlk_GetUCACertThumb(time, thumbs, 20, nullptr),
+            q.Qlk_GetPCACertThumbAndCert(time, &pcas, nullptr),
+            q.Qlk_GetValidKCertCountByUsage(kOwner, KEY_USE_DIG_SIG, time, &n, nullptr),
+            q.Qlk_GetValidKCertThumbAndKeyNameByUsage(kOwner, KEY_USE_DIG_SIG, time, 0, thumbs, names, nullptr),
+            q.Qlk_GetCurrentKeyCertInfo(kOwner, KEY_USE_DIG_SIG, time, serial, keyName, thumbs, thumbs, from, to,
+                                        nullptr, nullptr, nullptr),
+        };
+        q.Qlk_FreeCertList(pcas);
+        return r;
+    };
+    const std::string at = Tomorrow();
+    EXPECT_EQ(results(at.c_str()), (std::vector<int>{0, 0, 0, 0, 0, QLK_E_NOT_FOUND, 0, 0, 0, QLK_E_NO_CURRENT_KEY}));
+    const std::vector<int> refused(10, QLK_E_DB);
+    const std::string cut = at.substr(0, 13), zoned = at + "Z", spaced = at.substr(0, 8) + " " + at.substr(8);
+    for (const char* time : {static_cast<const char*>(nullptr), "", "garbage", cut.c_str(), zoned.c_str(),
+                             spaced.c_str()}) {
+        SCOPED_TRACE(time ? time : "(null)");
+        EXPECT_EQ(results(time), refused);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, QuarlockCaller, ::testing::ValuesIn(DefaultConnections()), PrintStoreBackend);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // fetched from Orbdex once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "keystore/asn1/exception_handle.h"
 #include "keystore/log_file.h"
 #include "keystore/orbdex/orbdex.h"
+#include "keystore/quarlock.h"
 #include "tests/keystore/keystore_test_support.h"
 #include "tests/support/test_files.h"
 
@@ -117,6 +119,23 @@ TEST_F(QuarlockLog, LevelAndPathComeFromOrbdexSettings) {
     InitDebugLevel();
     EXPECT_EQ(DebugLevel(), 4);
     EXPECT_STREQ(LogPath(), "金鑰.log");
+}
+
+// A settings file the default connection refuses: the store's failure line is followed by
+// Orbdex's reason, which names the file's line.
+TEST_F(QuarlockLog, ARefusedSettingsFileIsLoggedWithItsReason) {
+    WriteTestFile("orbdex.ini", std::string("debug_level = 1\nbogus line\n"));
+    ASSERT_TRUE(ORBDEX_SetDebug(1, "store.log"));
+    int count = -1;
+    EXPECT_EQ(Qlk_GetCrlCount(&count, nullptr), QLK_E_DB);
+    const std::vector<std::string> lines = LogLines(ReadTestText("store.log"));
+    const std::string failed = "DB_GetCrlCount >> AllocNewStmt failed";
+    auto at = std::find(lines.begin(), lines.end(), failed);
+    ASSERT_NE(at, lines.end()) << ReadTestText("store.log");
+    EXPECT_NE(std::find(at, lines.end(),
+                        "DB_GetCrlCount >> Orbdex: default connection refused: orbdex.ini: line 2: expected name=value"),
+              lines.end())
+        << ReadTestText("store.log");
 }
 
 // A list longer than 300000 octets is traced only at the tracing level, into "large.log" in the

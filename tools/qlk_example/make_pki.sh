@@ -3,6 +3,7 @@
 # store keeps: RSA with SHA-1, PrintableString names, UTCTime validity, the certificate type in
 # the subject alternative name, the authority key identifier by issuer name and serial, and a
 # hashed root key on every root. Every certificate is written as <name>.der and <name>.pem.
+# With "demo" it makes only what the key store's demo uses: r1, ca1, ca2, user1, user2, crl_ca1.
 #
 #   r1 -> r2 -> r3       roots, each announcing the next one's key (r3 announces a key no root has)
 #   r1 <- ca1 <- ca2 <- ca3 <- leaf     a chain of five (ca* are UCA certificates, leaf a user)
@@ -16,6 +17,7 @@
 #   user1 <- byuser      a user certificate used as an issuer
 #   r1 <- canosign <- undernosign   a CA whose key usage lacks keyCertSign, and a user under it
 #   rnoca                a root whose basic constraints say CA:FALSE
+#   r256, ca1 <- user256 a root and a user signed with SHA-256, which the store does not verify
 #   crl_ca1_long.der     ca1's next list: -256, a serial of 27 octets and user1
 #   ca1 <- as_user, as_nokey, as_nocrlsign, as_nokeyca, as_crlsigner   certificates bearing
 #                        ca1's own name with keys of their own: a user (digitalSignature), a user
@@ -34,7 +36,8 @@
 #   goodca <- goodsub <- undergoodsub          a CA naming goodca "Good     CA", and its user
 #   crl_goodca.der       goodca's list: goodexact, goodspaced, goodcased and goodsub
 set -euo pipefail
-out=${1:?usage: make_pki.sh <folder>}
+out=${1:?usage: make_pki.sh <folder> [demo]}
+part=${2:-all}
 mkdir -p "$out"
 cd "$out"
 rm -f index.txt* serial* crlnumber* ./*.pem ./*.der ./*.key ./*.csr
@@ -138,13 +141,19 @@ quiet() { "$@" >/dev/null 2>&1 || { echo "make_pki.sh: failed: $*" >&2; "$@"; ex
 subject() { echo "/C=TW/O=Velmora/OU=$1/CN=$2"; }
 both() { quiet openssl x509 -in "$1.pem" -outform DER -out "$1.der"; }
 
-# A self-signed root announcing the key digest given: name serial digest [basic constraints].
+# A self-signed root announcing the key digest given: name serial digest [basic constraints
+# [digest algorithm]]. It is valid from two days ago, before everything it signs (those from one
+# day ago), for ten years and ten days, past them.
 root() {
-  local name=$1 serial=$2 next=$3 constraints=${4:-critical,CA:TRUE}
+  local name=$1 serial=$2 next=$3 constraints=${4:-critical,CA:TRUE} md=${5:-sha1}
   printf '[root_ext]\nbasicConstraints = %s\nkeyUsage = critical,keyCertSign,cRLSign\n2.16.886.3.1.1.7.0 = DER:%s\n2.5.29.17 = DER:%s\n' \
     "$constraints" "$(hashed_root_key "$next")" "$(alt_name 01)" | cat pki.cnf - > "$name.cnf"
-  quiet openssl req -x509 -new -key "$name.key" -sha1 -days 3650 -set_serial "$serial" -config "$name.cnf" \
-    -subj "$(subject Roots "$name")" -extensions root_ext -out "$name.pem"
+  quiet openssl req -new -key "$name.key" -config "$name.cnf" -subj "$(subject Roots "$name")" -out "$name.csr"
+  : > index.txt
+  printf '%02X\n' "$serial" > serial
+  quiet openssl ca -batch -selfsign -config "$name.cnf" -keyfile "$name.key" -in "$name.csr" -notext -md "$md" \
+    -extfile "$name.cnf" -extensions root_ext -startdate "$(date -u -d '2 days ago' +%y%m%d%H%M%SZ)" -days 3660 \
+    -out "$name.pem"
   both "$name"
 }
 # A certificate of name's key (name.key) signed with the key and certificate given:
@@ -171,16 +180,34 @@ issue() {
   sign "$name" "$issuer.key" "$issuer.pem" "$@"
 }
 
+# The part the key store's demo uses: ca1 under r1, ca2 and the users user1 and user2 under ca1,
+# and ca1's revocation list (ca2 and user2).
+ca1_and_its_list() {
+  issue ca1 r1 11 ca_ext
+  issue ca2 ca1 12 ca_ext
+  issue user1 ca1 21 user_ext
+  issue user2 ca1 22 user_ext
+  printf 'R\t301231000000Z\t260301120000Z\t12\tunknown\t/CN=ca2\nR\t301231000000Z\t260302120000Z\t22\tunknown\t/CN=user2\n' > index.txt
+  echo 01 > crlnumber
+  quiet openssl ca -batch -config pki.cnf -gencrl -keyfile ca1.key -cert ca1.pem -out crl_ca1.pem
+  quiet openssl crl -in crl_ca1.pem -outform DER -out crl_ca1.der
+}
+tidy() { rm -f ./*.csr ./r*.cnf list.cnf index.txt* serial* crlnumber* ./??.pem.old ./[0-9A-F][0-9A-F].pem; }
+
+if [ "$part" = demo ]; then
+  for r in r1 r2; do quiet openssl genrsa -out $r.key 2048; done
+  root r1 1 "$(key_digest r2.key)"
+  ca1_and_its_list
+  tidy
+  exit 0
+fi
 for r in r1 r2 r3 rnoca; do quiet openssl genrsa -out $r.key 2048; done
 root r3 3 "$(printf '%040d' 0 | tr 0 3)"
 root r2 2 "$(key_digest r3.key)"
 root r1 1 "$(key_digest r2.key)"
-issue ca1 r1 11 ca_ext
-issue ca2 ca1 12 ca_ext
+ca1_and_its_list
 issue ca3 ca2 13 ca_ext
 issue leaf ca3 14 user_ext
-issue user1 ca1 21 user_ext
-issue user2 ca1 22 user_ext
 issue caold r1 31 ca_ext 200101000000Z 210101000000Z
 issue userold caold 32 user_ext
 issue canew r1 41 ca_ext 400101000000Z 450101000000Z
@@ -192,6 +219,14 @@ quiet openssl req -x509 -new -key loop.key -sha1 -days 3650 -set_serial 0x61 -co
 both loop
 
 root rnoca 4 "$(printf '%040d' 0 | tr 0 4)" critical,CA:FALSE
+# Signatures the store does not verify: a root and a user of ca1 signed with SHA-256.
+quiet openssl genrsa -out r256.key 1024
+root r256 5 "$(printf '%040d' 0 | tr 0 5)" critical,CA:TRUE sha256
+quiet openssl genrsa -out user256.key 1024
+quiet openssl req -new -key user256.key -config pki.cnf -subj "$(subject users user256)" -out user256.csr
+quiet openssl x509 -req -in user256.csr -CA ca1.pem -CAkey ca1.key -set_serial 0x23 -sha256 -days 3650 \
+  -extfile pki.cnf -extensions user_ext -out user256.pem
+both user256
 issue byuser user1 61 user_ext
 issue canosign r1 62 nosign_ext
 issue undernosign canosign 63 user_ext
@@ -214,11 +249,6 @@ for user in neg1:-256 neg2:-65536; do
   both "$name"
 done
 
-# ca1's revocation list: ca2 and user2.
-printf 'R\t301231000000Z\t260301120000Z\t12\tunknown\t/CN=ca2\nR\t301231000000Z\t260302120000Z\t22\tunknown\t/CN=user2\n' > index.txt
-echo 01 > crlnumber
-quiet openssl ca -batch -config pki.cnf -gencrl -keyfile ca1.key -cert ca1.pem -out crl_ca1.pem
-quiet openssl crl -in crl_ca1.pem -outform DER -out crl_ca1.der
 # Its next list: -256, a serial too long to keep (27 octets) and user1.
 {
   printf 'R\t301231000000Z\t260303120000Z\t-0100\tunknown\t/CN=neg1\n'
@@ -328,4 +358,4 @@ echo 01 > crlnumber
 quiet openssl ca -batch -config pki.cnf -gencrl -keyfile goodca.key -cert goodca.pem -out crl_goodca.pem
 quiet openssl crl -in crl_goodca.pem -outform DER -out crl_goodca.der
 rm -f standin.pem
-rm -f ./*.csr ./r*.cnf list.cnf index.txt* serial* crlnumber* ./??.pem.old ./[0-9A-F][0-9A-F].pem
+tidy

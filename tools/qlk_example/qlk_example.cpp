@@ -117,9 +117,11 @@ const char* ResultName(int code) {
     return "an unknown code";
 }
 
-// Prints one step's result with its name and counts it as a failure when it is not the one expected.
-void Step(const char* what, int result, int expected = 0) {
-    std::printf("%-58s %6d %s%s\n", what, result, ResultName(result), result == expected ? "" : "   (unexpected)");
+// Prints one step: the export it called, what it did, its result with the result's name; counts it
+// as a failure when the result is not the one expected.
+void Step(const char* exportName, const std::string& what, int result, int expected = 0) {
+    std::printf("%-34s %-56s %5d %s%s\n", exportName, what.c_str(), result, ResultName(result),
+                result == expected ? "" : "   (unexpected)");
     if (result != expected) ++failures;
 }
 
@@ -148,7 +150,7 @@ public:
         Bytes stream = Stream(certs);
         CERT_LIST_ELEMENT* list = nullptr;
         int rc = q.Qlk_FormCertListFromCertificatesEncoding(ctx, stream.data(), int(stream.size()), &list);
-        if (rc != 0) Step("form a certificate list", rc);
+        if (rc != 0) Step("Qlk_FormCertListFromCertificatesEncoding", "form a certificate list", rc);
         if (list) lists_.push_back(list);
         return list;
     }
@@ -160,13 +162,22 @@ private:
     std::vector<CERT_LIST_ELEMENT*> lists_;
 };
 
-void ListStore(Lists& lists, const CERT_LIST_ELEMENT* user) {
+// The subject's common name of the certificate of the serial among known, or "?".
+std::string NameOfSerial(const std::vector<const CERT_LIST_ELEMENT*>& known, const char* serial) {
+    for (const CERT_LIST_ELEMENT* e : known)
+        if (std::strcmp(e->SerialNumber, serial) == 0) return e->Subject.Common;
+    return "?";
+}
+
+// What the store holds after the imports, each line under the export that read it.
+void ListStore(Lists& lists, const CERT_LIST_ELEMENT* user, const std::vector<const CERT_LIST_ELEMENT*>& known) {
     const std::string now = StoreTimeNow();
     int count = 0;
     q.Qlk_GetCACertCount(now.c_str(), &count, nullptr);
-    std::printf("\nCA certificates valid now: %d\n", count);
+    std::printf("\nQlk_GetCACertCount: %d CA certificates valid now (%s)\n", count, StoreTime(now.c_str()).c_str());
     std::vector<unsigned char> thumbs(size_t(count > 0 ? count : 1) * 20);
     if (count > 0 && q.Qlk_GetCACertThumb(now.c_str(), thumbs.data(), int(thumbs.size()), nullptr) == 0) {
+        std::printf("Qlk_GetCACertThumb, Qlk_GetOneCert (its thumb and encoding; the fields formed again from it):\n");
         for (int i = 0; i < count; ++i) {
             CERT_LIST_ELEMENT* one = nullptr;
             if (q.Qlk_GetOneCert(&thumbs[size_t(i) * 20], 0, &one, nullptr) != 0) continue;
@@ -179,23 +190,25 @@ void ListStore(Lists& lists, const CERT_LIST_ELEMENT* user) {
     CERT_LIST_ELEMENT *first = nullptr, *chain = nullptr;
     if (q.Qlk_GetMyCertificateChainByCertThumb(ctx, user->CertThumb, 1, &first, &chain, 0, nullptr) == 0) {
         lists.Keep(chain);
-        std::printf("Stored chain of %s:\n", user->Subject.Common);
+        std::printf("Qlk_GetMyCertificateChainByCertThumb: the stored chain of %s:\n", user->Subject.Common);
         for (const CERT_LIST_ELEMENT* e = first; e; e = e->IssuerElement)
             std::printf("  serial %-4s %s, valid %s to %s\n", e->SerialNumber, Name(e->Subject).c_str(),
                         StoreTime(e->NotBefore).c_str(), StoreTime(e->NotAfter).c_str());
     }
     q.Qlk_GetCrlCount(&count, nullptr);
-    std::printf("Revocation lists: %d\n", count);
+    std::printf("Qlk_GetCrlCount: %d revocation list%s\n", count, count == 1 ? "" : "s");
     CRL_INFO info{};
     if (q.Qlk_GetCrlInfo(&user->Issuer, &info, nullptr) == 0) {
-        std::printf("  issuer %s, number %s, this update %s, next update %s, %d entries\n", Name(info.Issuer).c_str(),
-                    info.CrlNumber, StoreTime(info.ThisUpdate).c_str(), StoreTime(info.NextUpdate).c_str(),
-                    int(info.CrlCount));
+        std::printf("Qlk_GetCrlInfo: issuer %s, number %s, this update %s, next update %s, %d entries\n",
+                    Name(info.Issuer).c_str(), info.CrlNumber, StoreTime(info.ThisUpdate).c_str(),
+                    StoreTime(info.NextUpdate).c_str(), int(info.CrlCount));
         int entries = 0;
         if (q.Qlk_GetCrlEntryInit(&user->Issuer, &entries, nullptr) == 0 && entries > 0) {
+            std::printf("Qlk_GetCrlEntryInit, Qlk_GetCrlEntryNext, Qlk_GetCrlEntryEnd: the serials it revokes:\n");
             CRL_ENTRY_ELEMENT entry{};
             for (int i = 0; i < entries && q.Qlk_GetCrlEntryNext(&entry, nullptr) == 0; ++i)
-                std::printf("  revoked serial %s at %s\n", entry.SerialNumber, StoreTime(entry.RevocationTime).c_str());
+                std::printf("  serial %-4s (%s) revoked at %s\n", entry.SerialNumber,
+                            NameOfSerial(known, entry.SerialNumber).c_str(), StoreTime(entry.RevocationTime).c_str());
             q.Qlk_GetCrlEntryEnd(nullptr);
         }
     }
@@ -222,24 +235,32 @@ int main(int argc, char** argv) {
     std::printf("The store keeps its times in its own local time, UTC+8.\n\n");
     {
         Lists lists;
-        Bytes r1 = ReadFile(pki + "r1.der"), ca1 = ReadFile(pki + "ca1.der"), user1 = ReadFile(pki + "user1.der"),
-              user2 = ReadFile(pki + "user2.der"), crl = ReadFile(pki + "crl_ca1.der");
+        Bytes r1 = ReadFile(pki + "r1.der"), ca1 = ReadFile(pki + "ca1.der"), ca2 = ReadFile(pki + "ca2.der"),
+              user1 = ReadFile(pki + "user1.der"), user2 = ReadFile(pki + "user2.der"),
+              crl = ReadFile(pki + "crl_ca1.der");
+        std::printf("Qlk_FormCertListFromCertificatesEncoding forms each list from a DER SEQUENCE OF Certificate.\n");
         CERT_LIST_ELEMENT* root = lists.Form({r1});
         CERT_LIST_ELEMENT* chain = lists.Form({user1, ca1});
         CERT_LIST_ELEMENT* revoked = lists.Form({user2});
         CERT_LIST_ELEMENT* issuers = lists.Form({ca1});
-        if (!root || !chain || !revoked || !issuers) {
+        CERT_LIST_ELEMENT* other = lists.Form({ca2});
+        if (!root || !chain || !revoked || !issuers || !other) {
             std::fprintf(stderr, "qlk_example: the certificates of %s do not form lists\n", pki.c_str());
             return 1;
         }
-        Step("import the root r1, trusted on its self-signature", q.Qlk_VerifyAndAddRootCertificate(ctx, root, nullptr));
-        Step("import the chain user1 <- ca1, anchored at the stored r1",
+        const std::vector<const CERT_LIST_ELEMENT*> known = {root, chain, chain->Next, revoked, other};
+        Step("Qlk_VerifyAndAddRootCertificate", "import the root r1, trusted on its self-signature",
+             q.Qlk_VerifyAndAddRootCertificate(ctx, root, nullptr));
+        Step("Qlk_VerifyAndAddCertChain", "import the chain user1 <- ca1, anchored at the stored r1",
              q.Qlk_VerifyAndAddCertChain(ctx, nullptr, chain, chain, 1, 0, nullptr));
-        Step("import ca1's revocation list", q.Qlk_VerifyAndAddCRL(ctx, crl.data(), int(crl.size()), 0, nullptr));
-        Step("verify user1's chain", q.Qlk_VerifyCertChain(ctx, lists.Form({user1}), nullptr, 0, nullptr));
-        Step("verify user2's chain (revoked by ca1's list)", q.Qlk_VerifyCertChain(ctx, revoked, issuers, 0, nullptr),
-             QLK_E_ISSUER_REVOKED);
-        ListStore(lists, chain);
+        Step("Qlk_VerifyAndAddCRL", "import ca1's revocation list",
+             q.Qlk_VerifyAndAddCRL(ctx, crl.data(), int(crl.size()), 0, nullptr));
+        Step("Qlk_VerifyCertChain", "verify user1's chain (serial " + std::string(chain->SerialNumber) + ")",
+             q.Qlk_VerifyCertChain(ctx, lists.Form({user1}), nullptr, 0, nullptr));
+        Step("Qlk_VerifyCertChain",
+             "verify user2's chain (serial " + std::string(revoked->SerialNumber) + ", revoked by ca1's list)",
+             q.Qlk_VerifyCertChain(ctx, revoked, issuers, 0, nullptr), QLK_E_ISSUER_REVOKED);
+        ListStore(lists, chain, known);
     }
     crypto.FreeContext(ctx);
     quarlock.KeepLoaded();  // its default connection stays open until the process ends
