@@ -163,6 +163,7 @@ void MakePicture(const std::string& line) {
     else if (style == "walker" && a > 0 && b > 0 && w / a >= 2 * kWalkerFigureX && h / b >= kWalkerFeetY + 4)
         file = SheetVdFile(a, b, w / a, h / b, WalkerSheet(w, h, a, b).px);
     else if (style == "chest") file = SheetVdFile(2, 1, w / 2, h, Chest(w, h).px);
+    else if (style == "cellmarks" && w == 136 && h == 16) file = plain(CellMarks());
     else if (style == "digits" && w == 12 * h) file = plain(DigitStrip(h));
     else if (style == "gauge") file = plain(GaugeStrip(w, h));
     else if (style == "icons" && a > 0 && w % a == 0 && h % a == 0 && b >= 1 && b <= 3) file = plain(IconSheet(w, h, a, b));

@@ -548,6 +548,11 @@ private:
     void* EditCopy(int kind);
     void PlaceEdited(int kind, int k);
 
+    // One cell of the box sheet (column 0 closed, 1 opened) where the map shows a box on cell
+    // (cellX, cellY), depth-tested, into a scene buffer of the window of the render image at
+    // (ox, oy); half-bright when dark (map_world_objects.cpp).
+    void DrawBoxPicture(uint16_t* buffer, int cellX, int cellY, int column, bool dark, int ox, int oy) const;
+
     // Frames (map_world_frame.cpp).
     void RenderWorldView(WorldSurface& surface);
     void RenderFixedView(WorldSurface& surface);

@@ -185,9 +185,9 @@ void MapWorld::DrawEditCursor(uint16_t* buffer) {
         break;
     }
     case MAPOBJ_TREASURE_BOX: {
+        // Where the map will show the box, so that an edit copy on the box's own cell covers it.
         const TreasureBox& b = editBox_;
-        boxSheet_.BlitCellDepth(buffer, b.cellX * kCellSide - vx * kCellSide - 8, b.cellY * kCellSide - vy * kCellSide - 48,
-                                kCellSide, kCellSide, 0, 0, kKeyFirstPixel, depth, b.cellY * kCellSide);
+        DrawBoxPicture(buffer, b.cellX, b.cellY, 0, false, kCellSide, kCellSide);
         OutlineCell(buffer, b.cellX - vx, b.cellY - vy, kOutlineBlue);
         break;
     }

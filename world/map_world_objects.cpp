@@ -19,6 +19,16 @@ namespace {
 constexpr int kKeyFirstPixel = 1;
 }
 
+void MapWorld::DrawBoxPicture(uint16_t* buffer, int cellX, int cellY, int column, bool dark, int ox, int oy) const {
+    const int bx = cellX * kCellSide, by = cellY * kCellSide;
+    const int x = bx - viewX_ * kCellSide - ox + 24, y = by - viewY_ * kCellSide - oy - 32;
+    const int32_t* depth = &depth_[0][0];
+    if (dark)
+        boxSheet_.BlitCellDepthDark(buffer, x, y, ox, oy, column, 0, kKeyFirstPixel, depth, by);
+    else
+        boxSheet_.BlitCellDepth(buffer, x, y, ox, oy, column, 0, kKeyFirstPixel, depth, by);
+}
+
 void MapWorld::DrawObjects(uint16_t* buffer, int ox, int oy) {
     if (!buffer) return;
     const int32_t* depth = &depth_[0][0];
@@ -32,14 +42,9 @@ void MapWorld::DrawObjects(uint16_t* buffer, int ox, int oy) {
     for (int i = 0; i < boxCount_; ++i) {
         const TreasureBox& box = boxes_[i];
         const int bx = box.cellX * kCellSide, by = box.cellY * kCellSide;
-        const int x = bx - originX - ox + 24, y = by - originY - oy - 32;
-        const int column = box.opened ? 1 : 0;
-        if (mx > bx - 8 && mx < bx + 24 && my > by - 16 && my < by + 16) {
-            boxSheet_.BlitCellDepthDark(buffer, x, y, ox, oy, column, 0, kKeyFirstPixel, depth, by);
-            if (!box.opened) hoveredMarker_ = kHoveredBoxBase + i;
-        } else {
-            boxSheet_.BlitCellDepth(buffer, x, y, ox, oy, column, 0, kKeyFirstPixel, depth, by);
-        }
+        const bool hovered = mx > bx - 8 && mx < bx + 24 && my > by - 16 && my < by + 16;
+        DrawBoxPicture(buffer, box.cellX, box.cellY, box.opened ? 1 : 0, hovered, ox, oy);
+        if (hovered && !box.opened) hoveredMarker_ = kHoveredBoxBase + i;
     }
 
     auto drawAnim = [&](const SpriteAnim& anim, int object) {

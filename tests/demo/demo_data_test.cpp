@@ -214,6 +214,27 @@ TEST_F(DemoData, TheItemAndSaveScreensNameWhatTheyShow) {
     }
 }
 
+// The editor cuts its cell marks from one keyed picture; each piece holds a mark, and the key
+// (its first pixel) is left around the marks.
+TEST_F(DemoData, TheEditorsCellMarksHoldAMarkInEachPieceItCuts) {
+    VIDEO marks;
+    ASSERT_TRUE(marks.LoadFile(DataPath(u8"編輯用\\標記.vd").c_str()));
+    ASSERT_GE(marks.GetWidth(), 135);
+    ASSERT_GE(marks.GetHeight(), 16);
+    const uint16_t* px = marks.GetBuffer();
+    const uint16_t key = px[0];
+    const struct {
+        int l, t, r, b;
+    } pieces[] = {{0, 0, 16, 16}, {15, 0, 30, 15}, {60, 0, 75, 15}, {120, 0, 135, 15}};
+    for (const auto& p : pieces) {
+        int ink = 0, keyed = 0;
+        for (int y = p.t; y < p.b; ++y)
+            for (int x = p.l; x < p.r; ++x) (px[size_t(y) * marks.GetWidth() + x] == key ? keyed : ink) += 1;
+        EXPECT_GT(ink, 8) << "a mark in the piece at " << p.l;
+        EXPECT_GT(keyed, ink) << "the cell shows through around the mark at " << p.l;
+    }
+}
+
 TEST_F(DemoData, EveryPictureIsAWholeVdFile) {
     int pictures = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator("demo-data")) {

@@ -1,5 +1,6 @@
 // The editor's frame on memory surfaces: the view copied from the render image with the brush
-// outline, single tiles and picker pages cut at the surface's edges, and the height overlay.
+// outline, the edited treasure box, single tiles and picker pages cut at the surface's edges, and
+// the height overlay.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "media/video.h"
 #include "tests/world/map_fixtures.h"
 #include "tests/world/world_render_fixture.h"
 #include "world/map_world.h"
@@ -35,6 +37,47 @@ TEST_F(MapEditViewTest, EditorViewShowsTheMapAndTheBrushOutline) {
     EXPECT_EQ(surface.at(29, 30), 0x001E);
     EXPECT_EQ(surface.at(30, 30), TilePixel(0, m.cell(1, 1).baseTile, 14 * 16 + 14));  // corner left undrawn
     EXPECT_EQ(surface.at(17, 17), TilePixel(0, m.cell(1, 1).baseTile, 1 * 16 + 1));
+}
+
+TEST_F(MapEditViewTest, AnEditedBoxOnItsOwnCellCoversTheMapsBox) {
+    RenderedWorld r;
+    VIDEO sheet;  // a closed and an opened box, 64 x 64 cells, one colour but for the key pixel
+    ASSERT_TRUE(sheet.Create(128, 64));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x) sheet.PutPixel(x, y, x % 64 || y ? 0x2345 : 0x0001);
+    WriteTestFile("介面\\rep001.vd", std::string());  // makes the folder
+    VdExtension cells{};
+    cells.columns = 2, cells.rows = 1, cells.cellWidth = 64, cells.cellHeight = 64;
+    sheet.SetExtHeader(cells);
+    ASSERT_TRUE(sheet.SaveFile("介面\\rep001.vd", 0, 0, -1));
+    r.world = std::make_unique<MapWorld>();  // reads the box sheet
+    r.world->BindRenderImage(&r.image);
+    VIDEO loaded;  // the box's colour as the world reads it
+    ASSERT_TRUE(loaded.LoadFile("介面\\rep001.vd"));
+    const uint16_t boxColour = loaded.GetBuffer()[1];
+    FixtureMap m(60, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) m.cell(x, y).baseTile = (x + y) % 64;
+    m.boxes = {FixtureBox{0, 1, 1, 25, 20, 0}};
+    r.Load(m);
+    r.world->SetViewCell(5, 5);  // where selecting the box centres the view
+    FixedPointer pointer(8, 8);
+    MemorySurface plain, edited;
+    r.world->RenderEditorView(&plain);
+    ASSERT_NE(r.world->SelectObject(100, 0), nullptr);
+    int vx, vy;
+    r.world->GetViewCell(vx, vy);
+    ASSERT_EQ(vx * 100 + vy, 505);
+    r.world->RenderEditorView(&edited);
+    int boxPixels = 0, changedOutsideCell = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            boxPixels += plain.at(x, y) == boxColour;
+            const bool inCell = x >= 20 * 16 && x < 21 * 16 && y >= 15 * 16 && y < 16 * 16;
+            if (!inCell) changedOutsideCell += plain.at(x, y) != edited.at(x, y);
+        }
+    EXPECT_GE(boxPixels, 64 * 64 - 1) << "the map's box is drawn";
+    EXPECT_EQ(changedOutsideCell, 0) << "the edit copy lies where the map draws its box; only the outline is added";
 }
 
 TEST_F(MapEditViewTest, TilesAreCutAtEverySideOfTheSurface) {

@@ -178,6 +178,22 @@ Canvas Chest(int w, int h) {
     return c;
 }
 
+Canvas CellMarks() {
+    Canvas c(136, 16, kKey);
+    const uint16_t red = Rgb(230, 40, 40), yellow = Rgb(250, 220, 60), green = Rgb(40, 200, 60);
+    for (int i = 2; i < 14; ++i) {  // blocked: a cross corner to corner
+        c.rect(i, i, i + 2, i + 1, red);
+        c.rect(14 - i, i, 16 - i, i + 1, red);
+    }
+    c.disc(22, 7, 3, yellow);  // an event
+    c.rect(63, 2, 65, 13, green);  // the entry: a flag on its pole
+    c.rect(65, 2, 72, 7, green);
+    for (int y = -6; y <= 6; ++y)  // a step trigger: a ring
+        for (int x = -6; x <= 6; ++x)
+            if (x * x + y * y <= 36 && x * x + y * y >= 16) c.put(127 + x, 7 + y, yellow);
+    return c;
+}
+
 void DrawMark(Canvas& c, int mark, int cx, int cy, int s, uint16_t ink) {
     c.shape(cx, cy, s, ink, [mark](double u, double v) { return InMark(mark, u, v); });
 }

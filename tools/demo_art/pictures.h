@@ -28,6 +28,10 @@ constexpr int kWalkerFeetY = 76;   // the row its feet stand on, 12 rows into th
 // it while the pointer is within 16 pixels of the cell's top and from 8 left to 24 right of the
 // cell's left edge, so a 32 x 64 cell has its zone under that quarter.
 Canvas Chest(int w, int h);
+// The editor's cell marks on the colour key, at the places the editor cuts them from: a blocked
+// cell's cross in (0,0)-(16,16), an event's dot in (15,0)-(30,15), the map entry's flag in
+// (60,0)-(75,15), a step trigger's ring in (120,0)-(135,15). The picture is 136 x 16.
+Canvas CellMarks();
 
 // The marks a button carries (0 none).
 enum Mark {
