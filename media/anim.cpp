@@ -284,17 +284,14 @@ void SpriteAnim::HoldNoFrames() {
 
 bool SpriteAnim::SetRange(int first, int end) {
     const int frames = header_->table.frameCount;
-    auto inFrames = [frames](int n) { return n >= 0 && n <= frames; };
-    if (!inFrames(first) || !inFrames(end)) {
-        first = std::clamp(first, 0, frames);
-        end = std::clamp(end, 0, frames);
-        if (first >= end) {
-            HoldNoFrames();
-            return false;
-        }
+    const int kept = std::clamp(first, 0, frames), keptEnd = std::clamp(end, 0, frames);
+    if (kept >= keptEnd) {
+        LogErrorf("%s frames %d to %d: no frame to play", path_, first, end);
+        HoldNoFrames();
+        return false;
     }
-    loopStart_ = first;
-    end_ = end;
+    loopStart_ = kept;
+    end_ = keptEnd;
     return true;
 }
 
@@ -305,7 +302,7 @@ void SpriteAnim::PlayPreloaded() {
         HoldNoFrames();
         return;
     }
-    SetRange(t.boundaries[0], t.boundaries[1]);
+    if (!SetRange(t.boundaries[0], t.boundaries[1])) return;
     current_ = end_ - 1;
     showing_ = path_[0] != 0;
 }
