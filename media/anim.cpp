@@ -194,12 +194,12 @@ void SpriteAnim::PreloadAction(int n) {
     const AnimFrameTable& t = header_->table;
     preloaded_ = 1;
     FreePreloaded();
-    bool valid = ActionInFrames(n);
-    showing_ = valid;
-    if (!valid) {
-        loopStart_ = current_ = end_ = preloadStart_ = 0;
+    if (!ActionInFrames(n)) {
+        preloadStart_ = 0;
+        HoldNoFrames();
         return;
     }
+    showing_ = true;
     loopStart_ = current_ = preloadStart_ = t.boundaries[n];
     end_ = t.boundaries[n + 1];
     int count = end_ - loopStart_;
@@ -219,7 +219,7 @@ void SpriteAnim::PreloadAction(int n) {
 
 bool SpriteAnim::ActionInFrames(int n) const {
     const AnimFrameTable& t = header_->table;
-    return n >= 0 && n < kAnimActions && t.boundaries[n] >= 0 && t.boundaries[n] <= t.boundaries[n + 1] &&
+    return n >= 0 && n < kAnimActions && t.boundaries[n] >= 0 && t.boundaries[n] < t.boundaries[n + 1] &&
            t.boundaries[n + 1] <= t.frameCount;
 }
 

@@ -80,7 +80,8 @@ public:
     // Plays every frame of the file, read from the file.
     virtual void PlayAll();
     // Holds the frames of action n in memory (at most the first 30; later frames of a longer
-    // action are read from the file) and plays that action. -1 does nothing.
+    // action are read from the file) and plays that action. -1 does nothing; an action without
+    // frames, or whose boundaries leave the frames, shows nothing and its first step reports the end.
     virtual void PreloadAction(int n);
     virtual int GetRangeLength() const { return end_ - loopStart_; }
     // Copies the 41176-byte frame table.
@@ -153,7 +154,7 @@ private:
     bool SetRange(int first, int end);
     // No frame to show, held just before an empty range: the next step reports the end.
     void HoldNoFrames();
-    // True when action n lies within the file's frames (its boundaries in order).
+    // True when action n holds frames, all within the file's (its boundaries in order).
     bool ActionInFrames(int n) const;
     // Steps 3 to 5 of a step: advance, notify, wrap, show.
     AnimStepResult Advance(int mode, SpriteAnim* observer);
