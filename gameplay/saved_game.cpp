@@ -199,7 +199,10 @@ std::string SaveSlotName(int slot) {
 
 bool IsValidSavedGame(const uint8_t* bytes, size_t size) { return CheckedBlock(bytes, size) != nullptr; }
 
-bool SaveGame(const char* baseName) {
+bool SaveGame(const char* baseName, SaveFailure* failure) {
+    SaveFailure ignored;
+    SaveFailure& why = failure ? *failure : ignored;
+    why = SaveFailure::kNotWritten;
     const std::string base = baseName;
     if (!MakeBaseFolder(base)) return false;
     std::vector<uint8_t> thumbnail;
@@ -209,6 +212,7 @@ bool SaveGame(const char* baseName) {
     FillStageState(stage);
     if (!CheckStageState(stage)) {
         LogErrorf("%s.sav not saved: its stage %s could not be entered again", baseName, g_mapFolder);
+        why = SaveFailure::kStageNotEnterable;
         return false;
     }
     AtomicFileWriter sav((base + ".sav").c_str());
@@ -218,9 +222,11 @@ bool SaveGame(const char* baseName) {
     const std::string vd = base + ".vd";
     if (!pictured) {  // no screen made a thumbnail: the one there shows another game
         DeleteFileAt(vd.c_str());
-        return true;
+    } else if (!WriteWholeFile(vd.c_str(), thumbnail.data(), thumbnail.size())) {
+        return false;
     }
-    return WriteWholeFile(vd.c_str(), thumbnail.data(), thumbnail.size());
+    why = SaveFailure::kNone;
+    return true;
 }
 
 bool LoadGame(const char* path) {

@@ -62,13 +62,20 @@ extern SaveBlock g_saveBlock;
 // "save\data%d" for the save window's slots 0 to 7.
 std::string SaveSlotName(int slot);
 
+// Why SaveGame returned false.
+enum class SaveFailure {
+    kNone,
+    kStageNotEnterable,  // refused: LoadGame could not enter the game's stage again
+    kNotWritten,         // a file could not be written
+};
+
 // Writes "<baseName>.sav" and then "<baseName>.vd" (g_saveThumbnail), each through a temporary
 // file, creating the base name's folder when it is missing. Without a thumbnail (an empty image)
 // the game is saved all the same and an old "<baseName>.vd" is deleted. A stage part that
 // LoadGame would refuse (a map folder whose stage cannot be entered again) is not written: that is
-// logged. Returns false when anything could not be written; a file not written keeps its previous
-// contents.
-[[nodiscard]] bool SaveGame(const char* baseName);
+// logged. Returns false when anything could not be written, with the reason in *failure when
+// given; a file not written keeps its previous contents.
+[[nodiscard]] bool SaveGame(const char* baseName, SaveFailure* failure = nullptr);
 
 // Restores the saved game of the ".sav" file at path. The whole file is read and checked first
 // (its size against the counts it holds, every count and index, the names that form paths, and

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,9 @@ int CountLines(const std::string& text) {
     for (char c : text) lines += c == '\n';
     return lines;
 }
+
+// Set while ReadTableFile's loader runs: becomes true when a scan leaves out some of the file.
+bool* g_readLeavesOut = nullptr;
 }  // namespace
 
 TableScanner::TableScanner(const char* file, const char* reader, const uint8_t* data, size_t size)
@@ -119,6 +122,7 @@ void TableScanner::note(const char* format, ...) {
     va_start(args, format);
     report(format, args);
     va_end(args);
+    if (g_readLeavesOut) *g_readLeavesOut = true;
 }
 
 void TableScanner::noteTrailing() {
@@ -162,10 +166,11 @@ std::string TableWriter::text(const char* field, size_t cap, const char* column)
 }
 
 namespace {
-// The paths whose file the last read found there and refused: the table in memory holds none of
-// its rows, so writing it would replace the file.
-std::set<std::string>& RefusedTableFiles() {
-    static std::set<std::string> paths;
+// The paths whose file the last read found there and did not take whole, with why: refused, the
+// table in memory holds none of its rows; read in part, it lacks what the read left out. Writing
+// the table would replace the file with less than it holds.
+std::map<std::string, const char*>& KeptTableFiles() {
+    static std::map<std::string, const char*> paths;
     return paths;
 }
 }  // namespace
@@ -184,8 +189,9 @@ bool TableWriter::fail(const char* format, ...) {
 
 bool TableWriter::commit() {
     if (!ok_) return false;
-    if (RefusedTableFiles().count(path_) && FileOpensForReading(path_)) {
-        LogErrorf("%s was refused when last read; table not written in %s()", path_, writer_);
+    const auto kept = KeptTableFiles().find(path_);
+    if (kept != KeptTableFiles().end() && FileOpensForReading(path_)) {
+        LogErrorf("%s %s when last read; table not written in %s()", path_, kept->second, writer_);
         return false;
     }
     if (!WriteWholeFile(path_, out_.data(), out_.size())) {
@@ -203,14 +209,17 @@ int TableWriter::count(int value, int capacity, const char* what) {
 
 bool ReadTableFile(const char* path, const char* reader, bool (*load)(const char*, const uint8_t*, size_t)) {
     std::vector<uint8_t> bytes;
-    bool loaded = false;
-    if (!ReadWholeFile(path, bytes))
+    bool loaded = false, leftOut = false;
+    if (!ReadWholeFile(path, bytes)) {
         LogErrorf("%s file open error in %s()", path, reader);
-    else
+    } else {
+        g_readLeavesOut = &leftOut;
         loaded = load(path, bytes.data(), bytes.size());
-    if (loaded || !FileOpensForReading(path))
-        RefusedTableFiles().erase(path);
+        g_readLeavesOut = nullptr;
+    }
+    if (!FileOpensForReading(path) || (loaded && !leftOut))
+        KeptTableFiles().erase(path);
     else
-        RefusedTableFiles().insert(path);
+        KeptTableFiles()[path] = loaded ? "was read in part" : "was refused";
     return loaded;
 }

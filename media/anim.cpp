@@ -194,12 +194,12 @@ void SpriteAnim::PreloadAction(int n) {
     const AnimFrameTable& t = header_->table;
     preloaded_ = 1;
     FreePreloaded();
-    bool valid = ActionInFrames(n);
-    showing_ = valid;
-    if (!valid) {
-        loopStart_ = current_ = end_ = preloadStart_ = 0;
+    if (!ActionInFrames(n)) {
+        preloadStart_ = 0;
+        HoldNoFrames();
         return;
     }
+    showing_ = true;
     loopStart_ = current_ = preloadStart_ = t.boundaries[n];
     end_ = t.boundaries[n + 1];
     int count = end_ - loopStart_;
@@ -219,7 +219,7 @@ void SpriteAnim::PreloadAction(int n) {
 
 bool SpriteAnim::ActionInFrames(int n) const {
     const AnimFrameTable& t = header_->table;
-    return n >= 0 && n < kAnimActions && t.boundaries[n] >= 0 && t.boundaries[n] <= t.boundaries[n + 1] &&
+    return n >= 0 && n < kAnimActions && t.boundaries[n] >= 0 && t.boundaries[n] < t.boundaries[n + 1] &&
            t.boundaries[n + 1] <= t.frameCount;
 }
 
@@ -284,17 +284,14 @@ void SpriteAnim::HoldNoFrames() {
 
 bool SpriteAnim::SetRange(int first, int end) {
     const int frames = header_->table.frameCount;
-    auto inFrames = [frames](int n) { return n >= 0 && n <= frames; };
-    if (!inFrames(first) || !inFrames(end)) {
-        first = std::clamp(first, 0, frames);
-        end = std::clamp(end, 0, frames);
-        if (first >= end) {
-            HoldNoFrames();
-            return false;
-        }
+    const int kept = std::clamp(first, 0, frames), keptEnd = std::clamp(end, 0, frames);
+    if (kept >= keptEnd) {
+        LogErrorf("%s frames %d to %d: no frame to play", path_, first, end);
+        HoldNoFrames();
+        return false;
     }
-    loopStart_ = first;
-    end_ = end;
+    loopStart_ = kept;
+    end_ = keptEnd;
     return true;
 }
 
@@ -305,7 +302,7 @@ void SpriteAnim::PlayPreloaded() {
         HoldNoFrames();
         return;
     }
-    SetRange(t.boundaries[0], t.boundaries[1]);
+    if (!SetRange(t.boundaries[0], t.boundaries[1])) return;
     current_ = end_ - 1;
     showing_ = path_[0] != 0;
 }

@@ -69,17 +69,19 @@ public:
     virtual AnimStepResult StepNow(int mode, SpriteAnim* observer);
     // Goes one frame back; below the first frame of the range current becomes the end.
     virtual AnimStepResult StepBack(int mode, SpriteAnim* observer);
-    // Plays action 0 from memory, starting on its last frame; an action whose boundaries leave
-    // the frames shows nothing and its first step reports the end.
+    // Plays action 0 from memory, starting on its last frame; an action without frames, or whose
+    // boundaries leave the frames, shows nothing and its first step reports the end.
     virtual void PlayPreloaded();
     // Plays frames first to end - 1; the next step shows first at once. Numbers outside the
-    // file's frames (0 to the frame count) are cut to them; a range left with no frame shows
-    // nothing and its first step reports the end, so every range steps without overflow.
+    // file's frames (0 to the frame count) are cut to them; a range left with no frame (empty or
+    // reversed, inside the file or past it) is logged, shows nothing and its first step reports
+    // the end, so every range steps without overflow and every wait for its end ends.
     virtual void PlayRange(int first, int end);
     // Plays every frame of the file, read from the file.
     virtual void PlayAll();
     // Holds the frames of action n in memory (at most the first 30; later frames of a longer
-    // action are read from the file) and plays that action. -1 does nothing.
+    // action are read from the file) and plays that action. -1 does nothing; an action without
+    // frames, or whose boundaries leave the frames, shows nothing and its first step reports the end.
     virtual void PreloadAction(int n);
     virtual int GetRangeLength() const { return end_ - loopStart_; }
     // Copies the 41176-byte frame table.
@@ -147,12 +149,12 @@ private:
     // 640 x 480 when fullScreen.
     int LoadHeader(const uint8_t* head, size_t headSize, uint64_t fileSize, bool fullScreen);
     int LoadHeader(FileSource& source, bool fullScreen);
-    // Sets the range to first and end when both lie within the frames; otherwise to their part
-    // within them. False, with nothing to show, when no frame is left.
+    // Sets the range to first and end cut to the frames. False, logged and with nothing to show,
+    // when that leaves no frame.
     bool SetRange(int first, int end);
     // No frame to show, held just before an empty range: the next step reports the end.
     void HoldNoFrames();
-    // True when action n lies within the file's frames (its boundaries in order).
+    // True when action n holds frames, all within the file's (its boundaries in order).
     bool ActionInFrames(int n) const;
     // Steps 3 to 5 of a step: advance, notify, wrap, show.
     AnimStepResult Advance(int mode, SpriteAnim* observer);

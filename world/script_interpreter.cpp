@@ -405,6 +405,11 @@ void Interpreter::Music(const uint8_t* r) {
         std::snprintf(path, sizeof path, "%s", host_.RememberedMusicPath());
     else
         std::snprintf(path, sizeof path, "soundmp3\\bk\\%s", name.s);
+    // The path goes into saved games, whose loader refuses one outside the game's folder.
+    if (!IsSafeStageName(path)) {
+        LogErrorf("Script %d: music %s refused", g_currentScript, path);
+        return;
+    }
     host_.SetMusicPath(path);
     host_.RestartMusic();
 }

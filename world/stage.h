@@ -18,8 +18,9 @@ constexpr int kMusicTextSize = 256;
 // files), "%s\tile\%s.cel" and ".tab", "%s\%s" (maps). Set by the title screen's new game, script
 // ops 44 and 45 and a restored saved game.
 extern char g_mapFolder[kMapFolderSize];
-// True for a stage file name (variable, library and message file) that stays inside the game's
-// folder: empty, or a name IsSafeArchiveName accepts. A saved game holding another is damaged.
+// True for a stage file name (variable, library and message file) or a music path that stays
+// inside the game's folder: empty, or a relative path IsSafeArchiveName accepts (no drive, no
+// leading "\" or "/", so no "\\host", no ".." component). A saved game holding another is damaged.
 [[nodiscard]] bool IsSafeStageName(const char* name);
 // True for a map folder inside the game's folder: a name IsSafeArchiveName accepts. An empty one
 // would put "\tile\" and the maps at the drive's root.
@@ -106,9 +107,9 @@ void FillStageState(uint8_t (&bytes)[kStageStateSize]);
 // returns false.
 [[nodiscard]] bool ReadStageState(FILE* file);
 
-// True when the stage part in bytes (kStageStateSize of them) names script files (empty names
-// pass) and a map folder inside the game's folder and a stage that can be entered (CanEnterStage).
-// Changes nothing.
+// True when the stage part in bytes (kStageStateSize of them) names script files and music paths
+// (empty ones pass) and a map folder inside the game's folder and a stage that can be entered
+// (CanEnterStage). Changes nothing.
 [[nodiscard]] bool CheckStageState(const uint8_t* bytes);
 // ReadStageState on a stage part already read into memory (kStageStateSize bytes).
 void RestoreStageState(const uint8_t* bytes);

@@ -53,7 +53,7 @@ StageRecord TerminatedRecord(const uint8_t* bytes) {
 
 bool CheckStageState(const uint8_t* bytes) {
     StageRecord r = TerminatedRecord(bytes);
-    for (const char* name : {r.varFile, r.library, r.messageFile})
+    for (const char* name : {r.varFile, r.library, r.messageFile, r.musicPath, r.rememberedMusicPath})
         if (!IsSafeStageName(name)) return false;
     return IsSafeMapFolder(r.mapFolder) && CanEnterStage(r.mapFolder);
 }

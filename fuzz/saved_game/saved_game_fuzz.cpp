@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/saved_game/saved_game_mode.h"
 #include "fuzz/world_fixture.h"
 #include "gameplay/save_slots.h"
 #include "gameplay/saved_game.h"
@@ -48,12 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     if (!ready) std::abort();
     static FuzzSurface surface;
-    // The block's spare field, which the game never reads, picks the mode: in Debug mode no stage
-    // archive is touched; outside it the first stage counts as extracted and no other archive
-    // exists, so a file naming another stage must be refused (entering it would end the program).
-    const size_t spare = offsetof(SaveBlock, spare);
-    g_debugMode = size > spare && (data[spare] & 1) ? 0 : 1;
-    std::strcpy(g_extractedArchive, ".\\s1map.bin");
+    SetSavedGameFuzzMode(data, size);
     const bool valid = IsValidSavedGame(data, size);
     int32_t p = 0, q = 0;
     if (valid) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/big5.h"
 #include "common/grcmctrl.h"
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
@@ -22,6 +23,7 @@ constexpr int kButtonStyle = 1;  // three frames, keyed
 constexpr int kButtonWidth = 66, kButtonHeight = 33, kButtonY = 206;
 constexpr int kCaptionX = 10, kCaptionTop = 8, kCaptionStep = 24;
 constexpr int kThumbnailX = 202, kThumbnailY = 6, kThumbnailWidth = 192, kThumbnailHeight = 143;
+constexpr int kNoticeY = kThumbnailY + kThumbnailHeight + 8;
 
 bool OnCreate(HWND wnd, const CREATESTRUCTA& cs) {
     auto* screen = GR_CREATE_STATE(GrSaveWindowData, wnd);
@@ -63,6 +65,11 @@ void OnPaint(HWND wnd, GrSaveWindowData& screen) {
         DrawTextInWindow(wnd, dc, kCaptionX, kCaptionStep * n + kCaptionTop, screen.captions[n], 0, 0);
         SelectTextColour(0);
     }
+    if (screen.notice[0]) {
+        SelectTextColour(2);
+        DrawTextInWindow(wnd, dc, kThumbnailX, kNoticeY, screen.notice, 0, 0);
+        SelectTextColour(0);
+    }
     if (screen.slotExists[screen.selected]) {
         // A thumbnail smaller than its place, or one that does not load, draws only what it has.
         VIDEO thumbnail;
@@ -86,18 +93,31 @@ void StayAfterFailure(HWND wnd, int slot, const char* what) {
     InvalidateRect(wnd, nullptr, FALSE);
 }
 
+// What the window tells the player of a save that was not made; the slot keeps what it held.
+const char* SaveFailureNotice(SaveFailure failure) {
+    return failure == SaveFailure::kStageNotEnterable ? "進度未儲存~n此關卡無法再次進入" : "進度未儲存~n檔案無法寫入";
+}
+
 void OnCommand(HWND wnd, GrSaveWindowData& screen, WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) != GBN_CLICKED) return;
     HWND from = reinterpret_cast<HWND>(lParam);
     const int slot = screen.selected;
+    screen.notice[0] = 0;
     switch (LOWORD(wParam)) {
-    case kSaveButtonId:
+    case kSaveButtonId: {
         screen.refresh = 1;
-        if (SaveGame(SaveSlotName(slot).c_str()))
+        SaveFailure failure = SaveFailure::kNone;
+        if (SaveGame(SaveSlotName(slot).c_str(), &failure)) {
             CloseScreen(wnd, kSaveButtonId, from);
+            break;
+        }
+        CopyBig5Field(screen.notice, sizeof screen.notice, SaveFailureNotice(failure));
+        if (failure == SaveFailure::kStageNotEnterable)
+            InvalidateRect(wnd, nullptr, FALSE);  // SaveGame logged why
         else
             StayAfterFailure(wnd, slot, "file write error in SaveGame()");
         break;
+    }
     case kLoadButtonId:
         if (!screen.slotExists[slot]) break;
         screen.refresh = 1;
@@ -124,6 +144,7 @@ void OnClick(HWND wnd, GrSaveWindowData& screen, int x, int y) {
     const int slot = SaveSlotAt(x, y);
     if (slot < 0) return;
     screen.selected = slot;
+    screen.notice[0] = 0;
     InvalidateRect(wnd, nullptr, FALSE);
 }
 

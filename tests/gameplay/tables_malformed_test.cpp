@@ -1,5 +1,6 @@
 // Broken table texts: each is either refused whole, with the table kept and one line in
-// "error.log", or loaded within the table's capacities with the problem reported.
+// "error.log", or loaded within the table's capacities with the problem reported; either way the
+// writers do not replace the file.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/file_system.h"
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
 #include "tables_test_support.h"
+#include "tests/support/test_files.h"
 
 namespace {
 using Loader = bool (*)(const char*, const uint8_t*, size_t);
@@ -156,4 +159,44 @@ TEST_F(MalformedTableTest, NulInsideATokenEndsTheText) {
     ItemRecord before = g_items[0];
     ASSERT_TRUE(ReadItemTable("items.txt"));
     EXPECT_EQ(std::memcmp(&before, &g_items[0], sizeof before), 0);
+}
+
+// A file the reader took only in part (rows past the count or the capacity, text after the last
+// row, a text cut) keeps what it holds: the table in memory lacks it, so the writer leaves the
+// file as it is and says why, as for a file the reader refused.
+TEST_F(MalformedTableTest, ATableReadInPartIsNotWrittenOver) {
+    const std::string weaponRow = "7 劍 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 # #\r\n";
+    const struct {
+        const char* what;
+        bool (*read)(const char*);
+        bool (*write)(const char*);
+        std::string text;
+    } cases[] = {
+        {"characters past the count", ReadCharacterTable, WriteCharacterTable, "c\r\n1\r\n" + Repeat(kCharacterRow, 2)},
+        {"characters past the capacity", ReadCharacterTable, WriteCharacterTable, "c\r\n21\r\n" + Repeat(kCharacterRow, 21)},
+        {"moves past the count", ReadAttackTable, WriteAttackTable, kMoveHead + "1 0 1 0\r\ncaption\r\n" + Repeat(kMoveRow, 3)},
+        {"moves past the capacity", ReadAttackTable, WriteAttackTable,
+         kMoveHead + "25 0 1 0\r\ncaption\r\n" + Repeat(kMoveRow, 25)},
+        {"items past the count", ReadItemTable, WriteItemTable, kItemHead + "1\r\n" + Repeat(kItemRow, 3)},
+        {"items past the capacity", ReadItemTable, WriteItemTable, kItemHead + "401\r\n" + Repeat(kItemRow, 401)},
+        {"an item name cut", ReadItemTable, WriteItemTable, kItemHead + "1\r\n1 " + Repeat("藥", 15) + " 0 10 0 5 2 0 0 # #\r\n"},
+        {"weapons past the count", ReadWeaponTable, WriteWeaponTable, "a\r\nb\r\nc\r\n1\r\n" + Repeat(weaponRow, 2)},
+        {"weapons past the capacity", ReadWeaponTable, WriteWeaponTable, "a\r\nb\r\nc\r\n401\r\n" + Repeat(weaponRow, 401)},
+        {"monsters past the count", ReadMonsterTable, WriteMonsterTable, kMonsterHead + Repeat("1\r\n" + kMonsterRow, 2)},
+        {"monster moves past the capacity", ReadMonsterTable, WriteMonsterTable, kMonsterHead + "7\r\n" + Repeat(kMonsterRow, 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteTestFile("table.txt", c.text);
+        ASSERT_TRUE(c.read("table.txt"));
+        EXPECT_FALSE(c.write("table.txt"));
+        EXPECT_EQ(ReadTestText("table.txt"), c.text);
+        EXPECT_TRUE(Logged("table.txt was read in part when last read; table not written"));
+
+        // Once the file reads whole, the table is written again.
+        ASSERT_TRUE(DeleteFileAt("table.txt"));
+        ASSERT_TRUE(c.write("table.txt"));
+        ASSERT_TRUE(c.read("table.txt"));
+        EXPECT_TRUE(c.write("table.txt"));
+    }
 }

@@ -281,13 +281,14 @@ TEST_F(AnimStep, AFileImageInMemoryPlaysAsTheFileDoes) {
 }
 
 TEST_F(AnimStep, AnActionOutOfRangeShowsNothing) {
-    WriteFrames("p.ma", 4, {0, 2, 1, 9});  // action 1 runs backwards, action 2 past the frames
-    for (int action : {49, 50, -2, 1, 2, 3}) {
+    WriteFrames("p.ma", 4, {0, 2, 2, 1, 9});  // action 1 is empty, 2 runs backwards, 3 past the frames
+    for (int action : {49, 50, -2, 1, 2, 3, 4}) {
         SpriteAnim anim;
         ASSERT_EQ(anim.Open("p.ma", 1, 0), 1);
         anim.StepNow(0, nullptr);
         anim.PreloadAction(action);
         EXPECT_EQ(anim.GetPreloadCount(), 0) << action;
+        EXPECT_EQ(anim.Step(1, nullptr).done, 1) << action << ": a wait for its end ends";
         std::vector<uint16_t> scene(640 * 480, 0);
         for (int i = 0; i < 3; ++i) {
             anim.Step(0, nullptr);

@@ -257,6 +257,12 @@ TEST_F(InterpreterTest, Music) {
               kEnd)},
         {"mode 3 pauses, other modes do nothing", Script("music \"x\", 3\nmusic \"x\", 1\nmusic \"x\", 0\nend\n"),
          Then({"PauseMusic"}, kEnd)},
+        {"a music path leaving the game's folder is refused and the music kept",
+         Script("music \"一.mp3\", 2\nmusic \"..\\\\..\\\\outside.mp3\", 2\nmusic \"C:\\\\x.mp3\", 2\n"
+                "music \"備份\", 2\nmusic \"撥放備份\", 2\nend\n"),
+         Then({"RestartMusic soundmp3\\bk\\一.mp3", "RestartMusic soundmp3\\bk\\一.mp3"}, kEnd), {}, 1,
+         "Script 1: music soundmp3\\bk\\..\\..\\outside.mp3 refused\r\n"
+         "Script 1: music soundmp3\\bk\\C:\\x.mp3 refused\r\n"},
     });
 }
 

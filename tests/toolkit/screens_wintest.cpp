@@ -364,6 +364,38 @@ TEST_F(SaveWindowTest, LoadRestoresTheSlotOrStaysOpenWhenItCannot) {
     EXPECT_EQ(g_sent, expected);
 }
 
+TEST_F(SaveWindowTest, ARefusedSaveSaysWhyAndTheSlotKeepsItsGame) {
+    ASSERT_TRUE(SaveGame("save\\data3"));
+    const std::vector<uint8_t> sav = ReadTestFile("save\\data3.sav"), vd = ReadTestFile("save\\data3.vd");
+    Open(GSM_SAVEMODE);
+    Select(3);
+    const std::string caption = State().captions[3];
+    // Outside Debug mode, in a stage whose archive is not there: a load could not enter it again.
+    g_debugMode = 0;
+    std::strcpy(g_extractedArchive, ".\\s1map.bin");
+    std::strcpy(g_mapFolder, ".\\s9map");
+    Click(kSaveButtonId);
+    EXPECT_TRUE(IsWindowVisible(screen));
+    EXPECT_TRUE(g_sent.empty());
+    EXPECT_EQ(ReadTestFile("save\\data3.sav"), sav);
+    EXPECT_EQ(ReadTestFile("save\\data3.vd"), vd);
+    ASSERT_TRUE(PaintWindow(screen));
+    EXPECT_STREQ(State().notice, "進度未儲存~n此關卡無法再次進入");
+    EXPECT_STREQ(State().captions[3], caption.c_str()) << "the slot still shows its game";
+    auto noticeDrawn = [&] {
+        for (int y = 157; y < 157 + 40; ++y)
+            for (int x = 202; x < 202 + 16 * 8; ++x)
+                if (ScreenPixel(screen, x, y) == kSelected) return true;
+        return false;
+    };
+    EXPECT_TRUE(noticeDrawn());
+    Select(2);  // the next click takes the notice away
+    EXPECT_STREQ(State().notice, "");
+    Repaint();
+    EXPECT_FALSE(noticeDrawn());
+    g_extractedArchive[0] = 0;
+}
+
 TEST_F(SaveWindowTest, ExitClosesInSaveModeAndGoesBackToTheTitleInLoadMode) {
     Open(GSM_LOADMODE);
     Click(kSaveExitId);

@@ -14,6 +14,7 @@
 
 #include "base/interval_clock.h"
 #include "media/anim.h"
+#include "media/error_log.h"
 #include "tests/media/anim_fixtures.h"
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
@@ -457,6 +458,47 @@ TEST_F(ActorTest, AnimationFramesPastTheFileDrawNothing) {
         }
         EXPECT_EQ(drawn, c.drawn);
     }
+}
+
+// A script's wait for the one-shot animation (op 30 kind 4) on a six-frame file: a range with
+// frames plays them; one with none, empty or reversed, inside the file or past it, ends the wait
+// at once and is logged.
+TEST_F(ActorTest, AOneShotRangeWithoutFramesEndsTheWaitAtOnce) {
+    FixtureAnim six;
+    six.canvasWidth = six.canvasHeight = 4;
+    six.boundaries = {0, 6};
+    for (int i = 0; i < 6; ++i) six.frames.push_back(RawFrame(2, 2, uint16_t(0x100 * (i + 1))));
+    WriteTestFile("a.ma", AnimFileBytes(six));
+    OpenErrorLog();
+    const struct {
+        int first, end;
+        std::vector<int> drawn;  // at anim5's cell, each frame until the wait ends; -1 nothing
+    } cases[] = {
+        {1, 3, {1, 2, 2}}, {0, 6, {0, 1, 2, 3, 4, 5, 5}}, {2, 2, {-1}}, {4, 2, {-1}},
+        {6, 6, {-1}},      {7, 7, {-1}},                  {9, 2, {-1}},
+    };
+    for (const auto& c : cases) {
+        const std::string range = std::to_string(c.first) + " to " + std::to_string(c.end);
+        SCOPED_TRACE(range);
+        W().SetWorldMode(WMODE_ANIM);
+        ASSERT_EQ(W().PlayOnceAnim("anim5", 200), 1);
+        W().SetOnceAnimRange(c.first, c.end);
+        std::vector<int> drawn;
+        while (W().OnceAnimActive() && drawn.size() < 50) {
+            std::vector<uint16_t> scene(640 * 480, 0);
+            W().DrawObjects(scene.data(), 0, 0);
+            const uint16_t p = scene[size_t(5 * 16) * 640 + 5 * 16 + 1];
+            drawn.push_back(p ? int(p - 1) / 0x100 - 1 : -1);
+            g_now += 200;
+        }
+        EXPECT_EQ(drawn, c.drawn);
+        W().EndAnimWait();
+        EXPECT_EQ(W().GetWorldMode(), WMODE_SCRIPT);
+        std::fflush(g_errorLog);
+        const bool logged = ReadTestText("error.log").find("a.ma frames " + range + ": no frame to play") != std::string::npos;
+        EXPECT_EQ(logged, c.drawn == std::vector<int>{-1});
+    }
+    CloseErrorLog();
 }
 
 TEST_F(ActorTest, WatchedPathObjectsAreWaitedForAndPurgedWhenMarked) {

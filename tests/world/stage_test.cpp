@@ -333,8 +333,8 @@ TEST_F(StageTest, AMalformedStagePartIsBoundedOrRefused) {
     EXPECT_EQ(std::strlen(g_currentMusicPath), 255u);
     EXPECT_EQ(std::strlen(g_stageRecord.messageFile), 79u);
 
-    // A part cut short, and parts naming a file or a map folder outside the game's folder, change
-    // nothing.
+    // A part cut short, and parts naming a file, a map folder or music outside the game's folder,
+    // change nothing and open nothing.
     std::vector<uint8_t> cut = unterminated;
     cut.resize(1348 + 1999);
     auto naming = [](size_t offset, const char* name) {
@@ -352,10 +352,16 @@ TEST_F(StageTest, AMalformedStagePartIsBoundedOrRefused) {
         {"a message file outside", naming(offsetof(StageRecord, messageFile), "C:\\stage2.msg")},
         {"a map folder outside", naming(offsetof(StageRecord, mapFolder), "..\\s2map")},
         {"an empty map folder: tiles from the drive's root", naming(offsetof(StageRecord, mapFolder), "")},
+        {"music on another host", naming(offsetof(StageRecord, musicPath), "\\\\evil.example\\share\\a.mp3")},
+        {"music outside", naming(offsetof(StageRecord, musicPath), "soundmp3\\bk\\..\\..\\..\\a.mp3")},
+        {"remembered music on another drive",
+         naming(offsetof(StageRecord, rememberedMusicPath), "C:\\Windows\\Media\\b.mp3")},
     };
     ASSERT_TRUE(CheckStageState(naming(offsetof(StageRecord, library), "s2cod.lib").data()));
     for (const auto& [what, part] : refused) {
         SCOPED_TRACE(what);
+        RecordingSound sound;
+        SoundInstalled installed(&sound);
         std::strcpy(g_mapFolder, ".\\s1map");
         g_scriptVars[0] = 42;
         WriteTestFile("refused.part", part);
@@ -364,6 +370,7 @@ TEST_F(StageTest, AMalformedStagePartIsBoundedOrRefused) {
         std::fclose(f);
         EXPECT_STREQ(g_mapFolder, ".\\s1map");
         EXPECT_EQ(g_scriptVars[0], 42);
+        EXPECT_EQ(sound.calls, Calls{});  // nothing opened
     }
 }
 
