@@ -260,6 +260,22 @@ protected:
         started_ = false;
     }
     bool GameEnded() { return WaitForSingleObject(process_.hProcess, kWaitMs) == WAIT_OBJECT_0; }
+    // The exit code of the game that ended.
+    DWORD ExitCode() {
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return code;
+    }
+    // The title's quit, clicked until the game ends (a click that comes while the title is being
+    // set up is lost): true when it ended.
+    bool QuitFromTheTitle(HWND title) {
+        for (DWORD waited = 0; waited < kWaitMs; waited += 2000) {
+            if (!Click(title, 440 + 54, 410 + 17)) return false;
+            if (WaitForSingleObject(process_.hProcess, 2000) == WAIT_OBJECT_0) return true;
+        }
+        return false;
+    }
+
 
     // What the game that just ended played (each start of the game writes the capture anew), kept
     // in the shots folder as "sound.wav".
@@ -631,6 +647,7 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
     ASSERT_NE(title, nullptr) << Logs();
     ASSERT_TRUE(Click(title, 440 + 54, 410 + 17));
     ASSERT_TRUE(GameEnded()) << Logs();
+    EXPECT_EQ(ExitCode(), 0u) << "the title's quit, with every stage archive it lists in the data folder";
     const std::vector<int16_t> sound = CapturedSound();
     EXPECT_EQ(UnexpectedLogLines(), std::vector<std::string>{}) << "error.log";
 
@@ -780,4 +797,22 @@ TEST_F(DemoPlay, OnAnRgb555DisplayTheMapKeepsItsColours) {
     EXPECT_NE(Centre(walking, Hue::kRobe).x, -1) << "the player";
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(GameEnded());
+}
+
+// The title's quit lists the eight stage archives and deletes the files each holds: with one of
+// them missing it ends the game with exit code 1.
+TEST_F(DemoPlay, TheTitlesQuitEndsWithExitCode1WhereAStageArchiveIsMissing) {
+    shots_.clear();  // not one of the demo's steps
+    const std::string archive = data_ + "\\s5map.bin", away = archive + ".away";
+    ASSERT_TRUE(MoveFileExA(archive.c_str(), away.c_str(), MOVEFILE_REPLACE_EXISTING));
+    struct PutBack {
+        std::string from, to;
+        ~PutBack() { MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING); }
+    } putBack{away, archive};
+    HWND main = StartGame();
+    ASSERT_NE(main, nullptr);
+    HWND title = WaitForShown(main, "GrGAMEENDWindow");
+    ASSERT_NE(title, nullptr) << Logs();
+    ASSERT_TRUE(QuitFromTheTitle(title)) << Logs();
+    EXPECT_EQ(ExitCode(), 1u);
 }
