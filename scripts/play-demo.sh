@@ -3,7 +3,8 @@
 # data folder; scripts/demo.sh and scripts/edit-demo.sh end with it.
 #   play-demo.sh [--debug 0|1] --arch win32|win64 --prefix <folder> <zonewright.exe> <data folder>
 #   play-demo.sh [--debug 0|1]   (the game scripts/demo.sh built, in its prefix and its data
-#                                folder, neither made again; VELMORA_DEMO_DATA names another one)
+#                                folder, neither made again; VELMORA_DEMO_PREFIX and
+#                                VELMORA_DEMO_DATA name others)
 # --debug stores the Debug setting first (the game reads it when it starts; without --debug the
 # stored one holds). The display settings are the player's: where none is stored yet, those
 # velmconf would leave on this display (RGB565, in a window) are written. The game draws tile
@@ -23,8 +24,8 @@ if [ "${1:-}" = --debug ]; then
 fi
 if [ $# -eq 0 ]; then
   arch=$(bash "$root/scripts/demo-wine.sh" --arch)
-  set -- --arch "$arch" --prefix "$root/build/demo/wineprefix" "$root/build/$arch/zonewright.exe" \
-    "${VELMORA_DEMO_DATA:-$root/build/demo/data}"
+  set -- --arch "$arch" --prefix "${VELMORA_DEMO_PREFIX:-$root/build/demo/wineprefix}" \
+    "$root/build/$arch/zonewright.exe" "${VELMORA_DEMO_DATA:-$root/build/demo/data}"
 fi
 while [ $# -gt 2 ]; do
   case $1 in
