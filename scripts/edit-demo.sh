@@ -22,22 +22,18 @@ case $mode in edit|play) ;; *) echo "usage: edit-demo.sh [edit|play]" >&2; exit 
 [ -f "$data/s1map.bin" ] && [ -f "$tools/build.ninja" ] ||
   { echo "edit-demo.sh: no demo data folder yet ($data): scripts/demo.sh makes it" >&2; exit 1; }
 source "$root/scripts/ccache-env.sh"
+source "$root/scripts/demo-stage.sh"
 build_in_turn "$tools" stage_unzip stage_pack >"$tools.edit.log" 2>&1 || { tail -n 20 "$tools.edit.log"; exit 1; }
 
 # pack_layouts: s1map/ packed once per pixel layout, its tile banks replaced by those of the
-# layout's archive. The banks are never edited (the editor paints cells with them): those of the
-# unpacked folder are the ones of the archive it came from. A folder whose banks are neither
-# layout's (a stage of the player's own) is packed as it is into s1map.bin alone. Both archives
-# are made before either replaces the old one.
+# layout's archive. A folder whose banks are neither layout's (a stage of the player's own) is
+# packed as it is into s1map.bin alone. Both archives are made before either replaces the old one.
 pack_layouts() {
-  local work layout unpacked=""
+  local work layout unpacked
   work=$(mktemp -d "$data.pack.XXXXXX")  # beside the data folder: the archives are moved in whole
   trap 'rm -rf "$work"' EXIT
-  for layout in RGB565 RGB555; do
-    mkdir -p "$work/$layout/banks"
-    (cd "$work/$layout/banks" && "$tools/tools/stage_unzip" -x "$data/s1map-$layout.bin" >/dev/null)
-    diff -rq "$data/s1map/tile" "$work/$layout/banks/s1map/tile" >/dev/null 2>&1 && unpacked=$layout
-  done
+  unpacked=$(banks_layout "$data" "$tools/tools/stage_unzip" "$work/banks") ||
+    { echo "edit-demo.sh: cannot unpack $data/s1map-RGB565.bin and s1map-RGB555.bin" >&2; exit 1; }
   if [ -z "$unpacked" ]; then
     echo "edit-demo: the tile banks of $data/s1map are neither layout's: packed as they are into s1map.bin alone"
     "$tools/tools/stage_pack" "$data" s1map
@@ -46,7 +42,7 @@ pack_layouts() {
       mkdir -p "$work/$layout/data"
       cp -a "$data/s1map" "$work/$layout/data/"
       rm -rf "$work/$layout/data/s1map/tile"
-      cp -a "$work/$layout/banks/s1map/tile" "$work/$layout/data/s1map/"
+      cp -a "$work/banks/$layout/s1map/tile" "$work/$layout/data/s1map/"
       "$tools/tools/stage_pack" "$work/$layout/data" s1map >/dev/null
     done
     for layout in RGB565 RGB555; do

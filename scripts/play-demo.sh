@@ -11,12 +11,14 @@
 # banks as stored, so the stage archive of the chosen pixel layout (the data folder holds one for
 # each) becomes the one the game opens, "s1map.bin", unless that is a stage of the player's own.
 # Debug mode plays the stage from its folder s1map/ and never unpacks it, so with Debug "1" an
-# unpacked stage is needed: where there is none, s1map.bin is unpacked first (with stage_unzip of
-# the tools build, build/demo-tools or VELMORA_DEMO_TOOLS). The settings are read in one Wine
+# unpacked stage is needed: where there is none, s1map.bin is unpacked first, and the tile banks of
+# one unpacked for the other layout are replaced by the chosen layout's (with stage_unzip of the
+# tools build, build/demo-tools or VELMORA_DEMO_TOOLS). The settings are read in one Wine
 # start and written in one more where they change. The game's exit code is returned.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/ccache-env.sh"
+source "$root/scripts/demo-stage.sh"
 arch=win32 prefix="" debug=""
 if [ "${1:-}" = --debug ]; then
   debug=${2:-}
@@ -83,10 +85,19 @@ if [ ! -e "$stage" ] || cmp -s "$stage" "$data/s1map-RGB565.bin" || cmp -s "$sta
 else
   echo "demo: s1map.bin is not one of the demo's stage archives (an edited stage?): kept, its tiles as they were saved"
 fi
-if [ "$(setting Debug)" = 1 ] && [ ! -f "$data/s1map/cod/s1cod.lib" ]; then
-  echo "demo: Debug mode plays the stage from $data/s1map, which is not there: unpacking s1map.bin"
+if [ "$(setting Debug)" = 1 ]; then
   build_in_turn "$tools" stage_unzip >"$work/tools.log" 2>&1 || { cat "$work/tools.log"; exit 1; }
-  (cd "$data" && "$tools/tools/stage_unzip" -x s1map.bin >/dev/null)
+  if [ ! -f "$data/s1map/cod/s1cod.lib" ]; then
+    echo "demo: Debug mode plays the stage from $data/s1map, which is not there: unpacking s1map.bin"
+    (cd "$data" && "$tools/tools/stage_unzip" -x s1map.bin >/dev/null)
+  else
+    banks=$(banks_layout "$data" "$tools/tools/stage_unzip" "$work/banks") || banks=""
+    if [ -n "$banks" ] && [ "$banks" != "$layout" ]; then
+      rm -rf "$data/s1map/tile"
+      cp -a "$work/banks/$layout/s1map/tile" "$data/s1map/"
+      echo "demo: the tile banks in $data/s1map were the $banks ones: the $layout ones put in their place"
+    fi
+  fi
 fi
 if [ "$(setting Fullscreen)" = 1 ]; then
   echo "demo: Fullscreen is 1 (velmconf or modeprobe wrote it): the game switches the display to 640x480 at"

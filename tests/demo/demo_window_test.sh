@@ -4,8 +4,9 @@
 # puts the stage archive of the stored pixel layout in place (the one of the other layout was
 # there from an earlier game), unpacks it where Debug mode needs it, starts the game, whose window
 # appears (full screen as the setup programs leave it, which this display cannot switch to: in a
-# window, with no box); Alt+F4 (no window manager here) ends it. Started again with --debug 0 (as
-# scripts/demo.sh starts it), it turns Debug off and says so.
+# window, with no box); Alt+F4 (no window manager here) ends it. Started again with --debug 1 on
+# a stage folder unpacked for the other layout, it puts the stored layout's tile banks there; with
+# --debug 0 (as scripts/demo.sh starts it), it turns Debug off and says so.
 #   demo_window_test.sh <arch> <wine prefix> <zonewright.exe> <demo data folder> <work folder>
 #                       <native build folder (its stage_unzip unpacks)>
 set -uo pipefail
@@ -87,6 +88,19 @@ cmp -s "$work/data/s1map.bin" "$work/data/s1map-RGB565.bin" || fail "s1map.bin i
 sleep 1
 xwininfo -root -tree 2>/dev/null | grep -q '"Error"' && fail "an error box is shown"
 grep -aq "Fullscreen Initial Error" "$work/data/error.log" || fail "error.log does not tell the game runs in a window"
+end_with_alt_f4
+
+# --debug 1, as scripts/edit-demo.sh starts the game, on a stage folder unpacked for RGB555 (the
+# stored layout was changed since): the RGB565 tile banks are put in place, the maps kept.
+mkdir -p "$work/rgb555" && (cd "$work/rgb555" && "$VELMORA_DEMO_TOOLS/tools/stage_unzip" -x "$work/data/s1map-RGB555.bin" >/dev/null) ||
+  fail "cannot unpack s1map-RGB555.bin"
+rm -rf "$work/data/s1map/tile" && cp -a "$work/rgb555/s1map/tile" "$work/data/s1map/"
+echo "an edit" >"$work/data/s1map/edit.txt"
+play --debug 1
+mkdir -p "$work/rgb565" && (cd "$work/rgb565" && "$VELMORA_DEMO_TOOLS/tools/stage_unzip" -x "$work/data/s1map-RGB565.bin" >/dev/null) ||
+  fail "cannot unpack s1map-RGB565.bin"
+diff -r "$work/data/s1map/tile" "$work/rgb565/s1map/tile" >/dev/null || fail "the stage folder's tile banks are not the RGB565 ones"
+[ -f "$work/data/s1map/edit.txt" ] || fail "the rest of the stage folder was not kept"
 end_with_alt_f4
 
 # --debug 0, as scripts/demo.sh starts the game: the game without its editor, and it says so.
