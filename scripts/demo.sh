@@ -39,7 +39,7 @@ window=0
 [ -n "${DISPLAY:-}" ] && [ "${VELMORA_DEMO_HEADLESS:-0}" != 1 ] && window=1
 echo "demo: the first run builds for about 8 minutes on 2 free cores (an estimate; longer on a busy" \
   "machine), a few minutes with the compiler cache an earlier clone left; once built, the game's window" \
-  "opens about 20 s after the command and the key store's step; the fixed sequence takes one to two minutes"
+  "opens a few seconds after the key store's step; the fixed sequence takes one to two minutes"
 
 stage "checking the packages (scripts/setup.sh)"
 bash scripts/setup.sh
