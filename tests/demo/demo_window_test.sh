@@ -31,7 +31,7 @@ trap cleanup EXIT
 # The prefix's Wine server belongs to the display it was started on, and a game on this display
 # under it fails on the server's windows there: the test runs alone, so it ends the server before
 # the game starts and after it ends (the next test's program starts a new one).
-stop_wine_server() { WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1; sleep 0.5; }
+stop_wine_server() { WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1; WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1; }
 stop_wine_server
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
