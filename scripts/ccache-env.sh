@@ -28,3 +28,13 @@ needs_configure() {
   [ -n "${ccache_options[*]:-}" ] || return 1
   ! grep -q '^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=.*ccache$' "$1/CMakeCache.txt" 2>/dev/null
 }
+
+# build_in_turn <build folder> <target>...: builds the targets in a configured folder, one build at
+# a time in it (parallel callers, such as the demo scripts and their tests, wait their turn).
+build_in_turn() {
+  local dir=$1; shift
+  (
+    flock 9
+    cmake --build "$dir" -j "${VELMORA_JOBS:-4}" --target "$@"
+  ) 9>"$dir.demo-tools.lock"
+}

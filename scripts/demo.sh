@@ -4,7 +4,8 @@
 # 64-bit build otherwise.
 #   On the user's display (DISPLAY set): the player plays with the keyboard and the mouse, in the
 #   data folder build/demo/data and the Wine prefix build/demo/wineprefix, both kept from run to
-#   run (saved games and settings included).
+#   run (saved games and settings included), the game outside Debug mode (Debug set to "0": the
+#   data folder made again has no unpacked stage for the editor).
 #   Without one (or with VELMORA_DEMO_HEADLESS=1): in Xvfb, a fixed sequence of inputs plays the
 #   demo (the title, a new game and its greeting, a walk to the treasure box and to the event
 #   cell, the battle, a save, quitting, and continuing from the saved slot) in a data folder of its
@@ -37,8 +38,8 @@ build() {
 window=0
 [ -n "${DISPLAY:-}" ] && [ "${VELMORA_DEMO_HEADLESS:-0}" != 1 ] && window=1
 echo "demo: the first run builds for about 8 minutes on 2 free cores (an estimate; longer on a busy" \
-  "machine), a few minutes with the compiler cache an earlier clone left; once built, the game starts" \
-  "in about 10 s; the fixed sequence takes one to two minutes"
+  "machine), a few minutes with the compiler cache an earlier clone left; once built, the game's window" \
+  "opens a few seconds after the key store's step; the fixed sequence takes one to two minutes"
 
 stage "checking the packages (scripts/setup.sh)"
 bash scripts/setup.sh
@@ -69,8 +70,9 @@ stage "the key store (scripts/keystore-demo.sh)"
 VELMORA_JOBS=$jobs bash scripts/keystore-demo.sh "$root/$tools" "$root/$out/keystore"
 
 if [ $window -eq 1 ]; then
+  # The game, not its editor: the stage folder an editing session left is gone with the rest.
   stage "starting the game on $DISPLAY (the title's last button or Alt+F4 ends it)"
-  exec bash "$root/scripts/play-demo.sh" --arch "$arch" --prefix "$root/$out/wineprefix" \
+  exec bash "$root/scripts/play-demo.sh" --debug 0 --arch "$arch" --prefix "$root/$out/wineprefix" \
     "$root/build/$arch/zonewright.exe" "$root/$data"
 fi
 

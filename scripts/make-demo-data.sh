@@ -18,11 +18,7 @@ pick_compiler_launcher
 if needs_configure "$native"; then
   cmake -S "$root" -B "$native" -G Ninja "${ccache_options[@]}" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ >/dev/null
 fi
-# One build at a time in a folder: parallel callers wait here.
-(
-  flock 9
-  cmake --build "$native" -j "${VELMORA_JOBS:-4}" --target make_demo render_fonts >/dev/null
-) 9>"$native.demo-tools.lock"
+build_in_turn "$native" make_demo render_fonts >/dev/null
 
 parts=$(dirname "$out")/demo-parts
 mkdir -p "$parts"

@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
 # Starts the demo game on the user's display (DISPLAY), in the player's own Wine prefix, from its
-# data folder; scripts/demo.sh ends with it once the game and the data are made.
-#   play-demo.sh --arch win32|win64 --prefix <folder> <zonewright.exe> <data folder>
-#   play-demo.sh    (no arguments: the game scripts/demo.sh built, in its prefix and its data
-#                   folder, neither made again)
-# The display settings are the player's: where none is stored yet, those velmconf would leave on
-# this display (RGB565, in a window) are written. The game draws tile banks as stored, so the
-# stage archive of the chosen pixel layout (the data folder holds one for each) becomes the one
-# the game opens, "s1map.bin", unless that is a stage of the player's own. The game's exit code
-# is returned.
+# data folder; scripts/demo.sh and scripts/edit-demo.sh end with it.
+#   play-demo.sh [--debug 0|1] --arch win32|win64 --prefix <folder> <zonewright.exe> <data folder>
+#   play-demo.sh [--debug 0|1]   (the game scripts/demo.sh built, in its prefix and its data
+#                                folder, neither made again; VELMORA_DEMO_PREFIX and
+#                                VELMORA_DEMO_DATA name others)
+# --debug stores the Debug setting first (the game reads it when it starts; without --debug the
+# stored one holds). The display settings are the player's: where none is stored yet, those
+# velmconf would leave on this display (RGB565, in a window) are written. The game draws tile
+# banks as stored, so the stage archive of the chosen pixel layout (the data folder holds one for
+# each) becomes the one the game opens, "s1map.bin", unless that is a stage of the player's own.
+# Debug mode plays the stage from its folder s1map/ and never unpacks it, so with Debug "1" an
+# unpacked stage is needed: where there is none, s1map.bin is unpacked first, and the tile banks of
+# one unpacked for the other layout are replaced by the chosen layout's (with stage_unzip of the
+# tools build, build/demo-tools or VELMORA_DEMO_TOOLS). The settings are read in one Wine
+# start and written in one more where they change. The game's exit code is returned.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-arch=win32 prefix=""
+source "$root/scripts/ccache-env.sh"
+source "$root/scripts/demo-stage.sh"
+arch=win32 prefix="" debug=""
+if [ "${1:-}" = --debug ]; then
+  debug=${2:-}
+  shift 2 || true
+fi
 if [ $# -eq 0 ]; then
   arch=$(bash "$root/scripts/demo-wine.sh" --arch)
-  set -- --arch "$arch" --prefix "$root/build/demo/wineprefix" "$root/build/$arch/zonewright.exe" "$root/build/demo/data"
+  set -- --arch "$arch" --prefix "${VELMORA_DEMO_PREFIX:-$root/build/demo/wineprefix}" \
+    "$root/build/$arch/zonewright.exe" "${VELMORA_DEMO_DATA:-$root/build/demo/data}"
 fi
 while [ $# -gt 2 ]; do
   case $1 in
@@ -23,21 +36,47 @@ while [ $# -gt 2 ]; do
     *) break ;;
   esac
 done
-[ $# -eq 2 ] && [ -n "$prefix" ] && [ -n "${DISPLAY:-}" ] ||
-  { echo "usage: DISPLAY=:N play-demo.sh --arch ARCH --prefix DIR zonewright.exe DATA" >&2; exit 2; }
+[ $# -eq 2 ] && [ -n "$prefix" ] && [ -n "${DISPLAY:-}" ] && [[ "$debug" =~ ^[01]?$ ]] ||
+  { echo "usage: DISPLAY=:N play-demo.sh [--debug 0|1] --arch ARCH --prefix DIR zonewright.exe DATA" >&2; exit 2; }
 game=$(realpath "$1")
 data=$(realpath "$2")
 prefix=$(realpath -m "$prefix")
+tools=${VELMORA_DEMO_TOOLS:-$root/build/demo-tools}
 run=(bash "$root/scripts/wine-run.sh" --arch "$arch" --prefix "$prefix")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+winpath() { local p=Z:$1; echo "${p//\//\\}"; }  # Wine's drive Z: is the root folder
 
-# The default string of the setting's subkey, empty when it is missing.
-setting() {
-  "${run[@]}" reg query "HKCU\\Software\\Velmora\\$1" /ve 2>/dev/null | awk '/REG_SZ/ { print $NF }' | tr -d '\r'
+# Every setting (the default string of each subkey of Software\Velmora) as "name=value" lines,
+# from one export of the key (none where it does not exist yet).
+"${run[@]}" reg export 'HKCU\Software\Velmora' "$(winpath "$work/stored.reg")" /y >/dev/null 2>&1 || true
+stored=$( { iconv -f UTF-16 -t UTF-8 "$work/stored.reg" 2>/dev/null || true; } | tr -d '\r' | awk '
+  /^\[/ { key = $0; sub(/\]$/, "", key); sub(/.*\\/, "", key) }
+  /^@="/ { value = $0; sub(/^@="/, "", value); sub(/"$/, "", value); print key "=" value }')
+setting() { sed -n "s/^$1=//p" <<<"$stored" | head -n1; }
+
+# What is written, in one import: the display settings velmconf leaves here where none is stored,
+# and the Debug setting asked for.
+changes=()
+change() {
+  changes+=("[HKEY_CURRENT_USER\\Software\\Velmora\\$1]" "@=\"$2\"" "")
+  stored=$(grep -v "^$1=" <<<"$stored" || true)$'\n'"$1=$2"
 }
-[ -n "$(setting vga)" ] || "${run[@]}" reg add 'HKCU\Software\Velmora\vga' /ve /d RGB565 /f >/dev/null
-[ -n "$(setting Fullscreen)" ] || "${run[@]}" reg add 'HKCU\Software\Velmora\Fullscreen' /ve /d 0 /f >/dev/null
+[ -n "$(setting vga)" ] || change vga RGB565
+[ -n "$(setting Fullscreen)" ] || change Fullscreen 0
+if [ -n "$debug" ] && [ "$(setting Debug)" != "$debug" ]; then
+  [ "$(setting Debug)" = 1 ] &&
+    echo "demo: Debug was \"1\" (the editor, as scripts/edit-demo.sh sets it): set to \"0\", the game alone"
+  change Debug "$debug"
+fi
+if [ ${#changes[@]} -gt 0 ]; then
+  printf '%s\r\n' REGEDIT4 "" "${changes[@]}" >"$work/changes.reg"
+  "${run[@]}" reg import "$(winpath "$work/changes.reg")" >/dev/null 2>&1 ||
+    { echo "play-demo.sh: cannot write the settings into $prefix" >&2; exit 1; }
+fi
+
 # As the game reads vga: RGB565 in any case of letters, anything else RGB555. A stage archive
-# that is neither of the demo's own (one packed from an edited stage) is kept as it is.
+# that is neither of the demo's own (one packed by hand from an edited stage) is kept as it is.
 layout=RGB555
 [ "$(setting vga | tr '[:lower:]' '[:upper:]')" = RGB565 ] && layout=RGB565
 stage=$data/s1map.bin
@@ -46,11 +85,31 @@ if [ ! -e "$stage" ] || cmp -s "$stage" "$data/s1map-RGB565.bin" || cmp -s "$sta
 else
   echo "demo: s1map.bin is not one of the demo's stage archives (an edited stage?): kept, its tiles as they were saved"
 fi
+if [ "$(setting Debug)" = 1 ]; then
+  build_in_turn "$tools" stage_unzip >"$work/tools.log" 2>&1 || { cat "$work/tools.log"; exit 1; }
+  if [ ! -f "$data/s1map/cod/s1cod.lib" ]; then
+    echo "demo: Debug mode plays the stage from $data/s1map, which is not there: unpacking s1map.bin"
+    (cd "$data" && "$tools/tools/stage_unzip" -x s1map.bin >/dev/null)
+  else
+    banks=$(banks_layout "$data" "$tools/tools/stage_unzip" "$work/banks") || banks=""
+    if [ -n "$banks" ] && [ "$banks" != "$layout" ]; then
+      rm -rf "$data/s1map/tile"
+      cp -a "$work/banks/$layout/s1map/tile" "$data/s1map/"
+      echo "demo: the tile banks in $data/s1map were the $banks ones: the $layout ones put in their place"
+    fi
+  fi
+fi
 if [ "$(setting Fullscreen)" = 1 ]; then
   echo "demo: Fullscreen is 1 (velmconf or modeprobe wrote it): the game switches the display to 640x480 at"
   echo "      16 bits; where it cannot (Xvfb), it runs in a window and its error.log says so. Always a window:"
-  echo "      scripts/wine-run.sh --arch $arch --prefix $prefix reg add 'HKCU\\Software\\Velmora\\Fullscreen' /ve /d 0 /f"
+  if [ "$prefix" = "$(realpath -m "${VELMORA_DEMO_PREFIX:-$root/build/demo/wineprefix}")" ]; then
+    echo "      scripts/demo-wine.sh reg add 'HKCU\\Software\\Velmora\\Fullscreen' /ve /d 0 /f"
+  else
+    echo "      scripts/wine-run.sh --arch $arch --prefix $prefix reg add 'HKCU\\Software\\Velmora\\Fullscreen' /ve /d 0 /f"
+  fi
 fi
 
 cd "$data"
+rm -rf "$work"
+trap - EXIT
 exec "${run[@]}" "$game"

@@ -26,9 +26,18 @@ packages=(
   fonts-dejavu-core
 )
 
+# One query for every package (a query reads dpkg's whole database: one a package took half a
+# minute on a busy machine). A name without an architecture is the machine's own or "all".
+declare -A installed=()
+while read -r name; do installed[$name]=1; done < <(
+  dpkg-query -W -f='${Package}:${Architecture} ${db:Status-Abbrev}\n' "${packages[@]}" 2>/dev/null | awk '$2 ~ /^ii/ { print $1 }')
+native_arch=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  case $p in
+    *:*) [ -n "${installed[$p]:-}" ] ;;
+    *) [ -n "${installed[$p:$native_arch]:-}${installed[$p:all]:-}" ] ;;
+  esac || missing+=("$p")
 done
 
 need_src=0

@@ -1,7 +1,8 @@
 // make_demo: builds the demo game's data folder from its readable sources (UTF-8 texts under
 // demo/): "velm.ini", the six tables, the pictures and battle animations (tools/demo_art), the
 // first stage's tile banks, map and scripts in the stage archive "s1map.bin" (and one archive per
-// display pixel layout, "s1map-RGB565.bin" and "s1map-RGB555.bin"). Fonts
+// display pixel layout, "s1map-RGB565.bin" and "s1map-RGB555.bin"), and a placeholder stage in
+// each of the other seven archives the game lists when it quits ("s2map.bin" on). Fonts
 // (render_fonts) and sound (sox, lame) are made apart.
 //   make_demo <demo source folder> <data folder> [label font file]
 // The buttons' and screens' labels are drawn with the label font (the system's CJK font).
@@ -33,6 +34,7 @@
 #include "tools/formats/zip_writer.h"
 #include "world/map_records.h"
 #include "world/map_writer.h"
+#include "world/stage.h"
 
 namespace {
 std::string g_source, g_out;
@@ -320,6 +322,26 @@ void MakeStage() {
         if (l.asDefault) WriteOut("s1map.bin", archive);
     }
 }
+
+// The other stage archives the game lists when it quits (the title's quit deletes the files each
+// holds, and a missing one ends the game with exit code 1): each holds a placeholder stage, the
+// script files of a stage without scripts, which nothing in the demo enters.
+void MakePlaceholderStages() {
+    ScriptFiles scripts;
+    std::string error;
+    if (!AssembleScripts("", scripts, error)) Fail("the placeholder stage's scripts: " + error);
+    for (int i = 0; i < kStageArchiveCount; ++i) {
+        const std::string archive = StageArchiveName(i);
+        if (archive == "s1map.bin") continue;
+        const std::string folder = archive.substr(0, archive.size() - 4);  // "s4_2map"
+        const std::string number = folder.substr(1, folder.size() - 4);     // "4_2"
+        ZipWriter zip;
+        zip.add(folder + "/cod/var.cod", scripts.variables);
+        zip.add(folder + "/cod/s" + number + "cod.lib", scripts.library);
+        zip.add(folder + "/cod/stage" + number + ".msg", scripts.messages);
+        WriteOut(archive, zip.finish());
+    }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -336,5 +358,6 @@ int main(int argc, char** argv) {
     MakeTables();
     MakePictures();
     MakeStage();
+    MakePlaceholderStages();
     return 0;
 }

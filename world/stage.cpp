@@ -111,3 +111,6 @@ void DeleteStageFiles() {
     }
     g_extractedArchive[0] = 0;
 }
+
+static_assert(sizeof kStageArchives / sizeof kStageArchives[0] == kStageArchiveCount, "the archives the quit lists");
+const char* StageArchiveName(int i) { return kStageArchives[i]; }

@@ -88,6 +88,10 @@ void LoadStage(const char* varFile, const char* library, const char* messageFile
 // "s4_2map.bin", and empties g_extractedArchive. A missing archive ends the program with exit
 // code 1 (the files of the archives before it are deleted).
 void DeleteStageFiles();
+// The eight stage archives' names ("s1map.bin" first), in the order DeleteStageFiles lists them;
+// i from 0 to kStageArchiveCount - 1.
+constexpr int kStageArchiveCount = 8;
+const char* StageArchiveName(int i);
 
 // The stage part's size in a saved game: the record, the variables and the trigger flags.
 constexpr size_t kStageStateSize = sizeof(StageRecord) + sizeof(ScriptVars) + sizeof(TriggerFlags);

@@ -190,6 +190,22 @@ struct WorldLine {
     int x = -1, y = -1, viewX = 0, viewY = 0, items = -1, hp = -1, foe = -1;
 };
 
+// The share of a hue's pixels over the block of map cells [left, right) x [top, bottom) as a
+// screenshot shows them, the view where the world line has it; 0 when none is on screen.
+double ShareOverCells(const std::vector<uint32_t>& shot, const WorldLine& at, RECT cells, Hue hue) {
+    size_t n = 0, all = 0;
+    for (int y = (cells.top - at.viewY) * 16; y < (cells.bottom - at.viewY) * 16; ++y)
+        for (int x = (cells.left - at.viewX) * 16; x < (cells.right - at.viewX) * 16; ++x) {
+            if (x < 0 || y < 0 || x >= 640 || y >= 480) continue;
+            ++all;
+            n += IsHue(shot[size_t(y) * 640 + size_t(x)], hue);
+        }
+    return all ? double(n) / double(all) : 0.0;
+}
+// The block of cells the edit tests paint with the rock tile, and the grass beside it.
+constexpr RECT kPainted{20, 20, 24, 23}, kBeside{24, 20, 28, 23};
+constexpr int kRockTile = 4;
+
 class DemoPlay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -260,6 +276,21 @@ protected:
         started_ = false;
     }
     bool GameEnded() { return WaitForSingleObject(process_.hProcess, kWaitMs) == WAIT_OBJECT_0; }
+    // The exit code of the game that ended.
+    DWORD ExitCode() {
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return code;
+    }
+    // The title's quit, clicked until the game ends (a click that comes while the title is being
+    // set up is lost): true when it ended.
+    bool QuitFromTheTitle(HWND title) {
+        for (DWORD waited = 0; waited < kWaitMs; waited += 2000) {
+            if (!Click(title, 440 + 54, 410 + 17)) return false;
+            if (WaitForSingleObject(process_.hProcess, 2000) == WAIT_OBJECT_0) return true;
+        }
+        return false;
+    }
 
     // What the game that just ended played (each start of the game writes the capture anew), kept
     // in the shots folder as "sound.wav".
@@ -631,6 +662,7 @@ TEST_F(DemoPlay, FromTheTitleThroughTheBoxAndABattleToASavedGameAndBack) {
     ASSERT_NE(title, nullptr) << Logs();
     ASSERT_TRUE(Click(title, 440 + 54, 410 + 17));
     ASSERT_TRUE(GameEnded()) << Logs();
+    EXPECT_EQ(ExitCode(), 0u) << "the title's quit, with every stage archive it lists in the data folder";
     const std::vector<int16_t> sound = CapturedSound();
     EXPECT_EQ(UnexpectedLogLines(), std::vector<std::string>{}) << "error.log";
 
@@ -734,8 +766,6 @@ TEST_F(DemoPlay, AnEditedStagePackedIntoItsArchiveIsWhatANewGamePlays) {
 
     ASSERT_EQ(UnzipArchive("x", archive.c_str()), 0);
     const std::vector<uint8_t> unedited = ReadTestFile(map);
-    constexpr RECT kPainted{20, 20, 24, 23}, kBeside{24, 20, 28, 23};
-    constexpr int kRockTile = 4;
     ASSERT_TRUE(PaintMapCells(map, kPainted, kRockTile));
     std::vector<uint8_t> packed;
     std::string problem;
@@ -747,37 +777,64 @@ TEST_F(DemoPlay, AnEditedStagePackedIntoItsArchiveIsWhatANewGamePlays) {
     ASSERT_NE(main, nullptr);
     const WorldLine at = World();
     const std::vector<uint32_t> shot = Shot(main, "edited-stage");
-    // The share of rock pixels over a block of cells on screen.
-    auto rockShare = [&](RECT cells) {
-        size_t rock = 0, all = 0;
-        for (int y = (cells.top - at.viewY) * 16; y < (cells.bottom - at.viewY) * 16; ++y)
-            for (int x = (cells.left - at.viewX) * 16; x < (cells.right - at.viewX) * 16; ++x) {
-                if (x < 0 || y < 0 || x >= 640 || y >= 480) continue;
-                ++all;
-                rock += IsHue(shot[size_t(y) * 640 + size_t(x)], Hue::kRock);
-            }
-        return all ? double(rock) / double(all) : 0.0;
-    };
-    EXPECT_GT(rockShare(kPainted), 0.9) << "the painted cells, view at " << at.viewX << "," << at.viewY;
-    EXPECT_LT(rockShare(kBeside), 0.1) << "the grass beside them";
+    EXPECT_GT(ShareOverCells(shot, at, kPainted, Hue::kRock), 0.9) << "the painted cells, view at " << at.viewX << "," << at.viewY;
+    EXPECT_LT(ShareOverCells(shot, at, kBeside, Hue::kRock), 0.1) << "the grass beside them";
     EXPECT_TRUE(ReadTestFile(map) != unedited) << "the new game unpacked the packed map over the unpacked one";
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(GameEnded());
 }
 
-// On a display set to RGB555 the game draws the stage archive shipped for that layout (the one
-// scripts/play-demo.sh puts in place): the map shows its grass and path in their colours, and
-// every step's frame reaches the window.
+// On a display set to RGB555 the game draws the stage archive made for that layout (the one
+// scripts/play-demo.sh puts in place): the demo's own, and one scripts/edit-demo.sh packed from a
+// stage unpacked for RGB565 with a block of cells painted rock (its data folder named by
+// VELMORA_DEMO_EDITED). The map shows its grass and path in their colours (and the painted rock),
+// and every step's frame reaches the window.
 TEST_F(DemoPlay, OnAnRgb555DisplayTheMapKeepsItsColours) {
-    WriteVelmoraSetting("vga", "RGB555");
     rgb555_ = true;
-    ASSERT_TRUE(CopyFileA((data_ + "\\s1map-RGB555.bin").c_str(), (data_ + "\\s1map.bin").c_str(), FALSE));
-    HWND main = StartWalkingInANewGame();
+    const std::string edited = EnvPath("VELMORA_DEMO_EDITED");
+    struct Case {
+        std::string what, archive;
+        bool painted;
+    } const cases[] = {{"the demo's stage", data_ + "\\s1map-RGB555.bin", false},
+                       {"an edited stage the editor script packed", edited + "\\s1map-RGB555.bin", true}};
+    WriteVelmoraSetting("vga", "RGB555");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.painted && edited.empty()) {  // scripts/demo.sh's fixed sequence packs no edit
+            std::printf("VELMORA_DEMO_EDITED names no folder with a packed edit: %s left out\n", c.what.c_str());
+            continue;
+        }
+        ASSERT_TRUE(CopyFileA(c.archive.c_str(), (data_ + "\\s1map.bin").c_str(), FALSE)) << c.archive;
+        HWND main = StartWalkingInANewGame();
+        ASSERT_NE(main, nullptr);
+        const std::vector<uint32_t> walking = Shot(main, c.painted ? "edited-rgb555" : "walking-rgb555");
+        EXPECT_GT(Share(walking, Hue::kGrass), 0.5) << "the map's grass";
+        EXPECT_GT(Share(walking, Hue::kPath), 0.01) << "the path";
+        EXPECT_NE(Centre(walking, Hue::kRobe).x, -1) << "the player";
+        if (c.painted) {
+            const WorldLine at = World();
+            EXPECT_GT(ShareOverCells(walking, at, kPainted, Hue::kRock), 0.9) << "the painted cells";
+            EXPECT_GT(ShareOverCells(walking, at, kBeside, Hue::kGrass), 0.9) << "the grass beside them";
+        }
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(GameEnded());
+    }
+}
+
+// The title's quit lists the eight stage archives and deletes the files each holds: with one of
+// them missing it ends the game with exit code 1.
+TEST_F(DemoPlay, TheTitlesQuitEndsWithExitCode1WhereAStageArchiveIsMissing) {
+    shots_.clear();  // not one of the demo's steps
+    const std::string archive = data_ + "\\s5map.bin", away = archive + ".away";
+    ASSERT_TRUE(MoveFileExA(archive.c_str(), away.c_str(), MOVEFILE_REPLACE_EXISTING));
+    struct PutBack {
+        std::string from, to;
+        ~PutBack() { MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING); }
+    } putBack{away, archive};
+    HWND main = StartGame();
     ASSERT_NE(main, nullptr);
-    const std::vector<uint32_t> walking = Shot(main, "walking-rgb555");
-    EXPECT_GT(Share(walking, Hue::kGrass), 0.5) << "the map's grass";
-    EXPECT_GT(Share(walking, Hue::kPath), 0.01) << "the path";
-    EXPECT_NE(Centre(walking, Hue::kRobe).x, -1) << "the player";
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(GameEnded());
+    HWND title = WaitForShown(main, "GrGAMEENDWindow");
+    ASSERT_NE(title, nullptr) << Logs();
+    ASSERT_TRUE(QuitFromTheTitle(title)) << Logs();
+    EXPECT_EQ(ExitCode(), 1u);
 }

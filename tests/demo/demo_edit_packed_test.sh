@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# scripts/edit-demo.sh play on a data folder whose stage was unpacked for RGB565 and edited (a
+# block of cells painted with the rock tile): each layout's archive holds the edit with that
+# layout's tile banks, and s1map.bin is one of them (so scripts/play-demo.sh puts the one of the
+# stored layout in place). A stage whose banks are its own is packed as it is, the layouts'
+# archives kept. The edited data folder stays for the demo's play test.
+#   demo_edit_packed_test.sh <native build folder> <demo data folder> <work folder>
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+native=$1 fixture=$2 work=$3
+fail() { echo "FAILED: $*"; exit 1; }
+unpack() { mkdir -p "$2" && (cd "$2" && "$native/tools/stage_unzip" -x "$1" >/dev/null) || fail "cannot unpack $1"; }
+edit() {  # edit <data folder>: VELMORA_DEMO_DATA=<data folder> edit-demo.sh play, no display
+  env -u DISPLAY VELMORA_DEMO_DATA="$1" VELMORA_DEMO_TOOLS="$native" bash "$root/scripts/edit-demo.sh" play ||
+    fail "edit-demo.sh play ended with $?"
+}
+
+source "$root/scripts/ccache-env.sh"
+build_in_turn "$native" stage_unzip stage_pack >/dev/null || fail "cannot build stage_unzip and stage_pack in $native"
+rm -rf "$work" && mkdir -p "$work" && cp -a "$fixture" "$work/data" || fail "cannot copy $fixture"
+data=$work/data
+rm -rf "$data/s1map"
+unpack "$data/s1map-RGB565.bin" "$data"
+for layout in RGB565 RGB555; do unpack "$data/s1map-$layout.bin" "$work/demo-$layout"; done
+# The cells [20, 24) x [20, 23) of the map get base tile 4 (rock): a map cell is 44 bytes, its
+# first int32 the base tile; the rows start at 72, the map's width is the int32 at 8.
+python3 - "$data/s1map/S1-M01.map" <<'PAINT' || fail "cannot paint the map"
+import struct, sys
+path = sys.argv[1]
+m = bytearray(open(path, "rb").read())
+width = struct.unpack_from("<i", m, 8)[0]
+for y in range(20, 23):
+    for x in range(20, 24):
+        struct.pack_into("<i", m, 72 + (y * width + x) * 44, 4)
+open(path, "wb").write(m)
+PAINT
+cp -a "$data/s1map" "$work/edited"
+edit "$data"
+
+for layout in RGB565 RGB555; do
+  unpack "$data/s1map-$layout.bin" "$work/packed-$layout"
+  diff -r "$work/packed-$layout/s1map/tile" "$work/demo-$layout/s1map/tile" >/dev/null ||
+    fail "s1map-$layout.bin does not hold the $layout tile banks"
+  diff -r --exclude=tile "$work/packed-$layout/s1map" "$work/edited" >/dev/null ||
+    fail "s1map-$layout.bin does not hold the edited stage"
+done
+cmp -s "$data/s1map.bin" "$data/s1map-RGB565.bin" || cmp -s "$data/s1map.bin" "$data/s1map-RGB555.bin" ||
+  fail "s1map.bin is neither layout's archive"
+echo "the edit packed with each layout's tile banks"
+
+# Tile banks of the player's own: packed as they are, into s1map.bin alone.
+own=$work/own
+cp -a "$data" "$own" || fail "cannot copy $data"
+printf 'x' >>"$own/s1map/tile/TILE1.cel"
+edit "$own"
+unpack "$own/s1map.bin" "$work/packed-own"
+diff -r "$work/packed-own/s1map" "$own/s1map" >/dev/null || fail "s1map.bin does not hold the stage as it is"
+for layout in RGB565 RGB555; do
+  cmp -s "$own/s1map-$layout.bin" "$data/s1map-$layout.bin" || fail "s1map-$layout.bin was replaced"
+done
+echo "a stage with tile banks of its own packed as it is"
