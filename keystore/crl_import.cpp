@@ -15,6 +15,7 @@
 #include "keystore/asn1/der_steps.h"
 #include "keystore/asn1/exception_handle.h"
 #include "keystore/asn1/log_format.h"
+#include "keystore/cert_info.h"
 #include "keystore/db_crl.h"
 #include "keystore/db_layer.h"
 #include "keystore/dname_record.h"
@@ -83,8 +84,10 @@ int ReadCandidates(const DNAME& subject, std::vector<Candidate>& out, DB_CONN* c
 }
 
 // Whether a candidate may sign lists: with a key usage, when it has cRLSign (a CA or a separate
-// list signer); without one, when it is a CA.
+// list signer); without one, when it is a CA. A certificate with a critical extension the store
+// does not process may sign none.
 bool MaySignLists(const Candidate& candidate, const TBSCertificate& tbs) {
+    if (CheckCriticalExtensions(tbs, kImportLabel) != 0) return false;
     int critical = 0;
     uint8_t usage = 0;
     if (tbs.GetKeyUsage(&critical, &usage)) return (usage & kCrlSign) != 0;

@@ -281,12 +281,12 @@ protected:
         EXPECT_EQ(Qlk_VerifyAndAddCertChain(ctx_, nullptr, e, e, 0, 0, conn()), 0);
         return HexOf(e->CertThumb);
     }
-    // Writes the MYCERT row of a certificate that the store's imports refuse for want of a key
-    // usage, as a store filled by other means may hold one; its thumb.
-    std::string StoreRowWithoutKeyUsage(const std::string& name, int isCa) {
+    // Writes the MYCERT row of a certificate issued by ca1 that the store's imports refuse with
+    // refusal, as a store filled by other means may hold one; its thumb.
+    std::string StoreRowDirectly(const std::string& name, int isCa, int refusal) {
         int formed = 0;
-        lists_.Named(ctx_, {name}, &formed);
-        EXPECT_EQ(formed, QLK_E_KEY_USAGE);
+        CERT_LIST_ELEMENT* e = lists_.Named(ctx_, {name}, &formed);
+        EXPECT_EQ(e ? Qlk_VerifyCertChain(ctx_, e, e, 0, conn()) : formed, refusal);
         Bytes der = test_pki::Der(name);
         Certificate cert(-1, 0);
         EXCEPTION_HANDLE failure;
@@ -313,27 +313,31 @@ protected:
     CERT_LIST_ELEMENT* ca1_ = nullptr;
 };
 
-// A list is taken only from a certificate that may sign lists: cRLSign in its key usage, CA or
-// not, or a CA without key usage. Every signer bears ca1's name, with ca1 itself stored too.
+// A list is taken only from a certificate that may sign lists: cRLSign in its key usage (not in
+// its unused bits), CA or not, or a CA without key usage; never one with a critical extension
+// the store does not process. Every signer bears ca1's name, with ca1 itself stored too.
 TEST_P(PkiCrlImport, OnlyCertificatesThatMaySignListsSignTheirIssuersLists) {
     const struct {
         const char* signer;
-        bool keyUsage;  // without one the store refuses it, so its row is written directly
+        int refusal;  // how the chain import refuses it (0: it takes it), then its row is written directly
         int isCa;
         int expected;
     } cases[] = {
-        {"ca1", true, 1, QLK_OK},
-        {"as_user", true, 0, QLK_E_CRL_SIGNER_NOT_ALLOWED},       // digitalSignature only
-        {"as_nokey", false, 0, QLK_E_CRL_SIGNER_NOT_ALLOWED},      // an end entity without key usage
-        {"as_nocrlsign", true, 1, QLK_E_CRL_SIGNER_NOT_ALLOWED},   // a CA with keyCertSign only
-        {"as_nokeyca", false, 1, QLK_OK},                          // a CA without key usage
-        {"as_crlsigner", true, 0, QLK_OK},                         // cRLSign without being a CA
+        {"ca1", 0, 1, QLK_OK},
+        {"as_user", 0, 0, QLK_E_CRL_SIGNER_NOT_ALLOWED},                    // digitalSignature only
+        {"as_nokey", QLK_E_KEY_USAGE, 0, QLK_E_CRL_SIGNER_NOT_ALLOWED},     // an end entity without key usage
+        {"as_nocrlsign", 0, 1, QLK_E_CRL_SIGNER_NOT_ALLOWED},               // a CA with keyCertSign only
+        {"as_nokeyca", QLK_E_KEY_USAGE, 1, QLK_OK},                         // a CA without key usage
+        {"as_crlsigner", 0, 0, QLK_OK},                                     // cRLSign without being a CA
+        {"as_pad", 0, 0, QLK_E_CRL_SIGNER_NOT_ALLOWED},                     // cRLSign in the unused bits
+        {"as_crit", QLK_E_CERT_CRITICAL_EXTENSION, 0, QLK_E_CRL_SIGNER_NOT_ALLOWED},  // cRLSign, an unknown
+                                                                                      // critical extension
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.signer);
         const std::string signer = c.signer;
         std::string thumb = HexOf(ca1_->CertThumb);
-        if (signer != "ca1") thumb = c.keyUsage ? StoreIssued(signer) : StoreRowWithoutKeyUsage(signer, c.isCa);
+        if (signer != "ca1") thumb = c.refusal == 0 ? StoreIssued(signer) : StoreRowDirectly(signer, c.isCa, c.refusal);
         ASSERT_EQ(thumb.size(), 40u);
         EXPECT_EQ(Import("list_by_" + signer), c.expected);
         const bool stored = c.expected == QLK_OK;
