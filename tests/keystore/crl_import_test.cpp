@@ -35,6 +35,7 @@
 #include "tests/keystore/test_pki.h"
 #include "tests/support/codec_helpers.h"
 #include "tests/support/test_files.h"
+#include "tests/x509/x509_layout.h"
 
 namespace {
 
@@ -385,6 +386,67 @@ TEST_P(PkiCrlImport, AListWithACriticalExtensionTheStoreDoesNotProcessIsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PkiCrlImport, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
+
+// A list's thumb is the SHA-1 of its to-be-signed part as the codec encodes it: taken from the
+// octets received when they are that encoding, encoded again when they are not.
+TEST(CrlThumb, IsTheDigestOfTheEncodingInWhateverFormTheListCame) {
+    auto tbs = [](const Bytes& critical, const Bytes& entries, const Bytes& commonName, const Bytes& algorithm) {
+        Bytes issuer = Tlv(0x30, Tlv(0x31, Tlv(0x30, Cat({Hex("06 03 55 04 03"), commonName}))));
+        Bytes number = Tlv(0xA0, Tlv(0x30, Tlv(0x30, Cat({Hex("06 03 55 1D 14"), critical, Tlv(0x04, Hex("02 01 05"))}))));
+        Bytes content = Cat({Hex("02 01 01"), Tlv(0x30, Cat({algorithm, Hex("05 00")})), issuer,
+                             Tlv(0x17, Ascii("260101000000Z")), Tlv(0x17, Ascii("301231000000Z")), entries, number});
+        return Tlv(0x30, content);
+    };
+    const Bytes entries = Tlv(0x30, Tlv(0x30, Cat({Hex("02 01 21"), Tlv(0x17, Ascii("260303120000Z"))})));
+    const Bytes cn = Tlv(0x13, Ascii("ca1")), sha1Rsa = Hex("06 09 2A 86 48 86 F7 0D 01 01 05");
+    const struct {
+        const char* what;
+        Bytes tbs;
+        bool asReceived;
+    } cases[] = {
+        {"DER", tbs({}, entries, cn, sha1Rsa), true},
+        {"critical TRUE", tbs(Hex("01 01 FF"), entries, cn, sha1Rsa), true},
+        {"critical FALSE written out", tbs(Hex("01 01 00"), entries, cn, sha1Rsa), false},
+        {"TRUE other than FF", tbs(Hex("01 01 01"), entries, cn, sha1Rsa), false},
+        {"no entries, written as an empty SEQUENCE", tbs({}, Hex("30 00"), cn, sha1Rsa), false},
+        {"a length in the long form", tbs({}, entries, Cat({Hex("13 81 03"), Ascii("ca1")}), sha1Rsa), false},
+        {"an object identifier arc with a leading 80",
+         tbs({}, entries, cn, Hex("06 0A 2A 86 48 86 F7 0D 01 01 80 05")), false},
+    };
+    CRYPTO_CONTEXT* ctx = nullptr;
+    ASSERT_EQ(CRYPTO_CreateContext(&ctx), CRYPTO_OK);
+    auto check = [&](const Bytes& received, bool asReceived) {
+        TBSCertList list(-1, 0);
+        EXCEPTION_HANDLE failure;
+        ASSERT_TRUE(DecodeDer(list, received.data(), int32_t(received.size()), failure)) << failure.Message();
+        EXPECT_EQ(IsWrittenBackAsReceived(received.data(), int32_t(received.size())), asReceived);
+        CRL_INFO info{};
+        CRL_ENTRY_ELEMENT* entryList = nullptr;
+        ASSERT_EQ(PrepareCrlInfo(ctx, list, &info, &entryList, received.data(), int32_t(received.size())), QLK_OK);
+        FreeCrlEntryList(entryList);
+        Bytes encoded;
+        ASSERT_TRUE(EncodeDer(list, encoded, failure));
+        if (asReceived) {
+            EXPECT_EQ(encoded, received);
+        }
+        unsigned char digest[20];
+        ASSERT_EQ(CRYPTO_HashSha(ctx, encoded.data(), int(encoded.size()), digest), 0);
+        EXPECT_EQ(std::string(info.Thumb), HexOf(digest));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c.tbs, c.asReceived);
+    }
+    for (const char* name : {"crl_ca1", "crl_ca1_long", "crl_goodca", "list_unknown", "list_entry_unknown_critical"}) {
+        SCOPED_TRACE(name);
+        Bytes der = test_pki::Der(name);
+        CertificateList crl(-1, 0);
+        EXCEPTION_HANDLE failure;
+        ASSERT_TRUE(DecodeDer(crl, der.data(), int32_t(der.size()), failure));
+        check(Bytes(crl.toBeSigned.ValueData(), crl.toBeSigned.ValueData() + crl.toBeSigned.ValueLength()), true);
+    }
+    CRYPTO_FreeContext(ctx);
+}
 
 // The log says which entry was left out and why; an entry the list does not have fails the list.
 TEST(CrlEntryList, SerialsTooLongAreLeftOutAndAMissingEntryIsNamed) {
