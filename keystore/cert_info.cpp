@@ -2,7 +2,9 @@
 #include "keystore/cert_info.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -24,6 +26,10 @@
 namespace {
 
 const char kLabel[] = "PrepareCertInfo";
+// The certificate extensions the store reads; a critical one of any other kind refuses it.
+const char* const kProcessedCertificateExtensions[] = {kOidBasicConstraints,      kOidKeyUsage,
+                                                       kOidPrivateKeyUsagePeriod, kOidSubjectAltName,
+                                                       kOidAuthorityKeyId,        kOidHashedRootKey};
 // keyCertSign, bit 5 of the key usage, in its first octet.
 constexpr uint8_t kKeyCertSign = 0x04;
 
@@ -104,6 +110,17 @@ char CertTypeToChar(uint16_t type) {
 
 bool IsRootElement(const CERT_LIST_ELEMENT& element) {
     return (element.CertType & 0x0100) != 0 && element.KeyUsage[0] != 0x80;
+}
+
+int CheckCriticalExtensions(const TBSCertificate& tbs, const char* label) {
+    const Extension* e = tbs.extensions.FirstCriticalOutside(kProcessedCertificateExtensions,
+                                                             std::size(kProcessedCertificateExtensions));
+    if (!e) return 0;
+    char line[192];
+    std::snprintf(line, sizeof line, "Certificate refused, critical extension %.100s not processed",
+                  e->extnID.ValueText());
+    LogMessage(DebugLevel(), line, label, LogPath());
+    return QLK_E_CERT_CRITICAL_EXTENSION;
 }
 
 bool IsIssuerCa(const CERT_LIST_ELEMENT& element) {

@@ -22,6 +22,12 @@ char CertTypeToChar(uint16_t type);
 // A root: type bit 7 (0x0100) set, and key usage other than digitalSignature alone.
 bool IsRootElement(const CERT_LIST_ELEMENT& element);
 
+// The extensions of a certificate the store processes: basic constraints, key usage, private key
+// usage period, subject alternative name, authority key identifier and hashed root key. 0, or
+// QLK_E_CERT_CRITICAL_EXTENSION (logged with its OID under label) when tbs holds a critical
+// extension of any other kind.
+int CheckCriticalExtensions(const TBSCertificate& tbs, const char* label);
+
 // Whether the element may sign certificates: IsCA (basic constraints with cA true in a version 3
 // certificate) and keyCertSign in its key usage.
 bool IsIssuerCa(const CERT_LIST_ELEMENT& element);

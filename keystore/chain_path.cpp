@@ -4,6 +4,7 @@
 #include "keystore/asn1/der_steps.h"
 #include "keystore/asn1/exception_handle.h"
 #include "keystore/asn1/log_format.h"
+#include "keystore/cert_info.h"
 #include "keystore/log_file.h"
 #include "keystore/quarlock.h"
 #include "keystore/x509/x509_signed.h"
@@ -17,6 +18,7 @@ int ReadPathFacts(const CERT_LIST_ELEMENT& element, PathFacts& out) {
                       LogPath());
         return QLK_E_CERT_DECODE;
     }
+    if (int rc = CheckCriticalExtensions(cert.tbs, "ReadPathFacts")) return rc;
     out.issuer = cert.tbs.issuer.MatchKey();
     out.subject = cert.tbs.subject.MatchKey();
     if (!cert.tbs.GetPathLengthConstraint(&out.pathLength)) out.pathLength = -1;

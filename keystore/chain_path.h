@@ -1,6 +1,7 @@
 // What the chain walk reads again from each member's encoding, beyond its element: the whole
-// issuer and subject names, so that each certificate is chained to its issuer by name, and the
-// path length that basic constraints allow.
+// issuer and subject names, so that each certificate is chained to its issuer by name, the path
+// length that basic constraints allow, and whether it holds a critical extension the store does
+// not process.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,8 +17,8 @@ struct PathFacts {
     bool SelfIssued() const { return issuer == subject; }
 };
 
-// Reads the facts of element from its Encoded certificate: 0, or QLK_E_CERT_DECODE (logged) when
-// there is none or it does not decode.
+// Reads the facts of element from its Encoded certificate: 0; QLK_E_CERT_DECODE (logged) when
+// there is none or it does not decode; QLK_E_CERT_CRITICAL_EXTENSION (CheckCriticalExtensions).
 int ReadPathFacts(const CERT_LIST_ELEMENT& element, PathFacts& out);
 
 // The path lengths along a walk from the first certificate up: an issuer whose path length is n

@@ -29,17 +29,6 @@
 
 namespace {
 
-// The present moment as the store's 14-character local time.
-std::string StoreTimeNow() {
-    std::time_t now = std::time(nullptr) + std::time_t(ZoneHours()) * 3600;
-    const std::tm* t = std::gmtime(&now);
-    char text[32] = "";
-    if (t)
-        std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", t->tm_year + 1900, t->tm_mon + 1, t->tm_mday,
-                      t->tm_hour, t->tm_min, t->tm_sec);
-    return text;
-}
-
 // Valid now means NotBefore < now < NotAfter, compared as texts.
 int CheckValidity(const CERT_LIST_ELEMENT& element, const std::string& now) {
     if (BoundedText(element.NotAfter, QLK_TIME_SIZE) <= now) return QLK_E_CERT_EXPIRED;
@@ -113,13 +102,12 @@ int CheckNotRevoked(DbChainLookup& lookup, const CERT_LIST_ELEMENT& certificate,
     return RevocationResult(listed);
 }
 
-// A root ends the walk: its self-signature and, without trustRoots, a stored announcement of its
-// key are checked once.
+// A root ends the walk: its self-signature is checked once (CLE_VERIFIED), but without trustRoots
+// a stored announcement of its key is asked for on every call, so a root accepted once with
+// trustRoots is not trusted without it later.
 int AcceptRoot(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT& root, bool trustRoots, DB_CONN* conn) {
     root.IssuerElement = nullptr;
-    if (!IsIssuerCa(root)) return QLK_E_ISSUER_NOT_CA;
-    if (root.Flags & CLE_VERIFIED) return 0;
-    if (VerifySelfSigned(ctx, root) != 0) return QLK_E_ROOT_VERIFY;
+    if (!(root.Flags & CLE_VERIFIED) && VerifySelfSigned(ctx, root) != 0) return QLK_E_ROOT_VERIFY;
     if (!trustRoots) {
         int rc = DB_CheckNextPkHashExistInMyCert(ThumbText(root.PkHash).c_str(), conn);
         if (rc == DB_E_NO_ROW) return QLK_E_ROOT_UNKNOWN;
@@ -131,11 +119,12 @@ int AcceptRoot(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT& root, bool trustRoots, DB
 }
 
 // The stored chain from the stored issuer the walk ended at up to the root: each stored issuer
-// keeps its path length, and one that is marked revoked, or that a list of its issuer revokes
-// (a row the list's import could not mark when it spells its issuer's name otherwise), ends the
-// trust in all below it. A certificate the store no longer holds ends the stored chain.
+// keeps its path length and must be valid now, and one that is marked revoked, or that a list of
+// its issuer revokes (a row the list's import could not mark when it spells its issuer's name
+// otherwise), ends the trust in all below it. A certificate the store no longer holds ends the
+// stored chain.
 int CheckStoredIssuersAbove(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& anchor, PathFacts facts,
-                            PathLengthCount count, DbChainLookup& lookup, DB_CONN* conn) {
+                            PathLengthCount count, const std::string& now, DbChainLookup& lookup, DB_CONN* conn) {
     // The store links a certificate only to its verified issuer, so its chains end at roots; the
     // bound only stops a damaged store's cycle.
     constexpr int kMostStoredIssuers = 64;
@@ -152,6 +141,7 @@ int CheckStoredIssuersAbove(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& anchor
         if (rc == QLK_E_CERT_NOT_STORED) return 0;
         if (rc) return rc;
         if (revoked == '1') return QLK_E_ISSUER_REVOKED;
+        if (int invalid = CheckValidity(*above.element, now)) return invalid;
         if (int listed = CheckNotRevoked(lookup, *current, above.element->Subject)) return listed;
         PathFacts aboveFacts;
         if (int read = ReadPathFacts(*above.element, aboveFacts)) return read;
@@ -176,12 +166,12 @@ int WalkToAnchor(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMEN
     PathLengthCount count;
     for (CERT_LIST_ELEMENT* current = first;;) {
         current->Visited = 1;
-        if (int rc = CheckValidity(*current, now)) return rc;
         if (IsRootElement(*current)) {
-            if (!facts.SelfIssued()) return QLK_E_ISSUER_NAME;
+            if (int rc = CheckRootRules(*current, facts, now)) return rc;
             if (int rc = CheckNotRevoked(lookup, *current, current->Subject)) return rc;
             return AcceptRoot(ctx, *current, trustRoots, conn);
         }
+        if (int rc = CheckValidity(*current, now)) return rc;
         CERT_LIST_ELEMENT* issuer = nullptr;
         StoredIssuer stored;
         if (int rc = GetIssuerCert(ctx, current->AkiIssuer, current->AkiSerialNumber, issuers, &issuer, stored, lookup,
@@ -204,7 +194,7 @@ int WalkToAnchor(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMEN
         std::memcpy(current->IssuerCertThumb, issuer->CertThumb, sizeof current->IssuerCertThumb);
         if (stored.element) {
             current->IssuerElement = nullptr;
-            return CheckStoredIssuersAbove(ctx, *issuer, std::move(issuerFacts), count, lookup, conn);
+            return CheckStoredIssuersAbove(ctx, *issuer, std::move(issuerFacts), count, now, lookup, conn);
         }
         current->IssuerElement = issuer;
         current = issuer;
@@ -255,6 +245,22 @@ int ChainExport(const char* label, Body&& body) {
 }
 
 }  // namespace
+
+std::string StoreTimeNow() {
+    std::time_t now = std::time(nullptr) + std::time_t(ZoneHours()) * 3600;
+    const std::tm* t = std::gmtime(&now);
+    char text[32] = "";
+    if (t)
+        std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", t->tm_year + 1900, t->tm_mon + 1, t->tm_mday,
+                      t->tm_hour, t->tm_min, t->tm_sec);
+    return text;
+}
+
+int CheckRootRules(const CERT_LIST_ELEMENT& root, const PathFacts& facts, const std::string& now) {
+    if (int rc = CheckValidity(root, now)) return rc;
+    if (!facts.SelfIssued()) return QLK_E_ISSUER_NAME;
+    return IsIssuerCa(root) ? 0 : int(QLK_E_ISSUER_NOT_CA);
+}
 
 void ClearVisited(CERT_LIST_ELEMENT* list) {
     for (; list; list = list->Next) list->Visited = 0;

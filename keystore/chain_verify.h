@@ -1,9 +1,21 @@
 // Chain verification and import: the walk from a certificate up to something the store trusts,
 // and the storing of what it verified. Shared by the chain exports and the root-only import.
 #pragma once
+#include <string>
+
+#include "keystore/chain_path.h"
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
+
+// The present moment as the store's 14-character local time (UTC+8), as validity texts are.
+std::string StoreTimeNow();
+
+// What a root must be to be trusted, by the walk and by the root-only import alike: valid at now
+// (QLK_E_CERT_EXPIRED, QLK_E_CERT_NOT_YET_VALID), its issuer name its own subject
+// (QLK_E_ISSUER_NAME) and a CA that may sign certificates (QLK_E_ISSUER_NOT_CA). facts are the
+// root's own (ReadPathFacts, which also refuses critical extensions the store does not process).
+int CheckRootRules(const CERT_LIST_ELEMENT& root, const PathFacts& facts, const std::string& now);
 
 // Sets Visited to 0 on every element along Next.
 void ClearVisited(CERT_LIST_ELEMENT* list);
@@ -19,8 +31,9 @@ int AddChainToMyCert(const CERT_LIST_ELEMENT& element, bool chain, DB_CONN* conn
 // Verifies the chain of the list's first element, issuers taken from MYCERT first and then from
 // issuers (which may be list itself), and stores it as store and storeChain say; with an owner id
 // the first element's certificate is bound to the owner's key. With trustRoots a root needs only
-// a valid self-signature; without, a stored certificate must have announced its key. Members
-// must be valid now (store time, UTC+8) and not revoked. Returns 0 or the first failure's code;
-// a chain that fails stores nothing.
+// a valid self-signature; without, a stored certificate must have announced its key. Members,
+// and the stored issuers above the one the walk ends at, must be valid now (store time, UTC+8),
+// not revoked and without a critical extension the store does not process. Returns 0 or the
+// first failure's code; a chain that fails stores nothing.
 int VerifyAndAddChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list, CERT_LIST_ELEMENT* issuers,
                       bool store, bool storeChain, bool trustRoots, DB_CONN* conn);

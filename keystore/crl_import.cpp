@@ -15,6 +15,7 @@
 #include "keystore/asn1/der_steps.h"
 #include "keystore/asn1/exception_handle.h"
 #include "keystore/asn1/log_format.h"
+#include "keystore/cert_info.h"
 #include "keystore/db_crl.h"
 #include "keystore/db_layer.h"
 #include "keystore/dname_record.h"
@@ -83,8 +84,10 @@ int ReadCandidates(const DNAME& subject, std::vector<Candidate>& out, DB_CONN* c
 }
 
 // Whether a candidate may sign lists: with a key usage, when it has cRLSign (a CA or a separate
-// list signer); without one, when it is a CA.
+// list signer); without one, when it is a CA. A certificate with a critical extension the store
+// does not process may sign none.
 bool MaySignLists(const Candidate& candidate, const TBSCertificate& tbs) {
+    if (CheckCriticalExtensions(tbs, kImportLabel) != 0) return false;
     int critical = 0;
     uint8_t usage = 0;
     if (tbs.GetKeyUsage(&critical, &usage)) return (usage & kCrlSign) != 0;
@@ -159,7 +162,9 @@ int ImportCrl(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int mar
     if (verifier < 0) return result;
 
     CRL_ENTRY_ELEMENT* entries = nullptr;
-    if (PrepareCrlInfo(ctx, crl.tbs, &info, &entries) != QLK_OK) return QLK_E_CRL_DECODE;
+    if (PrepareCrlInfo(ctx, crl.tbs, &info, &entries, crl.toBeSigned.ValueData(), crl.toBeSigned.ValueLength()) !=
+        QLK_OK)
+        return QLK_E_CRL_DECODE;
     struct ListGuard {
         CRL_ENTRY_ELEMENT* first;
         ~ListGuard() { FreeCrlEntryList(first); }
@@ -178,7 +183,8 @@ int ImportCrl(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int mar
 
 }  // namespace
 
-int PrepareCrlInfo(CRYPTO_CONTEXT* ctx, TBSCertList& tbs, CRL_INFO* info, CRL_ENTRY_ELEMENT** list) {
+int PrepareCrlInfo(CRYPTO_CONTEXT* ctx, TBSCertList& tbs, CRL_INFO* info, CRL_ENTRY_ELEMENT** list,
+                   const uint8_t* received, int32_t n) {
     static const char* const label = "PrepareCrlInfo";
     *list = nullptr;
     if (!FillDName(tbs.issuer, info->Issuer)) {
@@ -202,13 +208,17 @@ int PrepareCrlInfo(CRYPTO_CONTEXT* ctx, TBSCertList& tbs, CRL_INFO* info, CRL_EN
     info->CrlCount = count;
 
     std::vector<uint8_t> encoded;
-    EXCEPTION_HANDLE failure;
-    if (!EncodeDer(tbs, encoded, failure)) {
-        LogCodecError(DebugLevel(), "Decode Unsigned CRL", failure.Message(), failure.Object(), label, LogPath());
-        return QLK_E_CRL_DECODE;
+    if (!IsWrittenBackAsReceived(received, n)) {
+        EXCEPTION_HANDLE failure;
+        if (!EncodeDer(tbs, encoded, failure)) {
+            LogCodecError(DebugLevel(), "Decode Unsigned CRL", failure.Message(), failure.Object(), label, LogPath());
+            return QLK_E_CRL_DECODE;
+        }
+        received = encoded.data();
+        n = int32_t(encoded.size());
     }
     uint8_t digest[CRYPTO_SHA_LENGTH];
-    if (int rc = CRYPTO_HashSha(ctx, encoded.data(), int(encoded.size()), digest)) {
+    if (int rc = CRYPTO_HashSha(ctx, received, int(n), digest)) {
         LogFailureCode(DebugLevel(), "CRYPTO_HashSha", rc, label, LogPath());
         return QLK_E_CRL_DECODE;
     }

@@ -9,9 +9,12 @@
 
 // Fills info (all but ScerThumb and EncodedCrlLength) from the decoded list and, when it has
 // entries, builds their list into *list (the caller frees it with FreeCrlEntryList); CrlCount
-// counts the entries kept. 0 or QLK_E_CRL_DECODE (no issuer name, no CRL number, a failed
+// counts the entries kept. The thumb is the SHA-1 of tbs's DER encoding: of received (the n
+// octets tbs was decoded from) when they are that encoding already (IsWrittenBackAsReceived),
+// else of tbs encoded again. 0 or QLK_E_CRL_DECODE (no issuer name, no CRL number, a failed
 // encoding or digest, or memory short); *list is null on failure.
-int PrepareCrlInfo(CRYPTO_CONTEXT* ctx, TBSCertList& tbs, CRL_INFO* info, CRL_ENTRY_ELEMENT** list);
+int PrepareCrlInfo(CRYPTO_CONTEXT* ctx, TBSCertList& tbs, CRL_INFO* info, CRL_ENTRY_ELEMENT** list,
+                   const uint8_t* received = nullptr, int32_t n = 0);
 
 // The list of the first count revoked entries: each SerialNumber in the store's serial text,
 // RevocationTime as a 14-digit time. An entry whose serial is longer than 26 octets is left out

@@ -67,6 +67,8 @@ enum {
     QLK_E_PATH_LENGTH = -418,          // an issuer has more CA certificates below it than its path
                                        // length allows (self-issued ones not counted)
     QLK_E_ISSUER_NAME = -419,          // a certificate's issuer name is not its issuer's subject
+    QLK_E_CERT_CRITICAL_EXTENSION = -420,  // a certificate has a critical extension the store does
+                                           // not process
     QLK_E_CERT_STREAM = -450,          // the certificate stream cannot be decoded
     QLK_E_CERT_DECODE = -451,          // a certificate cannot be decoded
     QLK_E_BASIC_CONSTRAINTS = -453,    // basic-constraints extension missing or unreadable
@@ -252,13 +254,20 @@ int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned cha
 // in the root-only import QLK_E_ROOT_SIGNATURE), with "unsupported algorithm" in the log.
 //
 // Chain verification. The element to verify is the first of list; its issuers are looked for in
-// MYCERT first, then in issuers (which may be list itself). Each member must be valid now and not
-// revoked; each signature is checked once (CLE_VERIFIED) and each member gets its IssuerElement
-// and IssuerCertThumb. The walk ends at a stored issuer or at a root, which is accepted on its
-// self-signature when trustRoots is set and otherwise only when a stored certificate announced
-// its key. Results: 0; QLK_E_ROOT_VERIFY, QLK_E_ROOT_UNKNOWN, QLK_E_DB, QLK_E_ISSUER_REVOKED,
+// MYCERT first, then in issuers (which may be list itself). Each member, and each stored issuer
+// above the one the walk ends at, must be valid now and not revoked; each signature is checked
+// once (CLE_VERIFIED: a second call on the same elements skips the signatures checked before)
+// and each member gets its IssuerElement and IssuerCertThumb. The walk ends at a stored issuer
+// or at a root, which is accepted on its self-signature when trustRoots is set and otherwise
+// only when a stored certificate announced its key; this is asked on every call, so a root
+// accepted once with trustRoots is not accepted without it later. A member or stored issuer
+// with a critical extension the store does not process (it processes basic constraints, key
+// usage, private key usage period, subject alternative name, authority key identifier and
+// hashed root key) refuses the chain with QLK_E_CERT_CRITICAL_EXTENSION, the extension's OID in
+// the log. Results: 0; QLK_E_ROOT_VERIFY, QLK_E_ROOT_UNKNOWN, QLK_E_DB, QLK_E_ISSUER_REVOKED,
 // QLK_E_NO_ISSUER, QLK_E_MEMORY, QLK_E_CHAIN_VERIFY, QLK_E_CERT_EXPIRED, QLK_E_CERT_NOT_YET_VALID,
-// QLK_E_ISSUER_NOT_CA, QLK_E_PATH_LENGTH, QLK_E_ISSUER_NAME, QLK_E_NOT_FOUND for no list; and for
+// QLK_E_ISSUER_NOT_CA, QLK_E_PATH_LENGTH, QLK_E_ISSUER_NAME, QLK_E_CERT_CRITICAL_EXTENSION,
+// QLK_E_CERT_DECODE, QLK_E_NOT_FOUND for no list; and for
 // the storing ones QLK_E_STORE_CERT, and with an owner id QLK_E_UPDATE or QLK_E_NO_KEY_ROW (the
 // certificates stay stored). Every issuer, and the root the walk ends at, must be a CA (IsCA and
 // keyCertSign in its key usage), else QLK_E_ISSUER_NOT_CA. Each member's issuer name must be its issuer's subject, compared whole
@@ -285,16 +294,21 @@ int Qlk_VerifyCertChain(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, CERT_LIST_
                         DB_CONN* conn);
 int Qlk_VerifyAndAddRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, DB_CONN* conn);
 // The root-only import: each root of the list is trusted when an older root of the list that is
-// trusted announced its key (its self-signature is then checked) or when it is stored and not
-// revoked; a root with no older root in the list that is not stored gets CLE_NOT_ANCHORED. With
-// store, the trusted roots not yet stored are added. A root of the list that is no CA refuses
-// the whole import. 0, QLK_E_ROOT_SIGNATURE, QLK_E_ISSUER_NOT_CA, QLK_E_DB, QLK_E_STORE_CERT.
+// trusted announced its key (its self-signature is then checked, unless CLE_VERIFIED says it
+// was) or when it is stored and not revoked; a trusted root gets CLE_VERIFIED, a root with no
+// older root in the list that is not stored CLE_NOT_ANCHORED. Trust is decided anew on every
+// call, whatever flags the elements carry from earlier ones. With store, the trusted roots not
+// yet stored are added. A root of the list that breaks the chain walk's rules for roots (valid
+// now, issuer name its own subject, a CA, no critical extension the store does not process)
+// refuses the whole import with that code. 0, QLK_E_ROOT_SIGNATURE, QLK_E_ISSUER_NOT_CA,
+// QLK_E_CERT_EXPIRED, QLK_E_CERT_NOT_YET_VALID, QLK_E_ISSUER_NAME, QLK_E_CERT_CRITICAL_EXTENSION,
+// QLK_E_CERT_DECODE, QLK_E_DB, QLK_E_STORE_CERT.
 int Qlk_VerifyAndAddOnlyRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, int store, DB_CONN* conn);
 // QLK_E_ROOT_NOT_TRUSTED for a root marked CLE_NOT_ANCHORED, else 0.
 int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
 // The CRL import: the list is verified by a non-revoked stored certificate whose subject is its
 // issuer and that may sign CRLs (cRLSign in its key usage, CA or not; without a key usage, a
-// CA), then its row and entries replace the issuer's stored list. Of the list's extensions the
+// CA; never one with a critical extension the store does not process), then its row and entries replace the issuer's stored list. Of the list's extensions the
 // store processes the CRL number, of an entry's none: a critical one of any other kind refuses
 // the list. 0; QLK_E_CRL_DECODE, QLK_E_CRL_CRITICAL_EXTENSION, QLK_E_NO_CRL_ISSUER,
 // QLK_E_CERT_DECODE, QLK_E_CRL_SIGNATURE, QLK_E_CRL_SIGNER_NOT_ALLOWED, QLK_E_DB.

@@ -1,12 +1,15 @@
 // The root-only import: new roots trusted through the hashed root key of an older root that is
 // stored or trusted in the same list, and the check of roots the import could not anchor.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "keystore/asn1/exception_handle.h"
 #include "keystore/cert_info.h"
+#include "keystore/chain_path.h"
 #include "keystore/chain_verify.h"
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/db_layer.h"
@@ -27,22 +30,47 @@ CERT_LIST_ELEMENT* FindOlderRoot(const CERT_LIST_ELEMENT& element, CERT_LIST_ELE
     return nullptr;
 }
 
-// Trusts the root and the newer roots it leads to; a root trusted already ends the walk, so
-// roots that announce each other do not loop.
-void MarkTrustedRoots(CERT_LIST_ELEMENT* root) {
-    for (; root && !(root->Flags & CLE_VERIFIED); root = root->NewerRoot)
-        root->Flags = (root->Flags | CLE_VERIFIED) & ~uint32_t(CLE_NOT_ANCHORED);
+// The roots this import trusts. Whether a root is trusted is decided anew on every import,
+// whatever its flags say from earlier calls.
+using TrustedRoots = std::vector<const CERT_LIST_ELEMENT*>;
+
+bool IsTrusted(const TrustedRoots& trusted, const CERT_LIST_ELEMENT* root) {
+    return std::find(trusted.begin(), trusted.end(), root) != trusted.end();
 }
 
-int AnchorRoots(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, DB_CONN* conn) {
+// Trusts the root and the newer roots it leads to; a root trusted already ends the walk, so
+// roots that announce each other do not loop.
+void MarkTrustedRoots(CERT_LIST_ELEMENT* root, TrustedRoots& trusted) {
+    for (; root && !IsTrusted(trusted, root); root = root->NewerRoot) {
+        trusted.push_back(root);
+        root->Flags = (root->Flags | CLE_VERIFIED) & ~uint32_t(CLE_NOT_ANCHORED);
+    }
+}
+
+// Every root of the list must meet the rules the walk holds roots to.
+int CheckRoots(const CERT_LIST_ELEMENT* list) {
+    const std::string now = StoreTimeNow();
+    for (const CERT_LIST_ELEMENT* e = list; e; e = e->Next) {
+        if (!IsRootElement(*e)) continue;
+        PathFacts facts;
+        if (int rc = ReadPathFacts(*e, facts)) return rc;
+        if (int rc = CheckRootRules(*e, facts, now)) return rc;
+    }
+    return 0;
+}
+
+int AnchorRoots(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, TrustedRoots& trusted, DB_CONN* conn) {
+    if (int rc = CheckRoots(list)) return rc;
+    for (CERT_LIST_ELEMENT* e = list; e; e = e->Next)
+        if (IsRootElement(*e)) e->NewerRoot = nullptr;
     for (CERT_LIST_ELEMENT* e = list; e; e = e->Next) {
-        if (!IsRootElement(*e) || (e->Flags & CLE_VERIFIED)) continue;
-        if (!IsIssuerCa(*e)) return QLK_E_ISSUER_NOT_CA;
+        if (!IsRootElement(*e) || IsTrusted(trusted, e)) continue;
         if (CERT_LIST_ELEMENT* older = FindOlderRoot(*e, list)) {
-            if (VerifySelfSigned(ctx, *e) != 0) return QLK_E_ROOT_SIGNATURE;
+            // A self-signature checked before (CLE_VERIFIED) is not checked again.
+            if (!(e->Flags & CLE_VERIFIED) && VerifySelfSigned(ctx, *e) != 0) return QLK_E_ROOT_SIGNATURE;
             // A newer root trusted now also trusts the roots that were waiting on it.
-            if (older->Flags & CLE_VERIFIED)
-                MarkTrustedRoots(e);
+            if (IsTrusted(trusted, older))
+                MarkTrustedRoots(e, trusted);
             else
                 older->NewerRoot = e;
             continue;
@@ -52,7 +80,7 @@ int AnchorRoots(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, DB_CONN* conn) {
         int32_t length = 0;
         int rc = DB_GetCertInfoByCertThumb(ThumbText(e->CertThumb).c_str(), &revoked, issuerThumb, &length, conn);
         if (rc == DB_OK && revoked != '1')
-            MarkTrustedRoots(e);
+            MarkTrustedRoots(e, trusted);
         else if (rc == DB_OK || rc == DB_E_NO_ROW)
             e->Flags |= CLE_NOT_ANCHORED;  // not stored, or revoked since
         else
@@ -68,10 +96,11 @@ extern "C" {
 int Qlk_VerifyAndAddOnlyRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, int store, DB_CONN* conn) {
     return RunExport("Qlk_VerifyAndAddOnlyRootCertificate", QLK_E_DB, [&]() -> int {
         ClearVisited(list);
-        if (int rc = AnchorRoots(ctx, list, conn)) return rc;
+        TrustedRoots trusted;
+        if (int rc = AnchorRoots(ctx, list, trusted, conn)) return rc;
         if (!store) return 0;
         for (CERT_LIST_ELEMENT* e = list; e; e = e->Next)
-            if (IsRootElement(*e) && (e->Flags & CLE_VERIFIED))
+            if (IsTrusted(trusted, e))
                 if (int rc = AddChainToMyCert(*e, false, conn)) return rc;
         return 0;
     });

@@ -231,7 +231,8 @@ StoreTimes StoreImport(CRYPTO_CONTEXT* crypto, const std::string& folder, const 
     }
     CRL_INFO info{};
     CRL_ENTRY_ELEMENT* entries = nullptr;
-    if (PrepareCrlInfo(crypto, list.tbs, &info, &entries) != QLK_OK) {
+    if (PrepareCrlInfo(crypto, list.tbs, &info, &entries, list.toBeSigned.ValueData(), list.toBeSigned.ValueLength()) !=
+        QLK_OK) {
         std::fprintf(stderr, "the store does not prepare the list\n");
         return times;
     }

@@ -307,12 +307,15 @@ void ASN_BSTR::CopyValueFrom(const ASN_TYPE& other) {
     unusedBits_ = static_cast<const ASN_BSTR&>(other).unusedBits_;
 }
 
-uint8_t ASN_BSTR::FirstOctet() const { return ValueLength() > 0 ? ValueData()[0] : 0; }
-
-uint16_t ASN_BSTR::FirstTwoOctets() const {
-    if (ValueLength() == 0) return 0;
-    return uint16_t((ValueData()[0] << 8) | (ValueLength() > 1 ? ValueData()[1] : 0));
+uint8_t ASN_BSTR::ValueOctet(int32_t i) const {
+    if (i >= ValueLength()) return 0;
+    uint8_t octet = ValueData()[i];
+    return i + 1 == ValueLength() ? uint8_t(octet & (0xFF << unusedBits_)) : octet;
 }
+
+uint8_t ASN_BSTR::FirstOctet() const { return ValueOctet(0); }
+
+uint16_t ASN_BSTR::FirstTwoOctets() const { return uint16_t(ValueOctet(0) << 8 | ValueOctet(1)); }
 
 void ASN_BSTR::DumpValue(FILE* out) { std::fprintf(out, "Len -> %ld\n", long(ValueLength())); }
 

@@ -146,6 +146,7 @@ public:
     void SetBits(const void* data, int32_t n, uint8_t unusedBits);
     uint8_t UnusedBits() const { return unusedBits_; }
     // The first value octet (0 when empty); the first two as a 16-bit number, first octet high.
+    // The unused bits of the last octet carry no value and read as 0.
     uint8_t FirstOctet() const;
     uint16_t FirstTwoOctets() const;
 
@@ -154,6 +155,9 @@ protected:
     bool DumpResetsContext() const override { return true; }
 
 private:
+    // Value octet i (0 beyond the value), its unused bits cleared when it is the last.
+    uint8_t ValueOctet(int32_t i) const;
+
     uint8_t unusedBits_ = 0;
 };
 

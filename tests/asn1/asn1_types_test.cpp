@@ -271,6 +271,23 @@ TEST(AsnPrimitives, ValuesDecodedFromOctets) {
     ASSERT_TRUE(DecodeInto(one, Hex("03 02 07 80")).ok);
     EXPECT_EQ(one.FirstTwoOctets(), 0x8000);
     EXPECT_EQ(one.UnusedBits(), 7);
+    // The unused bits of the last octet carry no value, whatever they hold.
+    const struct {
+        const char* hex;
+        uint8_t first;
+        uint16_t firstTwo;
+    } padded[] = {
+        {"03 02 07 86", 0x80, 0x8000},
+        {"03 02 01 87", 0x86, 0x8600},
+        {"03 03 07 86 81", 0x86, 0x8680},
+        {"03 04 04 86 81 FF", 0x86, 0x8681},
+    };
+    for (const auto& c : padded) {
+        ASN_BSTR b(-1, 0);
+        ASSERT_TRUE(DecodeInto(b, Hex(c.hex)).ok) << c.hex;
+        EXPECT_EQ(b.FirstOctet(), c.first) << c.hex;
+        EXPECT_EQ(b.FirstTwoOctets(), c.firstTwo) << c.hex;
+    }
 }
 
 TEST(AsnPrimitives, MalformedContentIsRefused) {

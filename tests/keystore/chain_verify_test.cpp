@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "keystore/chain_verify.h"
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
@@ -57,6 +58,16 @@ protected:
         CERT_LIST_ELEMENT* list = List(names);
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, list, conn()), 0) << names.front();
+    }
+    // Stores the certificates of names, each issued by the next (the last a root or stored), as a
+    // store took them before they expired or before it refused what they hold.
+    void StoreAsBefore(const std::vector<std::string>& names) {
+        CERT_LIST_ELEMENT* list = List(names);
+        ASSERT_NE(list, nullptr);
+        for (CERT_LIST_ELEMENT* e = list; e; e = e->Next) {
+            if (e->Next) std::memcpy(e->IssuerCertThumb, e->Next->CertThumb, sizeof e->IssuerCertThumb);
+            ASSERT_EQ(AddChainToMyCert(*e, false, conn()), 0);
+        }
     }
     int Add(CERT_LIST_ELEMENT* list, int storeChain = 1, int trustRoots = 0, const char* owner = nullptr) {
         return Qlk_VerifyAndAddCertChain(ctx_, owner, list, list, storeChain, trustRoots, conn());
@@ -168,6 +179,8 @@ TEST_P(ChainVerify, AFailingChainStoresNothing) {
         {"two CAs that issued each other", {Der("loopa"), Der("loopb")}, 1, QLK_E_NO_ISSUER},
         {"a user certificate used as an issuer", {Der("byuser"), Der("user1")}, 0, QLK_E_ISSUER_NOT_CA},
         {"a CA without certificate signing", {Der("undernosign"), Der("canosign")}, 0, QLK_E_ISSUER_NOT_CA},
+        {"a CA with certificate signing only in unused bits", {Der("underpad"), Der("capad")}, 0,
+         QLK_E_ISSUER_NOT_CA},
         {"a root that is no CA", {Der("rnoca")}, 1, QLK_E_ISSUER_NOT_CA},
     };
     for (const auto& c : cases) {
@@ -378,6 +391,105 @@ TEST_P(ChainVerify, AStoredIssuerIsRevokedByItsIssuersList) {
     EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"undergoodsub"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
     EXPECT_EQ(Add(List({"undergoodsub"})), QLK_E_ISSUER_REVOKED);
     EXPECT_EQ(Stored(), before);
+}
+
+// Every stored issuer above the one a check reaches, the root included, must be valid now.
+TEST_P(ChainVerify, StoredIssuersAboveTheStoredIssuerMustBeValidNow) {
+    StoreTrusted({"r1"});
+    const struct {
+        const char* what;
+        std::vector<std::string> stored;
+        const char* user;
+    } cases[] = {
+        {"an expired CA above the stored issuer", {"cabelowold", "caold", "r1"}, "userbelowold"},
+        {"an expired root above the stored issuer", {"caunderold", "r2old"}, "userunderold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreAsBefore(c.stored);
+        const int before = Stored();
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({c.user}), nullptr, 0, conn()), QLK_E_CERT_EXPIRED);
+        // With the whole chain given the walk still takes the stored issuer first.
+        std::vector<std::string> whole = {c.user};
+        whole.insert(whole.end(), c.stored.begin(), c.stored.end());
+        EXPECT_EQ(Add(List(whole)), QLK_E_CERT_EXPIRED);
+        EXPECT_EQ(Stored(), before);
+    }
+}
+
+// A certificate that holds a critical extension the store does not process (name constraints,
+// one it does not know) is refused wherever a chain holds it, and the log names the extension.
+TEST_P(ChainVerify, ACriticalExtensionTheStoreDoesNotProcessRefusesTheCertificate) {
+    StoreTrusted({"ca1", "r1"});
+    const char* const kUnknown = "1.3.6.1.4.1.99999.1";
+    const struct {
+        const char* what;
+        std::vector<std::string> stored;  // before the chain is checked
+        std::vector<std::string> names;
+        const char* oid;
+    } cases[] = {
+        {"the first certificate", {}, {"usercrit"}, kUnknown},
+        {"a CA in the list", {}, {"undersubcrit", "subcrit", "cacrit"}, kUnknown},
+        {"name constraints", {}, {"userout", "canc"}, "2.5.29.30"},
+        {"the root, announced by r1", {}, {"r2crit"}, kUnknown},
+        {"the stored issuer", {"cacrit", "r1"}, {"undersubcrit", "subcrit"}, kUnknown},
+        {"a CA stored above the stored issuer", {"subcrit", "cacrit", "r1"}, {"undersubcrit"}, kUnknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.stored.empty()) StoreAsBefore(c.stored);
+        const int before = Stored();
+        CERT_LIST_ELEMENT* list = List(c.names);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, list, list, 0, conn()), QLK_E_CERT_CRITICAL_EXTENSION);
+        EXPECT_EQ(Add(List(c.names)), QLK_E_CERT_CRITICAL_EXTENSION);
+        EXPECT_EQ(Stored(), before);
+        EXPECT_NE(ReadTestText("store.log").find(std::string("Certificate refused, critical extension ") + c.oid +
+                                                 " not processed"),
+                  std::string::npos);
+    }
+}
+
+// The walk and the root-only import hold roots to the same rules: valid now, the issuer name
+// its own subject, no critical extension the store does not process. Each root here has r2's
+// key, which the stored r1 announces.
+TEST_P(ChainVerify, EveryImportHoldsRootsToTheSameRules) {
+    StoreTrusted({"r1"});
+    const struct {
+        const char* root;
+        int expected;
+    } cases[] = {
+        {"r2crit", QLK_E_CERT_CRITICAL_EXTENSION},
+        {"r2named", QLK_E_ISSUER_NAME},
+        {"r2old", QLK_E_CERT_EXPIRED},
+        {"r2", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        const int before = Stored();
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({c.root}), nullptr, 0, conn()), c.expected);
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({c.root}), nullptr, 1, conn()), c.expected);
+        CERT_LIST_ELEMENT* roots = List({"r1", c.root});
+        EXPECT_EQ(Qlk_VerifyAndAddOnlyRootCertificate(ctx_, roots, 1, conn()), c.expected);
+        EXPECT_EQ(IsStored(roots->Next), c.expected == 0);
+        EXPECT_EQ(Stored(), before + (c.expected == 0 ? 1 : 0));
+    }
+}
+
+// Whether a root is trusted is decided on every call: elements checked once with trustRoots are
+// not anchored by that later without it, by the walk or by the root-only import.
+TEST_P(ChainVerify, ARootTrustedOnceWithTrustRootsIsNotTrustedLaterWithoutIt) {
+    CERT_LIST_ELEMENT* list = List({"user1", "ca1", "r1"});
+    ASSERT_EQ(Qlk_VerifyCertChain(ctx_, list, list, 1, conn()), 0);
+    EXPECT_EQ(Add(list), QLK_E_ROOT_UNKNOWN);
+    CERT_LIST_ELEMENT* root = At(list, 2);
+    ASSERT_EQ(Qlk_VerifyAndAddOnlyRootCertificate(ctx_, root, 1, conn()), 0);
+    EXPECT_EQ(Qlk_IsRootCertNotTrust(root), QLK_E_ROOT_NOT_TRUSTED);
+    EXPECT_EQ(Stored(), 0);
+    // Once r1 is stored the same elements are anchored by it.
+    StoreTrusted({"r1"});
+    EXPECT_EQ(Add(list), 0);
+    EXPECT_EQ(Stored(), 3);
 }
 
 TEST_P(ChainVerify, NewRootsAreTrustedThroughTheRootsThatAnnouncedThem) {

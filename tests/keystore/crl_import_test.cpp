@@ -35,6 +35,7 @@
 #include "tests/keystore/test_pki.h"
 #include "tests/support/codec_helpers.h"
 #include "tests/support/test_files.h"
+#include "tests/x509/x509_layout.h"
 
 namespace {
 
@@ -281,12 +282,12 @@ protected:
         EXPECT_EQ(Qlk_VerifyAndAddCertChain(ctx_, nullptr, e, e, 0, 0, conn()), 0);
         return HexOf(e->CertThumb);
     }
-    // Writes the MYCERT row of a certificate that the store's imports refuse for want of a key
-    // usage, as a store filled by other means may hold one; its thumb.
-    std::string StoreRowWithoutKeyUsage(const std::string& name, int isCa) {
+    // Writes the MYCERT row of a certificate issued by ca1 that the store's imports refuse with
+    // refusal, as a store filled by other means may hold one; its thumb.
+    std::string StoreRowDirectly(const std::string& name, int isCa, int refusal) {
         int formed = 0;
-        lists_.Named(ctx_, {name}, &formed);
-        EXPECT_EQ(formed, QLK_E_KEY_USAGE);
+        CERT_LIST_ELEMENT* e = lists_.Named(ctx_, {name}, &formed);
+        EXPECT_EQ(e ? Qlk_VerifyCertChain(ctx_, e, e, 0, conn()) : formed, refusal);
         Bytes der = test_pki::Der(name);
         Certificate cert(-1, 0);
         EXCEPTION_HANDLE failure;
@@ -313,27 +314,31 @@ protected:
     CERT_LIST_ELEMENT* ca1_ = nullptr;
 };
 
-// A list is taken only from a certificate that may sign lists: cRLSign in its key usage, CA or
-// not, or a CA without key usage. Every signer bears ca1's name, with ca1 itself stored too.
+// A list is taken only from a certificate that may sign lists: cRLSign in its key usage (not in
+// its unused bits), CA or not, or a CA without key usage; never one with a critical extension
+// the store does not process. Every signer bears ca1's name, with ca1 itself stored too.
 TEST_P(PkiCrlImport, OnlyCertificatesThatMaySignListsSignTheirIssuersLists) {
     const struct {
         const char* signer;
-        bool keyUsage;  // without one the store refuses it, so its row is written directly
+        int refusal;  // how the chain import refuses it (0: it takes it), then its row is written directly
         int isCa;
         int expected;
     } cases[] = {
-        {"ca1", true, 1, QLK_OK},
-        {"as_user", true, 0, QLK_E_CRL_SIGNER_NOT_ALLOWED},       // digitalSignature only
-        {"as_nokey", false, 0, QLK_E_CRL_SIGNER_NOT_ALLOWED},      // an end entity without key usage
-        {"as_nocrlsign", true, 1, QLK_E_CRL_SIGNER_NOT_ALLOWED},   // a CA with keyCertSign only
-        {"as_nokeyca", false, 1, QLK_OK},                          // a CA without key usage
-        {"as_crlsigner", true, 0, QLK_OK},                         // cRLSign without being a CA
+        {"ca1", 0, 1, QLK_OK},
+        {"as_user", 0, 0, QLK_E_CRL_SIGNER_NOT_ALLOWED},                    // digitalSignature only
+        {"as_nokey", QLK_E_KEY_USAGE, 0, QLK_E_CRL_SIGNER_NOT_ALLOWED},     // an end entity without key usage
+        {"as_nocrlsign", 0, 1, QLK_E_CRL_SIGNER_NOT_ALLOWED},               // a CA with keyCertSign only
+        {"as_nokeyca", QLK_E_KEY_USAGE, 1, QLK_OK},                         // a CA without key usage
+        {"as_crlsigner", 0, 0, QLK_OK},                                     // cRLSign without being a CA
+        {"as_pad", 0, 0, QLK_E_CRL_SIGNER_NOT_ALLOWED},                     // cRLSign in the unused bits
+        {"as_crit", QLK_E_CERT_CRITICAL_EXTENSION, 0, QLK_E_CRL_SIGNER_NOT_ALLOWED},  // cRLSign, an unknown
+                                                                                      // critical extension
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.signer);
         const std::string signer = c.signer;
         std::string thumb = HexOf(ca1_->CertThumb);
-        if (signer != "ca1") thumb = c.keyUsage ? StoreIssued(signer) : StoreRowWithoutKeyUsage(signer, c.isCa);
+        if (signer != "ca1") thumb = c.refusal == 0 ? StoreIssued(signer) : StoreRowDirectly(signer, c.isCa, c.refusal);
         ASSERT_EQ(thumb.size(), 40u);
         EXPECT_EQ(Import("list_by_" + signer), c.expected);
         const bool stored = c.expected == QLK_OK;
@@ -381,6 +386,67 @@ TEST_P(PkiCrlImport, AListWithACriticalExtensionTheStoreDoesNotProcessIsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PkiCrlImport, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
+
+// A list's thumb is the SHA-1 of its to-be-signed part as the codec encodes it: taken from the
+// octets received when they are that encoding, encoded again when they are not.
+TEST(CrlThumb, IsTheDigestOfTheEncodingInWhateverFormTheListCame) {
+    auto tbs = [](const Bytes& critical, const Bytes& entries, const Bytes& commonName, const Bytes& algorithm) {
+        Bytes issuer = Tlv(0x30, Tlv(0x31, Tlv(0x30, Cat({Hex("06 03 55 04 03"), commonName}))));
+        Bytes number = Tlv(0xA0, Tlv(0x30, Tlv(0x30, Cat({Hex("06 03 55 1D 14"), critical, Tlv(0x04, Hex("02 01 05"))}))));
+        Bytes content = Cat({Hex("02 01 01"), Tlv(0x30, Cat({algorithm, Hex("05 00")})), issuer,
+                             Tlv(0x17, Ascii("260101000000Z")), Tlv(0x17, Ascii("301231000000Z")), entries, number});
+        return Tlv(0x30, content);
+    };
+    const Bytes entries = Tlv(0x30, Tlv(0x30, Cat({Hex("02 01 21"), Tlv(0x17, Ascii("260303120000Z"))})));
+    const Bytes cn = Tlv(0x13, Ascii("ca1")), sha1Rsa = Hex("06 09 2A 86 48 86 F7 0D 01 01 05");
+    const struct {
+        const char* what;
+        Bytes tbs;
+        bool asReceived;
+    } cases[] = {
+        {"DER", tbs({}, entries, cn, sha1Rsa), true},
+        {"critical TRUE", tbs(Hex("01 01 FF"), entries, cn, sha1Rsa), true},
+        {"critical FALSE written out", tbs(Hex("01 01 00"), entries, cn, sha1Rsa), false},
+        {"TRUE other than FF", tbs(Hex("01 01 01"), entries, cn, sha1Rsa), false},
+        {"no entries, written as an empty SEQUENCE", tbs({}, Hex("30 00"), cn, sha1Rsa), false},
+        {"a length in the long form", tbs({}, entries, Cat({Hex("13 81 03"), Ascii("ca1")}), sha1Rsa), false},
+        {"an object identifier arc with a leading 80",
+         tbs({}, entries, cn, Hex("06 0A 2A 86 48 86 F7 0D 01 01 80 05")), false},
+    };
+    CRYPTO_CONTEXT* ctx = nullptr;
+    ASSERT_EQ(CRYPTO_CreateContext(&ctx), CRYPTO_OK);
+    auto check = [&](const Bytes& received, bool asReceived) {
+        TBSCertList list(-1, 0);
+        EXCEPTION_HANDLE failure;
+        ASSERT_TRUE(DecodeDer(list, received.data(), int32_t(received.size()), failure)) << failure.Message();
+        EXPECT_EQ(IsWrittenBackAsReceived(received.data(), int32_t(received.size())), asReceived);
+        CRL_INFO info{};
+        CRL_ENTRY_ELEMENT* entryList = nullptr;
+        ASSERT_EQ(PrepareCrlInfo(ctx, list, &info, &entryList, received.data(), int32_t(received.size())), QLK_OK);
+        FreeCrlEntryList(entryList);
+        Bytes encoded;
+        ASSERT_TRUE(EncodeDer(list, encoded, failure));
+        if (asReceived) {
+            EXPECT_EQ(encoded, received);
+        }
+        unsigned char digest[20];
+        ASSERT_EQ(CRYPTO_HashSha(ctx, encoded.data(), int(encoded.size()), digest), 0);
+        EXPECT_EQ(std::string(info.Thumb), HexOf(digest));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c.tbs, c.asReceived);
+    }
+    for (const char* name : {"crl_ca1", "crl_ca1_long", "crl_goodca", "list_unknown", "list_entry_unknown_critical"}) {
+        SCOPED_TRACE(name);
+        Bytes der = test_pki::Der(name);
+        CertificateList crl(-1, 0);
+        EXCEPTION_HANDLE failure;
+        ASSERT_TRUE(DecodeDer(crl, der.data(), int32_t(der.size()), failure));
+        check(Bytes(crl.toBeSigned.ValueData(), crl.toBeSigned.ValueData() + crl.toBeSigned.ValueLength()), true);
+    }
+    CRYPTO_FreeContext(ctx);
+}
 
 // The log says which entry was left out and why; an entry the list does not have fails the list.
 TEST(CrlEntryList, SerialsTooLongAreLeftOutAndAMissingEntryIsNamed) {

@@ -25,6 +25,13 @@ inline const char kKeyUsage[] = "55 1D 0F";
 inline const char kSubjectAltName[] = "55 1D 11";
 inline const char kHashedRootKey[] = "60 86 76 03 01 01 07 00";
 
+// A key usage of one octet as DER writes it: the bits after its last set one unused.
+inline Bytes KeyUsageBits(uint8_t usage) {
+    uint8_t unused = 0;
+    while (unused < 7 && !(usage >> unused & 1)) ++unused;
+    return Bytes{0x03, 0x02, unused, usage};
+}
+
 struct HandCert {
     std::string organisation = "Velmora";
     std::string common = "Player";
@@ -52,7 +59,7 @@ struct HandCert {
         Bytes info = Tlv(0x30, Cat({Tlv(0x30, Hex("06 09 2A 86 48 86 F7 0D 01 01 01 05 00")), Tlv(0x03, Cat({Bytes{0}, key}))}));
         Bytes extensions;
         if (basicConstraints) extensions = Cat({extensions, Extension(kBasicConstraints, ca ? Hex("30 03 01 01 FF") : Hex("30 00"), true)});
-        if (keyUsage) extensions = Cat({extensions, Extension(kKeyUsage, Bytes{0x03, 0x02, 0x07, usage}, true)});
+        if (keyUsage) extensions = Cat({extensions, Extension(kKeyUsage, KeyUsageBits(usage), true)});
         if (certType)
             extensions = Cat({extensions,
                               Extension(kSubjectAltName, AltNameValue(altName1, Ucs2({'A'}), Ucs2({'B'}), type))});

@@ -35,6 +35,19 @@
 #   goodca <- misnamed   a user naming ca1 as its issuer, signed with goodca's key
 #   goodca <- goodsub <- undergoodsub          a CA naming goodca "Good     CA", and its user
 #   crl_goodca.der       goodca's list: goodexact, goodspaced, goodcased and goodsub
+#   r1 <- cacrit <- subcrit <- undersubcrit    a CA with an unknown critical extension, a CA and
+#                                               a user under it
+#   ca1 <- usercrit      a user with that extension
+#   r1 <- canc <- userout                       a CA whose critical name constraints permit only
+#                                               OU=Allowed, and a user outside them
+#   ca1 <- as_crit       a list signer in ca1's name with the unknown critical extension
+#   r1 <- capad <- underpad                     a CA whose key usage 03 02 07 86 is
+#                                               digitalSignature alone (the rest are unused bits)
+#   ca1 <- as_pad        a certificate in ca1's name with key usage 03 02 07 82
+#   r2crit, r2named, r2old   roots of r2's key (so r1 announces them): with the unknown critical
+#                        extension, with the issuer name "Other Root", expired in 2021
+#   r2old <- caunderold <- userunderold         a CA under the expired root and its user
+#   caold <- cabelowold <- userbelowold         a CA under the expired intermediate and its user
 set -euo pipefail
 out=${1:?usage: make_pki.sh <folder> [demo]}
 part=${2:-all}
@@ -141,13 +154,19 @@ quiet() { "$@" >/dev/null 2>&1 || { echo "make_pki.sh: failed: $*" >&2; "$@"; ex
 subject() { echo "/C=TW/O=Velmora/OU=$1/CN=$2"; }
 both() { quiet openssl x509 -in "$1.pem" -outform DER -out "$1.der"; }
 
+# name.cnf: pki.cnf with the extensions root_ext of a root announcing the key digest given, and
+# the lines of root_extra: name digest [basic constraints].
+root_cnf() {
+  local name=$1 next=$2 constraints=${3:-critical,CA:TRUE}
+  printf '[root_ext]\nbasicConstraints = %s\nkeyUsage = critical,keyCertSign,cRLSign\n2.16.886.3.1.1.7.0 = DER:%s\n2.5.29.17 = DER:%s\n%s\n' \
+    "$constraints" "$(hashed_root_key "$next")" "$(alt_name 01)" "${root_extra:-}" | cat pki.cnf - > "$name.cnf"
+}
 # A self-signed root announcing the key digest given: name serial digest [basic constraints
 # [digest algorithm]]. It is valid from two days ago, before everything it signs (those from one
 # day ago), for ten years and ten days, past them.
 root() {
-  local name=$1 serial=$2 next=$3 constraints=${4:-critical,CA:TRUE} md=${5:-sha1}
-  printf '[root_ext]\nbasicConstraints = %s\nkeyUsage = critical,keyCertSign,cRLSign\n2.16.886.3.1.1.7.0 = DER:%s\n2.5.29.17 = DER:%s\n' \
-    "$constraints" "$(hashed_root_key "$next")" "$(alt_name 01)" | cat pki.cnf - > "$name.cnf"
+  local name=$1 serial=$2 md=${5:-sha1}
+  root_cnf "$name" "$3" "${4:-}"
   quiet openssl req -new -key "$name.key" -config "$name.cnf" -subj "$(subject Roots "$name")" -out "$name.csr"
   : > index.txt
   printf '%02X\n' "$serial" > serial
@@ -158,7 +177,8 @@ root() {
 }
 # A certificate of name's key (name.key) signed with the key and certificate given:
 # name issuer-key issuer-certificate serial(hex) extensions [start end]. The unit of its subject
-# is named after the extensions unless OU says otherwise.
+# is named after the extensions unless OU says otherwise; the extensions are a section of
+# pki.cnf, or of extfile when it names another file.
 sign() {
   local name=$1 key=$2 cert=$3 serial=$4 ext=$5
   local dates=(-startdate "$(date -u -d '1 day ago' +%y%m%d%H%M%SZ)" -days 3650)
@@ -168,7 +188,7 @@ sign() {
   : > index.txt
   echo "$serial" > serial
   quiet openssl ca -batch -config pki.cnf -keyfile "$key" -cert "$cert" -in "$name.csr" -notext \
-    -extfile pki.cnf -extensions "$ext" "${dates[@]}" -out "$name.pem"
+    -extfile "${extfile:-pki.cnf}" -extensions "$ext" "${dates[@]}" -out "$name.pem"
   both "$name"
 }
 # A certificate of a new 1024-bit key signed by issuer: name issuer serial(hex) extensions [start end].
@@ -358,4 +378,57 @@ echo 01 > crlnumber
 quiet openssl ca -batch -config pki.cnf -gencrl -keyfile goodca.key -cert goodca.pem -out crl_goodca.pem
 quiet openssl crl -in crl_goodca.pem -outform DER -out crl_goodca.der
 rm -f standin.pem
+
+# Sections of pki.cnf derived from others: name base lines..., each line replacing the base's
+# line of the same key.
+derive_section() {
+  local name=$1 base=$2
+  shift 2
+  printf '[%s]\n' "$name"
+  awk -v section="[$base]" -v lines="$(printf '%s\n' "$@")" '
+    BEGIN { n = split(lines, l, "\n"); for (i = 1; i <= n; ++i) { split(l[i], kv, " = "); replaced[kv[1]] = 1 } }
+    $0 == section { inside = 1; next }
+    /^\[/ { inside = 0 }
+    inside { split($0, kv, " = "); if (!(kv[1] in replaced)) print }' pki.cnf
+  printf '%s\n' "$@"
+}
+unknown_critical="1.3.6.1.4.1.99999.1 = critical,DER:0500"
+{
+  derive_section crit_ca_ext ca_ext "$unknown_critical"
+  derive_section crit_user_ext user_ext "$unknown_critical"
+  derive_section crit_crlsigner_ext crlsigner_ext "$unknown_critical"
+  derive_section nc_ca_ext ca_ext "nameConstraints = critical,permitted;dirName:nc_allowed"
+  printf '[nc_allowed]\nC = TW\nO = Velmora\nOU = Allowed\n'
+  derive_section pad_ca_ext ca_ext "keyUsage = critical,DER:03020786"
+  derive_section pad_crlsigner_ext crlsigner_ext "keyUsage = critical,DER:03020782"
+} >> pki.cnf
+OU=cas issue cacrit r1 5101 crit_ca_ext
+OU=cas issue subcrit cacrit 5102 ca_ext
+issue undersubcrit subcrit 5103 user_ext
+OU=users issue usercrit ca1 5104 crit_user_ext
+OU=cas issue canc r1 5105 nc_ca_ext
+as_subject=/C=TW/O=Velmora/OU=Elsewhere/CN=outside issue userout canc 5106 user_ext
+as_subject=$(subject cas ca1) issue as_crit ca1 5107 crit_crlsigner_ext
+OU=cas issue capad r1 5108 pad_ca_ext
+issue underpad capad 5109 user_ext
+as_subject=$(subject cas ca1) issue as_pad ca1 510A pad_crlsigner_ext
+for signer in as_crit as_pad; do hand_list "list_by_$signer" "$signer.key" number; done
+# Roots of r2's key. r2named and r2old are signed by stand-ins of that key named "Other Root" and
+# r2old.
+for r in r2crit r2named r2old; do cp r2.key $r.key; done
+root_extra=$unknown_critical root r2crit 5201 "$(key_digest r3.key)"
+for standin in "r2named:Other Root:5202" "r2old:r2old:5203"; do
+  IFS=: read -r name issuer serial <<< "$standin"
+  root_cnf "$name" "$(key_digest r3.key)"
+  quiet openssl req -x509 -new -key r2.key -sha1 -days 3650 -set_serial 0x5200 -config pki.cnf \
+    -subj "$(subject Roots "$issuer")" -out standin.pem
+  dates=()
+  [ "$name" = r2old ] && dates=(200101000000Z 210101000000Z)
+  extfile=$name.cnf OU=Roots sign "$name" r2.key standin.pem "$serial" root_ext "${dates[@]}"
+done
+rm -f standin.pem
+OU=cas issue caunderold r2old 5204 ca_ext
+issue userunderold caunderold 5205 user_ext
+OU=cas issue cabelowold caold 5206 ca_ext
+issue userbelowold cabelowold 5207 user_ext
 tidy
