@@ -1,6 +1,5 @@
-// The database lookups of a chain walk: one statement prepared for the walk and run for each
-// certificate it meets, asking at once whether CRLENTRY lists the certificate and whether MYCERT
-// holds it.
+// The revocation lookup of a chain walk: one statement prepared for the walk and run for each
+// certificate it meets, asking whether CRLENTRY lists the certificate.
 #pragma once
 #include <cstdint>
 
@@ -14,10 +13,9 @@ public:
     DbChainLookup(const DbChainLookup&) = delete;
     DbChainLookup& operator=(const DbChainLookup&) = delete;
 
-    // For the certificate of issuer and serial: *listed whether CRLENTRY lists the serial for the
-    // issuer, and storedThumb the CERT_THUMB of a MYCERT row with that issuer and serial (empty
-    // when there is none). DB_OK, DB_E_NO_STMT or DB_E_ODBC (logged).
-    int Find(const DNAME& issuer, const char* serial, bool* listed, char storedThumb[QLK_HEX_THUMB_SIZE]);
+    // *listed: whether a stored list of the issuer (by the name its lists are filed under,
+    // DB_CrlIssuerSpelling) lists the serial. DB_OK, DB_E_NO_STMT or DB_E_ODBC (logged).
+    int Listed(const DNAME& issuer, const char* serial, bool* listed);
 
 private:
     int Prepare();
@@ -27,5 +25,4 @@ private:
     DbNameTexts issuer_;
     char serial_[QLK_SERIAL_SIZE] = {};
     int32_t listedCount_ = 0;
-    char thumb_[QLK_HEX_THUMB_SIZE] = {};
 };
