@@ -62,28 +62,31 @@ struct StoredIssuer {
 };
 
 // Whether the certificate of element is the one an authority key identifier names: its issuer
-// name, compared whole (akiIssuerKey is the identifier's Name::MatchKey), and its serial.
-bool IsNamedByAki(const CERT_LIST_ELEMENT& element, const std::string& akiIssuerKey, const char* akiSerial) {
+// name, compared whole (akiIssuerKey is the identifier's Name::MatchKey), and its serial. The
+// facts read on the way are element's.
+bool IsNamedByAki(const CERT_LIST_ELEMENT& element, const std::string& akiIssuerKey, const char* akiSerial,
+                  PathFacts& facts) {
     if (std::strncmp(element.SerialNumber, akiSerial, QLK_SERIAL_SIZE) != 0) return false;
-    PathFacts facts;
     return ReadPathFacts(element, facts) == 0 && facts.issuer == akiIssuerKey;
 }
 
 // The issuer named by an authority key identifier (its issuer's name as a DNAME and as a
 // Name::MatchKey, and its serial): a stored certificate (handed out in *fromStore, which the
-// caller releases) or else the first unvisited element of issuers with that issuer name and serial.
+// caller releases) or else the first unvisited element of issuers with that issuer name and
+// serial, with its facts in issuerFacts.
 int GetIssuerCert(CRYPTO_CONTEXT* ctx, const DNAME& akiIssuer, const std::string& akiIssuerKey, const char* akiSerial,
-                  CERT_LIST_ELEMENT* issuers, CERT_LIST_ELEMENT** issuer, StoredIssuer& fromStore, DB_CONN* conn) {
+                  CERT_LIST_ELEMENT* issuers, CERT_LIST_ELEMENT** issuer, PathFacts& issuerFacts,
+                  StoredIssuer& fromStore, DbChainLookup& lookup, DB_CONN* conn) {
     static const char kLabel[] = "GetIssuerCert";
     *issuer = nullptr;
     std::vector<std::string> thumbs;
-    if (DB_GetCertThumbsByIssuerAndSer(akiIssuer, akiSerial, thumbs, conn) != DB_OK) return QLK_E_DB;
+    if (lookup.StoredThumbs(akiIssuer, akiSerial, thumbs) != DB_OK) return QLK_E_DB;
     for (const std::string& thumb : thumbs) {
         CERT_LIST_ELEMENT* e = NewCertListElement("Cert List One element", kLabel);
         if (!e) return QLK_E_MEMORY;
         int revoked = 0;
         if (FormOneCertListElement(ctx, &revoked, thumb.c_str(), *e, conn) == 0 &&
-            IsNamedByAki(*e, akiIssuerKey, akiSerial)) {
+            IsNamedByAki(*e, akiIssuerKey, akiSerial, issuerFacts)) {
             fromStore.element = e;
             if (revoked == '1') return QLK_E_ISSUER_REVOKED;
             *issuer = e;
@@ -92,7 +95,7 @@ int GetIssuerCert(CRYPTO_CONTEXT* ctx, const DNAME& akiIssuer, const std::string
         Qlk_FreeCertList(e);  // a stored row that does not form an element or is not named: look on
     }
     CERT_LIST_ELEMENT* e = issuers;
-    while (e && (e->Visited || !IsNamedByAki(*e, akiIssuerKey, akiSerial))) e = e->Next;
+    while (e && (e->Visited || !IsNamedByAki(*e, akiIssuerKey, akiSerial, issuerFacts))) e = e->Next;
     if (!e) return QLK_E_NO_ISSUER;
     *issuer = e;
     return 0;
@@ -176,15 +179,14 @@ int WalkToAnchor(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMEN
             return AcceptRoot(ctx, *current, trustRoots, conn);
         }
         CERT_LIST_ELEMENT* issuer = nullptr;
+        PathFacts issuerFacts;
         StoredIssuer stored;
         if (int rc = GetIssuerCert(ctx, current->AkiIssuer, facts.akiIssuer, current->AkiSerialNumber, issuers, &issuer,
-                                   stored, conn))
+                                   issuerFacts, stored, lookup, conn))
             return rc;
         if (stored.element)
             if (int rc = CheckValidity(*issuer, now)) return rc;
         if (!IsIssuerCa(*issuer)) return QLK_E_ISSUER_NOT_CA;
-        PathFacts issuerFacts;
-        if (int rc = ReadPathFacts(*issuer, issuerFacts)) return rc;
         if (facts.issuer != issuerFacts.subject) return QLK_E_ISSUER_NAME;
         if (!(current->Flags & CLE_VERIFIED)) {
             const PUBLIC_KEY_INFO& key = issuer->PublicKey;

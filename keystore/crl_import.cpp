@@ -90,7 +90,7 @@ int ReadSpelledCandidates(const DNAME& spelling, std::vector<Candidate>& out, DB
 // none), DB_E_NO_STMT or DB_E_ODBC.
 int ReadCandidates(const DNAME& subject, std::vector<Candidate>& out, DB_CONN* conn) {
     std::vector<DNAME> spellings;
-    int rc = DbNameSpellings(conn, "DB_GetValidCaCertByNameInit", "MYCERT", "SUB", "IS_REVOKE = '0'", subject,
+    int rc = DbNameSpellings(conn, "DB_GetValidCaCertByNameInit", "MYCERT", "SUB", "IS_REVOKE = '0'", &subject,
                              spellings);
     for (size_t i = 0; rc == DB_OK && i < spellings.size(); ++i) rc = ReadSpelledCandidates(spellings[i], out, conn);
     return rc;

@@ -3,9 +3,8 @@
 
 #include <string>
 
-#include "keystore/db_crl.h"
 
-DbChainLookup::DbChainLookup(DB_CONN* conn) : stmt_(conn, "DbChainLookup") {}
+DbChainLookup::DbChainLookup(DB_CONN* conn) : stmt_(conn, "DbChainLookup"), stored_(conn) {}
 
 int DbChainLookup::Prepare() {
     DB_CONN* conn = stmt_.conn();
@@ -23,10 +22,11 @@ int DbChainLookup::Prepare() {
 int DbChainLookup::Listed(const DNAME& issuer, const char* serial, bool* listed) {
     *listed = false;
     if (!stmt_.allocated()) return DB_E_NO_STMT;
-    DNAME filed{};
-    if (int rc = DB_CrlIssuerSpelling(issuer, &filed, stmt_.conn())) return rc;
-    if (!prepared_ && Prepare() != DB_OK) return DB_E_ODBC;
-    issuer_.Set(filed);
+    if (!prepared_) {
+        if (int rc = filing_.Read(stmt_.conn())) return rc;
+        if (Prepare() != DB_OK) return DB_E_ODBC;
+    }
+    issuer_.Set(filing_.FiledName(issuer));
     CopyFieldText(serial_, sizeof serial_, serial ? serial : "", QLK_SERIAL_SIZE);
     int rc = stmt_.Run();
     if (rc == DB_OK) rc = stmt_.Fetch();

@@ -8,6 +8,7 @@
 #include "keystore/asn1/log_format.h"
 #include "keystore/db_crl_row.h"
 #include "keystore/db_layer.h"
+#include "keystore/dname_record.h"
 #include "keystore/log_file.h"
 #include "keystore/log_odbc_crypto.h"
 #include "keystore/orbdex/orbdex.h"
@@ -53,11 +54,20 @@ void CloseEntryIteration() {
 
 }  // namespace
 
+int CrlFiling::Read(DB_CONN* conn) {
+    return DbNameSpellings(conn, "DB_CrlIssuerSpelling", "CRL", "ISS", nullptr, nullptr, issuers_);
+}
+
+const DNAME& CrlFiling::FiledName(const DNAME& issuer) const {
+    for (const DNAME& filed : issuers_)
+        if (SameDName(filed, issuer)) return filed;
+    return issuer;
+}
+
 int DB_CrlIssuerSpelling(const DNAME& issuer, DNAME* filed, DB_CONN* conn) {
-    std::vector<DNAME> spellings;
-    int rc = DbNameSpellings(conn, "DB_CrlIssuerSpelling", "CRL", "ISS", nullptr, issuer, spellings);
-    if (rc != DB_OK) return rc;
-    *filed = spellings.empty() ? issuer : spellings.front();
+    CrlFiling filing;
+    if (int rc = filing.Read(conn)) return rc;
+    *filed = filing.FiledName(issuer);
     return DB_OK;
 }
 

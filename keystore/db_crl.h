@@ -3,14 +3,27 @@
 // selects Orbdex's default connection.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
 
-// The name an issuer's list and entries are filed under: the issuer of the first CRL row that is
-// the same name to the store (SameDName), else issuer itself (no list of it yet). Every query and
-// writer of the two tables below finds and files an issuer's rows by it, so that an issuer's rows
-// keep the spelling of its first list. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
+// The names the stored lists are filed under, read at once: every issuer of a CRL row.
+class CrlFiling {
+public:
+    // Reads them. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
+    int Read(DB_CONN* conn);
+    // The name an issuer's list and entries are filed under: the first issuer read that is the
+    // same name to the store (SameDName), else issuer itself (no list of it yet).
+    const DNAME& FiledName(const DNAME& issuer) const;
+
+private:
+    std::vector<DNAME> issuers_;
+};
+
+// The name an issuer's list and entries are filed under now (CrlFiling). Every query and writer
+// of the two tables below finds and files an issuer's rows by it, so that an issuer's rows keep
+// the spelling of its first list. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
 int DB_CrlIssuerSpelling(const DNAME& issuer, DNAME* filed, DB_CONN* conn);
 
 // --- Queries ---

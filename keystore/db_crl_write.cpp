@@ -125,7 +125,7 @@ struct IssuerFiling {
 int FindFiling(const DNAME& issuer, IssuerFiling& out, DB_CONN* conn) {
     int rc = DB_CrlIssuerSpelling(issuer, &out.filed, conn);
     if (rc == DB_OK)
-        rc = DbNameSpellings(conn, "ProcessTheArrayWithEntryInDb", "MYCERT", "ISS", "IS_REVOKE = '0'", issuer,
+        rc = DbNameSpellings(conn, "ProcessTheArrayWithEntryInDb", "MYCERT", "ISS", "IS_REVOKE = '0'", &issuer,
                              out.certIssuers);
     return rc;
 }

@@ -276,7 +276,7 @@ int DbNameColumns(DbStatement& stmt, DNAME& name) {
 }
 
 int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const char* prefix, const char* condition,
-                    const DNAME& name, std::vector<DNAME>& out) {
+                    const DNAME* name, std::vector<DNAME>& out) {
     out.clear();
     DbStatement stmt(conn, label);
     if (!stmt.allocated()) return DB_E_NO_STMT;
@@ -289,7 +289,7 @@ int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const c
     int rc = stmt.Execute(DbStatementText(text.c_str(), {DbTableName(conn, table)}));
     while (rc == DB_OK) {
         rc = stmt.Fetch();
-        if (rc == DB_OK && SameDName(row, name)) out.push_back(row);
+        if (rc == DB_OK && (!name || SameDName(row, *name))) out.push_back(row);
     }
     return rc == DB_E_NO_ROW ? DB_OK : rc;
 }

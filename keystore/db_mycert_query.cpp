@@ -99,25 +99,38 @@ int DB_GetUCACertThumbInMyCert(const char* time, int32_t n, unsigned char* buffe
     return CaThumbs(UCA, time, n, buffer, conn, "DB_GetUCACertThumbInMyCert");
 }
 
+DbCertsByIssuerAndSerial::DbCertsByIssuerAndSerial(DB_CONN* conn) : stmt_(conn, "DB_GetCertThumbByIssuerAndSer") {}
+
+int DbCertsByIssuerAndSerial::Prepare() {
+    DB_CONN* conn = stmt_.conn();
+    int rc = stmt_.Prepare(DbStatementText("SELECT CERT_THUMB, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON FROM %s "
+                                           "WHERE CERT_SER = ? ORDER BY CERT_THUMB",
+                                           {DbTableName(conn, "MYCERT")}));
+    if (rc == DB_OK) rc = stmt_.TextBuffer(serial_, sizeof serial_);
+    if (rc == DB_OK) rc = stmt_.TextColumn(thumb_, sizeof thumb_);
+    if (rc == DB_OK) rc = DbNameColumns(stmt_, stored_);
+    prepared_ = rc == DB_OK;
+    return rc;
+}
+
+int DbCertsByIssuerAndSerial::Find(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs) {
+    thumbs.clear();
+    if (!stmt_.allocated()) return DB_E_NO_STMT;
+    if (!prepared_ && Prepare() != DB_OK) return DB_E_ODBC;
+    CopyFieldText(serial_, sizeof serial_, serial ? serial : "", QLK_SERIAL_SIZE);
+    int rc = stmt_.Run();
+    while (rc == DB_OK) {
+        rc = stmt_.Fetch();
+        if (rc == DB_OK && SameDName(stored_, issuer)) thumbs.push_back(thumb_);
+    }
+    stmt_.CloseCursor();
+    return rc == DB_E_NO_ROW ? DB_OK : rc;
+}
+
 int DB_GetCertThumbsByIssuerAndSer(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs,
                                    DB_CONN* conn) {
-    thumbs.clear();
-    DbStatement stmt(conn, "DB_GetCertThumbByIssuerAndSer");
-    if (!stmt.allocated()) return DB_E_NO_STMT;
-    char thumb[QLK_HEX_THUMB_SIZE] = "";
-    DNAME stored{};
-    int rc = stmt.TextColumn(thumb, sizeof thumb);
-    if (rc == DB_OK) rc = DbNameColumns(stmt, stored);
-    if (rc == DB_OK) rc = stmt.Text(BoundedText(serial ? serial : "", QLK_SERIAL_SIZE));
-    if (rc == DB_OK)
-        rc = stmt.Execute(DbStatementText("SELECT CERT_THUMB, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON FROM %s "
-                                          "WHERE CERT_SER = ? ORDER BY CERT_THUMB",
-                                          {DbTableName(conn, "MYCERT")}));
-    while (rc == DB_OK) {
-        rc = stmt.Fetch();
-        if (rc == DB_OK && SameDName(stored, issuer)) thumbs.push_back(thumb);
-    }
-    return rc == DB_E_NO_ROW ? DB_OK : rc;
+    DbCertsByIssuerAndSerial lookup(conn);
+    return lookup.Find(issuer, serial, thumbs);
 }
 
 int DB_GetCertThumbByIssuerAndSer(const DNAME& issuer, const char* serial, char* thumb, DB_CONN* conn) {

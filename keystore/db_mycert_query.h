@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "keystore/db_layer.h"
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
 
@@ -19,9 +20,29 @@ int DB_GetCaCertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer
 int DB_GetPCACertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn);
 int DB_GetUCACertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn);
 
-// The thumbs (in thumb order) of the rows with the serial text whose issuer is the issuer to the
-// store (SameDName: a certificate's issuer name is read in any letter case and spacing). DB_OK
-// (possibly none), DB_E_NO_STMT or DB_E_ODBC.
+// The lookup of stored certificates by issuer and serial: one statement, prepared at the first
+// Find and run for each.
+class DbCertsByIssuerAndSerial {
+public:
+    explicit DbCertsByIssuerAndSerial(DB_CONN* conn);
+    DbCertsByIssuerAndSerial(const DbCertsByIssuerAndSerial&) = delete;
+    DbCertsByIssuerAndSerial& operator=(const DbCertsByIssuerAndSerial&) = delete;
+    // The thumbs (in thumb order) of the rows with the serial text whose issuer is the issuer to
+    // the store (SameDName: a certificate's issuer name is read in any letter case and spacing).
+    // DB_OK (possibly none), DB_E_NO_STMT or DB_E_ODBC.
+    int Find(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs);
+
+private:
+    int Prepare();
+
+    DbStatement stmt_;
+    bool prepared_ = false;
+    char serial_[QLK_SERIAL_SIZE] = {};
+    char thumb_[QLK_HEX_THUMB_SIZE] = {};
+    DNAME stored_{};
+};
+
+// DbCertsByIssuerAndSerial::Find once.
 int DB_GetCertThumbsByIssuerAndSer(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs,
                                    DB_CONN* conn);
 // The first of them (40 characters and a NUL). DB_E_NO_ROW (no log line) when there is none.
