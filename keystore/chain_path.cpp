@@ -21,6 +21,10 @@ int ReadPathFacts(const CERT_LIST_ELEMENT& element, PathFacts& out) {
     if (int rc = CheckCriticalExtensions(cert.tbs, "ReadPathFacts")) return rc;
     out.issuer = cert.tbs.issuer.MatchKey();
     out.subject = cert.tbs.subject.MatchKey();
+    Name akiIssuer(-1, 0);
+    ASN_INT akiSerial(-1, 0);
+    int critical = 0;
+    out.akiIssuer = cert.tbs.GetAuthorityKeyId(&critical, akiIssuer, akiSerial) ? akiIssuer.MatchKey() : "";
     if (!cert.tbs.GetPathLengthConstraint(&out.pathLength)) out.pathLength = -1;
     return 0;
 }

@@ -1,7 +1,7 @@
 // What the chain walk reads again from each member's encoding, beyond its element: the whole
-// issuer and subject names, so that each certificate is chained to its issuer by name, the path
-// length that basic constraints allow, and whether it holds a critical extension the store does
-// not process.
+// issuer, subject and authority key identifier names, so that each certificate is chained to its
+// issuer by name, the path length that basic constraints allow, and whether it holds a critical
+// extension the store does not process.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,6 +11,7 @@
 struct PathFacts {
     std::string issuer;       // Name::MatchKey of the issuer name
     std::string subject;      // and of the subject name
+    std::string akiIssuer;    // and of the authority key identifier's issuer name; empty without one
     int32_t pathLength = -1;  // -1 when the certificate sets none
 
     // Issuer and subject are the same name.

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "keystore/asn1/asn_time.h"
 #include "keystore/asn1/exception_handle.h"
@@ -36,19 +37,6 @@ int CheckValidity(const CERT_LIST_ELEMENT& element, const std::string& now) {
     return 0;
 }
 
-bool SameName(const DNAME& a, const DNAME& b) {
-    return std::strncmp(a.Country, b.Country, sizeof a.Country) == 0 && std::strncmp(a.Org, b.Org, sizeof a.Org) == 0 &&
-           std::strncmp(a.OrgUnit, b.OrgUnit, sizeof a.OrgUnit) == 0 &&
-           std::strncmp(a.Common, b.Common, sizeof a.Common) == 0;
-}
-
-// The lookup of the certificate of issuer and serial: *listed whether CRLENTRY lists it and
-// storedThumb (empty for none) its MYCERT row's thumb. 0, or QLK_E_DB when the lookup fails.
-int LookUp(DbChainLookup& lookup, const DNAME& issuer, const char* serial, bool* listed,
-           char storedThumb[QLK_HEX_THUMB_SIZE]) {
-    return lookup.Find(issuer, serial, listed, storedThumb) == DB_OK ? 0 : int(QLK_E_DB);
-}
-
 // QLK_E_ISSUER_REVOKED for a listed certificate; 0, with the log line of an unlisted serial.
 int RevocationResult(bool listed) {
     if (listed) return QLK_E_ISSUER_REVOKED;
@@ -62,32 +50,41 @@ struct StoredIssuer {
     ~StoredIssuer() { Qlk_FreeCertList(element); }
 };
 
-// The issuer named by an authority key identifier: a stored certificate (handed out in
-// *fromStore, which the caller releases) or else the first unvisited element of issuers with that
-// issuer name and serial.
-int GetIssuerCert(CRYPTO_CONTEXT* ctx, const DNAME& akiIssuer, const char* akiSerial, CERT_LIST_ELEMENT* issuers,
-                  CERT_LIST_ELEMENT** issuer, StoredIssuer& fromStore, DbChainLookup& lookup, DB_CONN* conn) {
+// Whether the certificate of element is the one an authority key identifier names: its issuer
+// name, compared whole (akiIssuerKey is the identifier's Name::MatchKey), and its serial. The
+// facts read on the way are element's.
+bool IsNamedByAki(const CERT_LIST_ELEMENT& element, const std::string& akiIssuerKey, const char* akiSerial,
+                  PathFacts& facts) {
+    if (std::strncmp(element.SerialNumber, akiSerial, QLK_SERIAL_SIZE) != 0) return false;
+    return ReadPathFacts(element, facts) == 0 && facts.issuer == akiIssuerKey;
+}
+
+// The issuer named by an authority key identifier (its issuer's name as a DNAME and as a
+// Name::MatchKey, and its serial): a stored certificate (handed out in *fromStore, which the
+// caller releases) or else the first unvisited element of issuers with that issuer name and
+// serial, with its facts in issuerFacts.
+int GetIssuerCert(CRYPTO_CONTEXT* ctx, const DNAME& akiIssuer, const std::string& akiIssuerKey, const char* akiSerial,
+                  CERT_LIST_ELEMENT* issuers, CERT_LIST_ELEMENT** issuer, PathFacts& issuerFacts,
+                  StoredIssuer& fromStore, DbChainLookup& lookup, DB_CONN* conn) {
     static const char kLabel[] = "GetIssuerCert";
     *issuer = nullptr;
-    bool listed = false;
-    char thumb[QLK_HEX_THUMB_SIZE] = "";
-    if (int rc = LookUp(lookup, akiIssuer, akiSerial, &listed, thumb)) return rc;
-    if (thumb[0]) {
+    std::vector<std::string> thumbs;
+    if (lookup.StoredThumbs(akiIssuer, akiSerial, thumbs) != DB_OK) return QLK_E_DB;
+    for (const std::string& thumb : thumbs) {
         CERT_LIST_ELEMENT* e = NewCertListElement("Cert List One element", kLabel);
         if (!e) return QLK_E_MEMORY;
         int revoked = 0;
-        if (FormOneCertListElement(ctx, &revoked, thumb, *e, conn) == 0) {
+        if (FormOneCertListElement(ctx, &revoked, thumb.c_str(), *e, conn) == 0 &&
+            IsNamedByAki(*e, akiIssuerKey, akiSerial, issuerFacts)) {
             fromStore.element = e;
             if (revoked == '1') return QLK_E_ISSUER_REVOKED;
             *issuer = e;
             return 0;
         }
-        Qlk_FreeCertList(e);  // a stored row that does not form an element: look in the list
+        Qlk_FreeCertList(e);  // a stored row that does not form an element or is not named: look on
     }
     CERT_LIST_ELEMENT* e = issuers;
-    while (e && (e->Visited || !SameName(e->Issuer, akiIssuer) ||
-                 std::strncmp(e->SerialNumber, akiSerial, QLK_SERIAL_SIZE) != 0))
-        e = e->Next;
+    while (e && (e->Visited || !IsNamedByAki(*e, akiIssuerKey, akiSerial, issuerFacts))) e = e->Next;
     if (!e) return QLK_E_NO_ISSUER;
     *issuer = e;
     return 0;
@@ -97,8 +94,7 @@ int GetIssuerCert(CRYPTO_CONTEXT* ctx, const DNAME& akiIssuer, const char* akiSe
 // subject, which the certificate's own issuer name matches only when compared whole.
 int CheckNotRevoked(DbChainLookup& lookup, const CERT_LIST_ELEMENT& certificate, const DNAME& issuerSubject) {
     bool listed = false;
-    char thumb[QLK_HEX_THUMB_SIZE] = "";
-    if (int rc = LookUp(lookup, issuerSubject, certificate.SerialNumber, &listed, thumb)) return rc;
+    if (lookup.Listed(issuerSubject, certificate.SerialNumber, &listed) != DB_OK) return QLK_E_DB;
     return RevocationResult(listed);
 }
 
@@ -120,9 +116,8 @@ int AcceptRoot(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT& root, bool trustRoots, DB
 
 // The stored chain from the stored issuer the walk ended at up to the root: each stored issuer
 // keeps its path length and must be valid now, and one that is marked revoked, or that a list of
-// its issuer revokes (a row the list's import could not mark when it spells its issuer's name
-// otherwise), ends the trust in all below it. A certificate the store no longer holds ends the
-// stored chain.
+// its issuer revokes (a row written by other means than the store's imports may lack the mark),
+// ends the trust in all below it. A certificate the store no longer holds ends the stored chain.
 int CheckStoredIssuersAbove(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& anchor, PathFacts facts,
                             PathLengthCount count, const std::string& now, DbChainLookup& lookup, DB_CONN* conn) {
     // The store links a certificate only to its verified issuer, so its chains end at roots; the
@@ -173,15 +168,14 @@ int WalkToAnchor(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMEN
         }
         if (int rc = CheckValidity(*current, now)) return rc;
         CERT_LIST_ELEMENT* issuer = nullptr;
+        PathFacts issuerFacts;
         StoredIssuer stored;
-        if (int rc = GetIssuerCert(ctx, current->AkiIssuer, current->AkiSerialNumber, issuers, &issuer, stored, lookup,
-                                   conn))
+        if (int rc = GetIssuerCert(ctx, current->AkiIssuer, facts.akiIssuer, current->AkiSerialNumber, issuers, &issuer,
+                                   issuerFacts, stored, lookup, conn))
             return rc;
         if (stored.element)
             if (int rc = CheckValidity(*issuer, now)) return rc;
         if (!IsIssuerCa(*issuer)) return QLK_E_ISSUER_NOT_CA;
-        PathFacts issuerFacts;
-        if (int rc = ReadPathFacts(*issuer, issuerFacts)) return rc;
         if (facts.issuer != issuerFacts.subject) return QLK_E_ISSUER_NAME;
         if (!(current->Flags & CLE_VERIFIED)) {
             const PUBLIC_KEY_INFO& key = issuer->PublicKey;

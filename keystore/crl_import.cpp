@@ -1,6 +1,7 @@
 // Qlk_VerifyAndAddCRL and the preparation of a revocation list's row and entries.
 #include "keystore/crl_import.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "keystore/cert_info.h"
 #include "keystore/db_crl.h"
 #include "keystore/db_layer.h"
+#include "keystore/db_mycert_query.h"
 #include "keystore/dname_record.h"
 #include "keystore/export_guard.h"
 #include "keystore/log_file.h"
@@ -53,8 +55,9 @@ struct Candidate {
     std::vector<uint8_t> encoding;
 };
 
-// The candidate verifiers in fetch order. DB_OK (possibly none), DB_E_NO_STMT or DB_E_ODBC.
-int ReadCandidates(const DNAME& subject, std::vector<Candidate>& out, DB_CONN* conn) {
+// The non-revoked stored certificates whose subject is spelled as spelling, in fetch order, added
+// to out. DB_OK (possibly none), DB_E_NO_STMT or DB_E_ODBC.
+int ReadSpelledCandidates(const DNAME& spelling, std::vector<Candidate>& out, DB_CONN* conn) {
     DbStatement stmt(conn, "DB_GetValidCaCertByNameInit");
     if (!stmt.allocated()) return DB_E_NO_STMT;
     Candidate row{};
@@ -64,7 +67,7 @@ int ReadCandidates(const DNAME& subject, std::vector<Candidate>& out, DB_CONN* c
     if (rc == DB_OK) rc = stmt.TextColumn(row.isCa, sizeof row.isCa);
     if (rc == DB_OK) rc = stmt.TextColumn(row.thumb, sizeof row.thumb);
     if (rc == DB_OK) rc = stmt.BinaryColumn(row.encoding.data(), kCandidateBlock, &length);
-    if (rc == DB_OK) rc = DbBindName(stmt, subject);
+    if (rc == DB_OK) rc = DbBindName(stmt, spelling);
     if (rc == DB_OK)
         rc = stmt.Execute(DbStatementText("SELECT CERT_TYPE, IS_CA, CERT_THUMB, ENCODE_CERT FROM %s WHERE "
                                           "SUB_COUNTRY = ? AND SUB_ORG = ? AND SUB_OUNIT = ? AND SUB_COMMON = ? AND "
@@ -83,6 +86,17 @@ int ReadCandidates(const DNAME& subject, std::vector<Candidate>& out, DB_CONN* c
     return rc == DB_E_NO_ROW ? DB_OK : rc;
 }
 
+// The candidate verifiers: the non-revoked stored certificates whose subject is the list's issuer
+// to the store, in any spelling (the whole names are compared once decoded). DB_OK (possibly
+// none), DB_E_NO_STMT or DB_E_ODBC.
+int ReadCandidates(const DNAME& subject, std::vector<Candidate>& out, DB_CONN* conn) {
+    std::vector<DNAME> spellings;
+    int rc = DbNameSpellings(conn, "DB_GetValidCaCertByNameInit", "MYCERT", "SUB", "IS_REVOKE = '0'", &subject,
+                             spellings);
+    for (size_t i = 0; rc == DB_OK && i < spellings.size(); ++i) rc = ReadSpelledCandidates(spellings[i], out, conn);
+    return rc;
+}
+
 // Whether a candidate may sign lists: with a key usage, when it has cRLSign (a CA or a separate
 // list signer); without one, when it is a CA. A certificate with a critical extension the store
 // does not process may sign none.
@@ -94,24 +108,57 @@ bool MaySignLists(const Candidate& candidate, const TBSCertificate& tbs) {
     return candidate.isCa[0] == '1';
 }
 
-// The candidate that may sign lists and verifies the list: its index, or -1 with *result
-// QLK_E_CRL_SIGNER_NOT_ALLOWED when only candidates that may not sign lists verify it, else
-// QLK_E_CRL_SIGNATURE; QLK_E_CERT_DECODE when a candidate cannot be decoded.
+bool DecodeCandidate(const Candidate& candidate, Certificate& cert) {
+    EXCEPTION_HANDLE failure;
+    if (DecodeDer(cert, candidate.encoding.data(), int32_t(candidate.encoding.size()), failure)) return true;
+    LogCodecError(DebugLevel(), "Decode Signed Certificate", failure.Message(), failure.Object(), kImportLabel,
+                  LogPath());
+    return false;
+}
+
+void LogRefusedSigner(const char* why, const Candidate& candidate) {
+    std::string line = why;
+    line.append(candidate.thumb, QLK_HEX_THUMB_SIZE - 1);
+    LogMessage(DebugLevel(), line.c_str(), kImportLabel, LogPath());
+}
+
+// The candidate that verifies the list, may sign lists and is anchored where a CA of the list's
+// issuer is: its index, or -1 with *result QLK_E_CRL_SIGNER_NOT_ALLOWED when only candidates that
+// may not sign lists, or that are anchored elsewhere, verify it, else QLK_E_CRL_SIGNATURE;
+// QLK_E_NO_CRL_ISSUER when no candidate's subject is the list's issuer compared whole;
+// QLK_E_CERT_DECODE when a candidate cannot be decoded; QLK_E_DB.
 int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const std::vector<Candidate>& candidates,
-                 int* result) {
-    *result = QLK_E_CRL_SIGNATURE;
+                 int* result, DB_CONN* conn) {
+    const std::string issuer = crl.tbs.issuer.MatchKey();
+    std::vector<std::unique_ptr<Certificate>> named(candidates.size());
+    // The roots the chains of the issuer's CAs end at: a list signer must share one (a CA that
+    // signs its own lists shares its own).
+    std::vector<std::string> caAnchors;
     for (size_t i = 0; i < candidates.size(); ++i) {
-        Certificate cert(-1, 0);
-        EXCEPTION_HANDLE failure;
-        if (!DecodeDer(cert, candidates[i].encoding.data(), int32_t(candidates[i].encoding.size()), failure)) {
-            LogCodecError(DebugLevel(), "Decode Signed Certificate", failure.Message(), failure.Object(), kImportLabel,
-                          LogPath());
+        auto cert = std::make_unique<Certificate>(-1, 0);
+        if (!DecodeCandidate(candidates[i], *cert)) {
             *result = QLK_E_CERT_DECODE;
             return -1;
         }
+        if (cert->tbs.subject.MatchKey() != issuer) continue;
+        named[i] = std::move(cert);
+        if (candidates[i].isCa[0] != '1') continue;
+        std::string anchor;
+        if (DB_GetAnchorThumb(candidates[i].thumb, &anchor, conn) != DB_OK) {
+            *result = QLK_E_DB;
+            return -1;
+        }
+        if (!anchor.empty()) caAnchors.push_back(anchor);
+    }
+    *result = QLK_E_NO_CRL_ISSUER;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (!named[i]) continue;
+        if (*result == QLK_E_NO_CRL_ISSUER) *result = QLK_E_CRL_SIGNATURE;
+        const TBSCertificate& tbs = named[i]->tbs;
         // The key's magnitudes as they are; VerifyMessage refuses lengths the key record cannot hold.
         RSAPublicKey key(-1, 0);
-        const ASN_BSTR& bits = cert.tbs.subjectPublicKeyInfo.subjectPublicKey;
+        EXCEPTION_HANDLE failure;
+        const ASN_BSTR& bits = tbs.subjectPublicKeyInfo.subjectPublicKey;
         if (!DecodeDer(key, bits.ValueData(), bits.ValueLength(), failure)) {
             LogCodecError(DebugLevel(), "Decode Signed Certificate", failure.Message(), failure.Object(), kImportLabel,
                           LogPath());
@@ -122,15 +169,26 @@ int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const std::vec
                           key.publicExponent.MagnitudeData(), key.publicExponent.MagnitudeLength(),
                           VerifyLog{DebugLevel(), LogPath(), kImportLabel}) != VM_OK)
             continue;
-        if (MaySignLists(candidates[i], cert.tbs)) {
-            *result = QLK_OK;
-            return int(i);
-        }
-        std::string line = "The CRL is signed by a certificate that may not sign CRLs, thumb ";
-        line.append(candidates[i].thumb, QLK_HEX_THUMB_SIZE - 1);
-        LogMessage(DebugLevel(), line.c_str(), kImportLabel, LogPath());
         *result = QLK_E_CRL_SIGNER_NOT_ALLOWED;
+        if (!MaySignLists(candidates[i], tbs)) {
+            LogRefusedSigner("The CRL is signed by a certificate that may not sign CRLs, thumb ", candidates[i]);
+            continue;
+        }
+        std::string anchor;
+        if (DB_GetAnchorThumb(candidates[i].thumb, &anchor, conn) != DB_OK) {
+            *result = QLK_E_DB;
+            return -1;
+        }
+        if (anchor.empty() || std::find(caAnchors.begin(), caAnchors.end(), anchor) == caAnchors.end()) {
+            LogRefusedSigner("The CRL is signed by a certificate not anchored where its issuer is, thumb ",
+                             candidates[i]);
+            continue;
+        }
+        *result = QLK_OK;
+        return int(i);
     }
+    if (*result == QLK_E_NO_CRL_ISSUER)
+        LogMessage(DebugLevel(), kNoDataWithName, "DB_GetValidCaCertByNameInit", LogPath());
     return -1;
 }
 
@@ -156,7 +214,7 @@ int ImportCrl(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int mar
         return QLK_E_NO_CRL_ISSUER;
     }
     int result = QLK_OK;
-    int verifier = FindVerifier(ctx, crl, candidates, &result);
+    int verifier = FindVerifier(ctx, crl, candidates, &result, conn);
     if (result == QLK_E_CRL_SIGNATURE)
         LogMessage(DebugLevel(), "No stored certificate verifies the CRL", kImportLabel, LogPath());
     if (verifier < 0) return result;

@@ -1,10 +1,14 @@
-// The database lookups of a chain walk: one statement prepared for the walk and run for each
-// certificate it meets, asking at once whether CRLENTRY lists the certificate and whether MYCERT
-// holds it.
+// The database lookups of a chain walk: statements prepared for the walk and run for each
+// certificate it meets, asking whether CRLENTRY lists the certificate and which stored
+// certificates an authority key identifier may name.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "keystore/db_crl.h"
 #include "keystore/db_layer.h"
+#include "keystore/db_mycert_query.h"
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
 
@@ -14,18 +18,23 @@ public:
     DbChainLookup(const DbChainLookup&) = delete;
     DbChainLookup& operator=(const DbChainLookup&) = delete;
 
-    // For the certificate of issuer and serial: *listed whether CRLENTRY lists the serial for the
-    // issuer, and storedThumb the CERT_THUMB of a MYCERT row with that issuer and serial (empty
-    // when there is none). DB_OK, DB_E_NO_STMT or DB_E_ODBC (logged).
-    int Find(const DNAME& issuer, const char* serial, bool* listed, char storedThumb[QLK_HEX_THUMB_SIZE]);
+    // *listed: whether a stored list of the issuer (by the name its lists are filed under, read
+    // once for the walk) lists the serial. DB_OK, DB_E_NO_STMT or DB_E_ODBC (logged).
+    int Listed(const DNAME& issuer, const char* serial, bool* listed);
+
+    // The stored certificates of the issuer and serial (DbCertsByIssuerAndSerial::Find).
+    int StoredThumbs(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs) {
+        return stored_.Find(issuer, serial, thumbs);
+    }
 
 private:
     int Prepare();
 
     DbStatement stmt_;
     bool prepared_ = false;
+    CrlFiling filing_;
+    DbCertsByIssuerAndSerial stored_;
     DbNameTexts issuer_;
     char serial_[QLK_SERIAL_SIZE] = {};
     int32_t listedCount_ = 0;
-    char thumb_[QLK_HEX_THUMB_SIZE] = {};
 };

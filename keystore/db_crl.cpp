@@ -8,6 +8,7 @@
 #include "keystore/asn1/log_format.h"
 #include "keystore/db_crl_row.h"
 #include "keystore/db_layer.h"
+#include "keystore/dname_record.h"
 #include "keystore/log_file.h"
 #include "keystore/log_odbc_crypto.h"
 #include "keystore/orbdex/orbdex.h"
@@ -53,7 +54,26 @@ void CloseEntryIteration() {
 
 }  // namespace
 
+int CrlFiling::Read(DB_CONN* conn) {
+    return DbNameSpellings(conn, "DB_CrlIssuerSpelling", "CRL", "ISS", nullptr, nullptr, issuers_);
+}
+
+const DNAME& CrlFiling::FiledName(const DNAME& issuer) const {
+    for (const DNAME& filed : issuers_)
+        if (SameDName(filed, issuer)) return filed;
+    return issuer;
+}
+
+int DB_CrlIssuerSpelling(const DNAME& issuer, DNAME* filed, DB_CONN* conn) {
+    CrlFiling filing;
+    if (int rc = filing.Read(conn)) return rc;
+    *filed = filing.FiledName(issuer);
+    return DB_OK;
+}
+
 int DB_GetCrlInfo(const DNAME& issuer, CRL_INFO* info, DB_CONN* conn) {
+    DNAME filed{};
+    if (int rc = DB_CrlIssuerSpelling(issuer, &filed, conn)) return rc;
     DbStatement stmt(conn, "DB_GetCrlInfo");
     if (!stmt.allocated()) return DB_E_NO_STMT;
     CrlRowTexts row{};
@@ -64,8 +84,8 @@ int DB_GetCrlInfo(const DNAME& issuer, CRL_INFO* info, DB_CONN* conn) {
     if (rc == DB_OK) rc = stmt.TextColumn(row.count, sizeof row.count);
     if (rc == DB_OK) rc = stmt.TextColumn(row.scerThumb, sizeof row.scerThumb);
     if (rc == DB_OK) rc = stmt.TextColumn(row.length, sizeof row.length);
-    if (rc == DB_OK) rc = DbBindName(stmt, issuer);
-    if (rc == DB_OK) rc = DbBindName(stmt, issuer);
+    if (rc == DB_OK) rc = DbBindName(stmt, filed);
+    if (rc == DB_OK) rc = DbBindName(stmt, filed);
     if (rc != DB_OK) return rc;
     rc = stmt.ExecuteAndFetchOne(LatestCrlText(
                                      "CRL_SEQ, THUMB, THIS_UPDATE, NEXT_UPDATE, CRL_COUNT, SCER_THUMB, ENCODE_CRL_LEN", conn),
@@ -83,21 +103,25 @@ int DB_GetCrlInfo(const DNAME& issuer, CRL_INFO* info, DB_CONN* conn) {
 }
 
 int DB_GetEncodedCrl(const DNAME& issuer, unsigned char* buffer, int size, DB_CONN* conn) {
+    DNAME filed{};
+    if (DB_CrlIssuerSpelling(issuer, &filed, conn) != DB_OK) return DB_E_ODBC;
     DbStatement stmt(conn, "DB_GetEncodedCrl");
     if (!stmt.allocated()) return DB_E_NO_STMT;
     if (!buffer || size <= 0) return DB_E_ODBC;
     int32_t length = 0;
     int rc = stmt.BinaryColumn(buffer, size, &length);
-    if (rc == DB_OK) rc = DbBindName(stmt, issuer);
-    if (rc == DB_OK) rc = DbBindName(stmt, issuer);
+    if (rc == DB_OK) rc = DbBindName(stmt, filed);
+    if (rc == DB_OK) rc = DbBindName(stmt, filed);
     if (rc == DB_OK) rc = stmt.ExecuteAndFetchOne(LatestCrlText("ENCODE_CRL", conn), false);
     return rc == DB_OK ? DB_OK : DB_E_ODBC;
 }
 
 int DB_CheckCrlEntryExist(const DNAME& issuer, const char* serial, DB_CONN* conn) {
+    DNAME filed{};
+    if (int rc = DB_CrlIssuerSpelling(issuer, &filed, conn)) return rc;
     DbStatement stmt(conn, "DB_CheckCrlEntryExist");
     if (!stmt.allocated()) return DB_E_NO_STMT;
-    int rc = DbBindName(stmt, issuer);
+    int rc = DbBindName(stmt, filed);
     if (rc == DB_OK) rc = stmt.Text(BoundedText(serial, QLK_SERIAL_SIZE));
     if (rc != DB_OK) return rc;
     int32_t count = 0;
@@ -106,9 +130,11 @@ int DB_CheckCrlEntryExist(const DNAME& issuer, const char* serial, DB_CONN* conn
 }
 
 int DB_CheckCRLExistByName(const DNAME& issuer, DB_CONN* conn) {
+    DNAME filed{};
+    if (int rc = DB_CrlIssuerSpelling(issuer, &filed, conn)) return rc;
     DbStatement stmt(conn, "DB_CheckCRLExistByName");
     if (!stmt.allocated()) return DB_E_NO_STMT;
-    int rc = DbBindName(stmt, issuer);
+    int rc = DbBindName(stmt, filed);
     if (rc != DB_OK) return rc;
     int32_t count = 0;
     return DbCount(stmt, IssuerText("SELECT COUNT(*) FROM %s", "CRL", conn), &count, kNoDataWithName);
@@ -146,10 +172,12 @@ int DB_GetCrlThumb(int n, unsigned char* buffer, DB_CONN* conn) {
 int DB_GetCrlEntryInit(const DNAME& issuer, int32_t* count, DB_CONN* conn) {
     static const char* const label = "DB_GetCrlEntryInit";
     CloseEntryIteration();
+    DNAME filed{};
+    if (int rc = DB_CrlIssuerSpelling(issuer, &filed, conn)) return rc;
     {
         DbStatement counting(conn, label);
         if (!counting.allocated()) return DB_E_NO_STMT;
-        int rc = DbBindName(counting, issuer);
+        int rc = DbBindName(counting, filed);
         if (rc == DB_OK) rc = DbCount(counting, IssuerText("SELECT COUNT(*) FROM %s", "CRLENTRY", conn), count);
         if (rc != DB_OK || *count == 0) return rc;
     }
@@ -162,7 +190,7 @@ int DB_GetCrlEntryInit(const DNAME& issuer, int32_t* count, DB_CONN* conn) {
         rc = CheckOdbcReturn(SQLBindCol(stmt.handle(), 2, SQL_C_CHAR, g_entries.date, sizeof g_entries.date,
                                         &g_entries.dateIndicator),
                              stmt.env(), stmt.dbc(), stmt.handle(), "SQLBindCol", label);
-    if (rc == DB_OK) rc = DbBindName(stmt, issuer);
+    if (rc == DB_OK) rc = DbBindName(stmt, filed);
     if (rc != DB_OK) return rc;
     rc = stmt.Execute(IssuerText("SELECT CERT_SER, REV_DATE FROM %s", "CRLENTRY", conn));
     if (rc != DB_OK) {

@@ -3,9 +3,28 @@
 // selects Orbdex's default connection.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
+
+// The names the stored lists are filed under, read at once: every issuer of a CRL row.
+class CrlFiling {
+public:
+    // Reads them. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
+    int Read(DB_CONN* conn);
+    // The name an issuer's list and entries are filed under: the first issuer read that is the
+    // same name to the store (SameDName), else issuer itself (no list of it yet).
+    const DNAME& FiledName(const DNAME& issuer) const;
+
+private:
+    std::vector<DNAME> issuers_;
+};
+
+// The name an issuer's list and entries are filed under now (CrlFiling). Every query and writer
+// of the two tables below finds and files an issuer's rows by it, so that an issuer's rows keep
+// the spelling of its first list. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
+int DB_CrlIssuerSpelling(const DNAME& issuer, DNAME* filed, DB_CONN* conn);
 
 // --- Queries ---
 
@@ -65,13 +84,15 @@ enum {
 
 // Sets the action byte of each of the count entries (each 2 on entry) from what is stored: an
 // entry whose serial CRLENTRY holds gets 1 (other time) or 0 (same time); a later entry repeating
-// an earlier entry's serial gets 0; an entry whose serial MYCERT holds for the issuer, not yet
-// revoked, gets 4 added. DB_OK, DB_E_NO_STMT, DB_E_ODBC.
+// an earlier entry's serial gets 0; an entry whose serial MYCERT holds for the issuer (in any of
+// the spellings of its name that stored certificates carry as their issuer), not yet revoked,
+// gets 4 added. DB_OK, DB_E_NO_STMT, DB_E_ODBC.
 int ProcessTheArrayWithEntryInDb(const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, DB_CONN* conn,
                                  unsigned char* actions, int count);
 
 // Writes the first count entries of the list (fewer when the list is shorter) for the issuer and
-// marks the certificates they revoke, and with markKeys their keys in KCERTMAP, as one
+// marks the certificates they revoke, whatever their spelling of the issuer's name, and with
+// markKeys their keys in KCERTMAP (found by the certificate's own spelling), as one
 // transaction: on any failure nothing of it stays. DB_OK; DB_E_NO_STMT; DB_E_ODBC; DB_E_NO_ROW
 // when memory is short; DB_E_INSERT; DB_E_UPDATE.
 int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int markKeys,

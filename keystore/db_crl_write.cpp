@@ -114,6 +114,22 @@ private:
     std::vector<size_t> order_;
 };
 
+// Where a list's rows go and which stored certificates it reaches: the name its issuer's lists
+// are filed under, and the spellings of the issuer's name in the issuer names of the stored
+// certificates not yet revoked.
+struct IssuerFiling {
+    DNAME filed{};
+    std::vector<DNAME> certIssuers;
+};
+
+int FindFiling(const DNAME& issuer, IssuerFiling& out, DB_CONN* conn) {
+    int rc = DB_CrlIssuerSpelling(issuer, &out.filed, conn);
+    if (rc == DB_OK)
+        rc = DbNameSpellings(conn, "ProcessTheArrayWithEntryInDb", "MYCERT", "ISS", "IS_REVOKE = '0'", &issuer,
+                             out.certIssuers);
+    return rc;
+}
+
 // --- Reading what is stored ---
 
 // Runs text (its parameters bound in stmt) and hands each row's serial, and with withDate its
@@ -178,7 +194,9 @@ void PadCrlSeq(char out[QLK_SERIAL_SIZE], const char* number) {
 
 int DB_WriteCRL(char scerType, const CRL_INFO& info, const unsigned char* der, int32_t length, DB_CONN* conn) {
     static const char* const label = "DB_WriteCRL";
-    int exists = DB_CheckCRLExistByName(info.Issuer, conn);
+    DNAME filed{};
+    if (DB_CrlIssuerSpelling(info.Issuer, &filed, conn) != DB_OK) return DB_E_ODBC;
+    int exists = DB_CheckCRLExistByName(filed, conn);
     if (exists != DB_OK && exists != DB_E_NO_ROW) return DB_E_ODBC;
     const bool insert = exists == DB_E_NO_ROW;
     DbStatement stmt(conn, label);
@@ -191,7 +209,7 @@ int DB_WriteCRL(char scerType, const CRL_INFO& info, const unsigned char* der, i
     LogMessage(DebugLevel(), insert ? "The method for DB_WriteCRL is method 2" : "The method for DB_WriteCRL is method 0",
                label, LogPath());
 
-    int rc = insert ? DbBindName(stmt, info.Issuer) : DB_OK;
+    int rc = insert ? DbBindName(stmt, filed) : DB_OK;
     if (rc == DB_OK && insert) rc = stmt.Char(scerType);
     if (rc == DB_OK) rc = stmt.Text(seq);
     if (rc == DB_OK) rc = stmt.Text(BoundedText(info.Thumb, sizeof info.Thumb));
@@ -201,7 +219,7 @@ int DB_WriteCRL(char scerType, const CRL_INFO& info, const unsigned char* der, i
     if (rc == DB_OK) rc = stmt.Text(BoundedText(info.ScerThumb, sizeof info.ScerThumb));
     if (rc == DB_OK) rc = stmt.Text(size);
     if (rc == DB_OK) rc = stmt.Binary(der, length);
-    if (rc == DB_OK && !insert) rc = DbBindName(stmt, info.Issuer);
+    if (rc == DB_OK && !insert) rc = DbBindName(stmt, filed);
     if (rc != DB_OK) return rc;
     std::string crl = DbTableName(conn, "CRL");
     std::string text =
@@ -218,8 +236,10 @@ int DB_WriteCRL(char scerType, const CRL_INFO& info, const unsigned char* der, i
     return DB_OK;
 }
 
-int ProcessTheArrayWithEntryInDb(const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, DB_CONN* conn,
-                                 unsigned char* actions, int count) {
+namespace {
+
+int SetActions(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, DB_CONN* conn, unsigned char* actions,
+               int count) {
     static const char* const label = "ProcessTheArrayWithEntryInDb";
     // The entries sorted by serial (equal serials in list order); a serial repeated later in the
     // list is written once.
@@ -232,7 +252,7 @@ int ProcessTheArrayWithEntryInDb(const DNAME& issuer, const CRL_ENTRY_ELEMENT* e
     {
         DbStatement stmt(conn, label);
         if (!stmt.allocated()) return DB_E_NO_STMT;
-        int rc = DbBindName(stmt, issuer);
+        int rc = DbBindName(stmt, filing.filed);
         if (rc == DB_OK)
             rc = ScanSerials(stmt,
                              DbStatementText((std::string("SELECT CERT_SER, REV_DATE FROM %s WHERE ") + kIssuer).c_str(),
@@ -246,18 +266,30 @@ int ProcessTheArrayWithEntryInDb(const DNAME& issuer, const CRL_ENTRY_ELEMENT* e
                              });
         if (rc != DB_OK) return DB_E_ODBC;
     }
-    DbStatement stmt(conn, label);
-    if (!stmt.allocated()) return DB_E_NO_STMT;
-    int rc = DbBindName(stmt, issuer);
-    if (rc == DB_OK)
-        rc = ScanSerials(stmt,
-                         DbStatementText((std::string("SELECT CERT_SER FROM %s WHERE ") + kIssuer +
-                                          " AND IS_REVOKE = '0'").c_str(),
-                                         {DbTableName(conn, "MYCERT")}),
-                         rowSets, false, [&](const char* serial, const char*) {
-                             bySerial.ForEach(serial, [&](size_t i) { actions[i] |= CRL_ACTION_REVOKE; });
-                         });
-    return rc == DB_OK ? DB_OK : DB_E_ODBC;
+    for (const DNAME& spelling : filing.certIssuers) {
+        DbStatement stmt(conn, label);
+        if (!stmt.allocated()) return DB_E_NO_STMT;
+        int rc = DbBindName(stmt, spelling);
+        if (rc == DB_OK)
+            rc = ScanSerials(stmt,
+                             DbStatementText((std::string("SELECT CERT_SER FROM %s WHERE ") + kIssuer +
+                                              " AND IS_REVOKE = '0'").c_str(),
+                                             {DbTableName(conn, "MYCERT")}),
+                             rowSets, false, [&](const char* serial, const char*) {
+                                 bySerial.ForEach(serial, [&](size_t i) { actions[i] |= CRL_ACTION_REVOKE; });
+                             });
+        if (rc != DB_OK) return DB_E_ODBC;
+    }
+    return DB_OK;
+}
+
+}  // namespace
+
+int ProcessTheArrayWithEntryInDb(const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, DB_CONN* conn,
+                                 unsigned char* actions, int count) {
+    IssuerFiling filing;
+    if (FindFiling(issuer, filing, conn) != DB_OK) return DB_E_ODBC;
+    return SetActions(filing, entries, conn, actions, count);
 }
 
 int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int markKeys,
@@ -271,7 +303,9 @@ int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* 
         LogAllocFailure(DebugLevel(), "action bytes", count, label, LogPath());
         return DB_E_NO_ROW;
     }
-    int rc = ProcessTheArrayWithEntryInDb(issuer, entries, conn, actions.data(), count);
+    IssuerFiling filing;
+    if (FindFiling(issuer, filing, conn) != DB_OK) return DB_E_ODBC;
+    int rc = SetActions(filing, entries, conn, actions.data(), count);
     if (rc != DB_OK) return rc;
 
     DbTransaction transaction(conn, label);
@@ -281,16 +315,21 @@ int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* 
     EntryTables tables{DbTableName(conn, "CRLENTRY"), DbTableName(conn, "MYCERT"), DbTableName(conn, "KCERTMAP")};
     const int inserts = int(std::count_if(actions.begin(), actions.end(),
                                           [](unsigned char a) { return (a & CRL_ACTION_INSERT) != 0; }));
-    CrlEntryInsert insert(conn, issuer, tables.crlEntry, inserts);
+    CrlEntryInsert insert(conn, filing.filed, tables.crlEntry, inserts);
     int i = 0;
     for (const CRL_ENTRY_ELEMENT* e = entries; e && i < count; e = e->Next, ++i) {
         unsigned char action = actions[size_t(i)];
-        if ((action & CRL_ACTION_UPDATE) && UpdateCrlEntryLight(issuer, *e, stmt, tables) != DB_OK) return DB_E_UPDATE;
+        if ((action & CRL_ACTION_UPDATE) && UpdateCrlEntryLight(filing.filed, *e, stmt, tables) != DB_OK)
+            return DB_E_UPDATE;
         if ((action & CRL_ACTION_INSERT) && insert.Add(*e) != DB_OK) return DB_E_INSERT;
         if (action & CRL_ACTION_REVOKE) {
-            if (UpdateMyCertForRevokeLight(issuer, *e, e->RevocationTime, stmt, tables) != DB_OK) return DB_E_ODBC;
-            if (markKeys && UpdateKCertMapForRevokeLight(issuer, *e, e->RevocationTime, stmt, tables) != DB_OK)
-                return DB_E_ODBC;
+            // A certificate and its key rows carry the certificate's own spelling of the issuer.
+            for (const DNAME& spelling : filing.certIssuers) {
+                if (UpdateMyCertForRevokeLight(spelling, *e, e->RevocationTime, stmt, tables) != DB_OK)
+                    return DB_E_ODBC;
+                if (markKeys && UpdateKCertMapForRevokeLight(spelling, *e, e->RevocationTime, stmt, tables) != DB_OK)
+                    return DB_E_ODBC;
+            }
         }
     }
     if (insert.Flush() != DB_OK) return DB_E_INSERT;

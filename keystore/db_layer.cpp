@@ -8,6 +8,7 @@
 #include <string>
 
 #include "keystore/asn1/log_format.h"
+#include "keystore/dname_record.h"
 #include "keystore/log_file.h"
 #include "keystore/log_odbc_crypto.h"
 #include "keystore/orbdex/orbdex.h"
@@ -270,6 +271,33 @@ int DbBindName(DbStatement& stmt, const DNAME& name) {
     if (rc == DB_OK) rc = stmt.Text(BoundedText(name.OrgUnit, sizeof name.OrgUnit));
     if (rc == DB_OK) rc = stmt.Text(BoundedText(name.Common, sizeof name.Common));
     return rc;
+}
+
+int DbNameColumns(DbStatement& stmt, DNAME& name) {
+    int rc = stmt.TextColumn(name.Country, sizeof name.Country);
+    if (rc == DB_OK) rc = stmt.TextColumn(name.Org, sizeof name.Org);
+    if (rc == DB_OK) rc = stmt.TextColumn(name.OrgUnit, sizeof name.OrgUnit);
+    if (rc == DB_OK) rc = stmt.TextColumn(name.Common, sizeof name.Common);
+    return rc;
+}
+
+int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const char* prefix, const char* condition,
+                    const DNAME* name, std::vector<DNAME>& out) {
+    out.clear();
+    DbStatement stmt(conn, label);
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    DNAME row{};
+    if (int rc = DbNameColumns(stmt, row)) return rc;
+    const std::string p = prefix;
+    std::string text = "SELECT DISTINCT " + p + "_COUNTRY, " + p + "_ORG, " + p + "_OUNIT, " + p + "_COMMON FROM %s";
+    if (condition) text += std::string(" WHERE ") + condition;
+    text += " ORDER BY 1, 2, 3, 4";
+    int rc = stmt.Execute(DbStatementText(text.c_str(), {DbTableName(conn, table)}));
+    while (rc == DB_OK) {
+        rc = stmt.Fetch();
+        if (rc == DB_OK && (!name || SameDName(row, *name))) out.push_back(row);
+    }
+    return rc == DB_E_NO_ROW ? DB_OK : rc;
 }
 
 void CopyFieldText(char* out, size_t size, const char* field, size_t fieldSize) {

@@ -160,6 +160,17 @@ std::string BoundedText(const char* field, size_t size);
 // up to its field's width, so an unterminated field is not read past.
 int DbBindName(DbStatement& stmt, const DNAME& name);
 
+// Binds the four parts of name as output columns, in the order of the ISS_ or SUB_ columns.
+int DbNameColumns(DbStatement& stmt, DNAME& name);
+
+// The spellings of name in table's four name columns of prefix ("ISS" or "SUB"), on the rows
+// that meet condition (an SQL condition, or null for every row): each distinct four parts that
+// SameDName takes for name (every one for a null name), in text order, into out. DB_OK (possibly
+// none), DB_E_NO_STMT or DB_E_ODBC. The statements that then bind a spelling find the rows by
+// their index.
+int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const char* prefix, const char* condition,
+                    const DNAME* name, std::vector<DNAME>& out);
+
 // The four parts of a name as NUL-terminated texts, for parameters bound once with
 // DbBindNameBuffers and read at every run: Set copies each part up to its field's width.
 struct DbNameTexts {

@@ -9,6 +9,7 @@
 #include "keystore/asn1/log_format.h"
 #include "keystore/cert_list.h"
 #include "keystore/db_layer.h"
+#include "keystore/dname_record.h"
 #include "keystore/log_file.h"
 #include "keystore/log_odbc_crypto.h"
 #include "keystore/quarlock.h"
@@ -98,19 +99,47 @@ int DB_GetUCACertThumbInMyCert(const char* time, int32_t n, unsigned char* buffe
     return CaThumbs(UCA, time, n, buffer, conn, "DB_GetUCACertThumbInMyCert");
 }
 
+DbCertsByIssuerAndSerial::DbCertsByIssuerAndSerial(DB_CONN* conn) : stmt_(conn, "DB_GetCertThumbByIssuerAndSer") {}
+
+int DbCertsByIssuerAndSerial::Prepare() {
+    DB_CONN* conn = stmt_.conn();
+    int rc = stmt_.Prepare(DbStatementText("SELECT CERT_THUMB, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON FROM %s "
+                                           "WHERE CERT_SER = ? ORDER BY CERT_THUMB",
+                                           {DbTableName(conn, "MYCERT")}));
+    if (rc == DB_OK) rc = stmt_.TextBuffer(serial_, sizeof serial_);
+    if (rc == DB_OK) rc = stmt_.TextColumn(thumb_, sizeof thumb_);
+    if (rc == DB_OK) rc = DbNameColumns(stmt_, stored_);
+    prepared_ = rc == DB_OK;
+    return rc;
+}
+
+int DbCertsByIssuerAndSerial::Find(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs) {
+    thumbs.clear();
+    if (!stmt_.allocated()) return DB_E_NO_STMT;
+    if (!prepared_ && Prepare() != DB_OK) return DB_E_ODBC;
+    CopyFieldText(serial_, sizeof serial_, serial ? serial : "", QLK_SERIAL_SIZE);
+    int rc = stmt_.Run();
+    while (rc == DB_OK) {
+        rc = stmt_.Fetch();
+        if (rc == DB_OK && SameDName(stored_, issuer)) thumbs.push_back(thumb_);
+    }
+    stmt_.CloseCursor();
+    return rc == DB_E_NO_ROW ? DB_OK : rc;
+}
+
+int DB_GetCertThumbsByIssuerAndSer(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs,
+                                   DB_CONN* conn) {
+    DbCertsByIssuerAndSerial lookup(conn);
+    return lookup.Find(issuer, serial, thumbs);
+}
+
 int DB_GetCertThumbByIssuerAndSer(const DNAME& issuer, const char* serial, char* thumb, DB_CONN* conn) {
-    DbStatement stmt(conn, "DB_GetCertThumbByIssuerAndSer");
-    if (!stmt.allocated()) return DB_E_NO_STMT;
     thumb[0] = 0;
-    int rc = stmt.TextColumn(thumb, QLK_HEX_THUMB_SIZE);
-    if (rc == DB_OK) rc = DbBindName(stmt, issuer);
-    if (rc == DB_OK) rc = stmt.Text(BoundedText(serial ? serial : "", QLK_SERIAL_SIZE));
-    if (rc != DB_OK) return rc;
-    return stmt.ExecuteAndFetchOne(
-        DbStatementText("SELECT CERT_THUMB FROM %s WHERE ISS_COUNTRY = ? AND ISS_ORG = ? AND ISS_OUNIT = ? AND "
-                        "ISS_COMMON = ? AND CERT_SER = ?",
-                        {DbTableName(conn, "MYCERT")}),
-        true);
+    std::vector<std::string> thumbs;
+    if (int rc = DB_GetCertThumbsByIssuerAndSer(issuer, serial, thumbs, conn)) return rc;
+    if (thumbs.empty()) return DB_E_NO_ROW;
+    CopyFieldText(thumb, QLK_HEX_THUMB_SIZE, thumbs.front().c_str(), thumbs.front().size());
+    return DB_OK;
 }
 
 int DB_GetCertInfoByCertThumb(const char* thumb, int* isRevoked, char* issuerThumb, int32_t* length, DB_CONN* conn) {
@@ -131,6 +160,29 @@ int DB_GetCertInfoByCertThumb(const char* thumb, int* isRevoked, char* issuerThu
     *isRevoked = static_cast<unsigned char>(revoked[0]);
     // A NULL length reads as 0, which no certificate has.
     return *length > 0 ? int(DB_OK) : int(QLK_E_BAD_LENGTH);
+}
+
+int DB_GetAnchorThumb(const char* thumb, std::string* anchor, DB_CONN* conn) {
+    anchor->clear();
+    // The store links a certificate only to its verified issuer, so its chains end; the bound
+    // only stops a damaged store's cycle.
+    constexpr int kMostLinks = 64;
+    std::string current = thumb;
+    for (int n = 0; n < kMostLinks; ++n) {
+        int revoked = 0;
+        int32_t length = 0;
+        char issuerThumb[QLK_HEX_THUMB_SIZE] = "";
+        int rc = DB_GetCertInfoByCertThumb(current.c_str(), &revoked, issuerThumb, &length, conn);
+        const bool notStored = rc == DB_E_NO_ROW && n > 0;
+        if (rc != DB_OK && !notStored) return rc == QLK_E_BAD_LENGTH ? int(DB_E_ODBC) : rc;
+        if (revoked == '1') return DB_OK;
+        if (notStored || std::strspn(issuerThumb, "0") == std::strlen(issuerThumb)) {
+            *anchor = current;
+            return DB_OK;
+        }
+        current = issuerThumb;
+    }
+    return DB_OK;
 }
 
 int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int32_t size, int32_t* length,

@@ -3,7 +3,10 @@
 // of certificate elements built from stored rows.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "keystore/db_layer.h"
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
 
@@ -17,13 +20,42 @@ int DB_GetCaCertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer
 int DB_GetPCACertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn);
 int DB_GetUCACertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn);
 
-// The thumb (40 characters and a NUL) of the row with the issuer and serial text. DB_E_NO_ROW
-// (no log line) when there is none.
+// The lookup of stored certificates by issuer and serial: one statement, prepared at the first
+// Find and run for each.
+class DbCertsByIssuerAndSerial {
+public:
+    explicit DbCertsByIssuerAndSerial(DB_CONN* conn);
+    DbCertsByIssuerAndSerial(const DbCertsByIssuerAndSerial&) = delete;
+    DbCertsByIssuerAndSerial& operator=(const DbCertsByIssuerAndSerial&) = delete;
+    // The thumbs (in thumb order) of the rows with the serial text whose issuer is the issuer to
+    // the store (SameDName: a certificate's issuer name is read in any letter case and spacing).
+    // DB_OK (possibly none), DB_E_NO_STMT or DB_E_ODBC.
+    int Find(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs);
+
+private:
+    int Prepare();
+
+    DbStatement stmt_;
+    bool prepared_ = false;
+    char serial_[QLK_SERIAL_SIZE] = {};
+    char thumb_[QLK_HEX_THUMB_SIZE] = {};
+    DNAME stored_{};
+};
+
+// DbCertsByIssuerAndSerial::Find once.
+int DB_GetCertThumbsByIssuerAndSer(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs,
+                                   DB_CONN* conn);
+// The first of them (40 characters and a NUL). DB_E_NO_ROW (no log line) when there is none.
 int DB_GetCertThumbByIssuerAndSer(const DNAME& issuer, const char* serial, char* thumb, DB_CONN* conn);
 // IS_REVOKE (the character), ISS_CERT_THUMB (41) and ENCODE_CERT_LENGTH of the row with the
 // hexadecimal thumb. DB_E_NO_ROW (no log line) when there is none; QLK_E_BAD_LENGTH for a
 // negative or missing length.
 int DB_GetCertInfoByCertThumb(const char* thumb, int* isRevoked, char* issuerThumb, int32_t* length, DB_CONN* conn);
+// The anchor of the stored certificate of the hexadecimal thumb: the thumb of the root its
+// ISS_CERT_THUMB links end at, or of the first issuer up them that the store does not hold; empty
+// when a certificate on the way, the first included, is marked revoked. DB_OK; DB_E_NO_ROW when
+// the first is not stored; DB_E_NO_STMT or DB_E_ODBC.
+int DB_GetAnchorThumb(const char* thumb, std::string* anchor, DB_CONN* conn);
 // ENCODE_CERT of the row with the hexadecimal thumb into buffer (size bytes), its length into
 // *length. DB_E_ODBC for no row, a buffer too small or any failure.
 int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int32_t size, int32_t* length,

@@ -2,6 +2,7 @@
 #include "keystore/dname_record.h"
 
 #include <cstring>
+#include <string>
 
 #include "keystore/x509/x509_name.h"
 
@@ -34,4 +35,17 @@ bool FillDName(const Name& name, DNAME& out) {
         if (!CopyCutAtCharacter(text, fields.length[i], targets[i].out, targets[i].size)) whole = false;
     }
     return whole;
+}
+
+namespace {
+
+std::string FoldedField(const char* field, size_t size) { return FoldedPrintable(field, strnlen(field, size)); }
+
+}  // namespace
+
+bool SameDName(const DNAME& a, const DNAME& b) {
+    return FoldedField(a.Country, sizeof a.Country) == FoldedField(b.Country, sizeof b.Country) &&
+           FoldedField(a.Org, sizeof a.Org) == FoldedField(b.Org, sizeof b.Org) &&
+           FoldedField(a.OrgUnit, sizeof a.OrgUnit) == FoldedField(b.OrgUnit, sizeof b.OrgUnit) &&
+           FoldedField(a.Common, sizeof a.Common) == FoldedField(b.Common, sizeof b.Common);
 }

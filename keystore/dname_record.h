@@ -13,3 +13,7 @@ bool CopyCutAtCharacter(const char* text, int32_t length, char* out, int32_t siz
 
 // Fills every field of out from name (absent fields empty). Returns false when a field was cut.
 bool FillDName(const Name& name, DNAME& out);
+
+// Whether two records name one issuer to the store: each of the four fields equal once folded
+// as names are compared (FoldedPrintable), each read up to its field's width.
+bool SameDName(const DNAME& a, const DNAME& b);

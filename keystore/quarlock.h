@@ -81,7 +81,8 @@ enum {
     QLK_E_NO_CRL_ISSUER = -461,        // no non-revoked stored certificate has the CRL issuer as subject
     QLK_E_CRL_SIGNATURE = -462,        // none of those certificates verifies the CRL
     QLK_E_REVOKED = -463,              // the serial is listed as revoked
-    QLK_E_CRL_SIGNER_NOT_ALLOWED = -464,  // only certificates that may not sign CRLs verify the CRL
+    QLK_E_CRL_SIGNER_NOT_ALLOWED = -464,  // only certificates that may not sign CRLs, or whose stored
+                                          // chain ends at no root of the issuer's CAs, verify the CRL
     QLK_E_CRL_CRITICAL_EXTENSION = -465,  // the CRL or an entry has a critical extension the store
                                           // does not process (it processes only the CRL number)
     QLK_E_ENCODE_KEY = -466,           // encoding the RSAPublicKey failed
@@ -163,8 +164,8 @@ int Qlk_GetOneCert(const unsigned char* certThumb, int encodedLength, CERT_LIST_
 
 // The store keeps one revocation list per issuer and every serial the issuer's lists revoked.
 
-// 0 when no stored list of the issuer revokes the serial (decimal text), QLK_E_REVOKED when one
-// does, QLK_E_DB on a database failure.
+// 0 when no stored list of the issuer (its name in any letter case and spacing) revokes the serial
+// (decimal text), QLK_E_REVOKED when one does, QLK_E_DB on a database failure.
 int Qlk_IsCertRevoked(const DNAME* issuer, const char* serial, DB_CONN* conn);
 // The issuer's stored list: 0; QLK_E_NOT_FOUND when there is none; QLK_E_DB.
 int Qlk_GetCrlInfo(const DNAME* issuer, CRL_INFO* info, DB_CONN* conn);

@@ -76,21 +76,10 @@ int Name::ExtractDN(char* country, char* organisation, char* unit, char* common,
     return 1;
 }
 
-namespace {
-
-// A text preceded by its length, so that keys made of several texts cannot run into each other.
-void AppendCounted(std::string& key, const char* text, size_t length) {
-    key += std::to_string(length);
-    key += ':';
-    key.append(text, length);
-}
-
-// A PrintableString value with letters in upper case, without leading or trailing spaces and with
-// each inner run of spaces as one.
-std::string FoldedPrintable(const char* text, int32_t length) {
+std::string FoldedPrintable(const char* text, size_t length) {
     std::string folded;
     bool space = false;
-    for (int32_t i = 0; i < length; ++i) {
+    for (size_t i = 0; i < length; ++i) {
         char c = text[i];
         if (c == ' ') {
             space = !folded.empty();
@@ -103,6 +92,15 @@ std::string FoldedPrintable(const char* text, int32_t length) {
     return folded;
 }
 
+namespace {
+
+// A text preceded by its length, so that keys made of several texts cannot run into each other.
+void AppendCounted(std::string& key, const char* text, size_t length) {
+    key += std::to_string(length);
+    key += ':';
+    key.append(text, length);
+}
+
 std::string AttributeKey(const AttributeTypeAndValue& attribute) {
     std::string key;
     const char* oid = attribute.type.ValueText();
@@ -110,7 +108,7 @@ std::string AttributeKey(const AttributeTypeAndValue& attribute) {
     const AttributeValue& value = attribute.value;
     if (value.GetChosen() == 0) {
         key += 'P';
-        std::string folded = FoldedPrintable(value.ChosenData(), value.ChosenLength());
+        std::string folded = FoldedPrintable(value.ChosenData(), size_t(value.ChosenLength()));
         AppendCounted(key, folded.data(), folded.size());
     } else {
         key += 'I';

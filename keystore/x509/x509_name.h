@@ -44,6 +44,10 @@ struct NameFields {
     int32_t length[NF_COUNT];
 };
 
+// A PrintableString value in the form in which names are compared: letters in upper case, no
+// leading or trailing spaces, each inner run of spaces as one.
+std::string FoldedPrintable(const char* text, size_t length);
+
 class Name : public ASN_SEQOF_T<RelativeDistinguishedName> {
 public:
     Name(int32_t tag, uint8_t options) : ASN_SEQOF_T<RelativeDistinguishedName>(tag, options) {}

@@ -378,8 +378,8 @@ TEST_P(ChainVerify, EachIssuerNameIsItsIssuersSubject) {
     }
 }
 
-// A stored CA that spells its issuer's name otherwise keeps its row unmarked when the issuer's
-// list revokes it; the walk through it still finds it revoked.
+// A stored CA that spells its issuer's name otherwise is revoked by the issuer's list: a walk
+// through it finds it revoked.
 TEST_P(ChainVerify, AStoredIssuerIsRevokedByItsIssuersList) {
     StoreTrusted({"goodca", "r1"});
     ASSERT_EQ(Add(List({"goodsub"})), 0);
@@ -491,6 +491,157 @@ TEST_P(ChainVerify, ARootTrustedOnceWithTrustRootsIsNotTrustedLaterWithoutIt) {
     EXPECT_EQ(Add(list), 0);
     EXPECT_EQ(Stored(), 3);
 }
+
+// Names spelled in other letter case or spacing: what a list revokes is revoked for every
+// export, a list is taken from its issuer's signers whatever the spelling and only under the same
+// root, and an authority key identifier finds its issuer's certificate whatever the spelling.
+class IssuerSpelling : public ChainVerify {
+protected:
+    static constexpr const char* kAt = "20270101000000";  // inside every key period and validity below
+
+    int Add(const std::string& name, const char* owner = nullptr) {
+        CERT_LIST_ELEMENT* list = List({name});
+        return list ? ChainVerify::Add(list, 1, 0, owner) : -1;
+    }
+    int Verify(const std::vector<std::string>& names) {
+        CERT_LIST_ELEMENT* list = List(names);
+        return list ? Qlk_VerifyCertChain(ctx_, list, list, 0, conn()) : -1;
+    }
+    // The owner's key of the certificate name, requested and waiting for its certificate.
+    void RequestKey(const std::string& owner, const std::string& name) {
+        CERT_LIST_ELEMENT* e = List({name});
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(Qlk_AddQlkrecMapForGenKey(owner.c_str(), KEY_USE_DIG_SIG, e->PkHash, "sign", conn()), 0);
+        ASSERT_EQ(Qlk_UpdateKCertForGenCertReq(owner.c_str(), e->PkHash, "20260101000000", "20301231000000", conn()), 0);
+    }
+    std::string Column(const char* column, const char* table, const std::string& where) {
+        return Value(std::string("SELECT ") + column + " FROM " + Table(table) + " WHERE " + where);
+    }
+    int CaCount() {
+        int count = -1;
+        EXPECT_EQ(Qlk_GetCACertCount(kAt, &count, conn()), 0);
+        return count;
+    }
+};
+
+// goodca's list revokes certificates that name goodca exactly, with runs of spaces and in other
+// case: each is revoked for every export, whether it was stored and bound to its owner's key
+// before the list came or is offered after it.
+TEST_P(IssuerSpelling, AListRevokesEveryCertificateOfItsIssuerWhateverItsSpelling) {
+    const struct {
+        const char* name;
+        const char* serial;
+    } revoked[] = {{"goodexact", "146"}, {"goodspaced", "147"}, {"goodcased", "148"}};
+    for (int listFirst = 0; listFirst < 2; ++listFirst) {
+        SCOPED_TRACE(listFirst ? "the list first" : "the certificates first");
+        for (const char* table : {"MYCERT", "KCERTMAP", "CRL", "CRLENTRY"}) {
+            ASSERT_TRUE(Exec(std::string("DELETE FROM ") + Table(table)));
+        }
+        StoreTrusted({"goodca", "r1"});
+        const int cas = CaCount();
+        if (listFirst) {
+            ASSERT_EQ(ImportList("crl_goodca", 1), 0);
+        }
+        for (const auto& r : revoked) {
+            RequestKey(r.name, r.name);
+            EXPECT_EQ(Add(r.name, r.name), listFirst ? QLK_E_ISSUER_REVOKED : 0) << r.name;
+        }
+        EXPECT_EQ(Add("goodsub"), listFirst ? QLK_E_ISSUER_REVOKED : 0);
+        if (!listFirst) {
+            EXPECT_EQ(CaCount(), cas + 1);
+            ASSERT_EQ(ImportList("crl_goodca", 1), 0);
+        }
+        EXPECT_EQ(CaCount(), cas) << "goodsub is no valid CA";
+        for (const auto& r : revoked) {
+            SCOPED_TRACE(r.name);
+            CERT_LIST_ELEMENT* e = List({r.name});
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(Qlk_IsCertRevoked(&e->Issuer, r.serial, conn()), QLK_E_REVOKED);
+            EXPECT_EQ(Qlk_VerifyCertChain(ctx_, e, nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
+            const std::string row = "CERT_THUMB = '" + HexOf(e->CertThumb) + "'";
+            EXPECT_EQ(Column("COUNT(*)", "MYCERT", row + " AND IS_REVOKE = '0'"), "0");
+            EXPECT_EQ(Column("COUNT(*)", "KCERTMAP", "OWN_ID = '" + std::string(r.name) + "' AND STATUS = '2'"), "0");
+            int count = -1;
+            EXPECT_EQ(Qlk_GetValidKCertCountByUsage(r.name, KEY_USE_DIG_SIG, kAt, &count, conn()), 0);
+            EXPECT_EQ(count, 0);
+            char serial[33], keyName[65], from[15], to[15];
+            unsigned char certThumb[20], issuerThumb[20];
+            EXPECT_EQ(Qlk_GetCurrentKeyCertInfo(r.name, KEY_USE_DIG_SIG, kAt, serial, keyName, certThumb, issuerThumb,
+                                                from, to, nullptr, nullptr, conn()),
+                      QLK_E_NO_CURRENT_KEY);
+        }
+        EXPECT_EQ(Column("COUNT(*)", "MYCERT", "IS_REVOKE = '1'"), listFirst ? "0" : "4");
+    }
+}
+
+// A list signer whose own issuer name spells ca1 otherwise is revoked by ca1's list, and then
+// signs no list of ca1's.
+TEST_P(IssuerSpelling, ARevokedListSignerSignsNoMore) {
+    StoreTrusted({"ca1", "r1"});
+    ASSERT_EQ(Add("user1"), 0);
+    ASSERT_EQ(Add("signerx"), 0);
+    ASSERT_EQ(ImportList("crl_ca1_signerx"), 0);
+    CERT_LIST_ELEMENT* signer = List({"signerx"});
+    ASSERT_NE(signer, nullptr);
+    EXPECT_EQ(Column("IS_REVOKE", "MYCERT", "CERT_THUMB = '" + HexOf(signer->CertThumb) + "'"), "1");
+    EXPECT_EQ(ImportList("list_by_signerx"), QLK_E_CRL_SIGNATURE);
+    EXPECT_EQ(Verify({"user1"}), 0);
+    EXPECT_EQ(Column("COUNT(*)", "CRLENTRY", "CERT_SER = '33'"), "0");
+}
+
+// ca1's list naming ca1 "CAS" is ca1's list: it revokes user1, is found under ca1's own name and
+// is replaced by ca1's next list, whatever that list's spelling.
+TEST_P(IssuerSpelling, AListSpellingItsIssuerOtherwiseIsItsIssuersList) {
+    StoreTrusted({"ca1", "r1"});
+    ASSERT_EQ(Add("user1"), 0);
+    CERT_LIST_ELEMENT* ca1 = List({"ca1"});
+    ASSERT_NE(ca1, nullptr);
+    ASSERT_EQ(ImportList("crl_ca1_cased"), 0);
+    EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Qlk_IsCertRevoked(&ca1->Subject, "33", conn()), QLK_E_REVOKED);
+    EXPECT_EQ(Column("IS_REVOKE", "MYCERT", "CERT_SER = '33'"), "1");
+    CRL_INFO info{};
+    EXPECT_EQ(Qlk_GetCrlInfo(&ca1->Subject, &info, conn()), 0);
+    ASSERT_EQ(ImportList("crl_ca1"), 0);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("CRL")), "1");
+    EXPECT_EQ(Qlk_IsCertRevoked(&ca1->Subject, "34", conn()), QLK_E_REVOKED);  // user2, of the next list
+    EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
+}
+
+// akicased's authority key identifier names r1 in upper case: ca1 is its issuer, stored or in
+// the list.
+TEST_P(IssuerSpelling, AnAuthorityKeyIdentifierFindsItsIssuerWhateverTheSpelling) {
+    StoreTrusted({"r1"});
+    EXPECT_EQ(Verify({"akicased", "ca1", "r1"}), 0);
+    StoreTrusted({"ca1", "r1"});
+    EXPECT_EQ(Verify({"akicased"}), 0);
+    EXPECT_EQ(Add("akicased"), 0);
+    // Its issuer, ca1, spelled in upper case.
+    DNAME upper{"TW", "VELMORA", "CAS", "CA1"};
+    PUBLIC_KEY_INFO key{};
+    EXPECT_EQ(Qlk_GetPubKeyByIssuerAndSer(&upper, "105", &key, conn()), 0);
+    EXPECT_EQ(key.ModulusLength, 128);
+}
+
+// A list signer bearing ca1's name under another root signs no list of ca1's: the list is refused
+// and the stored one stays.
+TEST_P(IssuerSpelling, AListSignerMustShareItsIssuersRoot) {
+    StoreTrusted({"ca1", "r1"});
+    StoreTrusted({"rx"});
+    ASSERT_EQ(Add("evilsigner"), 0);
+    ASSERT_EQ(Add("user1"), 0);
+    ASSERT_EQ(ImportList("crl_ca1"), 0);
+    const std::string stored = Value("SELECT SCER_THUMB || THUMB FROM " + Table("CRL"));
+    EXPECT_EQ(ImportList("list_by_evilsigner"), QLK_E_CRL_SIGNER_NOT_ALLOWED);
+    EXPECT_EQ(Value("SELECT SCER_THUMB || THUMB FROM " + Table("CRL")), stored);
+    EXPECT_EQ(Verify({"user1"}), 0);
+    // A signer under ca1 itself still signs.
+    ASSERT_EQ(Add("as_crlsigner"), 0);
+    EXPECT_EQ(ImportList("list_by_as_crlsigner"), 0);
+    EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, IssuerSpelling, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
 
 TEST_P(ChainVerify, NewRootsAreTrustedThroughTheRootsThatAnnouncedThem) {
     // Nothing stored: r1 is not anchored, r2 waits on r1.

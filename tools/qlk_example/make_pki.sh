@@ -48,6 +48,11 @@
 #                        extension, with the issuer name "Other Root", expired in 2021
 #   r2old <- caunderold <- userunderold         a CA under the expired root and its user
 #   caold <- cabelowold <- userbelowold         a CA under the expired intermediate and its user
+#   ca1 <- signerx       a list signer in ca1's name whose issuer name spells ca1 "CAS";
+#                        crl_ca1_signerx.der (ca1's list) revokes it, list_by_signerx.der is signed by it
+#   crl_ca1_cased.der    ca1's list naming ca1 "CAS", revoking user1
+#   ca1 <- akicased      a user whose authority key identifier names r1 in upper case
+#   rx <- evilsigner     a list signer of another root bearing ca1's name; list_by_evilsigner.der
 set -euo pipefail
 out=${1:?usage: make_pki.sh <folder> [demo]}
 part=${2:-all}
@@ -377,6 +382,34 @@ printf 'R\t301231000000Z\t260303120000Z\t%s\tunknown\t/CN=%s\n' 92 goodexact 93 
 echo 01 > crlnumber
 quiet openssl ca -batch -config pki.cnf -gencrl -keyfile goodca.key -cert goodca.pem -out crl_goodca.pem
 quiet openssl crl -in crl_goodca.pem -outform DER -out crl_goodca.der
+# Spellings of ca1's and r1's names. The stand-ins carry ca1's key and serial: ca1 named "CAS"
+# under r1, and ca1 under r1 named in upper case (r1's key).
+quiet openssl req -new -key ca1.key -config pki.cnf -subj "$(subject CAS ca1)" -out standin.csr
+quiet openssl x509 -req -in standin.csr -CA r1.pem -CAkey r1.key -set_serial 0x11 -sha1 -days 3650 \
+  -extfile pki.cnf -extensions ca_ext -out ca1cased.pem
+quiet openssl genrsa -out signerx.key 1024
+as_subject=$(subject cas ca1) sign signerx ca1.key ca1cased.pem 77 crlsigner_ext
+hand_list list_by_signerx signerx.key number
+quiet openssl req -x509 -new -key r1.key -sha1 -days 3650 -set_serial 1 -config pki.cnf \
+  -subj /C=TW/O=VELMORA/OU=ROOTS/CN=R1 -out r1upper.pem
+quiet openssl req -new -key ca1.key -config pki.cnf -subj "$(subject cas ca1)" -out standin.csr
+quiet openssl x509 -req -in standin.csr -CA r1upper.pem -CAkey r1.key -set_serial 0x11 -sha1 -days 3650 \
+  -extfile pki.cnf -extensions ca_ext -out standin.pem
+quiet openssl genrsa -out akicased.key 1024
+sign akicased ca1.key standin.pem 69 user_ext
+for list in crl_ca1_signerx:77:ca1.pem crl_ca1_cased:21:ca1cased.pem; do
+  IFS=: read -r name serial cert <<< "$list"
+  printf 'R\t301231000000Z\t260303120000Z\t%s\tunknown\t/CN=%s\n' "$serial" "$name" > index.txt
+  echo 01 > crlnumber
+  quiet openssl ca -batch -config pki.cnf -gencrl -keyfile ca1.key -cert "$cert" -out "$name.pem"
+  quiet openssl crl -in "$name.pem" -outform DER -out "$name.der"
+done
+# Another root, and a list signer under it bearing ca1's name.
+quiet openssl genrsa -out rx.key 2048
+root rx 5 "$(printf '%040d' 0 | tr 0 5)"
+as_subject=$(subject cas ca1) issue evilsigner rx 70 crlsigner_ext
+hand_list list_by_evilsigner evilsigner.key number
+rm -f ca1cased.pem r1upper.pem
 rm -f standin.pem
 
 # Sections of pki.cnf derived from others: name base lines..., each line replacing the base's
