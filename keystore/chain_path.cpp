@@ -18,7 +18,6 @@ int ReadPathFacts(const CERT_LIST_ELEMENT& element, PathFacts& out) {
                       LogPath());
         return QLK_E_CERT_DECODE;
     }
-    if (int rc = CheckCriticalExtensions(cert.tbs, "ReadPathFacts")) return rc;
     out.issuer = cert.tbs.issuer.MatchKey();
     out.subject = cert.tbs.subject.MatchKey();
     Name akiIssuer(-1, 0);
@@ -26,7 +25,7 @@ int ReadPathFacts(const CERT_LIST_ELEMENT& element, PathFacts& out) {
     int critical = 0;
     out.akiIssuer = cert.tbs.GetAuthorityKeyId(&critical, akiIssuer, akiSerial) ? akiIssuer.MatchKey() : "";
     if (!cert.tbs.GetPathLengthConstraint(&out.pathLength)) out.pathLength = -1;
-    return 0;
+    return CheckCriticalExtensions(cert.tbs, "ReadPathFacts");
 }
 
 bool PathLengthCount::Step(const PathFacts& current, bool first, const PathFacts& issuer) {

@@ -19,7 +19,8 @@ struct PathFacts {
 };
 
 // Reads the facts of element from its Encoded certificate: 0; QLK_E_CERT_DECODE (logged) when
-// there is none or it does not decode; QLK_E_CERT_CRITICAL_EXTENSION (CheckCriticalExtensions).
+// there is none or it does not decode; QLK_E_CERT_CRITICAL_EXTENSION (CheckCriticalExtensions),
+// with the facts read.
 int ReadPathFacts(const CERT_LIST_ELEMENT& element, PathFacts& out);
 
 // The path lengths along a walk from the first certificate up: an issuer whose path length is n

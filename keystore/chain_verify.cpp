@@ -51,12 +51,15 @@ struct StoredIssuer {
 };
 
 // Whether the certificate of element is the one an authority key identifier names: its issuer
-// name, compared whole (akiIssuerKey is the identifier's Name::MatchKey), and its serial. The
-// facts read on the way are element's.
-bool IsNamedByAki(const CERT_LIST_ELEMENT& element, const std::string& akiIssuerKey, const char* akiSerial,
-                  PathFacts& facts) {
-    if (std::strncmp(element.SerialNumber, akiSerial, QLK_SERIAL_SIZE) != 0) return false;
-    return ReadPathFacts(element, facts) == 0 && facts.issuer == akiIssuerKey;
+// name, compared whole (akiIssuerKey is the identifier's Name::MatchKey), and its serial. 1 when
+// it is, 0 when not, or the refusal of the certificate it names (ReadPathFacts). The facts read
+// on the way are element's.
+int NamedByAki(const CERT_LIST_ELEMENT& element, const std::string& akiIssuerKey, const char* akiSerial,
+               PathFacts& facts) {
+    if (std::strncmp(element.SerialNumber, akiSerial, QLK_SERIAL_SIZE) != 0) return 0;
+    const int read = ReadPathFacts(element, facts);
+    if (read == QLK_E_CERT_DECODE || facts.issuer != akiIssuerKey) return 0;
+    return read ? read : 1;
 }
 
 // The issuer named by an authority key identifier (its issuer's name as a DNAME and as a
@@ -74,20 +77,27 @@ int GetIssuerCert(CRYPTO_CONTEXT* ctx, const DNAME& akiIssuer, const std::string
         CERT_LIST_ELEMENT* e = NewCertListElement("Cert List One element", kLabel);
         if (!e) return QLK_E_MEMORY;
         int revoked = 0;
-        if (FormOneCertListElement(ctx, &revoked, thumb.c_str(), *e, conn) == 0 &&
-            IsNamedByAki(*e, akiIssuerKey, akiSerial, issuerFacts)) {
+        const int named = FormOneCertListElement(ctx, &revoked, thumb.c_str(), *e, conn) == 0
+                              ? NamedByAki(*e, akiIssuerKey, akiSerial, issuerFacts)
+                              : 0;
+        if (named != 0) {
             fromStore.element = e;
+            if (named < 0) return named;
             if (revoked == '1') return QLK_E_ISSUER_REVOKED;
             *issuer = e;
             return 0;
         }
         Qlk_FreeCertList(e);  // a stored row that does not form an element or is not named: look on
     }
-    CERT_LIST_ELEMENT* e = issuers;
-    while (e && (e->Visited || !IsNamedByAki(*e, akiIssuerKey, akiSerial, issuerFacts))) e = e->Next;
-    if (!e) return QLK_E_NO_ISSUER;
-    *issuer = e;
-    return 0;
+    for (CERT_LIST_ELEMENT* e = issuers; e; e = e->Next) {
+        const int named = e->Visited ? 0 : NamedByAki(*e, akiIssuerKey, akiSerial, issuerFacts);
+        if (named < 0) return named;
+        if (named == 1) {
+            *issuer = e;
+            return 0;
+        }
+    }
+    return QLK_E_NO_ISSUER;
 }
 
 // Whether a list of the issuer revokes the certificate: the list is kept under the issuer's
