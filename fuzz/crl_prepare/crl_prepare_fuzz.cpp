@@ -1,8 +1,10 @@
 // Fuzzes the extension check and the preparation of a revocation list's row and entries from
 // any bytes decoded as a CertificateList: neither crashes, and what the preparation accepts has
-// NUL-terminated texts and exactly CrlCount entries; what it refuses leaves no list.
+// NUL-terminated texts and exactly CrlCount entries; what it refuses leaves no list. The octets
+// the thumb hashes as received must be what the encoder writes for them.
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "keystore/asn1/der_steps.h"
 #include "keystore/asn1/exception_handle.h"
@@ -17,9 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EXCEPTION_HANDLE failure;
     if (!DecodeDer(crl, data, int32_t(size), failure)) return 0;
     (void)HasUnprocessedCriticalExtension(crl.tbs);
+    const uint8_t* received = crl.toBeSigned.ValueData();
+    const int32_t receivedLength = crl.toBeSigned.ValueLength();
+    if (IsWrittenBackAsReceived(received, receivedLength)) {
+        std::vector<uint8_t> encoded;
+        if (!EncodeDer(crl.tbs, encoded, failure) || encoded.size() != size_t(receivedLength) ||
+            std::memcmp(encoded.data(), received, encoded.size()) != 0)
+            __builtin_trap();
+    }
     CRL_INFO info{};
     CRL_ENTRY_ELEMENT* list = reinterpret_cast<CRL_ENTRY_ELEMENT*>(1);
-    if (PrepareCrlInfo(nullptr, crl.tbs, &info, &list) != QLK_OK) {
+    if (PrepareCrlInfo(nullptr, crl.tbs, &info, &list, received, receivedLength) != QLK_OK) {
         if (list) __builtin_trap();
         return 0;
     }

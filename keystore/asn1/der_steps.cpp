@@ -16,7 +16,8 @@ bool IsWrittenBack(const uint8_t* data, int32_t end, int32_t* at, int depth) {
     if (depth > kDeepestElement || end - *at < 2) return false;
     const uint8_t tag = data[(*at)++];
     const uint8_t first = data[(*at)++];
-    if ((tag & 0x1F) == 0x1F) return false;
+    // High tag numbers, and the end-of-contents octets the decoder passes over, are not written.
+    if ((tag & 0x1F) == 0x1F || tag == 0) return false;
     int64_t length = first;
     if (first & 0x80) {
         const int octets = first & 0x7F;

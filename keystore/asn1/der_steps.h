@@ -14,10 +14,10 @@
 
 // Whether n octets that decoded into an object are, judged from the octets alone, what EncodeDer
 // writes for that object, so that they may stand for its encoding: one element with tags in the
-// low form, lengths definite and in their shortest form, the constructed form only for SEQUENCE,
-// SET and context tags and never empty, no primitive context tag, every BOOLEAN FF, every NULL
-// empty, no object identifier arc starting with an 80 octet. The encoder writes the rest as
-// decoded (integers, strings, times and bit strings as received). A BOOLEAN FALSE (a DEFAULT the
-// encoder leaves out) and an empty constructed element (an optional one it drops) make it false;
-// false only means the octets must be encoded again.
+// low form and none of number 0, lengths definite and in their shortest form, the constructed
+// form only for SEQUENCE, SET and context tags and never empty, no primitive context tag, every
+// BOOLEAN FF, every NULL empty, no object identifier arc starting with an 80 octet. The encoder
+// writes the rest as decoded (integers, strings, times and bit strings as received). A BOOLEAN
+// FALSE (a DEFAULT the encoder leaves out) and an empty constructed element (an optional one it
+// drops) make it false; false only means the octets must be encoded again.
 bool IsWrittenBackAsReceived(const uint8_t* data, int32_t n);
