@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A program of its own against the store, built as README.md tells: the library built and
+# A program of its own against the store, built as docs/keystore.md tells: the library built and
 # installed from the build folder given, tools/qlk_example/qlk_client.c compiled and linked
 # against the installed tree, then run on a fresh default SQLite store, made with the installed
 # table script, with the demo's PKI.
