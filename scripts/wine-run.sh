@@ -83,17 +83,41 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=":$(head -n1 "$home/display")"
 fi
 
+# never_started <stdout file> <stderr file>: true when a Wine program failed before it ran. A
+# program that meets a server in the moment it ends (Debian's wineserver quits when its last
+# program ends, or when the minute below has run out) fails with nothing on its output and
+# "wine client error:0:" first on its error output (0: the thread does not exist yet). Such a
+# program can be started again, which starts a new server; a failure after it started is its own.
+never_started() {
+  [ ! -s "$1" ] && head -c 20 "$2" | grep -q '^wine client error:0:'
+}
+
+# wine_quietly <args>: a Wine command of the prefix's set-up, its output dropped, started again
+# once if it never started.
+wine_quietly() {
+  local err
+  err=$(mktemp)
+  "$wine" "$@" >/dev/null 2>"$err" 9>&-
+  local rc=$?
+  if [ $rc -ne 0 ] && never_started /dev/null "$err"; then
+    "$wine" "$@" >/dev/null 2>&1 9>&-
+    rc=$?
+  fi
+  rm -f "$err"
+  return $rc
+}
+
 # The prefix is made once and reused; parallel runs wait for whoever makes it.
 (
   flock 9
   if [ ! -f "$prefix/system.reg" ]; then
     mkdir -p "$prefix.boothome"
     export HOME=$prefix.boothome  # the prefix's user folders link here, not to the run's home
-    "$wine" wineboot -i >/dev/null 2>&1
-    "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    wine_quietly wineboot -i
+    wine_quietly reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
     # DirectDraw through GDI, not OpenGL: a blit to the window's primary surface is then in the
     # window when the call returns, so the tests read back what was presented.
-    "$wine" reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d no3d /f >/dev/null 2>&1
+    wine_quietly reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d no3d /f
     wineserver -w
   fi
   # Dialog templates ask for 9-point "新細明體", which Wine lacks. Its stand-in, AR PL UMing, has
@@ -102,14 +126,14 @@ fi
   # gives the dialog units and its Latin letters, UMing TW (linked to it) the Chinese characters.
   fonts="新細明體=DejaVu Sans+uming.ttc,AR PL UMing TW"
   if [ "$(cat "$prefix/velmora-fonts" 2>/dev/null)" != "$fonts" ]; then
-    "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v 'DejaVu Sans' \
-      /t REG_MULTI_SZ /d 'uming.ttc,AR PL UMing TW' /f >/dev/null 2>&1 9>&- &&
-      "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '新細明體' /d 'DejaVu Sans' /f >/dev/null 2>&1 9>&- &&
+    wine_quietly reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v 'DejaVu Sans' \
+      /t REG_MULTI_SZ /d 'uming.ttc,AR PL UMing TW' /f &&
+      wine_quietly reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '新細明體' /d 'DejaVu Sans' /f &&
       echo "$fonts" >"$prefix/velmora-fonts"
   fi
-  # A server that outlives each program by a minute. Debian's wineserver otherwise quits the
-  # moment its last program ends, and a program of a parallel test run that connects just then
-  # fails ("cannot connect to it", "recvmsg: connection reset"). Exits 2 if one is running.
+  # A server that outlives each program by a minute, so that programs run one after another
+  # mostly find one running (a program that still meets one ending is started again, below).
+  # Exits 2 if one is running.
   wineserver -p60 </dev/null >/dev/null 2>&1 9>&-  # not holding the lock
 ) 9>"$prefix.lock"
 
@@ -122,4 +146,9 @@ tail -n +1 -s 0.1 -f --pid=$$ "$home/stdout" &
 tail -n +1 -s 0.1 -f --pid=$$ "$home/stderr" >&2 &
 "$wine" "$@" >"$home/stdout" 2>"$home/stderr"
 rc=$?
+if [ $rc -ne 0 ] && never_started "$home/stdout" "$home/stderr"; then
+  echo "wine-run.sh: Wine could not reach its server before $1 started; starting it again" >&2
+  "$wine" "$@" >>"$home/stdout" 2>>"$home/stderr"
+  rc=$?
+fi
 exit $rc
