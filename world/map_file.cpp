@@ -144,11 +144,6 @@ ObjectFileError CheckRecord(int kind, const uint8_t* record) {
 
 }  // namespace
 
-MapFileError CheckMapSizeAndEntry(int width, int height, const MapHeader& header) {
-    if (!SizeIsValid(width, height)) return MapFileError::BadSize;
-    return EntryIsOnTheMap(header, width, height) ? MapFileError::None : MapFileError::BadEntry;
-}
-
 MapFileError ReadMapFile(const uint8_t* data, size_t size, MapFileView& out) {
     out = MapFileView();
     ByteReader file(data, size);
