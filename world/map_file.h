@@ -54,6 +54,9 @@ struct MapFileView {
 // acceptance rule of map files: the editor's writer runs it on the bytes it is about to write.
 [[nodiscard]] MapFileError ReadMapFile(const uint8_t* data, size_t size, MapFileView& out);
 
+// The reader's rule for a treasure box, for the editor's box dialog too: its cell within reach.
+[[nodiscard]] bool IsBoxCellInReach(const TreasureBox& box);
+
 // The copy of row y's cell record x (no bounds check: x < width, y < height of the view).
 MapCell MapFileCellAt(const MapFileView& view, int x, int y);
 CellAttribute MapFileAttributeAt(const MapFileView& view, int x, int y);
@@ -83,5 +86,10 @@ struct ObjectFileView {
 // Checks the object file in data; on success out describes its five tables (pointing into data).
 // The writer of object files runs it on what it is about to write.
 [[nodiscard]] ObjectFileError ReadObjectFile(const uint8_t* data, size_t size, ObjectFileView& out);
+
+// The reader's rule for one record of kind (0 to 4, kObjectRecordSize[kind] bytes), for the
+// editor's object dialogs too: its name and picture path terminated, at most 100 path points, its
+// cells and offsets within reach.
+[[nodiscard]] ObjectFileError CheckObjectRecord(int kind, const void* record);
 
 const char* ObjectFileErrorText(ObjectFileError error);
