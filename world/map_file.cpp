@@ -85,7 +85,7 @@ MapFileError ReadParts(ByteReader& file, MapFileView& view) {
     for (int i = 0; i < view.boxCount; ++i) {
         TreasureBox box;
         std::memcpy(&box, view.boxes + size_t(i) * sizeof box, sizeof box);
-        if (!IsCellInReach(box.cellX, box.cellY)) return MapFileError::BadBoxCell;
+        if (!IsBoxCellInReach(box)) return MapFileError::BadBoxCell;
     }
     return CheckCells(view);
 }
@@ -133,20 +133,18 @@ bool CellsInReach(int kind, const uint8_t* record) {
     }
 }
 
-ObjectFileError CheckRecord(int kind, const uint8_t* record) {
+}  // namespace
+
+bool IsBoxCellInReach(const TreasureBox& box) { return IsCellInReach(box.cellX, box.cellY); }
+
+ObjectFileError CheckObjectRecord(int kind, const void* bytes) {
+    const auto* record = static_cast<const uint8_t*>(bytes);
     if (!IsTerminated(record, kNameField) || !IsTerminated(record + kNameField, kImageField[kind]))
         return ObjectFileError::UnterminatedText;
     if (kind == MAPOBJ_SCRIPT && record[offsetof(ScriptObject, pathCount)] > kPathPointCount)
         return ObjectFileError::BadPathCount;
     if (!CellsInReach(kind, record)) return ObjectFileError::BadCell;
     return ObjectFileError::None;
-}
-
-}  // namespace
-
-MapFileError CheckMapSizeAndEntry(int width, int height, const MapHeader& header) {
-    if (!SizeIsValid(width, height)) return MapFileError::BadSize;
-    return EntryIsOnTheMap(header, width, height) ? MapFileError::None : MapFileError::BadEntry;
 }
 
 MapFileError ReadMapFile(const uint8_t* data, size_t size, MapFileView& out) {
@@ -206,7 +204,7 @@ ObjectFileError ReadObjectFile(const uint8_t* data, size_t size, ObjectFileView&
 
     for (int kind = 0; kind < kObjectKindCount; ++kind) {
         for (int32_t i = 0; i < view.counts[kind]; ++i) {
-            ObjectFileError error = CheckRecord(kind, view.records[kind] + size_t(i) * kObjectRecordSize[kind]);
+            ObjectFileError error = CheckObjectRecord(kind, view.records[kind] + size_t(i) * kObjectRecordSize[kind]);
             if (error != ObjectFileError::None) return error;
         }
     }

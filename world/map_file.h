@@ -50,13 +50,12 @@ struct MapFileView {
 };
 
 // Checks the map file in data and describes its parts in out. Returns MapFileError::None on
-// success; on any other result out is left empty and nothing of the file may be used.
+// success; on any other result out is left empty and nothing of the file may be used. The one
+// acceptance rule of map files: the editor's writer runs it on the bytes it is about to write.
 [[nodiscard]] MapFileError ReadMapFile(const uint8_t* data, size_t size, MapFileView& out);
 
-// The reader's checks of a map's size and entry cell, for a map about to be written: BadSize
-// unless width is 1 to 240 and height 1 to 180, BadEntry unless the header's entry cell lies on
-// the map and its facing is 0 to 3, else None.
-[[nodiscard]] MapFileError CheckMapSizeAndEntry(int width, int height, const MapHeader& header);
+// The reader's rule for a treasure box, for the editor's box dialog too: its cell within reach.
+[[nodiscard]] bool IsBoxCellInReach(const TreasureBox& box);
 
 // The copy of row y's cell record x (no bounds check: x < width, y < height of the view).
 MapCell MapFileCellAt(const MapFileView& view, int x, int y);
@@ -85,6 +84,12 @@ struct ObjectFileView {
 };
 
 // Checks the object file in data; on success out describes its five tables (pointing into data).
+// The writer of object files runs it on what it is about to write.
 [[nodiscard]] ObjectFileError ReadObjectFile(const uint8_t* data, size_t size, ObjectFileView& out);
+
+// The reader's rule for one record of kind (0 to 4, kObjectRecordSize[kind] bytes), for the
+// editor's object dialogs too: its name and picture path terminated, at most 100 path points, its
+// cells and offsets within reach.
+[[nodiscard]] ObjectFileError CheckObjectRecord(int kind, const void* record);
 
 const char* ObjectFileErrorText(ObjectFileError error);

@@ -26,6 +26,14 @@ bool WriteReported(const std::string& path, const void* data, size_t n) {
     return false;
 }
 
+// A file the loader would refuse: logged with the reason and shown with the map-file error box,
+// as a write that failed; nothing is written and the old file stays.
+bool RefuseWrite(const std::string& path, const char* reason) {
+    LogErrorf("%s    not saved: %s", path.c_str(), reason);
+    ShowMapFileError(path.c_str());
+    return false;
+}
+
 }  // namespace
 
 ObjectTables MapWorld::GetObjectTables() const {
@@ -41,23 +49,14 @@ ObjectTables MapWorld::GetObjectTables() const {
 
 bool MapWorld::SaveMap() {
     const std::string path = g_mapPath;
-    // A world without a map (a load that failed) or with its entry off the map would give a file
-    // the reader refuses, in place of the one on disk.
-    const MapFileError unreadable = CheckMapSizeAndEntry(width_, height_, mapHeader_);
-    if (unreadable != MapFileError::None) {
-        LogErrorf("%s    not saved: %s", path.c_str(), MapFileErrorText(unreadable));
-        ShowMapFileError(path.c_str());
-        return false;
-    }
-    mapHeader_.width = width_;
-    mapHeader_.height = height_;
-    mapHeader_.tileAnimCount = g_tileAnimCount;
-    mapHeader_.boxCount = boxCount_;
-    fileLeadIn_[0] = -1;
-    fileLeadIn_[1] = 0;
+    MapHeader header = mapHeader_;
+    header.width = width_;
+    header.height = height_;
+    header.tileAnimCount = g_tileAnimCount;
+    header.boxCount = boxCount_;
 
     MapFileParts parts;
-    parts.header = mapHeader_;
+    parts.header = header;
     parts.width = width_;
     parts.height = height_;
     parts.cells = cells_;
@@ -67,6 +66,15 @@ bool MapWorld::SaveMap() {
     parts.boxes = boxes_;
     parts.boxCount = boxCount_;
     const std::vector<uint8_t> bytes = EncodeMapFile(parts);
+    // A world without a map (a load that failed), an entry off the map or a record edited past
+    // the reader's reach would give a file the loader refuses, in place of the one on disk.
+    MapFileView view;
+    const MapFileError unreadable = ReadMapFile(bytes.data(), bytes.size(), view);
+    if (unreadable != MapFileError::None) return RefuseWrite(path, MapFileErrorText(unreadable));
+
+    mapHeader_ = header;
+    fileLeadIn_[0] = -1;
+    fileLeadIn_[1] = 0;
     return WriteReported(path, bytes.data(), bytes.size());
 }
 
@@ -87,17 +95,17 @@ bool MapWorld::ShiftA16Objects(const char* folder, const char* name) {
 bool MapWorld::SaveNpcFiles(const char* folder, const char* name) {
     const std::string objectPath = std::string(folder) + "\\" + name + ".npc";
     // Empty tables in place of objects the reader refused would replace the file the user made.
-    if (objectFileRefused_) {
-        LogErrorf("%s    not saved: the map's object file was refused at load", objectPath.c_str());
-        ShowMapFileError(objectPath.c_str());
-        return false;
-    }
+    if (objectFileRefused_) return RefuseWrite(objectPath, "the map's object file was refused at load");
     const ObjectTables tables = GetObjectTables();
+    const std::vector<uint8_t> objects = EncodeObjectFile(tables);
+    // Objects the loader would refuse are not written, nor their list.
+    ObjectFileView view;
+    const ObjectFileError unreadable = ReadObjectFile(objects.data(), objects.size(), view);
+    if (unreadable != ObjectFileError::None) return RefuseWrite(objectPath, ObjectFileErrorText(unreadable));
+
     const std::string listPath = std::string(folder) + "\\lst\\" + name + ".lst";
     const std::string list = EncodeObjectList(listPath.c_str(), tables);
     const bool listWritten = WriteReported(listPath, list.data(), list.size());
-
-    const std::vector<uint8_t> objects = EncodeObjectFile(tables);
     const bool objectsWritten = WriteReported(objectPath, objects.data(), objects.size());
     return listWritten && objectsWritten;
 }

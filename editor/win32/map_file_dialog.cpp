@@ -52,7 +52,8 @@ void AskAndSaveMap(HWND dialog) {
     char folder[kMapFolderSize], name[kMapPathSize], question[kMapFolderSize + kMapPathSize + 16];
     SplitMapPath(folder, sizeof folder, name, sizeof name);
     std::snprintf(question, sizeof question, "儲存%s\\%s.map", folder, name);
-    if (EditorAsk(dialog, question)) g_mapWorld.SaveMap();
+    // The write may end well after the answer; a refused or failed one shows its error box instead.
+    if (EditorAsk(dialog, question) && g_mapWorld.SaveMap()) EditorMessage(dialog, "儲存完畢");
 }
 
 INT_PTR CALLBACK MapFileDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

@@ -11,7 +11,8 @@ void RefreshPanelIfMapDialog();
 // What the map-file dialog and the map-object panel share: the map folder into folderEdit and its
 // .map files into mapCombo with the current map chosen; the chosen map loaded (the selection and
 // the object dialog dropped first) with the view at its top-left cell and every object shown, true
-// when one was chosen; the current map saved after a question.
+// when one was chosen; the current map saved after a question, and "儲存完畢" told once it is
+// written.
 void ShowMapFolder(HWND dialog, int folderEdit, int mapCombo);
 bool LoadChosenMap(HWND dialog, int mapCombo);
 void AskAndSaveMap(HWND dialog);

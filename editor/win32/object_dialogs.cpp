@@ -12,6 +12,7 @@
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
 #include "world/editor_input.h"
+#include "world/map_file.h"
 #include "world/map_records.h"
 #include "world/script_files.h"
 
@@ -26,7 +27,7 @@ struct ObjectDialogSpec {
     int nameId, scriptId, pictureId;  // 0 when the dialog has none
     bool a16Pictures;
     size_t scriptOffset, fileOffset, fileSize;
-    const RecordField* fields;  // shown and stored
+    const RecordField* fields;  // numbers, shown and stored
     size_t fieldCount;
     const RecordField* shown;   // shown only
     size_t shownCount;
@@ -162,10 +163,28 @@ void Show(HWND dialog, const ObjectDialogSpec& s, void* record) {
     g_object.filling = false;
 }
 
+// Whether the map's reader takes the record (kind 0 to 4, or 100 a box).
+bool TakenByTheReader(int kind, const void* record) {
+    return kind == 100 ? IsBoxCellInReach(*static_cast<const TreasureBox*>(record))
+                       : CheckObjectRecord(kind, record) == ObjectFileError::None;
+}
+
+// Stores the number of field f; one the reader would refuse in the record is not taken: the field
+// keeps its value and the control shows it again.
+void StoreNumberField(HWND dialog, int kind, void* record, const RecordField& f) {
+    char* at = static_cast<char*>(record) + f.offset;
+    char kept[sizeof(int32_t)];
+    std::memcpy(kept, at, f.numberBytes);
+    StoreRecordField(dialog, record, &f, 1, f.control);
+    if (TakenByTheReader(kind, record)) return;
+    std::memcpy(at, kept, f.numberBytes);
+    ShowRecordFields(dialog, record, &f, 1);
+}
+
 void Store(HWND dialog, const ObjectDialogSpec& s, void* record) {
     if (!record) return;
     char* base = static_cast<char*>(record);
-    for (size_t i = 0; i < s.fieldCount; ++i) StoreRecordField(dialog, record, s.fields, s.fieldCount, s.fields[i].control);
+    for (size_t i = 0; i < s.fieldCount; ++i) StoreNumberField(dialog, s.kind, record, s.fields[i]);
     if (s.kind == 100) {
         TreasureBox& box = *static_cast<TreasureBox*>(record);
         box.weaponFlag = int16_t(g_object.weaponFlag);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +19,16 @@
 #include "world/win32/main_window.h"
 
 namespace {
+// The entry x of tmap\second.map on disk when "儲存完畢" was shown, -1 when it was not.
+int g_entryXWhenTold = -1;
+int AnswerAndReadTheMap(HWND owner, const char* text, UINT type) {
+    if (std::string(text) == "儲存完畢") {
+        const std::vector<uint8_t> map = ReadTestFile("tmap\\second.map");
+        if (map.size() >= 28) std::memcpy(&g_entryXWhenTold, map.data() + 8 + 16, 4);
+    }
+    return AnswerBox(owner, text, type);
+}
+
 class MapFileDialog : public EditorDialogTest {
 protected:
     void SetUp() override {
@@ -75,4 +86,28 @@ TEST_F(MapFileDialog, ListsLoadsAndSavesTheFoldersMaps) {
     EXPECT_STREQ(g_mapPath, "tmap\\second.map");
     DestroyWindow(d);
     EXPECT_EQ(MapFileDialogWindow(), nullptr);
+}
+
+TEST_F(MapFileDialog, SavingTellsOnceTheMapIsWritten) {
+    SetEditorMessageBox(AnswerAndReadTheMap);
+    OpenMapFileDialog(g_instance, g_mainWnd);
+    HWND d = MapFileDialogWindow();
+    ASSERT_NE(d, nullptr);
+    const std::vector<uint8_t> before = ReadTestFile("tmap\\second.map");
+    struct Case {
+        int entryX;
+        bool told;  // false: off the map, so the write is refused
+    } cases[] = {{999, false}, {9, true}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(g_mapWorld.LoadMap("tmap\\second.map"));
+        g_mapWorld.EditMapHeader().entryX = c.entryX;
+        g_boxTexts.clear();
+        g_entryXWhenTold = -1;
+        Click(d, 1088);
+        const std::vector<std::string> told = {"儲存tmap\\second.map", "儲存完畢"};
+        EXPECT_EQ(g_boxTexts, c.told ? told : std::vector<std::string>{told[0]}) << c.entryX;
+        EXPECT_EQ(g_entryXWhenTold, c.told ? c.entryX : -1) << "told after the write";
+        if (!c.told) EXPECT_EQ(ReadTestFile("tmap\\second.map"), before);
+    }
+    DestroyWindow(d);
 }

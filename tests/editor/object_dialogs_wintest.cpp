@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -166,4 +168,39 @@ TEST_F(ObjectDialogs, KindsWithoutADialogOpenNothingAndOpeningReplaces) {
     CloseMapObjectDialog(&p);
     EXPECT_EQ(p.cellX, 12) << "closing with a record stores it first";
     EXPECT_EQ(MapObjectDialogWindow(), nullptr);
+}
+
+TEST_F(ObjectDialogs, ANumberTheMapReaderWouldRefuseIsNotTaken) {
+    struct Case {
+        int kind;
+        int control;
+        size_t offset;  // of the int32 field
+        const char* typed;
+        int32_t stored;  // 5 (the field's value before) when refused
+    } cases[] = {
+        {100, 1245, offsetof(TreasureBox, cellX), "2000000", 5},
+        {100, 1245, offsetof(TreasureBox, cellX), "5000", 5000},
+        {1, 1038, offsetof(PosObject, cellX), "2147483647", 5},
+        {1, 1039, offsetof(PosObject, cellY), "-1048577", 5},
+        {1, 1039, offsetof(PosObject, cellY), "-1048576", -1048576},
+        {2, 1025, offsetof(RegionObject, right), "3000000", 5},
+        {3, 1047, offsetof(FreePosObject, cellY), "1100000", 5},
+        {3, 1040, offsetof(FreePosObject, offsetX), "-7", -7},
+        {4, 1053, offsetof(A16Object, manX), "2000000", 5},
+        {4, 1055, offsetof(A16Object, offsetX), "20000000", 5},
+        {4, 1055, offsetof(A16Object, offsetX), "-16000000", -16000000},
+    };
+    for (const Case& c : cases) {
+        alignas(8) unsigned char record[sizeof(ScriptObject)] = {};
+        const int32_t before = 5;
+        std::memcpy(record + c.offset, &before, sizeof before);
+        ASSERT_EQ(OpenMapObjectDialog(g_instance, g_mainWnd, c.kind, record), 1) << c.typed;
+        HWND d = MapObjectDialogWindow();
+        SetDlgItemTextA(d, c.control, c.typed);
+        ASSERT_EQ(StoreObjectDialog(record), 1);
+        int32_t stored = 0;
+        std::memcpy(&stored, record + c.offset, sizeof stored);
+        EXPECT_EQ(stored, c.stored) << c.kind << " " << c.typed;
+        EXPECT_EQ(Text(d, c.control), std::to_string(c.stored)) << "the control shows what the record holds";
+    }
 }

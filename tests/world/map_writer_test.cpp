@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/file_system.h"
+#include "media/error_log.h"
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
 #include "world/map_file.h"
@@ -250,6 +251,73 @@ TEST_F(MapWriterTest, AnObjectFileTheReaderRefusedIsNotReplaced) {
     ASSERT_TRUE(world_->ReloadMap("s1\\g.map"));
     EXPECT_TRUE(world_->SaveNpcFiles("s1", "g"));
     EXPECT_EQ(ReadTestFile("s1\\g.npc"), good);
+}
+
+// A record edited past the reader's reach (a typo of seven digits in a dialog) is refused by the
+// writer of its file: the file on disk stays, the box names it, and the map loads as before.
+TEST_F(MapWriterTest, AnEditTheReaderWouldRefuseIsNotWritten) {
+    enum Writer { kMap, kObjects };
+    struct Case {
+        const char* name;
+        int kind;
+        void (*edit)(void* record);
+        Writer writer;
+        const char* reason;  // the log's reason; null: written
+    };
+    const char* const boxFar = "treasure box cell out of range";
+    const char* const objectFar = "object cell or offset out of range";
+    const Case cases[] = {
+        {"box_far", MAPOBJ_TREASURE_BOX, [](void* r) { static_cast<TreasureBox*>(r)->cellX = 2000000; }, kMap, boxFar},
+        {"box_near", MAPOBJ_TREASURE_BOX, [](void* r) { static_cast<TreasureBox*>(r)->cellX = 5000; }, kMap, nullptr},
+        {"script_far", MAPOBJ_SCRIPT,
+         [](void* r) { static_cast<ScriptObject*>(r)->startY = -1100000; }, kObjects, objectFar},
+        {"pos_far", MAPOBJ_POS, [](void* r) { static_cast<PosObject*>(r)->cellX = 2000000; }, kObjects, objectFar},
+        {"region_far", MAPOBJ_REGION,
+         [](void* r) { static_cast<RegionObject*>(r)->right = 3000000; }, kObjects, objectFar},
+        {"freepos_far", MAPOBJ_FREEPOS,
+         [](void* r) { static_cast<FreePosObject*>(r)->cellY = 1100000; }, kObjects, objectFar},
+        {"a16_man_far", MAPOBJ_A16, [](void* r) { static_cast<A16Object*>(r)->manX = 2000000; }, kObjects, objectFar},
+        {"a16_offset_far", MAPOBJ_A16,
+         [](void* r) { static_cast<A16Object*>(r)->offsetX = 20000000; }, kObjects, objectFar},
+        {"a16_near", MAPOBJ_A16, [](void* r) { static_cast<A16Object*>(r)->manX = 5000; }, kObjects, nullptr},
+    };
+    const std::vector<uint8_t> map = CurrentFormMapFile(DetailedMap(20, 20));
+    const std::vector<uint8_t> objects = OneOfEachKind();
+    for (const Case& c : cases) {
+        const std::string base = std::string("s1\\") + c.name, mapPath = base + ".map", npcPath = base + ".npc",
+                          lstPath = std::string("s1\\lst\\") + c.name + ".lst";
+        WriteTestFile(mapPath, map);
+        WriteTestFile(npcPath, objects);
+        ASSERT_TRUE(world_->LoadMap(mapPath.c_str())) << c.name;
+        const int before = c.kind == MAPOBJ_TREASURE_BOX ? world_->BoxCount() : world_->ObjectCount(c.kind);
+        int index = -1;
+        ASSERT_NE(world_->NewObject(c.kind, index), nullptr) << c.name;
+        void* copy = world_->SelectObject(c.kind, index);
+        ASSERT_NE(copy, nullptr) << c.name;
+        c.edit(copy);
+        world_->CommitSelection(1);
+
+        const bool refused = c.reason != nullptr;
+        g_errorBoxes.clear();
+        OpenErrorLog();
+        const bool written = c.writer == kMap ? world_->SaveMap() : world_->SaveNpcFiles("s1", c.name);
+        CloseErrorLog();
+        EXPECT_EQ(written, !refused) << c.name;
+        const std::string& path = c.writer == kMap ? mapPath : npcPath;
+        EXPECT_EQ(ReadTestFile(path) == (c.writer == kMap ? map : objects), refused) << c.name;
+        EXPECT_EQ(g_errorBoxes, refused ? std::vector<std::string>{path} : std::vector<std::string>{}) << c.name;
+        if (c.writer == kObjects) EXPECT_EQ(TestFileExists(lstPath), !refused) << c.name;
+        const std::string log = ReadTestText("error.log");
+        EXPECT_EQ(log.find(path + "    not saved: " + (refused ? c.reason : "")) != std::string::npos, refused)
+            << c.name << ": " << log;
+
+        // What is on disk loads whole: the old file, or the new one with the new record.
+        auto reread = std::make_unique<MapWorld>();
+        ASSERT_TRUE(reread->LoadMap(mapPath.c_str())) << c.name;
+        const int after = c.kind == MAPOBJ_TREASURE_BOX ? reread->BoxCount() : reread->ObjectCount(c.kind);
+        EXPECT_EQ(after, before + (refused ? 0 : 1)) << c.name;
+        EXPECT_EQ(reread->ObjectCount(MAPOBJ_POS), 1 + (c.kind == MAPOBJ_POS && !refused)) << c.name;
+    }
 }
 
 TEST(MapFileNames, ListedNamesAreFoundIgnoringAsciiCase) {
