@@ -50,3 +50,16 @@ bool CrlInfoFromRow(const CrlRowTexts& row, CRL_INFO* info) {
     info->EncodedCrlLength = length;
     return true;
 }
+
+int CompareCrlAge(const char* seqA, const char* thisUpdateA, const char* seqB, const char* thisUpdateB) {
+    auto digits = [](const char* seq) {
+        while (*seq == '0') ++seq;
+        return seq;
+    };
+    const char* a = digits(seqA);
+    const char* b = digits(seqB);
+    size_t lengthA = strnlen(a, QLK_SERIAL_SIZE), lengthB = strnlen(b, QLK_SERIAL_SIZE);
+    if (lengthA != lengthB) return lengthA < lengthB ? -1 : 1;
+    if (int byNumber = std::strncmp(a, b, QLK_SERIAL_SIZE)) return byNumber;
+    return std::strncmp(thisUpdateA, thisUpdateB, QLK_TIME_SIZE);
+}
