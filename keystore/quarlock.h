@@ -1,4 +1,4 @@
-// Quarlock, the key and certificate store: its 47 exported names (46 functions; two names share
+// Quarlock, the key and certificate store: its 48 exported names (47 functions; two names share
 // one), their result codes, usage flags and key statuses. Plain C for outside callers.
 //
 // Every store export that touches the database takes an optional DB_CONN last (null selects
@@ -230,6 +230,9 @@ int Qlk_GetNextKeyName(const char* ownerId, const char* keyName, char* nextKeyNa
 int Qlk_GetCurrentKeyCertInfo(const char* ownerId, int usage, const char* time, char* serial, char* keyName,
                               unsigned char* certThumb, unsigned char* issuerCertThumb, char* validFrom,
                               char* validTo, int* encodedLength, unsigned char** encoded, DB_CONN* conn);
+int Qlk_GetCurrentKeyCertInfoEx(const char* ownerId, int usage, const char* time, char* serial, char* keyName,
+                                unsigned char* certThumb, unsigned char* issuerCertThumb, char* validFrom,
+                                char* validTo, int* encodedLength, unsigned char** encoded, DB_CONN* conn);
 
 // Releases one buffer that an export allocated for the caller (the encoded certificate of
 // Qlk_GetCurrentKeyCertInfo). Null is ignored.

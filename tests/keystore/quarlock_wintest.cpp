@@ -1,4 +1,4 @@
-// quarlock.dll under Wine: it loads with the libraries it imports beside it, every one of its 47 names
+// quarlock.dll under Wine: it loads with the libraries it imports beside it, every one of its 48 names
 // resolves, the two names of the renewal export are one function, and the utilities and a store
 // export answer through the pointers a caller gets.
 #include <gtest/gtest.h>
