@@ -258,17 +258,11 @@ int DB_GetCrlEntryInit(const DNAME& issuer, int32_t* count, DB_CONN* conn) {
 int DB_GetCrlEntryNext(CRL_ENTRY_ELEMENT* entry, DB_CONN* conn) {
     static const char* const label = "DB_GetCrlEntryNext";
     if (!g_entries.open || g_entries.conn != conn) return DB_E_NO_STMT;
+    void* current = nullptr;
+    if (conn && (!ORBDEX_GetStmt(&current, conn) || current != g_entries.stmt)) return DB_E_NO_STMT;
     void* env = nullptr;
     void* dbc = nullptr;
-    if (conn) {
-        void* current = nullptr;
-        if (!ORBDEX_GetStmt(&current, conn) || current != g_entries.stmt) return DB_E_NO_STMT;
-        env = conn->Env;
-        dbc = conn->Dbc;
-    } else {
-        void* current = nullptr;
-        ORBDEX_GetOdbcHandle(&env, &dbc, &current, 0);
-    }
+    ORBDEX_GetConnHandles(conn, &env, &dbc);
     std::memset(g_entries.serial, 0, sizeof g_entries.serial);
     std::memset(g_entries.date, 0, sizeof g_entries.date);
     SQLRETURN rc = SQLFetch(g_entries.stmt);
