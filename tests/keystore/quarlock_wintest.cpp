@@ -43,7 +43,7 @@ protected:
 
 TEST_F(QuarlockDll, EveryExportedNameResolves) {
     std::vector<std::string> names = ExpectedNames();
-    ASSERT_EQ(names.size(), 47u);
+    ASSERT_EQ(names.size(), 48u);
     for (const std::string& name : names) EXPECT_NE(GetProcAddress(module_, name.c_str()), nullptr) << name;
     EXPECT_EQ(GetProcAddress(module_, "InitDebugLevel"), nullptr);
     EXPECT_EQ(GetProcAddress(module_, "_BinaryToString@12"), nullptr);
