@@ -231,6 +231,40 @@ TEST_P(CrlStore, AnOlderListKeepsTheNewerStoredListsRow) {
     EXPECT_EQ(Count("CRL"), std::to_string(n));
 }
 
+// Imported out of order, ca1's older list still revokes what it names, and the newer list's row
+// stays.
+TEST_P(CrlStore, AnOlderListImportedAfterANewerOneAddsItsEntriesOnly) {
+    CRYPTO_CONTEXT* ctx = nullptr;
+    ASSERT_EQ(CRYPTO_CreateContext(&ctx), CRYPTO_OK);
+    std::unique_ptr<CRYPTO_CONTEXT, void (*)(CRYPTO_CONTEXT*)> context(ctx, CRYPTO_FreeContext);
+    test_pki::Lists lists;
+    ASSERT_EQ(Qlk_VerifyAndAddRootCertificate(ctx, lists.Named(ctx, {"ca1", "r1"}), conn()), 0);
+    const Bytes newer = test_pki::Der("crl_ca1_long"), older = test_pki::Der("crl_ca1");
+    DNAME ca1 = Name("TW", "Velmora", "CAS", "CA1");
+    ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx, newer.data(), int(newer.size()), 0, conn()), 0);
+    CRL_INFO stored{};
+    ASSERT_EQ(Qlk_GetCrlInfo(&ca1, &stored, conn()), QLK_OK);
+    const std::map<std::string, std::string> newerEntries = Entries(ca1);
+    ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx, older.data(), int(older.size()), 0, conn()), 0);
+
+    CRL_INFO info{};
+    ASSERT_EQ(Qlk_GetCrlInfo(&ca1, &info, conn()), QLK_OK);
+    EXPECT_STREQ(info.CrlNumber, stored.CrlNumber);
+    EXPECT_STREQ(info.Thumb, stored.Thumb);
+    EXPECT_EQ(info.CrlCount, stored.CrlCount);
+    ASSERT_EQ(info.EncodedCrlLength, int(newer.size()));
+    std::vector<unsigned char> back(newer.size());
+    ASSERT_EQ(Qlk_GetEncodedCrl(&ca1, back.data(), int(back.size()), conn()), QLK_OK);
+    EXPECT_EQ(Bytes(back.begin(), back.end()), newer);
+    const std::map<std::string, std::string> entries = Entries(ca1);
+    EXPECT_GT(entries.size(), newerEntries.size());
+    for (const auto& e : newerEntries) EXPECT_EQ(entries.count(e.first), 1u) << e.first;
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx, lists.Named(ctx, {"user2"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
+    EXPECT_NE(WithoutCarriageReturns(ReadTestText("store.log"))
+                  .find("DB_WriteCRL >> The list is older than the stored one, whose row stays\n"),
+              std::string::npos);
+}
+
 // A store written before issuer names were folded may hold one issuer's lists under two spellings
 // (a CRL row of 13 columns written as that version wrote it, its entries or none). Every lookup
 // reads both: the chain walk, the revocation test, the list's row and encoding, the entries.
