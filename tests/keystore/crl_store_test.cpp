@@ -82,6 +82,21 @@ std::string Serial(int n) { return std::to_string(n); }
 
 class CrlStore : public StoreDatabase {
 protected:
+    void TearDown() override {
+        CRYPTO_FreeContext(ctx_);
+        StoreDatabase::TearDown();
+    }
+    // Stores the chain of names of the test PKI (ending at a root) as a trusted one and imports
+    // the list of the test PKI named list; ctx_ serves the test from then on.
+    void StoreWithList(const std::vector<std::string>& chain, const char* list) {
+        if (!ctx_) ASSERT_EQ(CRYPTO_CreateContext(&ctx_), CRYPTO_OK);
+        ASSERT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, lists_.Named(ctx_, chain), conn()), 0);
+        const Bytes der = test_pki::Der(list);
+        ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx_, der.data(), int(der.size()), 0, conn()), 0);
+    }
+    CRYPTO_CONTEXT* ctx_ = nullptr;
+    test_pki::Lists lists_;
+
     // Every entry of the issuer, through the exported iteration.
     std::map<std::string, std::string> Entries(const DNAME& issuer, DB_CONN* on) {
         std::map<std::string, std::string> entries;
@@ -234,18 +249,13 @@ TEST_P(CrlStore, AnOlderListKeepsTheNewerStoredListsRow) {
 // Imported out of order, ca1's older list still revokes what it names, and the newer list's row
 // stays.
 TEST_P(CrlStore, AnOlderListImportedAfterANewerOneAddsItsEntriesOnly) {
-    CRYPTO_CONTEXT* ctx = nullptr;
-    ASSERT_EQ(CRYPTO_CreateContext(&ctx), CRYPTO_OK);
-    std::unique_ptr<CRYPTO_CONTEXT, void (*)(CRYPTO_CONTEXT*)> context(ctx, CRYPTO_FreeContext);
-    test_pki::Lists lists;
-    ASSERT_EQ(Qlk_VerifyAndAddRootCertificate(ctx, lists.Named(ctx, {"ca1", "r1"}), conn()), 0);
+    ASSERT_NO_FATAL_FAILURE(StoreWithList({"ca1", "r1"}, "crl_ca1_long"));
     const Bytes newer = test_pki::Der("crl_ca1_long"), older = test_pki::Der("crl_ca1");
     DNAME ca1 = Name("TW", "Velmora", "CAS", "CA1");
-    ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx, newer.data(), int(newer.size()), 0, conn()), 0);
     CRL_INFO stored{};
     ASSERT_EQ(Qlk_GetCrlInfo(&ca1, &stored, conn()), QLK_OK);
     const std::map<std::string, std::string> newerEntries = Entries(ca1);
-    ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx, older.data(), int(older.size()), 0, conn()), 0);
+    ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx_, older.data(), int(older.size()), 0, conn()), 0);
 
     CRL_INFO info{};
     ASSERT_EQ(Qlk_GetCrlInfo(&ca1, &info, conn()), QLK_OK);
@@ -259,7 +269,7 @@ TEST_P(CrlStore, AnOlderListImportedAfterANewerOneAddsItsEntriesOnly) {
     const std::map<std::string, std::string> entries = Entries(ca1);
     EXPECT_GT(entries.size(), newerEntries.size());
     for (const auto& e : newerEntries) EXPECT_EQ(entries.count(e.first), 1u) << e.first;
-    EXPECT_EQ(Qlk_VerifyCertChain(ctx, lists.Named(ctx, {"user2"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, lists_.Named(ctx_, {"user2"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
     EXPECT_NE(WithoutCarriageReturns(ReadTestText("store.log"))
                   .find("DB_WriteCRL >> The list is older than the stored one, whose row stays\n"),
               std::string::npos);
@@ -269,13 +279,8 @@ TEST_P(CrlStore, AnOlderListImportedAfterANewerOneAddsItsEntriesOnly) {
 // (a CRL row of 13 columns written as that version wrote it, its entries or none). Every lookup
 // reads both: the chain walk, the revocation test, the list's row and encoding, the entries.
 TEST_P(CrlStore, AnIssuersListsUnderTwoSpellingsOfAnOlderStoreAreAllRead) {
-    CRYPTO_CONTEXT* ctx = nullptr;
-    ASSERT_EQ(CRYPTO_CreateContext(&ctx), CRYPTO_OK);
-    std::unique_ptr<CRYPTO_CONTEXT, void (*)(CRYPTO_CONTEXT*)> context(ctx, CRYPTO_FreeContext);
-    test_pki::Lists lists;
-    ASSERT_EQ(Qlk_VerifyAndAddRootCertificate(ctx, lists.Named(ctx, {"goodca", "r1"}), conn()), 0);
+    ASSERT_NO_FATAL_FAILURE(StoreWithList({"goodca", "r1"}, "crl_goodca"));
     const Bytes crl = test_pki::Der("crl_goodca");
-    ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx, crl.data(), int(crl.size()), 0, conn()), 0);
     DNAME goodca = Name("TW", "Velmora", "cas", "Good CA");
     CRL_INFO imported{};
     ASSERT_EQ(Qlk_GetCrlInfo(&goodca, &imported, conn()), QLK_OK);
@@ -309,15 +314,15 @@ TEST_P(CrlStore, AnIssuersListsUnderTwoSpellingsOfAnOlderStoreAreAllRead) {
         ASSERT_EQ(Qlk_GetEncodedCrl(&spelling, back.data(), int(back.size()), conn()), QLK_OK);
         EXPECT_EQ(Bytes(back.begin(), back.end()), crl);
     }
-    EXPECT_EQ(Qlk_VerifyCertChain(ctx, lists.Named(ctx, {"goodexact"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, lists_.Named(ctx_, {"goodexact"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
     // The same list imported again is filed under the first spelling; nothing is read twice.
-    ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx, crl.data(), int(crl.size()), 0, conn()), 0);
+    ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx_, crl.data(), int(crl.size()), 0, conn()), 0);
     EXPECT_EQ(Entries(goodca), all);
     int count = 0;
     ASSERT_EQ(Qlk_GetCrlEntryInit(&goodca, &count, conn()), QLK_OK);
     EXPECT_EQ(count, int(all.size()));
     Qlk_GetCrlEntryEnd(conn());
-    EXPECT_EQ(Qlk_VerifyCertChain(ctx, lists.Named(ctx, {"goodexact"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, lists_.Named(ctx_, {"goodexact"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
 }
 
 TEST_P(CrlStore, EntriesAreAddedUpdatedAndKeptOnBothFetchPaths) {
