@@ -172,7 +172,8 @@ int DB_CheckCrlEntryExist(const DNAME& issuer, const char* serial, DB_CONN* conn
     if (rc == DB_OK) rc = stmt.Text(BoundedText(serial, QLK_SERIAL_SIZE));
     if (rc != DB_OK) return rc;
     int32_t count = 0;
-    return DbCount(stmt, SpelledText("SELECT COUNT(*) FROM %s", "CRLENTRY", spellings.size(), conn) + " AND CERT_SER = ?",
+    return DbCount(stmt,
+                   SpelledText("SELECT COUNT(*) FROM %s", "CRLENTRY", spellings.size(), conn) + " AND CERT_SER = ?",
                    &count, kNoDataWithSerial);
 }
 
@@ -227,7 +228,8 @@ int DB_GetCrlEntryInit(const DNAME& issuer, int32_t* count, DB_CONN* conn) {
         if (!counting.allocated()) return DB_E_NO_STMT;
         int rc = BindSpellings(counting, spellings);
         if (rc == DB_OK)
-            rc = DbCount(counting, SpelledText("SELECT COUNT(DISTINCT CERT_SER) FROM %s", "CRLENTRY", spellings.size(), conn),
+            rc = DbCount(counting,
+                         SpelledText("SELECT COUNT(DISTINCT CERT_SER) FROM %s", "CRLENTRY", spellings.size(), conn),
                          count);
         if (rc != DB_OK || *count == 0) return rc;
     }

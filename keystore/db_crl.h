@@ -50,8 +50,8 @@ int DB_GetNewestCrlRow(const DNAME& issuer, const char* label, CrlRowTexts* newe
 // not a 32-bit decimal number.
 int DB_GetCrlInfo(const DNAME& issuer, CRL_INFO* info, DB_CONN* conn);
 
-// The DER of the issuer's newest CRL (the row of DB_GetCrlInfo) into buffer (size bytes). DB_OK, or DB_E_ODBC for no row, a
-// buffer too small for the stored value or any failure.
+// The DER of the issuer's newest CRL (the row of DB_GetCrlInfo) into buffer (size bytes). DB_OK,
+// or DB_E_ODBC for no row, a buffer too small for the stored value or any failure.
 int DB_GetEncodedCrl(const DNAME& issuer, unsigned char* buffer, int size, DB_CONN* conn);
 
 // DB_OK when CRLENTRY lists serial for the issuer; DB_E_NO_ROW (logged) when not; DB_E_ODBC.

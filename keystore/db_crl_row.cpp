@@ -52,14 +52,17 @@ bool CrlInfoFromRow(const CrlRowTexts& row, CRL_INFO* info) {
 }
 
 int CompareCrlAge(const char* seqA, const char* thisUpdateA, const char* seqB, const char* thisUpdateB) {
-    auto digits = [](const char* seq) {
-        while (*seq == '0') ++seq;
-        return seq;
+    // The digits after the leading '0' characters, within the field.
+    auto digits = [](const char* seq, size_t* length) {
+        size_t n = strnlen(seq, QLK_SERIAL_SIZE), zeros = 0;
+        while (zeros < n && seq[zeros] == '0') ++zeros;
+        *length = n - zeros;
+        return seq + zeros;
     };
-    const char* a = digits(seqA);
-    const char* b = digits(seqB);
-    size_t lengthA = strnlen(a, QLK_SERIAL_SIZE), lengthB = strnlen(b, QLK_SERIAL_SIZE);
+    size_t lengthA = 0, lengthB = 0;
+    const char* a = digits(seqA, &lengthA);
+    const char* b = digits(seqB, &lengthB);
     if (lengthA != lengthB) return lengthA < lengthB ? -1 : 1;
-    if (int byNumber = std::strncmp(a, b, QLK_SERIAL_SIZE)) return byNumber;
+    if (int byNumber = std::strncmp(a, b, lengthA)) return byNumber;
     return std::strncmp(thisUpdateA, thisUpdateB, QLK_TIME_SIZE);
 }

@@ -138,6 +138,7 @@ void LogCertificateRefusal(int level, const std::string& description, const char
 std::string DescribeTextLoss(int text, const TextLoss& loss) {
     char line[160];
     std::snprintf(line, sizeof line, "alternative name text %d kept only before its character %ld, U+%04X, which %s",
-                  text, long(loss.unit) + 1, unsigned(loss.code), loss.code == 0 ? "ends the text" : "has no Big5 code");
+                  text, long(loss.unit) + 1, unsigned(loss.code),
+                  loss.code == 0 ? "ends the text" : "has no Big5 code");
     return line;
 }

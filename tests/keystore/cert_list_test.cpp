@@ -183,10 +183,11 @@ TEST_F(CertList, AnAlternativeNameTextKeptInPartIsFlaggedAndLogged) {
         const char* told;  // null: nothing lost
     } cases[] = {
         {"U+00E9 before A", Ucs2({0x00E9, 'A'}), "",
-         "PrepareCertInfo >> alternative name text 1 kept only before its character 1, U+00E9, which has no Big5 code\n"},
+         "PrepareCertInfo >> alternative name text 1 kept only before its character 1, U+00E9, which has no Big5 "
+         "code\n"},
         {"A before U+00E9", Ucs2({'A', 0x00E9}), "A", "text 1 kept only before its character 2, U+00E9, which has no"},
-        {"a surrogate pair", Ucs2({0xD83D, 0xDE00}), "", "text 1 kept only before its character 1, U+D83D, which has no"},
-        {"U+0000 first", Ucs2({0x0000, 'A'}), "", "text 1 kept only before its character 1, U+0000, which ends the text"},
+        {"a surrogate pair", Ucs2({0xD83D, 0xDE00}), "", "text 1 kept only before its character 1, U+D83D, which has"},
+        {"U+0000 first", Ucs2({0x0000, 'A'}), "", "text 1 kept only before its character 1, U+0000, which ends"},
         {"A, U+0000, B", Ucs2({'A', 0x0000, 'B'}), "A", "text 1 kept only before its character 2, U+0000, which ends"},
         {"two CJK characters", Ucs2({0x738B, 0x738B}), "\xA4\xFD\xA4\xFD", nullptr},
         {"ASCII", Ucs2({'A', 'B'}), "AB", nullptr},

@@ -1,8 +1,8 @@
 // The revocation-list store on both databases: lists stored, queried and replaced per issuer (an
 // older list keeping the newer one's row), an issuer's lists under two spellings as an older
-// version stored them, their entries added and updated on both fetch paths, the marks on revoked certificates and keys, the
-// entry iteration (with a dropped connection), values with quotes and Big5, the batched entry
-// insert, a list of 100 000 entries, and two processes writing at once.
+// version stored them, their entries added and updated on both fetch paths, the marks on revoked
+// certificates and keys, the entry iteration (with a dropped connection), values with quotes and
+// Big5, the batched entry insert, a list of 100 000 entries, and two processes writing at once.
 #include <gtest/gtest.h>
 #if __has_include(<sys/wait.h>)
 #include <sys/wait.h>
