@@ -18,6 +18,7 @@
 #include "keystore/log_file.h"
 #include "keystore/log_odbc_crypto.h"
 #include "keystore/quarlock.h"
+#include "keystore/refusal_text.h"
 #include "keystore/serial_text.h"
 #include "keystore/x509/x509_algorithm.h"
 #include "keystore/x509/x509_certificate.h"
@@ -138,7 +139,11 @@ int PrepareCertInfo(CRYPTO_CONTEXT* ctx, const TBSCertificate& tbs, CERT_LIST_EL
         return Refuse("Get Cert Extend Basic Constraint", QLK_E_BASIC_CONSTRAINTS);
     // Basic constraints mean nothing in a certificate before version 3 (version value 2).
     element.IsCA = isCa && tbs.version.GetInt32() == 2 ? 1 : 0;
-    if (!tbs.GetCertType(&critical, &element.CertType)) return Refuse("Get Cert Extend Cert Type", QLK_E_CERT_TYPE);
+    ExtensionProblem problem;
+    if (!tbs.GetCertType(&critical, &element.CertType, &problem)) {
+        LogCertificateRefusal(DebugLevel(), DescribeCertTypeProblem(problem), kLabel, LogPath());
+        return Refuse("Get Cert Extend Cert Type", QLK_E_CERT_TYPE);
+    }
     std::memset(element.KeyUsage, 0, sizeof element.KeyUsage);
     if (!tbs.GetKeyUsage(&critical, &element.KeyUsage[0])) return Refuse("Get Cert Extend Key Usage", QLK_E_KEY_USAGE);
     element.PrivKeyNotBefore[0] = element.PrivKeyNotAfter[0] = 0;
@@ -146,16 +151,25 @@ int PrepareCertInfo(CRYPTO_CONTEXT* ctx, const TBSCertificate& tbs, CERT_LIST_EL
     if (int rc = AuthorityKeyId(tbs, element)) return rc;
 
     std::memset(element.RootKeyHash, 0, sizeof element.RootKeyHash);
-    if (IsRootElement(element) && !tbs.GetHashedRootKey(&critical, element.RootKeyHash))
+    if (IsRootElement(element) && !tbs.GetHashedRootKey(&critical, element.RootKeyHash, &problem)) {
+        LogCertificateRefusal(DebugLevel(), DescribeHashedRootKeyProblem(problem), kLabel, LogPath());
         return Refuse("Get Cert Extend Hashed Root Key", QLK_E_HASHED_ROOT_KEY);
+    }
     if (int rc = PublicKey(tbs, element)) return rc;
     if (int rc = KeyHash(ctx, tbs, element)) return rc;
     std::string altNames[3];
-    if (!tbs.GetAltNameWholeTexts(&critical, altNames))
+    TextLoss losses[3];
+    if (!tbs.GetAltNameWholeTexts(&critical, altNames, losses))
         return Refuse("Get Cert Extend Subject Alt Name", QLK_E_ALT_NAME);
     char* altFields[3] = {element.AltName1, element.AltName2, element.AltName3};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        // A text kept in part, whether cut to its field or stopped at a character Big5 lacks.
+        if (losses[i].unit >= 0) {
+            LogMessage(DebugLevel(), DescribeTextLoss(i + 1, losses[i]).c_str(), kLabel, LogPath());
+            element.Flags |= CLE_NAME_CUT;
+        }
         if (!CopyCutAtCharacter(altNames[i].data(), int32_t(altNames[i].size()), altFields[i], QLK_NAME_PART_SIZE))
             element.Flags |= CLE_NAME_CUT;
+    }
     return 0;
 }

@@ -9,7 +9,9 @@
 class TBSCertificate;
 
 // Fills the certificate fields of element (all but CertThumb, IssuerCertThumb, the links,
-// Encoded, EncodedLength and Visited; Flags gains CLE_NAME_CUT when a name field was cut).
+// Encoded, EncodedLength and Visited; Flags gains CLE_NAME_CUT when a name field was cut, or an
+// alternative-name text kept only up to a character it cannot convert, which is logged).
+// A refused certificate type or hashed root key is logged with what was found.
 // Returns 0 or QLK_E_BASIC_CONSTRAINTS, QLK_E_CERT_TYPE, QLK_E_KEY_USAGE, QLK_E_HASHED_ROOT_KEY,
 // QLK_E_KEY_TOO_LONG, QLK_E_ALT_NAME (checked in that order), QLK_E_HASH when the key cannot be
 // hashed, or QLK_E_CERT_DECODE for a serial over 26 octets, times that do not convert or a key

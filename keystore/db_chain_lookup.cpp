@@ -26,16 +26,21 @@ int DbChainLookup::Listed(const DNAME& issuer, const char* serial, bool* listed)
         if (int rc = filing_.Read(stmt_.conn())) return rc;
         if (Prepare() != DB_OK) return DB_E_ODBC;
     }
-    issuer_.Set(filing_.FiledName(issuer));
     CopyFieldText(serial_, sizeof serial_, serial ? serial : "", QLK_SERIAL_SIZE);
-    int rc = stmt_.Run();
-    if (rc == DB_OK) rc = stmt_.Fetch();
-    if (rc == DB_E_NO_ROW) {
-        stmt_.LogFetchFailure();
-        rc = DB_E_ODBC;
+    for (const DNAME& spelling : filing_.Spellings(issuer)) {
+        issuer_.Set(spelling);
+        int rc = stmt_.Run();
+        if (rc == DB_OK) rc = stmt_.Fetch();
+        if (rc == DB_E_NO_ROW) {
+            stmt_.LogFetchFailure();
+            rc = DB_E_ODBC;
+        }
+        stmt_.CloseCursor();
+        if (rc != DB_OK) return rc;
+        if (listedCount_ != 0) {
+            *listed = true;
+            return DB_OK;
+        }
     }
-    stmt_.CloseCursor();
-    if (rc != DB_OK) return rc;
-    *listed = listedCount_ != 0;
     return DB_OK;
 }

@@ -18,8 +18,8 @@ public:
     DbChainLookup(const DbChainLookup&) = delete;
     DbChainLookup& operator=(const DbChainLookup&) = delete;
 
-    // *listed: whether a stored list of the issuer (by the name its lists are filed under, read
-    // once for the walk) lists the serial. DB_OK, DB_E_NO_STMT or DB_E_ODBC (logged).
+    // *listed: whether a stored list of the issuer (under any spelling its lists are filed under,
+    // read once for the walk) lists the serial. DB_OK, DB_E_NO_STMT or DB_E_ODBC (logged).
     int Listed(const DNAME& issuer, const char* serial, bool* listed);
 
     // The stored certificates of the issuer and serial (DbCertsByIssuerAndSerial::Find).

@@ -19,16 +19,24 @@ namespace {
 
 const char* const kIssuer = "ISS_COUNTRY = ? AND ISS_ORG = ? AND ISS_OUNIT = ? AND ISS_COMMON = ?";
 
-std::string IssuerText(const char* head, const char* table, DB_CONN* conn) {
-    return DbStatementText((std::string(head) + " WHERE " + kIssuer).c_str(), {DbTableName(conn, table)});
+// The condition on the four name columns that meets any of count spellings, each bound in order
+// by BindSpellings.
+std::string AnySpelling(size_t count) {
+    std::string condition = "(";
+    for (size_t i = 0; i < count; ++i) condition += std::string(i ? " OR " : "") + "(" + kIssuer + ")";
+    return condition + ")";
 }
 
-// The latest CRL of the issuer: its row whose CRL_SEQ is the greatest of the issuer's.
-std::string LatestCrlText(const char* columns, DB_CONN* conn) {
-    std::string crl = DbTableName(conn, "CRL");
-    std::string fixed = std::string("SELECT ") + columns + " FROM %s WHERE " + kIssuer +
-                        " AND CRL_SEQ = (SELECT MAX(CRL_SEQ) FROM %s WHERE " + kIssuer + ")";
-    return DbStatementText(fixed.c_str(), {crl, crl});
+int BindSpellings(DbStatement& stmt, const std::vector<DNAME>& spellings) {
+    int rc = DB_OK;
+    for (size_t i = 0; i < spellings.size() && rc == DB_OK; ++i) rc = DbBindName(stmt, spellings[i]);
+    return rc;
+}
+
+// "<head> WHERE <any spelling>" on table.
+std::string SpelledText(const char* head, const char* table, size_t spellings, DB_CONN* conn) {
+    return DbStatementText((std::string(head) + " WHERE " + AnySpelling(spellings)).c_str(),
+                           {DbTableName(conn, table)});
 }
 
 // The CRL-entry iteration: its statement (kept by Orbdex as the connection's current one when it
@@ -64,6 +72,14 @@ const DNAME& CrlFiling::FiledName(const DNAME& issuer) const {
     return issuer;
 }
 
+std::vector<DNAME> CrlFiling::Spellings(const DNAME& issuer) const {
+    std::vector<DNAME> spellings;
+    for (const DNAME& filed : issuers_)
+        if (SameDName(filed, issuer)) spellings.push_back(filed);
+    if (spellings.empty()) spellings.push_back(issuer);
+    return spellings;
+}
+
 int DB_CrlIssuerSpelling(const DNAME& issuer, DNAME* filed, DB_CONN* conn) {
     CrlFiling filing;
     if (int rc = filing.Read(conn)) return rc;
@@ -71,12 +87,21 @@ int DB_CrlIssuerSpelling(const DNAME& issuer, DNAME* filed, DB_CONN* conn) {
     return DB_OK;
 }
 
-int DB_GetCrlInfo(const DNAME& issuer, CRL_INFO* info, DB_CONN* conn) {
-    DNAME filed{};
-    if (int rc = DB_CrlIssuerSpelling(issuer, &filed, conn)) return rc;
-    DbStatement stmt(conn, "DB_GetCrlInfo");
+int DB_CrlIssuerSpellings(const DNAME& issuer, std::vector<DNAME>* spellings, DB_CONN* conn) {
+    CrlFiling filing;
+    if (int rc = filing.Read(conn)) return rc;
+    *spellings = filing.Spellings(issuer);
+    return DB_OK;
+}
+
+int DB_GetNewestCrlRow(const DNAME& issuer, const char* label, CrlRowTexts* newest, DNAME* filedUnder,
+                       DB_CONN* conn) {
+    std::vector<DNAME> spellings;
+    if (int rc = DB_CrlIssuerSpellings(issuer, &spellings, conn)) return rc;
+    DbStatement stmt(conn, label);
     if (!stmt.allocated()) return DB_E_NO_STMT;
     CrlRowTexts row{};
+    DNAME name{};
     int rc = stmt.TextColumn(row.seq, sizeof row.seq);
     if (rc == DB_OK) rc = stmt.TextColumn(row.thumb, sizeof row.thumb);
     if (rc == DB_OK) rc = stmt.TextColumn(row.thisUpdate, sizeof row.thisUpdate);
@@ -84,17 +109,33 @@ int DB_GetCrlInfo(const DNAME& issuer, CRL_INFO* info, DB_CONN* conn) {
     if (rc == DB_OK) rc = stmt.TextColumn(row.count, sizeof row.count);
     if (rc == DB_OK) rc = stmt.TextColumn(row.scerThumb, sizeof row.scerThumb);
     if (rc == DB_OK) rc = stmt.TextColumn(row.length, sizeof row.length);
-    if (rc == DB_OK) rc = DbBindName(stmt, filed);
-    if (rc == DB_OK) rc = DbBindName(stmt, filed);
-    if (rc != DB_OK) return rc;
-    rc = stmt.ExecuteAndFetchOne(LatestCrlText(
-                                     "CRL_SEQ, THUMB, THIS_UPDATE, NEXT_UPDATE, CRL_COUNT, SCER_THUMB, ENCODE_CRL_LEN", conn),
-                                 true);
-    if (rc == DB_E_NO_ROW) stmt.LogFetchFailure();
+    if (rc == DB_OK) rc = DbNameColumns(stmt, name);
+    if (rc == DB_OK) rc = BindSpellings(stmt, spellings);
+    if (rc == DB_OK)
+        rc = stmt.Execute(SpelledText("SELECT CRL_SEQ, THUMB, THIS_UPDATE, NEXT_UPDATE, CRL_COUNT, SCER_THUMB, "
+                                      "ENCODE_CRL_LEN, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON FROM %s",
+                                      "CRL", spellings.size(), conn));
+    bool found = false;
+    while (rc == DB_OK && (rc = stmt.Fetch()) == DB_OK) {
+        if (found && CompareCrlAge(row.seq, row.thisUpdate, newest->seq, newest->thisUpdate) <= 0) continue;
+        *newest = row;
+        *filedUnder = name;
+        found = true;
+    }
+    if (rc != DB_E_NO_ROW) return rc;
+    return found ? DB_OK : DB_E_NO_ROW;
+}
+
+int DB_GetCrlInfo(const DNAME& issuer, CRL_INFO* info, DB_CONN* conn) {
+    static const char* const label = "DB_GetCrlInfo";
+    CrlRowTexts row{};
+    DNAME filedUnder{};
+    int rc = DB_GetNewestCrlRow(issuer, label, &row, &filedUnder, conn);
+    if (rc == DB_E_NO_ROW) LogMessage(DebugLevel(), kNoDataWithName, label, LogPath());
     if (rc != DB_OK) return rc;
     CRL_INFO read{};
     if (!CrlInfoFromRow(row, &read)) {
-        LogMessage(DebugLevel(), "CRL_COUNT or ENCODE_CRL_LEN is not a count", stmt.label(), LogPath());
+        LogMessage(DebugLevel(), "CRL_COUNT or ENCODE_CRL_LEN is not a count", label, LogPath());
         return DB_E_ODBC;
     }
     read.Issuer = issuer;
@@ -103,41 +144,49 @@ int DB_GetCrlInfo(const DNAME& issuer, CRL_INFO* info, DB_CONN* conn) {
 }
 
 int DB_GetEncodedCrl(const DNAME& issuer, unsigned char* buffer, int size, DB_CONN* conn) {
-    DNAME filed{};
-    if (DB_CrlIssuerSpelling(issuer, &filed, conn) != DB_OK) return DB_E_ODBC;
-    DbStatement stmt(conn, "DB_GetEncodedCrl");
-    if (!stmt.allocated()) return DB_E_NO_STMT;
+    static const char* const label = "DB_GetEncodedCrl";
     if (!buffer || size <= 0) return DB_E_ODBC;
+    CrlRowTexts row{};
+    DNAME filedUnder{};
+    if (DB_GetNewestCrlRow(issuer, label, &row, &filedUnder, conn) != DB_OK) return DB_E_ODBC;
+    DbStatement stmt(conn, label);
+    if (!stmt.allocated()) return DB_E_NO_STMT;
     int32_t length = 0;
     int rc = stmt.BinaryColumn(buffer, size, &length);
-    if (rc == DB_OK) rc = DbBindName(stmt, filed);
-    if (rc == DB_OK) rc = DbBindName(stmt, filed);
-    if (rc == DB_OK) rc = stmt.ExecuteAndFetchOne(LatestCrlText("ENCODE_CRL", conn), false);
+    if (rc == DB_OK) rc = DbBindName(stmt, filedUnder);
+    if (rc == DB_OK) rc = stmt.Text(row.seq);
+    if (rc == DB_OK)
+        rc = stmt.ExecuteAndFetchOne(
+            DbStatementText((std::string("SELECT ENCODE_CRL FROM %s WHERE ") + kIssuer + " AND CRL_SEQ = ?").c_str(),
+                            {DbTableName(conn, "CRL")}),
+            false);
     return rc == DB_OK ? DB_OK : DB_E_ODBC;
 }
 
 int DB_CheckCrlEntryExist(const DNAME& issuer, const char* serial, DB_CONN* conn) {
-    DNAME filed{};
-    if (int rc = DB_CrlIssuerSpelling(issuer, &filed, conn)) return rc;
+    std::vector<DNAME> spellings;
+    if (int rc = DB_CrlIssuerSpellings(issuer, &spellings, conn)) return rc;
     DbStatement stmt(conn, "DB_CheckCrlEntryExist");
     if (!stmt.allocated()) return DB_E_NO_STMT;
-    int rc = DbBindName(stmt, filed);
+    int rc = BindSpellings(stmt, spellings);
     if (rc == DB_OK) rc = stmt.Text(BoundedText(serial, QLK_SERIAL_SIZE));
     if (rc != DB_OK) return rc;
     int32_t count = 0;
-    return DbCount(stmt, IssuerText("SELECT COUNT(*) FROM %s", "CRLENTRY", conn) + " AND CERT_SER = ?", &count,
-                   kNoDataWithSerial);
+    return DbCount(stmt,
+                   SpelledText("SELECT COUNT(*) FROM %s", "CRLENTRY", spellings.size(), conn) + " AND CERT_SER = ?",
+                   &count, kNoDataWithSerial);
 }
 
 int DB_CheckCRLExistByName(const DNAME& issuer, DB_CONN* conn) {
-    DNAME filed{};
-    if (int rc = DB_CrlIssuerSpelling(issuer, &filed, conn)) return rc;
+    std::vector<DNAME> spellings;
+    if (int rc = DB_CrlIssuerSpellings(issuer, &spellings, conn)) return rc;
     DbStatement stmt(conn, "DB_CheckCRLExistByName");
     if (!stmt.allocated()) return DB_E_NO_STMT;
-    int rc = DbBindName(stmt, filed);
+    int rc = BindSpellings(stmt, spellings);
     if (rc != DB_OK) return rc;
     int32_t count = 0;
-    return DbCount(stmt, IssuerText("SELECT COUNT(*) FROM %s", "CRL", conn), &count, kNoDataWithName);
+    return DbCount(stmt, SpelledText("SELECT COUNT(*) FROM %s", "CRL", spellings.size(), conn), &count,
+                   kNoDataWithName);
 }
 
 int DB_GetCrlCount(int32_t* count, DB_CONN* conn) {
@@ -172,13 +221,16 @@ int DB_GetCrlThumb(int n, unsigned char* buffer, DB_CONN* conn) {
 int DB_GetCrlEntryInit(const DNAME& issuer, int32_t* count, DB_CONN* conn) {
     static const char* const label = "DB_GetCrlEntryInit";
     CloseEntryIteration();
-    DNAME filed{};
-    if (int rc = DB_CrlIssuerSpelling(issuer, &filed, conn)) return rc;
+    std::vector<DNAME> spellings;
+    if (int rc = DB_CrlIssuerSpellings(issuer, &spellings, conn)) return rc;
     {
         DbStatement counting(conn, label);
         if (!counting.allocated()) return DB_E_NO_STMT;
-        int rc = DbBindName(counting, filed);
-        if (rc == DB_OK) rc = DbCount(counting, IssuerText("SELECT COUNT(*) FROM %s", "CRLENTRY", conn), count);
+        int rc = BindSpellings(counting, spellings);
+        if (rc == DB_OK)
+            rc = DbCount(counting,
+                         SpelledText("SELECT COUNT(DISTINCT CERT_SER) FROM %s", "CRLENTRY", spellings.size(), conn),
+                         count);
         if (rc != DB_OK || *count == 0) return rc;
     }
     DbStatement stmt(conn, label);
@@ -190,9 +242,10 @@ int DB_GetCrlEntryInit(const DNAME& issuer, int32_t* count, DB_CONN* conn) {
         rc = CheckOdbcReturn(SQLBindCol(stmt.handle(), 2, SQL_C_CHAR, g_entries.date, sizeof g_entries.date,
                                         &g_entries.dateIndicator),
                              stmt.env(), stmt.dbc(), stmt.handle(), "SQLBindCol", label);
-    if (rc == DB_OK) rc = DbBindName(stmt, filed);
+    if (rc == DB_OK) rc = BindSpellings(stmt, spellings);
     if (rc != DB_OK) return rc;
-    rc = stmt.Execute(IssuerText("SELECT CERT_SER, REV_DATE FROM %s", "CRLENTRY", conn));
+    rc = stmt.Execute(SpelledText("SELECT CERT_SER, MIN(REV_DATE) FROM %s", "CRLENTRY", spellings.size(), conn) +
+                      " GROUP BY CERT_SER");
     if (rc != DB_OK) {
         ShowCaSQLError(stmt.handle(), conn);
         return rc;
@@ -207,20 +260,19 @@ int DB_GetCrlEntryInit(const DNAME& issuer, int32_t* count, DB_CONN* conn) {
 int DB_GetCrlEntryNext(CRL_ENTRY_ELEMENT* entry, DB_CONN* conn) {
     static const char* const label = "DB_GetCrlEntryNext";
     if (!g_entries.open || g_entries.conn != conn) return DB_E_NO_STMT;
+    void* current = nullptr;
+    if (conn && (!ORBDEX_GetStmt(&current, conn) || current != g_entries.stmt)) return DB_E_NO_STMT;
     void* env = nullptr;
     void* dbc = nullptr;
-    if (conn) {
-        void* current = nullptr;
-        if (!ORBDEX_GetStmt(&current, conn) || current != g_entries.stmt) return DB_E_NO_STMT;
-        env = conn->Env;
-        dbc = conn->Dbc;
-    } else {
-        void* current = nullptr;
-        ORBDEX_GetOdbcHandle(&env, &dbc, &current, 0);
-    }
+    ORBDEX_GetConnHandles(conn, &env, &dbc);
     std::memset(g_entries.serial, 0, sizeof g_entries.serial);
     std::memset(g_entries.date, 0, sizeof g_entries.date);
     SQLRETURN rc = SQLFetch(g_entries.stmt);
+    if (rc == SQL_NO_DATA) {
+        LogMessage(DebugLevel(), "No more rows", label, LogPath());
+        CloseEntryIteration();
+        return DB_E_NO_ROW;
+    }
     if (rc != SQL_SUCCESS) {
         LogOdbcError(DebugLevel(), env, dbc, g_entries.stmt, "SQLFetch", label, LogPath());
         CloseEntryIteration();

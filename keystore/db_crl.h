@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "keystore/db_crl_row.h"
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
 
@@ -13,29 +14,44 @@ class CrlFiling {
 public:
     // Reads them. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
     int Read(DB_CONN* conn);
-    // The name an issuer's list and entries are filed under: the first issuer read that is the
-    // same name to the store (SameDName), else issuer itself (no list of it yet).
+    // The name an issuer's new rows are filed under: the first issuer read that is the same name
+    // to the store (SameDName), else issuer itself (no list of it yet).
     const DNAME& FiledName(const DNAME& issuer) const;
+    // Every issuer read that is the same name to the store, in text order, else issuer itself. A
+    // store written before names were folded may hold an issuer's lists and entries under several
+    // spellings; every lookup reads all of them.
+    std::vector<DNAME> Spellings(const DNAME& issuer) const;
 
 private:
     std::vector<DNAME> issuers_;
 };
 
-// The name an issuer's list and entries are filed under now (CrlFiling). Every query and writer
-// of the two tables below finds and files an issuer's rows by it, so that an issuer's rows keep
-// the spelling of its first list. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
+// The name an issuer's new list and entries are filed under (CrlFiling::FiledName), so that an
+// issuer's rows keep the spelling of its first list. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
 int DB_CrlIssuerSpelling(const DNAME& issuer, DNAME* filed, DB_CONN* conn);
+
+// Every spelling the issuer's stored lists and entries are found under (CrlFiling::Spellings):
+// each query of the two tables below reads the issuer's rows under all of them. DB_OK,
+// DB_E_NO_STMT or DB_E_ODBC.
+int DB_CrlIssuerSpellings(const DNAME& issuer, std::vector<DNAME>* spellings, DB_CONN* conn);
 
 // --- Queries ---
 
-// The issuer's latest CRL row (the greatest CRL_SEQ) into *info: Issuer copied from issuer,
+// The issuer's newest CRL row (CompareCrlAge) under any of its spellings, as fetched, with the
+// spelling it is filed under; label names the statement in the log. DB_OK; DB_E_NO_ROW without a
+// row; DB_E_NO_STMT or DB_E_ODBC.
+int DB_GetNewestCrlRow(const DNAME& issuer, const char* label, CrlRowTexts* newest, DNAME* filedUnder,
+                       DB_CONN* conn);
+
+// The issuer's newest CRL row (CompareCrlAge), under any of its spellings, into *info: Issuer
+// copied from issuer,
 // CrlNumber without its leading '0' characters, counts converted from their decimal texts.
 // DB_OK; DB_E_NO_ROW (logged) without a row; DB_E_ODBC for a failure or a stored count that is
 // not a 32-bit decimal number.
 int DB_GetCrlInfo(const DNAME& issuer, CRL_INFO* info, DB_CONN* conn);
 
-// The DER of the issuer's latest CRL into buffer (size bytes). DB_OK, or DB_E_ODBC for no row, a
-// buffer too small for the stored value or any failure.
+// The DER of the issuer's newest CRL (the row of DB_GetCrlInfo) into buffer (size bytes). DB_OK,
+// or DB_E_ODBC for no row, a buffer too small for the stored value or any failure.
 int DB_GetEncodedCrl(const DNAME& issuer, unsigned char* buffer, int size, DB_CONN* conn);
 
 // DB_OK when CRLENTRY lists serial for the issuer; DB_E_NO_ROW (logged) when not; DB_E_ODBC.
@@ -53,13 +69,15 @@ int DB_GetCrlThumb(int n, unsigned char* buffer, DB_CONN* conn);
 
 // --- The CRL-entry iteration (one at a time in the process) ---
 
-// Counts the issuer's CRLENTRY rows into *count; when there are any, opens the query of their
-// serials and times (an iteration still open is closed first). DB_OK, DB_E_NO_STMT, DB_E_ODBC.
+// Counts the issuer's revoked serials into *count (a serial stored under two spellings counts
+// once); when there are any, opens the query of their serials and times (the earliest time of a
+// serial stored twice; an iteration still open is closed first). DB_OK, DB_E_NO_STMT, DB_E_ODBC.
 int DB_GetCrlEntryInit(const DNAME& issuer, int32_t* count, DB_CONN* conn);
 
 // The next entry: SerialNumber and RevocationTime of *entry. DB_OK; DB_E_NO_STMT when no
-// iteration is open on conn (or another statement replaced its own); DB_E_ODBC, logged, when no
-// row is left or the fetch failed, which also closes the iteration.
+// iteration is open on conn (or another statement replaced its own); DB_E_NO_ROW when no row is
+// left (logged as the iteration's end) and DB_E_ODBC, logged as an error, when the fetch failed:
+// both close the iteration.
 int DB_GetCrlEntryNext(CRL_ENTRY_ELEMENT* entry, DB_CONN* conn);
 
 // Closes the iteration if it is still open.
@@ -72,7 +90,9 @@ void DB_GetCrlEntryEnd(DB_CONN* conn);
 void PadCrlSeq(char out[QLK_SERIAL_SIZE], const char* number);
 
 // Writes the issuer's CRL row: replaces the issuer's row when there is one (method 0), else
-// inserts one (method 2). DB_OK, DB_E_NO_STMT, DB_E_ODBC, DB_E_INSERT, DB_E_UPDATE.
+// inserts one (method 2); a list older than the issuer's newest stored one (CompareCrlAge)
+// leaves the stored row as it is (logged). DB_OK, DB_E_NO_STMT, DB_E_ODBC, DB_E_INSERT,
+// DB_E_UPDATE.
 int DB_WriteCRL(char scerType, const CRL_INFO& info, const unsigned char* der, int32_t length, DB_CONN* conn);
 
 // The action bytes of DB_WriteCrlEntries.

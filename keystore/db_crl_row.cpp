@@ -50,3 +50,19 @@ bool CrlInfoFromRow(const CrlRowTexts& row, CRL_INFO* info) {
     info->EncodedCrlLength = length;
     return true;
 }
+
+int CompareCrlAge(const char* seqA, const char* thisUpdateA, const char* seqB, const char* thisUpdateB) {
+    // The digits after the leading '0' characters, within the field.
+    auto digits = [](const char* seq, size_t* length) {
+        size_t n = strnlen(seq, QLK_SERIAL_SIZE), zeros = 0;
+        while (zeros < n && seq[zeros] == '0') ++zeros;
+        *length = n - zeros;
+        return seq + zeros;
+    };
+    size_t lengthA = 0, lengthB = 0;
+    const char* a = digits(seqA, &lengthA);
+    const char* b = digits(seqB, &lengthB);
+    if (lengthA != lengthB) return lengthA < lengthB ? -1 : 1;
+    if (int byNumber = std::strncmp(a, b, lengthA)) return byNumber;
+    return std::strncmp(thisUpdateA, thisUpdateB, QLK_TIME_SIZE);
+}

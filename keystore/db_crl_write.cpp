@@ -10,6 +10,7 @@
 
 #include "keystore/asn1/log_format.h"
 #include "keystore/db_crl.h"
+#include "keystore/db_crl_row.h"
 #include "keystore/db_crl_entry_insert.h"
 #include "keystore/db_layer.h"
 #include "keystore/log_file.h"
@@ -199,10 +200,20 @@ int DB_WriteCRL(char scerType, const CRL_INFO& info, const unsigned char* der, i
     int exists = DB_CheckCRLExistByName(filed, conn);
     if (exists != DB_OK && exists != DB_E_NO_ROW) return DB_E_ODBC;
     const bool insert = exists == DB_E_NO_ROW;
-    DbStatement stmt(conn, label);
-    if (!stmt.allocated()) return DB_E_NO_STMT;
     char seq[QLK_SERIAL_SIZE];
     PadCrlSeq(seq, BoundedText(info.CrlNumber, sizeof info.CrlNumber).c_str());
+    if (!insert) {
+        CrlRowTexts newest{};
+        DNAME newestUnder{};
+        if (DB_GetNewestCrlRow(info.Issuer, label, &newest, &newestUnder, conn) != DB_OK) return DB_E_ODBC;
+        const std::string thisUpdate = BoundedText(info.ThisUpdate, sizeof info.ThisUpdate);
+        if (CompareCrlAge(seq, thisUpdate.c_str(), newest.seq, newest.thisUpdate) < 0) {
+            LogMessage(DebugLevel(), "The list is older than the stored one, whose row stays", label, LogPath());
+            return DB_OK;
+        }
+    }
+    DbStatement stmt(conn, label);
+    if (!stmt.allocated()) return DB_E_NO_STMT;
     char count[24], size[24];
     std::snprintf(count, sizeof count, "%ld", long(info.CrlCount));
     std::snprintf(size, sizeof size, "%ld", long(length));

@@ -32,19 +32,14 @@ bool IsIdentifier(const char* text) {
 
 SQLPOINTER AsPointer(SQLULEN value) { return reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(value)); }
 
-// The environment and connection handles of conn, or of the default connection for null.
+// The environment and connection handles of conn, or of the default connection for null; null
+// handles for a record Orbdex does not know (a released one is never read).
 void ConnectionHandles(DB_CONN* conn, SQLHENV* env, SQLHDBC* dbc) {
-    if (conn) {
-        *env = conn->Env;
-        *dbc = conn->Dbc;
-        return;
-    }
-    void* defaultEnv = nullptr;
-    void* defaultDbc = nullptr;
-    void* current = nullptr;
-    ORBDEX_GetOdbcHandle(&defaultEnv, &defaultDbc, &current, 0);
-    *env = defaultEnv;
-    *dbc = defaultDbc;
+    void* foundEnv = nullptr;
+    void* foundDbc = nullptr;
+    ORBDEX_GetConnHandles(conn, &foundEnv, &foundDbc);
+    *env = foundEnv;
+    *dbc = foundDbc;
 }
 
 }  // namespace

@@ -18,7 +18,8 @@
 
 namespace {
 
-// The serial output of Qlk_GetCurrentKeyCertInfo (char[33]).
+// The serial output of Qlk_GetCurrentKeyCertInfo (char[33]); Qlk_GetCurrentKeyCertInfoEx's
+// holds every serial the store keeps (QLK_SERIAL_SIZE).
 constexpr size_t kCurrentSerialSize = 33;
 
 std::string HexThumb(const unsigned char* thumb) {
@@ -36,9 +37,8 @@ bool ThumbBytes(const char* text, unsigned char* out) {
     return std::strlen(text) == 40 && StringToBinary(text, out, 40) == 1;
 }
 
-// A key name or a time that its KCERTMAP column can hold.
+// A key name that its KCERTMAP column can hold.
 bool KeyNameFits(const char* name) { return name && FitsColumn(name, KEY_NAME_WIDTH); }
-bool TimeFits(const char* time) { return time && FitsColumn(time, KCERT_TIME_WIDTH); }
 
 // Exports refuse null arguments, and texts longer than their columns, with their failure code
 // rather than reading through them.
@@ -67,6 +67,50 @@ bool KeyNameExists(const char* owner, const char* keyName, DB_CONN* conn) {
     return false;
 }
 
+// The owner's current key and its certificate, into outputs whose serial holds serialSize bytes:
+// a longer serial is refused, never cut, and leaves every output as it was.
+int CurrentKeyCertInfo(const char* label, size_t serialSize, const char* ownerId, int usage, const char* time,
+                       char* serial, char* keyName, unsigned char* certThumb, unsigned char* issuerCertThumb,
+                       char* validFrom, char* validTo, int* encodedLength, unsigned char** encoded, DB_CONN* conn) {
+    return KCertExport(
+        label, QLK_E_DB,
+        OwnerIdFits(ownerId) && IsStoreTime(time) && serial && keyName && certThumb && issuerCertThumb && validFrom &&
+            validTo,
+        [&]() -> int {
+            CurrentKeyCert row{};
+            int rc = DB_GetCurrentKeyCertInfo(ownerId, time, KCertUsageText(usage), &row, conn);
+            if (rc == DB_E_NO_ROW) return QLK_E_NO_CURRENT_KEY;
+            if (rc != DB_OK) return QLK_E_DB;
+            unsigned char cert[QLK_THUMB_LENGTH], issuer[QLK_THUMB_LENGTH];
+            if (!ThumbBytes(row.certThumb, cert) || !ThumbBytes(row.issuerCertThumb, issuer) || row.encodedLength < 0)
+                return QLK_E_DB;
+            size_t serialLength = strnlen(row.serial, sizeof row.serial);
+            if (serialLength >= serialSize) {
+                const std::string what = "the copy of a serial longer than " + std::to_string(serialSize - 1) +
+                                         " characters (Qlk_GetCurrentKeyCertInfoEx returns it)";
+                LogExportFailure(label, what.c_str());
+                return QLK_E_DB;
+            }
+            std::memcpy(serial, row.serial, serialLength + 1);
+            std::memcpy(keyName, row.keyName, sizeof row.keyName);
+            std::memcpy(certThumb, cert, sizeof cert);
+            std::memcpy(issuerCertThumb, issuer, sizeof issuer);
+            std::memcpy(validFrom, row.notBefore, sizeof row.notBefore);
+            std::memcpy(validTo, row.notAfter, sizeof row.notAfter);
+            if (encodedLength) *encodedLength = row.encodedLength;
+            if (!encoded) return QLK_OK;
+            unsigned char* buffer = AllocateCallerData(size_t(row.encodedLength));
+            if (!buffer) return QLK_E_MEMORY;
+            int32_t stored = 0;
+            if (DB_GetCertEncodingByCertThumb(row.certThumb, buffer, row.encodedLength, &stored, conn) != DB_OK) {
+                Qlk_FreeData(buffer);
+                return QLK_E_DB;
+            }
+            *encoded = buffer;
+            return QLK_OK;
+        });
+}
+
 }  // namespace
 
 extern "C" {
@@ -86,7 +130,7 @@ int Qlk_AddQlkrecMapForGenKey(const char* ownerId, int usage, const unsigned cha
 int Qlk_UpdateKCertForGenCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                  const char* periodEnd, DB_CONN* conn) {
     return KCertExport("Qlk_UpdateKCertForGenCertReq", QLK_E_UPDATE,
-                       OwnerIdFits(ownerId) && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
+                       OwnerIdFits(ownerId) && pkThumb && IsStoreTime(periodStart) && IsStoreTime(periodEnd),
                        [&]() -> int {
                            if (DB_CheckKCertRecordExist(ownerId, HexThumb(pkThumb).c_str(), KCERT_REQUESTED, conn) ==
                                DB_OK)
@@ -98,7 +142,7 @@ int Qlk_UpdateKCertForGenCertReq(const char* ownerId, const unsigned char* pkThu
 int Qlk_AddKCertMapForExtCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                  const char* periodEnd, DB_CONN* conn) {
     return KCertExport("Qlk_AddKCertMapForExtCertReq", QLK_E_INSERT,
-                       OwnerIdFits(ownerId) && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
+                       OwnerIdFits(ownerId) && pkThumb && IsStoreTime(periodStart) && IsStoreTime(periodEnd),
                        [&]() -> int {
                            std::string thumb = HexThumb(pkThumb);
                            if (DB_CheckKCertRecordExist(ownerId, thumb.c_str(), KCERT_IN_USE, conn) != DB_OK)
@@ -113,7 +157,7 @@ int Qlk_AddKCertMapForExtCertReq(const char* ownerId, const unsigned char* pkThu
 int Qlk_AddKCertMapForReExtCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                    const char* periodEnd, DB_CONN* conn) {
     return KCertExport("Qlk_AddKCertMapForReExtCertReq", QLK_E_UPDATE,
-                       OwnerIdFits(ownerId) && pkThumb && TimeFits(periodStart) && TimeFits(periodEnd),
+                       OwnerIdFits(ownerId) && pkThumb && IsStoreTime(periodStart) && IsStoreTime(periodEnd),
                        [&]() -> int { return UpdateForRequest(ownerId, pkThumb, periodStart, periodEnd, conn); });
 }
 
@@ -188,7 +232,7 @@ int Qlk_GetValidKCertThumbAndKeyNameByUsage(const char* ownerId, int usage, cons
 }
 
 int Qlk_StopKeyUsingByKeyName(const char* ownerId, const char* keyName, const char* revocationTime, DB_CONN* conn) {
-    const bool given = OwnerIdFits(ownerId) && KeyNameFits(keyName) && TimeFits(revocationTime);
+    const bool given = OwnerIdFits(ownerId) && KeyNameFits(keyName) && IsStoreTime(revocationTime);
     return KCertExport("Qlk_StopKeyUsingByKeyName", QLK_E_UPDATE, given, [&]() -> int {
         bool deleted = false;
         if (DB_CheckKCertExistByKeyName(ownerId, keyName, KCERT_GENERATED, conn) == DB_OK ||
@@ -229,42 +273,15 @@ int Qlk_GetNextKeyName(const char* ownerId, const char* keyName, char* nextKeyNa
 int Qlk_GetCurrentKeyCertInfo(const char* ownerId, int usage, const char* time, char* serial, char* keyName,
                               unsigned char* certThumb, unsigned char* issuerCertThumb, char* validFrom, char* validTo,
                               int* encodedLength, unsigned char** encoded, DB_CONN* conn) {
-    return KCertExport(
-        "Qlk_GetCurrentKeyCertInfo", QLK_E_DB,
-        OwnerIdFits(ownerId) && IsStoreTime(time) && serial && keyName && certThumb && issuerCertThumb && validFrom &&
-            validTo,
-        [&]() -> int {
-            CurrentKeyCert row{};
-            int rc = DB_GetCurrentKeyCertInfo(ownerId, time, KCertUsageText(usage), &row, conn);
-            if (rc == DB_E_NO_ROW) return QLK_E_NO_CURRENT_KEY;
-            if (rc != DB_OK) return QLK_E_DB;
-            unsigned char cert[QLK_THUMB_LENGTH], issuer[QLK_THUMB_LENGTH];
-            if (!ThumbBytes(row.certThumb, cert) || !ThumbBytes(row.issuerCertThumb, issuer) || row.encodedLength < 0)
-                return QLK_E_DB;
-            // The serial output holds 32 characters: a longer serial is refused, never cut.
-            size_t serialLength = strnlen(row.serial, sizeof row.serial);
-            if (serialLength >= kCurrentSerialSize) {
-                LogExportFailure("Qlk_GetCurrentKeyCertInfo", "the copy of a serial longer than 32 characters");
-                return QLK_E_DB;
-            }
-            std::memcpy(serial, row.serial, serialLength + 1);
-            std::memcpy(keyName, row.keyName, sizeof row.keyName);
-            std::memcpy(certThumb, cert, sizeof cert);
-            std::memcpy(issuerCertThumb, issuer, sizeof issuer);
-            std::memcpy(validFrom, row.notBefore, sizeof row.notBefore);
-            std::memcpy(validTo, row.notAfter, sizeof row.notAfter);
-            if (encodedLength) *encodedLength = row.encodedLength;
-            if (!encoded) return QLK_OK;
-            unsigned char* buffer = AllocateCallerData(size_t(row.encodedLength));
-            if (!buffer) return QLK_E_MEMORY;
-            int32_t stored = 0;
-            if (DB_GetCertEncodingByCertThumb(row.certThumb, buffer, row.encodedLength, &stored, conn) != DB_OK) {
-                Qlk_FreeData(buffer);
-                return QLK_E_DB;
-            }
-            *encoded = buffer;
-            return QLK_OK;
-        });
+    return CurrentKeyCertInfo("Qlk_GetCurrentKeyCertInfo", kCurrentSerialSize, ownerId, usage, time, serial, keyName,
+                              certThumb, issuerCertThumb, validFrom, validTo, encodedLength, encoded, conn);
+}
+
+int Qlk_GetCurrentKeyCertInfoEx(const char* ownerId, int usage, const char* time, char* serial, char* keyName,
+                                unsigned char* certThumb, unsigned char* issuerCertThumb, char* validFrom,
+                                char* validTo, int* encodedLength, unsigned char** encoded, DB_CONN* conn) {
+    return CurrentKeyCertInfo("Qlk_GetCurrentKeyCertInfoEx", QLK_SERIAL_SIZE, ownerId, usage, time, serial, keyName,
+                              certThumb, issuerCertThumb, validFrom, validTo, encodedLength, encoded, conn);
 }
 
 }  // extern "C"

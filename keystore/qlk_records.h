@@ -62,7 +62,8 @@ typedef struct CRL_ENTRY_ELEMENT {
 enum {
     CLE_VERIFIED = 1,      // signature checked, or root trusted
     CLE_NOT_ANCHORED = 2,  // root not anchored
-    CLE_NAME_CUT = 4       // a name or alternative-name text was cut to its field at a character boundary
+    CLE_NAME_CUT = 4       // a name or alternative-name text was cut to its field at a character boundary,
+                           // or an alternative-name text kept only up to a character Big5 lacks (or U+0000)
 };
 
 // One certificate, the fields the store needs taken out of it once, with the links that make

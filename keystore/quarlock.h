@@ -1,4 +1,4 @@
-// Quarlock, the key and certificate store: its 47 exported names (46 functions; two names share
+// Quarlock, the key and certificate store: its 48 exported names (47 functions; two names share
 // one), their result codes, usage flags and key statuses. Plain C for outside callers.
 //
 // Every store export that touches the database takes an optional DB_CONN last (null selects
@@ -12,7 +12,8 @@
 //
 // Times: every time text, given or returned, is CCYYMMDDhhmmss, 14 digits in the store's local
 // time UTC+8, and the store compares them as texts. The exports that query at a time refuse any
-// other text (null, empty, 12 digits, a trailing "Z") with QLK_E_DB. The time zone: on its first
+// other text (null, empty, 12 digits, a trailing "Z") with QLK_E_DB, and the key map's exports
+// that store a key period or a stop time refuse it with their own failure code. The time zone: on its first
 // conversion of a certificate time the library sets the process's TZ to "CST-8" (putenv) and
 // reloads the time-zone settings, and sets it again whenever it finds it changed; from then on
 // localtime() in the whole process gives UTC+8. A host that needs its own local time converts
@@ -96,7 +97,8 @@ enum {
     QLK_E_CHAIN_VERIFY = -6406         // a certificate's signature does not verify under its issuer's key
 };
 
-// Usage flags: each selects '1' or '0' in one KCERTMAP IS_FOR_* column.
+// Usage flags: each selects '1' or '0' in one KCERTMAP IS_FOR_* column, and the key queries match
+// all four columns exactly (usage 1 does not find a key of usage 3).
 enum {
     KEY_USE_DIG_SIG = 1,
     KEY_USE_ENCRYPT = 2,
@@ -139,9 +141,11 @@ void MapUtctimeToCCYY(const char* utcTime, char* out);
 // QLK_E_ENCODE_KEY_INFO, QLK_E_HASH.
 int Qlk_CalPkThumb(CRYPTO_CONTEXT* ctx, const unsigned char* modulus, int modulusLength, const unsigned char* exponent,
                    int exponentLength, unsigned char* thumb);
-// The key of the stored certificate of issuer and serial (decimal text). 0; the database layer's
-// codes unchanged: -5 for a null argument or no such certificate, -3 when no statement can be had
-// (the database cannot be reached), -4 when a query fails; QLK_E_CERT_DECODE, QLK_E_KEY_TOO_LONG.
+// The key of the stored certificate of issuer and serial (decimal text), the issuer's name matched
+// in any letter case and spacing as the chain walk compares names (of several such certificates,
+// the first found). Revocation and validity are not asked. 0; the database layer's codes
+// unchanged: -5 for a null argument or no such certificate, -3 when no statement can be had (the
+// database cannot be reached), -4 when a query fails; QLK_E_CERT_DECODE, QLK_E_KEY_TOO_LONG.
 int Qlk_GetPubKeyByIssuerAndSer(const DNAME* issuer, const char* serial, PUBLIC_KEY_INFO* key, DB_CONN* conn);
 // The CA (all), PCA (root) and UCA (other CA) certificates valid at time (14 digits, UTC+8): their
 // number, or their 20-byte thumbs one after another. 0; QLK_E_NOT_FOUND (thumbs: none is valid);
@@ -152,6 +156,10 @@ int Qlk_GetUCACertCount(const char* time, int* count, DB_CONN* conn);
 int Qlk_GetCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn);
 int Qlk_GetPCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn);
 int Qlk_GetUCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn);
+// The PCA certificates valid at time as a list (released with Qlk_FreeCertList) whose elements hold
+// only CertThumb, Encoded and EncodedLength, as Qlk_GetOneCert's: a caller forms a list from
+// Encoded for the other fields. 0; QLK_E_NOT_FOUND when none is valid; QLK_E_DB, also for a time
+// of another form.
 int Qlk_GetPCACertThumbAndCert(const char* time, CERT_LIST_ELEMENT** list, DB_CONN* conn);
 // One stored certificate by its 20-byte thumb, as a one-element list (released with
 // Qlk_FreeCertList) that holds only CertThumb, Encoded and EncodedLength: the other fields are
@@ -162,7 +170,13 @@ int Qlk_GetOneCert(const unsigned char* certThumb, int encodedLength, CERT_LIST_
 
 // --- Revocation lists ---
 
-// The store keeps one revocation list per issuer and every serial the issuer's lists revoked.
+// The store keeps one revocation list per issuer, its newest: a list with a lower CRL number than
+// the stored one, or the same number and an earlier thisUpdate, adds its entries but leaves the
+// stored list's row (number, times, count, signer, encoding); and every serial the issuer's lists
+// revoked. Issuers are keyed by the four name fields of DNAME, each cut to its field (64 octets for
+// organisation, unit and common name), compared in any letter case and spacing. A store written by
+// a version that kept an issuer's lists under two spellings of its name is read under all of them:
+// every export below (and the chain walk) finds the revocations of each, a serial once.
 
 // 0 when no stored list of the issuer (its name in any letter case and spacing) revokes the serial
 // (decimal text), QLK_E_REVOKED when one does, QLK_E_DB on a database failure.
@@ -171,8 +185,9 @@ int Qlk_IsCertRevoked(const DNAME* issuer, const char* serial, DB_CONN* conn);
 int Qlk_GetCrlInfo(const DNAME* issuer, CRL_INFO* info, DB_CONN* conn);
 // The iteration over the issuer's revoked serials (one at a time in the process; the same conn in
 // all three calls). Init reports their number (0 or QLK_E_DB) and, when it is not 0, opens the
-// query; each Next gives 0 with the next serial and time, or QLK_E_DB when none is left or the
-// database failed, which closes the query; End closes it if still open.
+// query; each Next gives 0 with the next serial and time, or QLK_E_DB when none is left (the log
+// says "No more rows") or the database failed (an "ODBC Error" line), which closes the query; End
+// closes it if still open.
 int Qlk_GetCrlEntryInit(const DNAME* issuer, int* count, DB_CONN* conn);
 int Qlk_GetCrlEntryNext(CRL_ENTRY_ELEMENT* entry, DB_CONN* conn);
 void Qlk_GetCrlEntryEnd(DB_CONN* conn);
@@ -187,49 +202,113 @@ int Qlk_GetCrlThumb(unsigned char* buffer, int bufferSize, DB_CONN* conn);
 
 // --- The owner's key-certificate map ---
 
-// Owner ids have at most 128 characters, key names and next key names 32 and key periods and
-// revocation times 14, as their columns: a longer one is refused with the export's failure code
-// and not stored (Qlk_VerifyAndAddCertChain refuses a longer owner id with QLK_E_UPDATE, before
-// anything is checked or stored).
+// KCERTMAP keeps, per owner id, rows for the owner's keys (by the 20-byte thumb of the public key,
+// the SHA-1 of its SubjectPublicKeyInfo) under a key name, with the key's usage, a status and a
+// key period. A key's life:
+//   '0' KCERT_GENERATED  Qlk_AddQlkrecMapForGenKey: the key was made;
+//   '1' KCERT_REQUESTED  Qlk_UpdateKCertForGenCertReq: a certificate was requested for it, with
+//                        the key period the key is to be used in;
+//   '2' KCERT_IN_USE     Qlk_VerifyAndAddCertChain with the owner id: the certificate of the key
+//                        arrived and is stored; the row holds its thumb, issuer and serial;
+//   '3' KCERT_STOPPED    Qlk_StopKeyUsingByKeyName, or a revocation list imported with markKeys
+//                        that revokes the certificate: REV_TIME holds the time.
+// Renewal: Qlk_AddKCertMapForExtCertReq adds a '1' row beside the in-use one (the same key, usage,
+// key name and issuer, a new key period), which the next certificate of the key makes '2';
+// Qlk_AddKCertMapForReExtCertReq (also named Qlk_UpdateKCertForReGenCertReq) requests again for
+// the key's '0' and '1' rows. A stop deletes the key name's '0' and '1' rows and stops its '2'
+// ones.
+//
+// Usage: the flags given (KEY_USE_*) are kept as the four IS_FOR_* columns, and every query
+// matches all four exactly: a key made for KEY_USE_DIG_SIG | KEY_USE_ENCRYPT is not found when
+// asked for KEY_USE_DIG_SIG alone.
+//
+// Valid at time (the count, the thumbs and key names, and the current key): a row in status '2'
+// whose key period holds the time strictly, KP_NBEFORE < time < KP_NAFTER, the period given when
+// the certificate was requested, not the certificate's validity: asked at the period's first
+// second the key is not valid yet. The queries read the key map and not the certificate's
+// revocation mark: a key whose certificate a list revokes stays valid until its row is stopped
+// (a list imported with markKeys stops it).
+//
+// Owner ids have at most 128 characters, key names and next key names 32; key periods and stop
+// times are times of the store's form, 14 digits (see Times above). Anything else (null, empty, a
+// longer text, 12 digits, a trailing "Z") is refused with the export's failure code and nothing is
+// stored (Qlk_VerifyAndAddCertChain refuses a longer owner id with QLK_E_UPDATE, before anything
+// is checked or stored).
 
+// A '0' row of the key (usage, key name). 0; QLK_E_EXISTS when the owner has a '0' row of the
+// key already; QLK_E_INSERT, also for a refused argument.
 int Qlk_AddQlkrecMapForGenKey(const char* ownerId, int usage, const unsigned char* pkThumb, const char* keyName,
                               DB_CONN* conn);
+// The request: the key's '0' and '1' rows become '1' with the key period. 0 (also when the key has
+// no such row); QLK_E_EXISTS when it has a '1' row already; QLK_E_UPDATE, also for a refused
+// argument.
 int Qlk_UpdateKCertForGenCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                  const char* periodEnd, DB_CONN* conn);
+// The renewal request of an in-use key: a new '1' row copied from its '2' row with the new key
+// period. 0; QLK_E_NOT_FOUND when the key has no '2' row; QLK_E_INSERT, also for a refused
+// argument.
 int Qlk_AddKCertMapForExtCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                  const char* periodEnd, DB_CONN* conn);
-// Also exported as Qlk_UpdateKCertForReGenCertReq: the same function under a second name.
+// A request again: the key's '0' and '1' rows become '1' with the key period, as
+// Qlk_UpdateKCertForGenCertReq without its QLK_E_EXISTS. 0 (also when the key has no such row);
+// QLK_E_UPDATE, also for a refused argument. Also exported as Qlk_UpdateKCertForReGenCertReq: the
+// same function under a second name.
 int Qlk_AddKCertMapForReExtCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                    const char* periodEnd, DB_CONN* conn);
 int Qlk_UpdateKCertForReGenCertReq(const char* ownerId, const unsigned char* pkThumb, const char* periodStart,
                                    const char* periodEnd, DB_CONN* conn);
-// The iteration over the owner's key rows of the usage whose status is in statusSet (KCERT_SET_*
-// bits), as the CRL entries' (one at a time in the process, the same conn in all three calls).
-// Next fills keyName (QLK_KEY_NAME_SIZE), the key period (QLK_TIME_SIZE each), *statusBit with the
-// row's status as its KCERT_SET_* bit (KCERT_SET_IN_USE, 4, for '2'), not the KCERT_* character,
-// the revocation time, the key's and the certificate's thumbs and, when serial is not null, the
-// certificate's serial (QLK_SERIAL_SIZE).
+// The iteration over the owner's key rows of exactly the usage whose status is in statusSet
+// (KCERT_SET_* bits; statuses outside '0' to '3' are never reported), as the CRL entries' (one at
+// a time in the process, the same conn in all three calls). Init: 0 with their number (the query
+// opened when it is not 0), or QLK_E_DB. Next: 0 with the next row, or QLK_E_DB when none is left
+// or the database failed, which closes the query. Next fills keyName (QLK_KEY_NAME_SIZE), the
+// key period (QLK_TIME_SIZE each), *statusBit with the row's status as its KCERT_SET_* bit
+// (KCERT_SET_IN_USE, 4, for '2'), not the KCERT_* character, the revocation time (QLK_TIME_SIZE,
+// empty unless stopped), the key's and the certificate's 20-byte thumbs (zeros before a
+// certificate) and, when serial is not null, the certificate's serial (QLK_SERIAL_SIZE). End
+// closes the query if still open.
 int Qlk_GetKCertInfoByUsageInit(const char* ownerId, int usage, int statusSet, int* count, DB_CONN* conn);
 int Qlk_GetKCertInfoByUsageNext(char* keyName, char* periodStart, char* periodEnd, unsigned char* statusBit,
                                 char* revocationTime, unsigned char* pkThumb, unsigned char* certThumb, char* serial,
                                 DB_CONN* conn);
 void Qlk_GetKCertInfoByUsageEnd(DB_CONN* conn);
+// The number of the owner's keys of the usage valid at time. 0; QLK_E_DB, also for a time of
+// another form.
 int Qlk_GetValidKCertCountByUsage(const char* ownerId, int usage, const char* time, int* count, DB_CONN* conn);
+// The first n of those keys: certificate thumb i at thumbs + 20 i (n x 20 bytes) and key name i at
+// keyNames + 33 i (n x 33 bytes, each NUL-terminated). 0 (nothing written for n 0); QLK_E_TOO_FEW
+// when fewer than n are valid (nothing written); QLK_E_DB, also for a time of another form.
 int Qlk_GetValidKCertThumbAndKeyNameByUsage(const char* ownerId, int usage, const char* time, int n,
                                             unsigned char* thumbs, char* keyNames, DB_CONN* conn);
+// The stop of a key name: its '0' and '1' rows are deleted, its '2' rows become '3' with REV_TIME
+// revocationTime. 0; QLK_E_NOT_FOUND when it has none of those rows; QLK_E_STOP_DELETE when the
+// delete failed; QLK_E_UPDATE, also for a refused argument.
 int Qlk_StopKeyUsingByKeyName(const char* ownerId, const char* keyName, const char* revocationTime, DB_CONN* conn);
+// Deletes the key name's rows in status (a KCERT_* character). 0; QLK_E_NOT_FOUND when it has
+// none; QLK_E_UPDATE, also for a refused argument.
 int Qlk_DeleteKCertByKeyNameAndStatus(const char* ownerId, const char* keyName, char status, DB_CONN* conn);
+// The name of the key to follow, kept on every row of the key name. 0; QLK_E_NOT_FOUND when the
+// key name has no row; QLK_E_UPDATE, also for a refused argument.
 int Qlk_UpdateNextKeyName(const char* ownerId, const char* keyName, const char* nextKeyName, DB_CONN* conn);
+// The key name's next key name into nextKeyName, 33 bytes written (NUL-terminated, empty when
+// none was set). 0; QLK_E_NOT_FOUND when the key name has no row; QLK_E_DB.
 int Qlk_GetNextKeyName(const char* ownerId, const char* keyName, char* nextKeyName, DB_CONN* conn);
-// The owner's current key for the usage at time and its certificate: serial (char[33]), key
-// name (QLK_KEY_NAME_SIZE, 33 bytes written: key names have at most 32 characters), thumbs,
-// validity and, when asked, the encoding (released with Qlk_FreeData). 0; QLK_E_NO_CURRENT_KEY;
-// QLK_E_MEMORY; QLK_E_DB, also for a time of another form than 14 digits and for a serial longer
-// than 32 characters, which the serial output cannot hold. On any failure *encoded is left as it was, and after a
-// refused serial every other output too.
+// The owner's current key for the usage at time (valid at time, as above) with its stored
+// certificate: the serial (decimal text), key name (QLK_KEY_NAME_SIZE, 33 bytes written), the
+// certificate's and its issuer's 20-byte thumbs, the certificate's validity (QLK_TIME_SIZE each),
+// its length when encodedLength is not null and, when encoded is not null, a copy of its DER that
+// the caller releases with Qlk_FreeData. 0; QLK_E_NO_CURRENT_KEY; QLK_E_MEMORY; QLK_E_DB, also for
+// a time of another form. On any failure *encoded is left as it was.
+// Qlk_GetCurrentKeyCertInfo writes the serial into char[33]: a serial longer than 32 characters
+// (every serial of 15 octets or more, such as the 20 octets of a modern one, and most of 14) is
+// refused with QLK_E_DB and every output left as it was. Qlk_GetCurrentKeyCertInfoEx writes it into
+// char[QLK_SERIAL_SIZE] and so returns every serial the store keeps.
 int Qlk_GetCurrentKeyCertInfo(const char* ownerId, int usage, const char* time, char* serial, char* keyName,
                               unsigned char* certThumb, unsigned char* issuerCertThumb, char* validFrom,
                               char* validTo, int* encodedLength, unsigned char** encoded, DB_CONN* conn);
+int Qlk_GetCurrentKeyCertInfoEx(const char* ownerId, int usage, const char* time, char* serial, char* keyName,
+                                unsigned char* certThumb, unsigned char* issuerCertThumb, char* validFrom,
+                                char* validTo, int* encodedLength, unsigned char** encoded, DB_CONN* conn);
 
 // Releases one buffer that an export allocated for the caller (the encoded certificate of
 // Qlk_GetCurrentKeyCertInfo). Null is ignored.
@@ -241,10 +320,26 @@ void Qlk_FreeData(void* data);
 // single certificate: a bare certificate gives QLK_E_CERT_DECODE), in stream order; released with
 // Qlk_FreeCertList. 0; QLK_E_CERT_STREAM; QLK_E_NOT_FOUND for an empty SEQUENCE; QLK_E_CERT_DECODE;
 // QLK_E_BASIC_CONSTRAINTS to QLK_E_ALT_NAME for a certificate outside the store's form; QLK_E_HASH;
-// QLK_E_MEMORY. The signature is not checked here.
+// QLK_E_MEMORY. The signature is not checked here. Names are kept cut to their DNAME fields (64
+// octets), alternative-name texts to 64 octets at a character boundary; a text with a character
+// that has no Big5 code (or U+0000) keeps what comes before it. Either sets CLE_NAME_CUT, and the
+// second is logged.
 int Qlk_FormCertListFromCertificatesEncoding(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length,
                                              CERT_LIST_ELEMENT** list);
+// Releases every element from list on along Next, with its Encoded. A caller may link lists the
+// store made (the last element's Next set to another list's first) and release them all with one
+// call on the first; an element must then be released through one list only, never twice.
 void Qlk_FreeCertList(CERT_LIST_ELEMENT* list);
+// A stored certificate by its 20-byte thumb, and with wholeChain its stored issuers up to the
+// root, IssuerCertThumb by IssuerCertThumb: *first is the certificate's element, each member's
+// IssuerElement its issuer's. Elements already in *list (by CertThumb) are used as they are; the
+// others are formed from the store and put in front of *list, so releasing *list (Qlk_FreeCertList)
+// releases everything; *list may be null at first. Without skipRevocation each member is checked
+// against its issuer's stored lists (not the certificate itself when it is the caller's element
+// and wholeChain is 0): QLK_E_ISSUER_REVOKED for a revoked one. 0; QLK_E_CERT_NOT_STORED;
+// QLK_E_ISSUER_REVOKED; QLK_E_CERT_DECODE and the formation's codes; QLK_E_MEMORY; QLK_E_DB, also
+// for a null argument or issuer thumbs that form a cycle. On failure *first is null and *list as
+// it was.
 int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned char* certThumb, int wholeChain,
                                          CERT_LIST_ELEMENT** first, CERT_LIST_ELEMENT** list, int skipRevocation,
                                          DB_CONN* conn);
@@ -309,7 +404,7 @@ int Qlk_VerifyAndAddOnlyRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* 
 int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
 // The CRL import: the list is verified by a non-revoked stored certificate whose subject is its
 // issuer and that may sign CRLs (cRLSign in its key usage, CA or not; without a key usage, a
-// CA; never one with a critical extension the store does not process), then its row and entries replace the issuer's stored list. Of the list's extensions the
+// CA; never one with a critical extension the store does not process), then its entries are added and its row replaces the issuer's stored one unless that is newer (see Revocation lists). Of the list's extensions the
 // store processes the CRL number, of an entry's none: a critical one of any other kind refuses
 // the list. 0; QLK_E_CRL_DECODE, QLK_E_CRL_CRITICAL_EXTENSION, QLK_E_NO_CRL_ISSUER,
 // QLK_E_CERT_DECODE, QLK_E_CRL_SIGNATURE, QLK_E_CRL_SIGNER_NOT_ALLOWED, QLK_E_DB.

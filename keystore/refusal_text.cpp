@@ -1,6 +1,7 @@
 // Refusal descriptions from codec object paths.
 #include "keystore/refusal_text.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -90,4 +91,54 @@ void LogBareCertificate(int level, const char* where, const char* path) {
              "%s >> certificate stream refused, it is a bare certificate where a DER SEQUENCE OF Certificate "
              "belongs (one SEQUENCE around the certificates, also around a single one)\n",
              where);
+}
+
+std::string DescribeCertTypeProblem(const ExtensionProblem& problem) {
+    static const char kTakes[] =
+        "[0] EXPLICIT SEQUENCE { SEQUENCE { [0] BMPString, [1] BMPString, [2] BMPString }, BIT STRING }";
+    std::string text = "subject alternative name: ";
+    switch (problem.kind) {
+    case ExtensionProblem::kMissing:
+        return text + "missing (its first name, an otherName, holds the certificate type)";
+    case ExtensionProblem::kNoName:
+        return text + "it holds no name (its first name, an otherName, holds the certificate type)";
+    case ExtensionProblem::kNotOtherName:
+        return text + "its first name is not an otherName (the first name holds the certificate type)";
+    case ExtensionProblem::kOtherNameMalformed:
+        return text + "its first name, an otherName, does not hold " + kTakes + " after its OID (at " + problem.where +
+               ")";
+    case ExtensionProblem::kMalformed:
+        return text + "its value does not decode as GeneralNames (at " + problem.where + ")";
+    default:
+        return text + "unreadable";
+    }
+}
+
+std::string DescribeHashedRootKeyProblem(const ExtensionProblem& problem) {
+    std::string text = "hashed root key (2.16.886.3.1.1.7.0): ";
+    switch (problem.kind) {
+    case ExtensionProblem::kMissing:
+        return text + "missing, and every root carries it";
+    case ExtensionProblem::kMalformed:
+        return text + "its value does not decode as SEQUENCE { SEQUENCE { INTEGER, AlgorithmIdentifier, content, "
+                      "OCTET STRING digest } } (at " + problem.where + ")";
+    case ExtensionProblem::kDigestLength:
+        return text + "its digest has " + std::to_string(problem.length) +
+               " octets where the 20 of a SHA-1 digest of the next root's SubjectPublicKeyInfo belong";
+    default:
+        return text + "unreadable";
+    }
+}
+
+void LogCertificateRefusal(int level, const std::string& description, const char* where, const char* path) {
+    if (level <= 0) return;
+    WriteLog(path, "%s >> certificate refused, %s\n", where, description.c_str());
+}
+
+std::string DescribeTextLoss(int text, const TextLoss& loss) {
+    char line[160];
+    std::snprintf(line, sizeof line, "alternative name text %d kept only before its character %ld, U+%04X, which %s",
+                  text, long(loss.unit) + 1, unsigned(loss.code),
+                  loss.code == 0 ? "ends the text" : "has no Big5 code");
+    return line;
 }

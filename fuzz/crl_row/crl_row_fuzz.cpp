@@ -1,7 +1,8 @@
 // Fuzzes the conversion of a fetched CRL row (its seven column buffers, filled with any bytes and
 // not necessarily NUL-terminated) into a CRL_INFO: it reads no byte outside the buffers, writes
 // NUL-terminated texts, accepts exactly the counts of digits only that fit 31 bits, and leaves
-// the record untouched when it refuses the row.
+// the record untouched when it refuses the row; and the order of two rows by age, read from
+// fields that need not be NUL-terminated either, is a consistent one.
 #include <cstdint>
 #include <cstring>
 
@@ -35,6 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CRL_INFO info;
     std::memset(&info, 0x5A, sizeof info);
     CRL_INFO before = info;
+    // The row against a second one made of the bytes after it: equal to itself, and the order
+    // the same both ways round.
+    CrlRowTexts other;
+    std::memset(&other, 0, sizeof other);
+    const size_t rest = size > sizeof row ? size - sizeof row : 0;
+    std::memcpy(&other, data + (size > sizeof row ? sizeof row : 0), rest < sizeof other ? rest : sizeof other);
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    if (CompareCrlAge(row.seq, row.thisUpdate, row.seq, row.thisUpdate) != 0) __builtin_trap();
+    if (sign(CompareCrlAge(row.seq, row.thisUpdate, other.seq, other.thisUpdate)) !=
+        -sign(CompareCrlAge(other.seq, other.thisUpdate, row.seq, row.thisUpdate)))
+        __builtin_trap();
     bool accepted = CrlInfoFromRow(row, &info);
     if (accepted != (IsCount(row.count, sizeof row.count) && IsCount(row.length, sizeof row.length))) __builtin_trap();
     if (!accepted) {

@@ -44,6 +44,12 @@ enum {
 // default connection cannot be opened.
 int ORBDEX_GetOdbcHandle(void** env, void** dbc, void** stmt, int reserved);
 
+// The environment and connection handles of conn (null: the default connection, which opens here
+// when it is not open yet). Returns 0, with null handles, for a record Orbdex did not make or has
+// released (ORBDEX_Disconnect), or when the default connection cannot be opened; the record itself
+// is never read then.
+int ORBDEX_GetConnHandles(DB_CONN* conn, void** env, void** dbc);
+
 // Allocates a new statement on the default connection (opening it when needed); it becomes that
 // connection's current statement. The caller releases it with ORBDEX_FreeStmt. Returns 0, with
 // *stmt null, on failure.
@@ -92,7 +98,8 @@ void ORBDEX_GetDebug(int* level, char path[ORBDEX_PATH_SIZE]);
 int ORBDEX_Connect(const char* connection, DB_CONN** conn);
 
 // Releases the statements still open on conn, closes it and releases the record. Null and unknown
-// records are ignored.
+// records are ignored. A released record is one Orbdex did not make: every call refuses it, as the
+// key store's exports do (they ask Orbdex for a record's handles before they use it).
 void ORBDEX_Disconnect(DB_CONN* conn);
 
 // Sets the schema of conn (null: the default connection, open or not). Accepts an empty text (no

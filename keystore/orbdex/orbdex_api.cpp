@@ -115,6 +115,18 @@ int ORBDEX_GetOdbcHandle(void** env, void** dbc, void** stmt, int /*reserved*/) 
     });
 }
 
+int ORBDEX_GetConnHandles(DB_CONN* conn, void** env, void** dbc) {
+    if (env) *env = nullptr;
+    if (dbc) *dbc = nullptr;
+    return Locked(0, [&] {
+        OrbdexConnection* target = Resolve(conn);
+        if (!target || (target == &g_default && !EnsureDefaultOpen())) return 0;
+        if (env) *env = target->handles.Env;
+        if (dbc) *dbc = target->handles.Dbc;
+        return 1;
+    });
+}
+
 int AllocNewStmt(void** stmt) {
     return Locked(0, [&] { return AllocateOn(Resolve(nullptr), stmt); });
 }

@@ -35,6 +35,15 @@ void CopyTimeText(const ASN_TIME& time, char* out) {
     char text[15];
     if (time.TimeText(text, sizeof text) == 0) std::memcpy(out, text, sizeof text);
 }
+
+// Whether a GeneralNames value's first name carries the otherName tag, [0] constructed, read from
+// the value's octets (when it does not decode, this tells which kind of fault it is).
+bool FirstNameTaggedOtherName(const uint8_t* value, int32_t length) {
+    if (length < 2 || value[0] != 0x30) return false;
+    int32_t first = value[1] < 0x80 ? 2 : 2 + (value[1] & 0x7F);
+    return first < length && value[first] == 0xA0;
+}
+
 }  // namespace
 
 void TBSCertificate::GetValidity(char* notBefore, char* notAfter) const {
@@ -116,12 +125,28 @@ int TBSCertificate::GetPathLengthConstraint(int32_t* pathLength) const {
     return 1;
 }
 
-bool TBSCertificate::FirstOtherName(int* critical, GeneralNames& names, const OtherName** other) const {
+bool TBSCertificate::FirstOtherName(int* critical, GeneralNames& names, const OtherName** other,
+                                    ExtensionProblem* problem) const {
+    ExtensionProblem found;
     names.DecodeOnlyFirst(1);
-    if (!extensions.FindExtension(kOidSubjectAltName, critical, names)) return false;
-    if (names.ComponentCount() == 0 || names.Element(0)->GetChosen() != 0) return false;
-    *other = &names.Element(0)->otherName;
-    return true;
+    if (!extensions.FindExtension(kOidSubjectAltName, critical, names, &found)) {
+        if (found.kind == ExtensionProblem::kMalformed) {
+            const Extension* e = extensions.Find(kOidSubjectAltName);
+            if (e && FirstNameTaggedOtherName(e->extnValue.ValueData(), e->extnValue.ValueLength()))
+                found.kind = ExtensionProblem::kOtherNameMalformed;
+            else if (e && e->extnValue.ValueLength() >= 2 && e->extnValue.ValueData()[0] == 0x30)
+                found.kind = ExtensionProblem::kNotOtherName;
+        }
+    } else if (names.ComponentCount() == 0) {
+        found.kind = ExtensionProblem::kNoName;
+    } else if (names.Element(0)->GetChosen() != 0) {
+        found.kind = ExtensionProblem::kNotOtherName;
+    } else {
+        *other = &names.Element(0)->otherName;
+        return true;
+    }
+    if (problem) *problem = found;
+    return false;
 }
 
 int TBSCertificate::GetAltNameTexts(int* critical, char* text1, char* text2, char* text3) const {
@@ -132,27 +157,33 @@ int TBSCertificate::GetAltNameTexts(int* critical, char* text1, char* text2, cha
     return 1;
 }
 
-int TBSCertificate::GetAltNameWholeTexts(int* critical, std::string texts[3]) const {
+int TBSCertificate::GetAltNameWholeTexts(int* critical, std::string texts[3], TextLoss losses[3]) const {
     GeneralNames names(-1, 0);
     const OtherName* other = nullptr;
     if (!FirstOtherName(critical, names, &other)) return 0;
-    other->value.names.WholeTexts(texts);
+    other->value.names.WholeTexts(texts, losses);
     return 1;
 }
 
-int TBSCertificate::GetCertType(int* critical, uint16_t* type) const {
+int TBSCertificate::GetCertType(int* critical, uint16_t* type, ExtensionProblem* problem) const {
     GeneralNames names(-1, 0);
     const OtherName* other = nullptr;
-    if (!FirstOtherName(critical, names, &other)) return 0;
+    if (!FirstOtherName(critical, names, &other, problem)) return 0;
     *type = other->value.certificateType.FirstTwoOctets();
     return 1;
 }
 
-int TBSCertificate::GetHashedRootKey(int* critical, uint8_t* out) const {
+int TBSCertificate::GetHashedRootKey(int* critical, uint8_t* out, ExtensionProblem* problem) const {
     HashedRootKeyExt ext(-1, 0);
-    if (!extensions.FindExtension(kOidHashedRootKey, critical, ext)) return 0;
+    if (!extensions.FindExtension(kOidHashedRootKey, critical, ext, problem)) return 0;
     const ASN_OSTR& digest = ext.hashedRootKey.digest;
-    if (digest.ValueLength() != ROOT_KEY_HASH_LENGTH) return 0;
+    if (digest.ValueLength() != ROOT_KEY_HASH_LENGTH) {
+        if (problem) {
+            problem->kind = ExtensionProblem::kDigestLength;
+            problem->length = digest.ValueLength();
+        }
+        return 0;
+    }
     std::memcpy(out, digest.ValueData(), ROOT_KEY_HASH_LENGTH);
     return 1;
 }

@@ -51,12 +51,15 @@ public:
     // Subject alternative name whose first general name is the [0] other name: its three texts
     // as Big5 (1 also when a text is too long; that output and those after it keep their text).
     int GetAltNameTexts(int* critical, char* text1, char* text2, char* text3) const;
-    // The same three texts whole, for callers that cut them to their fields themselves.
-    int GetAltNameWholeTexts(int* critical, std::string texts[3]) const;
-    // The same other name's certificate type: FirstTwoOctets of its bit string.
-    int GetCertType(int* critical, uint16_t* type) const;
-    // Hashed root key: its digest, which must be exactly 20 octets, into out.
-    int GetHashedRootKey(int* critical, uint8_t* out) const;
+    // The same three texts whole, for callers that cut them to their fields themselves, with
+    // where each stopped converting (AltNameStrings::WholeTexts) when losses is not null.
+    int GetAltNameWholeTexts(int* critical, std::string texts[3], TextLoss losses[3] = nullptr) const;
+    // The same other name's certificate type: FirstTwoOctets of its bit string. On 0, *problem
+    // (when not null) tells why.
+    int GetCertType(int* critical, uint16_t* type, ExtensionProblem* problem = nullptr) const;
+    // Hashed root key: its digest, which must be exactly 20 octets, into out. On 0, *problem
+    // (when not null) tells why.
+    int GetHashedRootKey(int* critical, uint8_t* out, ExtensionProblem* problem = nullptr) const;
 
     ASN_INT version{0, 0};
     ASN_INT serialNumber{-1, 0};
@@ -71,6 +74,8 @@ public:
     CertificatePolicies policies{-1, ASN_OPT_OPTIONAL};  // not a component
 
 private:
-    // The first general name of the subject alternative name when it is the other name.
-    bool FirstOtherName(int* critical, GeneralNames& names, const OtherName** other) const;
+    // The first general name of the subject alternative name when it is the other name; on
+    // false, *problem (when not null) tells why.
+    bool FirstOtherName(int* critical, GeneralNames& names, const OtherName** other,
+                        ExtensionProblem* problem = nullptr) const;
 };

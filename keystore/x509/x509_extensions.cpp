@@ -23,17 +23,34 @@ Extension::Extension(int32_t tag, uint8_t options) : ASN_SEQUENCE(tag, options) 
 }
 
 int Extensions::FindExtension(const char* oid, int* critical, ASN_TYPE& target) const {
-    for (uint32_t i = 0; i < ComponentCount(); ++i) {
-        const Extension* e = Element(i);
-        if (!e || !e->extnID.Is(oid)) continue;
-        if (critical) *critical = e->critical.GetBool();
-        ASN_CONTEXT ctx;
-        ctx.Rewind();
-        ctx.AttachInput(e->extnValue.ValueData(), e->extnValue.ValueLength());
-        EXCEPTION_HANDLE failure;
-        return RunCodec([&] { target.Decode(ctx, e->extnValue.ValueLength()); }, failure) ? 1 : 0;
+    return FindExtension(oid, critical, target, nullptr);
+}
+
+int Extensions::FindExtension(const char* oid, int* critical, ASN_TYPE& target, ExtensionProblem* problem) const {
+    const Extension* e = Find(oid);
+    if (!e) {
+        if (problem) problem->kind = ExtensionProblem::kMissing;
+        return 0;
+    }
+    if (critical) *critical = e->critical.GetBool();
+    ASN_CONTEXT ctx;
+    ctx.Rewind();
+    ctx.AttachInput(e->extnValue.ValueData(), e->extnValue.ValueLength());
+    EXCEPTION_HANDLE failure;
+    if (RunCodec([&] { target.Decode(ctx, e->extnValue.ValueLength()); }, failure)) return 1;
+    if (problem) {
+        problem->kind = ExtensionProblem::kMalformed;
+        problem->where = *failure.Object() ? failure.Object() : "its start";
     }
     return 0;
+}
+
+const Extension* Extensions::Find(const char* oid) const {
+    for (uint32_t i = 0; i < ComponentCount(); ++i) {
+        const Extension* e = Element(i);
+        if (e && e->extnID.Is(oid)) return e;
+    }
+    return nullptr;
 }
 
 const Extension* Extensions::FirstCriticalOutside(const char* const* known, size_t count) const {
@@ -64,16 +81,26 @@ int AltNameStrings::ReadAltNameTexts(char* text1, char* text2, char* text3) cons
     return 1;
 }
 
-void AltNameStrings::WholeTexts(std::string texts[3]) const {
+void AltNameStrings::WholeTexts(std::string texts[3], TextLoss losses[3]) const {
     const ASN_BMPSTR* names[3] = {&name1, &name2, &name3};
     for (int i = 0; i < 3; ++i) {
         texts[i].clear();
+        if (losses) losses[i] = TextLoss{};
         if (!(names[i]->Flags() & ASN_ST_SET)) continue;
         // Big5 takes at most as many octets as the UCS-2 it comes from.
         std::vector<char> text(size_t(names[i]->ValueLength()) + 1);
         int32_t length = 0;
-        if (names[i]->ReadAsBig5(text.data(), int32_t(text.size()), &length) != -2)
-            texts[i].assign(text.data(), size_t(length));
+        int result = names[i]->ReadAsBig5(text.data(), int32_t(text.size()), &length);
+        if (result != -2) texts[i].assign(text.data(), size_t(length));
+        if (!losses) continue;
+        // The first unit not kept: one the converter stopped at, or a U+0000 before it (the text
+        // ends there). The value holds the units low octet first.
+        const uint8_t* units = names[i]->ValueData();
+        const int32_t count = names[i]->ValueLength() / 2;
+        int32_t stop = result > 0 ? (result - 1) / 2 : count;
+        for (int32_t u = 0; u < stop; ++u)
+            if (units[2 * u] == 0 && units[2 * u + 1] == 0) stop = u;
+        if (stop < count) losses[i] = TextLoss{stop, uint16_t(units[2 * stop] | units[2 * stop + 1] << 8)};
     }
 }
 

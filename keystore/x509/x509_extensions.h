@@ -25,6 +25,29 @@ extern const char kOidCrlNumber[];              // "2.5.29.20"
 extern const char kOidAuthorityKeyId[];         // "2.5.29.35"
 extern const char kOidHashedRootKey[];          // "2.16.886.3.1.1.7.0"
 
+// Why a private extension of a certificate could not be read (TBSCertificate::GetCertType and
+// GetHashedRootKey).
+struct ExtensionProblem {
+    enum Kind {
+        kNone,
+        kMissing,             // no such extension
+        kMalformed,           // its value does not decode (at where)
+        kNoName,              // a subject alternative name without a name
+        kNotOtherName,        // whose first name is not an otherName
+        kOtherNameMalformed,  // whose first name, an otherName, does not decode (at where)
+        kDigestLength         // a hashed root key whose digest has length octets, not 20
+    } kind = kNone;
+    std::string where;  // the codec's object path in the extension's value
+    int32_t length = 0;
+};
+
+// Where a text of the alternative name stopped converting to Big5: the index of the first UCS-2
+// unit not kept (one without a Big5 code, or U+0000) and its value; unit -1 when all converted.
+struct TextLoss {
+    int32_t unit = -1;
+    uint16_t code = 0;
+};
+
 class Extension : public ASN_SEQUENCE {
 public:
     Extension(int32_t tag, uint8_t options);
@@ -40,6 +63,11 @@ public:
     // object) with a context of its own. Returns 1 and sets critical (1 when the flag is present
     // and non-zero), or 0 when there is no such extension or its value does not decode.
     int FindExtension(const char* oid, int* critical, ASN_TYPE& target) const;
+    // The same, telling in *problem (when not null) why it gives 0: kMissing, or kMalformed with
+    // the object path where the value stopped decoding.
+    int FindExtension(const char* oid, int* critical, ASN_TYPE& target, ExtensionProblem* problem) const;
+    // The first extension with the OID text, or null.
+    const Extension* Find(const char* oid) const;
     // The first extension marked critical whose OID is none of the count texts of known, or null.
     const Extension* FirstCriticalOutside(const char* const* known, size_t count) const;
 };
@@ -51,8 +79,10 @@ public:
     // Each present text as Big5 into its char[65] output (absent: empty). Returns 1, or 0 when a
     // text is longer than 64 octets; that output and the ones after it keep what they held.
     int ReadAltNameTexts(char* text1, char* text2, char* text3) const;
-    // Each present text as Big5, whole (absent: empty), for callers that fit it to a field.
-    void WholeTexts(std::string texts[3]) const;
+    // Each present text as Big5, whole (absent: empty), for callers that fit it to a field. A text
+    // with a character that has no Big5 code, or with U+0000, keeps what comes before it; losses
+    // (when not null) tells where each text stopped.
+    void WholeTexts(std::string texts[3], TextLoss losses[3] = nullptr) const;
 
     ASN_BMPSTR name1{0, ASN_OPT_OPTIONAL};
     ASN_BMPSTR name2{1, ASN_OPT_OPTIONAL};

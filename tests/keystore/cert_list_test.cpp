@@ -1,6 +1,7 @@
 // Certificate list elements: the list formed from a DER stream of certificates made with openssl
 // (RSA with SHA-1 and SHA-256) or laid out by hand (Big5 names, each extension rule), the fields
-// of each element, the refusals with their codes, and the release of long lists.
+// of each element, the refusals with their codes and their reasons in the log, alternative-name
+// texts kept in part, and the release of long lists.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -44,6 +45,27 @@ protected:
     }
     int Form(const Bytes& stream, CERT_LIST_ELEMENT** list) {
         return Qlk_FormCertListFromCertificatesEncoding(crypto_, stream.data(), int(stream.size()), list);
+    }
+    // One hand-made certificate formed: the code, the element's first alternative-name text and
+    // flags when it formed, and what the log gained.
+    struct Formed {
+        int code = 0;
+        std::string altName1;
+        int flags = 0;
+        std::string log;
+    };
+    Formed FormOne(const HandCert& cert) {
+        const size_t logStart = ReadTestText("store.log").size();
+        CERT_LIST_ELEMENT* list = nullptr;
+        Formed formed;
+        formed.code = Form(Stream({cert.Der()}), &list);
+        if (list) {
+            formed.altName1 = list->AltName1;
+            formed.flags = list->Flags;
+        }
+        Qlk_FreeCertList(list);
+        formed.log = WithoutCarriageReturns(ReadTestText("store.log").substr(logStart));
+        return formed;
     }
     ScopedWorkDir dir_;
     CRYPTO_CONTEXT* crypto_ = nullptr;
@@ -96,6 +118,94 @@ TEST_F(CertList, ExtensionRulesGiveTheirCodesInOrder) {
                              "PrepareCertInfo >> Key Module Length is grater than this module limition",
                              "PrepareCertInfo >> serial number longer than 26 octets failed"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+// The certificate type and the hashed root key are refused with what was found there.
+TEST_F(CertList, APrivateExtensionOutsideTheStoresFormIsRefusedWithWhatWasFound) {
+    const Bytes typeOid = Tlv(0x06, Hex("60 86 48 01 86 F8 42 01 01"));
+    const Bytes text = Tlv(0x1E, Ucs2({'A'}));
+    const Bytes flatInfo = Tlv(0x30, Cat({text, text, text, Hex("03 02 00 40")}));
+    const struct {
+        const char* what;
+        Bytes altNameValue;
+        bool altName;
+        Bytes hashedRootKeyValue;
+        bool hashedRootKey;
+        int code;
+        const char* told;
+    } cases[] = {
+        {"no subject alternative name", {}, false, {}, false, QLK_E_CERT_TYPE,
+         "subject alternative name: missing (its first name, an otherName, holds the certificate type)"},
+        {"three texts and the type in one flat SEQUENCE", Tlv(0x30, Tlv(0xA0, Cat({typeOid, Tlv(0xA0, flatInfo)}))),
+         true, {}, false, QLK_E_CERT_TYPE,
+         "subject alternative name: its first name, an otherName, does not hold [0] EXPLICIT SEQUENCE { SEQUENCE { "
+         "[0] BMPString, [1] BMPString, [2] BMPString }, BIT STRING } after its OID (at "},
+        {"a dNSName first", Tlv(0x30, Tlv(0x82, Ascii("a.example"))), true, {}, false, QLK_E_CERT_TYPE,
+         "subject alternative name: its first name is not an otherName"},
+        {"an rfc822Name first", Tlv(0x30, Tlv(0x81, Ascii("a@example"))), true, {}, false, QLK_E_CERT_TYPE,
+         "subject alternative name: its first name is not an otherName"},
+        {"no name", Hex("30 00"), true, {}, false, QLK_E_CERT_TYPE, "subject alternative name: it holds no name"},
+        {"a value that is no SEQUENCE", Tlv(0x04, Ascii("names")), true, {}, false, QLK_E_CERT_TYPE,
+         "subject alternative name: its value does not decode as GeneralNames (at "},
+        {"a root without the hashed root key", {}, true, {}, false, QLK_E_HASHED_ROOT_KEY,
+         "hashed root key (2.16.886.3.1.1.7.0): missing, and every root carries it"},
+        {"a root whose hashed root key is the digest alone", {}, true, Tlv(0x04, Bytes(20, 0x5A)), true,
+         QLK_E_HASHED_ROOT_KEY,
+         "hashed root key (2.16.886.3.1.1.7.0): its value does not decode as SEQUENCE { SEQUENCE { INTEGER, "
+         "AlgorithmIdentifier, content, OCTET STRING digest } } (at "},
+        {"a root whose digest is a SHA-256 one", {}, true, HashedRootKeyValue(Bytes(32, 0x5A)), true,
+         QLK_E_HASHED_ROOT_KEY,
+         "hashed root key (2.16.886.3.1.1.7.0): its digest has 32 octets where the 20 of a SHA-1 digest of the next "
+         "root's SubjectPublicKeyInfo belong"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandCert cert;
+        cert.certType = c.altName;
+        cert.altNameValue = c.altNameValue;
+        if (c.code == QLK_E_HASHED_ROOT_KEY) cert.type = 0x01, cert.usage = 0x06;
+        cert.hashedRootKey = c.hashedRootKey;
+        cert.hashedRootKeyValue = c.hashedRootKeyValue;
+        const Formed formed = FormOne(cert);
+        EXPECT_EQ(formed.code, c.code);
+        EXPECT_NE(formed.log.find(std::string("PrepareCertInfo >> certificate refused, ") + c.told), std::string::npos)
+            << formed.log;
+    }
+}
+
+// An alternative-name text with a character the store cannot convert keeps what comes before it,
+// and the element and the log say that it was kept in part; a text that converts is kept whole.
+TEST_F(CertList, AnAlternativeNameTextKeptInPartIsFlaggedAndLogged) {
+    const struct {
+        const char* what;
+        Bytes text;
+        const char* kept;
+        const char* told;  // null: nothing lost
+    } cases[] = {
+        {"U+00E9 before A", Ucs2({0x00E9, 'A'}), "",
+         "PrepareCertInfo >> alternative name text 1 kept only before its character 1, U+00E9, which has no Big5 "
+         "code\n"},
+        {"A before U+00E9", Ucs2({'A', 0x00E9}), "A", "text 1 kept only before its character 2, U+00E9, which has no"},
+        {"a surrogate pair", Ucs2({0xD83D, 0xDE00}), "", "text 1 kept only before its character 1, U+D83D, which has"},
+        {"U+0000 first", Ucs2({0x0000, 'A'}), "", "text 1 kept only before its character 1, U+0000, which ends"},
+        {"A, U+0000, B", Ucs2({'A', 0x0000, 'B'}), "A", "text 1 kept only before its character 2, U+0000, which ends"},
+        {"two CJK characters", Ucs2({0x738B, 0x738B}), "\xA4\xFD\xA4\xFD", nullptr},
+        {"ASCII", Ucs2({'A', 'B'}), "AB", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandCert cert;
+        cert.altName1 = c.text;
+        const Formed formed = FormOne(cert);
+        ASSERT_EQ(formed.code, 0);
+        EXPECT_EQ(formed.altName1, c.kept);
+        EXPECT_EQ((formed.flags & CLE_NAME_CUT) != 0, c.told != nullptr);
+        if (c.told) {
+            EXPECT_NE(formed.log.find(c.told), std::string::npos) << formed.log;
+        } else {
+            EXPECT_EQ(formed.log.find("alternative name text"), std::string::npos) << formed.log;
+        }
+    }
 }
 
 TEST_F(CertList, StreamsThatDoNotDecodeOrHoldNothing) {

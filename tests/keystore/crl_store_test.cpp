@@ -1,7 +1,8 @@
-// The revocation-list store on both databases: lists stored, queried and replaced per issuer, their
-// entries added and updated on both fetch paths, the marks on revoked certificates and keys, the
-// entry iteration (with a dropped connection), values with quotes and Big5, the batched entry
-// insert, a list of 100 000 entries, and two processes writing at once.
+// The revocation-list store on both databases: lists stored, queried and replaced per issuer (an
+// older list keeping the newer one's row), an issuer's lists under two spellings as an older
+// version stored them, their entries added and updated on both fetch paths, the marks on revoked
+// certificates and keys, the entry iteration (with a dropped connection), values with quotes and
+// Big5, the batched entry insert, a list of 100 000 entries, and two processes writing at once.
 #include <gtest/gtest.h>
 #if __has_include(<sys/wait.h>)
 #include <sys/wait.h>
@@ -31,6 +32,7 @@
 #include "odbc_headers.h"
 #include "tests/keystore/keystore_test_support.h"
 #include "tests/keystore/store_database.h"
+#include "tests/keystore/test_pki.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -80,6 +82,21 @@ std::string Serial(int n) { return std::to_string(n); }
 
 class CrlStore : public StoreDatabase {
 protected:
+    void TearDown() override {
+        CRYPTO_FreeContext(ctx_);
+        StoreDatabase::TearDown();
+    }
+    // Stores the chain of names of the test PKI (ending at a root) as a trusted one and imports
+    // the list of the test PKI named list; ctx_ serves the test from then on.
+    void StoreWithList(const std::vector<std::string>& chain, const char* list) {
+        if (!ctx_) ASSERT_EQ(CRYPTO_CreateContext(&ctx_), CRYPTO_OK);
+        ASSERT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, lists_.Named(ctx_, chain), conn()), 0);
+        const Bytes der = test_pki::Der(list);
+        ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx_, der.data(), int(der.size()), 0, conn()), 0);
+    }
+    CRYPTO_CONTEXT* ctx_ = nullptr;
+    test_pki::Lists lists_;
+
     // Every entry of the issuer, through the exported iteration.
     std::map<std::string, std::string> Entries(const DNAME& issuer, DB_CONN* on) {
         std::map<std::string, std::string> entries;
@@ -160,11 +177,11 @@ TEST_P(CrlStore, ListsAreStoredQueriedAndReplacedPerIssuer) {
         EXPECT_EQ(std::set<int>(thumbs, thumbs + 40), std::set<int>{0xEE});
     }
 
-    // A later list of the issuer replaces its row whatever its number; SCER_TYPE stays.
-    ASSERT_EQ(DB_WriteCRL('2', Info(a, "7", 5, 'D'), der.data(), 50, conn()), DB_OK);
+    // A newer list of the issuer replaces its row; SCER_TYPE stays.
+    ASSERT_EQ(DB_WriteCRL('2', Info(a, "13", 5, 'D'), der.data(), 50, conn()), DB_OK);
     EXPECT_EQ(Count("CRL"), "2");
     ASSERT_EQ(Qlk_GetCrlInfo(&a, &info, conn()), QLK_OK);
-    EXPECT_STREQ(info.CrlNumber, "7");
+    EXPECT_STREQ(info.CrlNumber, "13");
     EXPECT_EQ(info.CrlCount, 5);
     EXPECT_EQ(info.EncodedCrlLength, 50);
     EXPECT_EQ(Value("SELECT SCER_TYPE FROM " + Table("CRL") + " WHERE ISS_ORG = 'Alpha'"), "1");
@@ -172,6 +189,140 @@ TEST_P(CrlStore, ListsAreStoredQueriedAndReplacedPerIssuer) {
     EXPECT_NE(log.find("DB_WriteCRL >> The method for DB_WriteCRL is method 2\n"), std::string::npos);
     EXPECT_NE(log.find("DB_WriteCRL >> The method for DB_WriteCRL is method 0\n"), std::string::npos);
     EXPECT_NE(log.find("DB_WriteCRL\nResult is : OK\n"), std::string::npos);
+}
+
+// A list older than the stored one, by its number or, with equal numbers, by its this-update
+// time, leaves the stored row (number, times, count, signer, encoding) as it is.
+TEST_P(CrlStore, AnOlderListKeepsTheNewerStoredListsRow) {
+    const struct {
+        const char* what;
+        const char* storedNumber;
+        const char* storedUpdate;
+        const char* number;
+        const char* update;
+        bool replaces;
+    } cases[] = {
+        {"a lower number", "2", "20260101000000", "1", "20260301000000", false},
+        {"a lower number of more digits than ten", "100000000000", "20260101000000", "99999999999",
+         "20260101000000", false},
+        {"a higher number of more digits than ten", "99999999999", "20260101000000", "100000000000",
+         "20260101000000", true},
+        {"9 after 10", "10", "20260101000000", "9", "20260101000000", false},
+        {"the same number, an earlier this update", "5", "20260201000000", "5", "20260101000000", false},
+        {"the same number, a later this update", "5", "20260101000000", "5", "20260201000000", true},
+        {"no number, an earlier this update", "", "20260201000000", "", "20260101000000", false},
+        {"the same list again", "5", "20260101000000", "5", "20260101000000", true},
+        {"a higher number", "5", "20260101000000", "6", "20251201000000", true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DNAME issuer = Name("TW", "Age", "", std::to_string(++n).c_str());
+        CRL_INFO stored = Info(issuer, c.storedNumber, 2, 'A');
+        std::strcpy(stored.ThisUpdate, c.storedUpdate);
+        std::strcpy(stored.NextUpdate, "20270101000000");
+        const std::vector<unsigned char> storedDer(20, 0xA1), laterDer(30, 0xB2);
+        ASSERT_EQ(DB_WriteCRL('1', stored, storedDer.data(), int32_t(storedDer.size()), conn()), DB_OK);
+        CRL_INFO later = Info(issuer, c.number, 1, 'B');
+        std::strcpy(later.ThisUpdate, c.update);
+        std::memset(later.ScerThumb, 'D', 40);
+        ASSERT_EQ(DB_WriteCRL('1', later, laterDer.data(), int32_t(laterDer.size()), conn()), DB_OK);
+
+        const CRL_INFO& kept = c.replaces ? later : stored;
+        const std::vector<unsigned char>& keptDer = c.replaces ? laterDer : storedDer;
+        CRL_INFO info{};
+        ASSERT_EQ(Qlk_GetCrlInfo(&issuer, &info, conn()), QLK_OK);
+        EXPECT_STREQ(info.CrlNumber, kept.CrlNumber);
+        EXPECT_STREQ(info.ThisUpdate, kept.ThisUpdate);
+        EXPECT_STREQ(info.NextUpdate, kept.NextUpdate);
+        EXPECT_EQ(info.CrlCount, kept.CrlCount);
+        EXPECT_STREQ(info.Thumb, kept.Thumb);
+        EXPECT_STREQ(info.ScerThumb, kept.ScerThumb);
+        ASSERT_EQ(info.EncodedCrlLength, int(keptDer.size()));
+        std::vector<unsigned char> back(keptDer.size());
+        ASSERT_EQ(Qlk_GetEncodedCrl(&issuer, back.data(), int(back.size()), conn()), QLK_OK);
+        EXPECT_EQ(back, keptDer);
+    }
+    EXPECT_EQ(Count("CRL"), std::to_string(n));
+}
+
+// Imported out of order, ca1's older list still revokes what it names, and the newer list's row
+// stays.
+TEST_P(CrlStore, AnOlderListImportedAfterANewerOneAddsItsEntriesOnly) {
+    ASSERT_NO_FATAL_FAILURE(StoreWithList({"ca1", "r1"}, "crl_ca1_long"));
+    const Bytes newer = test_pki::Der("crl_ca1_long"), older = test_pki::Der("crl_ca1");
+    DNAME ca1 = Name("TW", "Velmora", "CAS", "CA1");
+    CRL_INFO stored{};
+    ASSERT_EQ(Qlk_GetCrlInfo(&ca1, &stored, conn()), QLK_OK);
+    const std::map<std::string, std::string> newerEntries = Entries(ca1);
+    ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx_, older.data(), int(older.size()), 0, conn()), 0);
+
+    CRL_INFO info{};
+    ASSERT_EQ(Qlk_GetCrlInfo(&ca1, &info, conn()), QLK_OK);
+    EXPECT_STREQ(info.CrlNumber, stored.CrlNumber);
+    EXPECT_STREQ(info.Thumb, stored.Thumb);
+    EXPECT_EQ(info.CrlCount, stored.CrlCount);
+    ASSERT_EQ(info.EncodedCrlLength, int(newer.size()));
+    std::vector<unsigned char> back(newer.size());
+    ASSERT_EQ(Qlk_GetEncodedCrl(&ca1, back.data(), int(back.size()), conn()), QLK_OK);
+    EXPECT_EQ(Bytes(back.begin(), back.end()), newer);
+    const std::map<std::string, std::string> entries = Entries(ca1);
+    EXPECT_GT(entries.size(), newerEntries.size());
+    for (const auto& e : newerEntries) EXPECT_EQ(entries.count(e.first), 1u) << e.first;
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, lists_.Named(ctx_, {"user2"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
+    EXPECT_NE(WithoutCarriageReturns(ReadTestText("store.log"))
+                  .find("DB_WriteCRL >> The list is older than the stored one, whose row stays\n"),
+              std::string::npos);
+}
+
+// A store written before issuer names were folded may hold one issuer's lists under two spellings
+// (a CRL row of 13 columns written as that version wrote it, its entries or none). Every lookup
+// reads both: the chain walk, the revocation test, the list's row and encoding, the entries.
+TEST_P(CrlStore, AnIssuersListsUnderTwoSpellingsOfAnOlderStoreAreAllRead) {
+    ASSERT_NO_FATAL_FAILURE(StoreWithList({"goodca", "r1"}, "crl_goodca"));
+    const Bytes crl = test_pki::Der("crl_goodca");
+    DNAME goodca = Name("TW", "Velmora", "cas", "Good CA");
+    CRL_INFO imported{};
+    ASSERT_EQ(Qlk_GetCrlInfo(&goodca, &imported, conn()), QLK_OK);
+    const std::map<std::string, std::string> revoked = Entries(goodca);
+    ASSERT_EQ(revoked.size(), 4u);
+    const std::string goodexact = "146";
+    ASSERT_EQ(revoked.count(goodexact), 1u);
+
+    // The older version's row of the other spelling, which sorts first, with an older number; and
+    // one entry of its own under it.
+    ASSERT_TRUE(Exec("INSERT INTO " + Table("CRL") +
+                     " VALUES ('TW', 'VELMORA', 'CAS', 'GOOD CA', '2', '0000000000', '" + std::string(40, 'E') +
+                     "', '20200101000000', '20200201000000', '1', '" + std::string(40, 'F') + "', '3', NULL)"));
+    ASSERT_TRUE(Exec("INSERT INTO " + Table("CRLENTRY") +
+                     " VALUES ('TW', 'VELMORA', 'CAS', 'GOOD CA', '999', '20200101000000')"));
+    std::map<std::string, std::string> all = revoked;
+    all["999"] = "20200101000000";
+
+    DNAME spellings[] = {goodca, Name("TW", "VELMORA", "CAS", "GOOD CA"), Name("TW", "velmora", "Cas", "good  ca")};
+    for (const DNAME& spelling : spellings) {
+        SCOPED_TRACE(std::string(spelling.Org) + "/" + spelling.OrgUnit + "/" + spelling.Common);
+        EXPECT_EQ(Qlk_IsCertRevoked(&spelling, goodexact.c_str(), conn()), QLK_E_REVOKED);
+        EXPECT_EQ(Qlk_IsCertRevoked(&spelling, "999", conn()), QLK_E_REVOKED);
+        EXPECT_EQ(Qlk_IsCertRevoked(&spelling, "1", conn()), QLK_OK);
+        EXPECT_EQ(Entries(spelling), all);
+        CRL_INFO info{};
+        ASSERT_EQ(Qlk_GetCrlInfo(&spelling, &info, conn()), QLK_OK);
+        EXPECT_STREQ(info.Thumb, imported.Thumb);
+        EXPECT_EQ(info.CrlCount, imported.CrlCount);
+        std::vector<unsigned char> back(crl.size());
+        ASSERT_EQ(Qlk_GetEncodedCrl(&spelling, back.data(), int(back.size()), conn()), QLK_OK);
+        EXPECT_EQ(Bytes(back.begin(), back.end()), crl);
+    }
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, lists_.Named(ctx_, {"goodexact"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
+    // The same list imported again is filed under the first spelling; nothing is read twice.
+    ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx_, crl.data(), int(crl.size()), 0, conn()), 0);
+    EXPECT_EQ(Entries(goodca), all);
+    int count = 0;
+    ASSERT_EQ(Qlk_GetCrlEntryInit(&goodca, &count, conn()), QLK_OK);
+    EXPECT_EQ(count, int(all.size()));
+    Qlk_GetCrlEntryEnd(conn());
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, lists_.Named(ctx_, {"goodexact"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
 }
 
 TEST_P(CrlStore, EntriesAreAddedUpdatedAndKeptOnBothFetchPaths) {
@@ -277,6 +428,10 @@ TEST_P(CrlStore, TheEntryIterationOpensOnlyWhatItNeedsAndClosesOnce) {
     EXPECT_EQ(Entries(three), (std::map<std::string, std::string>{
                                   {"5", "20260101000000"}, {"6", "20260101000000"}, {"7", "20260101000000"}}));
     Qlk_GetCrlEntryEnd(conn());  // after Next closed it: nothing left to close
+    // The end of the rows is logged as the end, not as a database error.
+    std::string log = WithoutCarriageReturns(ReadTestText("store.log"));
+    EXPECT_NE(log.find("DB_GetCrlEntryNext >> No more rows\n"), std::string::npos);
+    EXPECT_EQ(log.find("ODBC Error"), std::string::npos) << log;
 
     // End without Next; Init twice in a row.
     ASSERT_EQ(Qlk_GetCrlEntryInit(&three, &count, conn()), QLK_OK);
@@ -403,6 +558,9 @@ TEST_P(CrlStore, AnIterationEndsWithAnErrorWhenItsConnectionDrops) {
     int read = 1;
     while (read <= count && Qlk_GetCrlEntryNext(&e, fragile) == QLK_OK) ++read;
     EXPECT_LT(read, count);
+    // A failed fetch is an error in the log.
+    EXPECT_NE(WithoutCarriageReturns(ReadTestText("store.log")).find("DB_GetCrlEntryNext >> SQLFetch >> ODBC Error"),
+              std::string::npos);
     Qlk_GetCrlEntryEnd(fragile);  // the failed step closed it already
     EXPECT_EQ(Qlk_GetCrlCount(&count, fragile), QLK_E_DB);
     ORBDEX_Disconnect(fragile);

@@ -1,5 +1,6 @@
 // The database layer on both databases: NULL and cut columns, updates that match nothing, failed
-// statements and their log lines, missing statements, transactions and the MYCERT row writer.
+// statements and their log lines, missing statements, transactions, the MYCERT row writer, and a
+// connection record Orbdex released.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/orbdex/orbdex.h"
 #include "keystore/qlk_records.h"
+#include "keystore/quarlock.h"
 #include "odbc_headers.h"
 #include "tests/keystore/keystore_test_support.h"
 #include "tests/keystore/store_database.h"
@@ -196,6 +198,28 @@ TEST_P(DbLayer, MyCertRowsAreWrittenInColumnOrder) {
 
     // The same thumb again is refused by the table.
     EXPECT_EQ(DB_InsertMyCert(row, der.data(), int32_t(der.size()), conn()), DB_E_INSERT);
+}
+
+// A record released by ORBDEX_Disconnect is refused like any record Orbdex did not make: the layer
+// asks Orbdex for its handles and never reads the freed record.
+TEST_P(DbLayer, AConnectionReleasedByOrbdexIsRefusedWithoutBeingRead) {
+    DB_CONN* released = nullptr;
+    ASSERT_TRUE(ORBDEX_Connect(connection_.c_str(), &released)) << OrbdexError(nullptr);
+    ORBDEX_Disconnect(released);
+    DbStatement stmt(released, "Released");
+    EXPECT_FALSE(stmt.allocated());
+    EXPECT_EQ(stmt.env(), nullptr);
+    EXPECT_EQ(stmt.dbc(), nullptr);
+    DbTransaction transaction(released, "Released");
+    EXPECT_FALSE(transaction.started());
+    EXPECT_FALSE(DbIsPostgreSql(released));
+    int count = -1;
+    EXPECT_EQ(Qlk_GetCrlCount(&count, released), QLK_E_DB);
+    EXPECT_EQ(Qlk_GetCACertCount("20260101000000", &count, released), QLK_E_DB);
+    DNAME issuer{"TW", "Velmora", "CAS", "CA1"};
+    EXPECT_EQ(Qlk_IsCertRevoked(&issuer, "17", released), QLK_E_DB);
+    EXPECT_EQ(Qlk_GetCrlEntryInit(&issuer, &count, released), QLK_E_DB);
+    ORBDEX_Disconnect(released);  // a second release is ignored
 }
 
 TEST(DbLayerReturns, BindResultsPassWithInformationAndFailOtherwise) {

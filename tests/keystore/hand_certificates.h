@@ -45,6 +45,8 @@ struct HandCert {
     uint8_t keyFill = 0x11;
     uint8_t version = 2;                // v3
     Bytes altName1 = Ucs2({0x738B});    // the alternative name's first text (UCS-2)
+    Bytes altNameValue;                 // the whole subject alternative name value (empty: the store's form)
+    Bytes hashedRootKeyValue;           // the whole hashed root key value (empty: the store's form)
 
     Bytes Der() const {
         auto nameOf = [&](const std::string& cn) {
@@ -62,8 +64,13 @@ struct HandCert {
         if (keyUsage) extensions = Cat({extensions, Extension(kKeyUsage, KeyUsageBits(usage), true)});
         if (certType)
             extensions = Cat({extensions,
-                              Extension(kSubjectAltName, AltNameValue(altName1, Ucs2({'A'}), Ucs2({'B'}), type))});
-        if (hashedRootKey) extensions = Cat({extensions, Extension(kHashedRootKey, HashedRootKeyValue(Bytes(20, 0x5A)))});
+                              Extension(kSubjectAltName, altNameValue.empty()
+                                                             ? AltNameValue(altName1, Ucs2({'A'}), Ucs2({'B'}), type)
+                                                             : altNameValue)});
+        if (hashedRootKey)
+            extensions = Cat({extensions, Extension(kHashedRootKey, hashedRootKeyValue.empty()
+                                                                        ? HashedRootKeyValue(Bytes(20, 0x5A))
+                                                                        : hashedRootKeyValue)});
         Bytes algorithm = Hex("30 0D 06 09 2A 86 48 86 F7 0D 01 01 05 05 00");
         Bytes tbs = Tlv(0x30, Cat({Hex("A0 03 02 01"), Bytes{version}, serial, algorithm, issuer, validity, name, info,
                                    Tlv(0xA3, Tlv(0x30, extensions))}));

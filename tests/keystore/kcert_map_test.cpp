@@ -242,6 +242,19 @@ TEST_P(KCertMap, TextsWiderThanTheirColumnsOrOutputsAreRefused) {
                                         validFrom, validTo, &encodedLength, &encoded, conn()),
               QLK_E_NO_CURRENT_KEY);
     EXPECT_EQ(encoded, untouched);
+    // The wide export returns the whole serial with the other outputs.
+    char whole[QLK_SERIAL_SIZE] = "";
+    ASSERT_EQ(Qlk_GetCurrentKeyCertInfoEx(kOwner, KEY_USE_DIG_SIG, kAt, whole, name, certThumb, issuerThumb, validFrom,
+                                          validTo, &encodedLength, &encoded, conn()),
+              QLK_OK);
+    EXPECT_STREQ(whole, "725041827894627619577609272480343529282435284993");
+    EXPECT_EQ(name, name32);
+    EXPECT_EQ(std::memcmp(certThumb, cert.bytes, 20), 0);
+    EXPECT_STREQ(validFrom, kFrom);
+    ASSERT_EQ(encodedLength, 4);
+    ASSERT_NE(encoded, untouched);
+    Qlk_FreeData(encoded);
+    encoded = untouched;
     const std::string digits32 = "72504182789462761957760927248034";
     ASSERT_TRUE(Exec("UPDATE " + Table("KCERTMAP") + " SET CERT_SER = '" + digits32 + "'"));
     ASSERT_EQ(Qlk_GetCurrentKeyCertInfo(kOwner, KEY_USE_DIG_SIG, kAt, current, name, certThumb, issuerThumb, validFrom,
@@ -249,6 +262,37 @@ TEST_P(KCertMap, TextsWiderThanTheirColumnsOrOutputsAreRefused) {
               QLK_OK);
     EXPECT_EQ(current, digits32);
     EXPECT_EQ(name, name32);
+}
+
+// Key periods and stop times are stored only in the form the queries compare them in, 14 digits:
+// any other text is refused with the export's failure code and changes nothing.
+TEST_P(KCertMap, StoredTimesTakeOnlyFourteenDigits) {
+    const char* const badTimes[] = {"", "garbage", "202601010000", "2026010100000", "20260101000000Z",
+                                    "2026010100000Z", "202601010000000", "2026-01-01 000"};
+    Thumb pk(0x11), cert(0x22);
+    ASSERT_EQ(Qlk_AddQlkrecMapForGenKey(kOwner, KEY_USE_DIG_SIG, pk.bytes, "sign1", conn()), QLK_OK);
+    const std::string before = Value("SELECT COUNT(*) FROM " + Table("KCERTMAP"));
+    for (const char* bad : badTimes) {
+        SCOPED_TRACE(std::string("'") + bad + "'");
+        EXPECT_EQ(Qlk_UpdateKCertForGenCertReq(kOwner, pk.bytes, bad, kTo, conn()), QLK_E_UPDATE);
+        EXPECT_EQ(Qlk_UpdateKCertForGenCertReq(kOwner, pk.bytes, kFrom, bad, conn()), QLK_E_UPDATE);
+        EXPECT_EQ(Qlk_AddKCertMapForReExtCertReq(kOwner, pk.bytes, bad, kTo, conn()), QLK_E_UPDATE);
+        EXPECT_EQ(Qlk_UpdateKCertForReGenCertReq(kOwner, pk.bytes, kFrom, bad, conn()), QLK_E_UPDATE);
+        EXPECT_EQ(Statuses("sign1"), "0");
+    }
+    ASSERT_EQ(Qlk_UpdateKCertForGenCertReq(kOwner, pk.bytes, kFrom, kTo, conn()), QLK_OK);
+    Issue(pk, cert, "255");
+    for (const char* bad : badTimes) {
+        SCOPED_TRACE(std::string("'") + bad + "'");
+        EXPECT_EQ(Qlk_AddKCertMapForExtCertReq(kOwner, pk.bytes, bad, kTo, conn()), QLK_E_INSERT);
+        EXPECT_EQ(Qlk_AddKCertMapForExtCertReq(kOwner, pk.bytes, kFrom, bad, conn()), QLK_E_INSERT);
+        EXPECT_EQ(Qlk_StopKeyUsingByKeyName(kOwner, "sign1", bad, conn()), QLK_E_UPDATE);
+        EXPECT_EQ(Statuses("sign1"), "2");
+    }
+    EXPECT_EQ(Value("SELECT KP_NBEFORE FROM " + Table("KCERTMAP")), kFrom);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("KCERTMAP")), before);
+    ASSERT_EQ(Qlk_StopKeyUsingByKeyName(kOwner, "sign1", kAt, conn()), QLK_OK);
+    EXPECT_EQ(Statuses("sign1"), "3");
 }
 
 // OWN_ID holds 128 characters: every export that takes an owner id refuses a longer one before it
@@ -267,7 +311,7 @@ TEST_P(KCertMap, OwnerIdsWiderThanTheirColumnAreRefusedByEveryExport) {
         CERT_LIST_ELEMENT* chain = lists.Named(ctx, {"user1", "ca1", "r1"});
         ASSERT_NE(chain, nullptr);
         const size_t logStart = ReadTestText("store.log").size();
-        char keyName[33] = "", names[33], serial[33], name[65], from[15], to[15];
+        char keyName[33] = "", names[33], serial[33], wideSerial[QLK_SERIAL_SIZE], name[65], from[15], to[15];
         unsigned char thumbs[20], certThumb[20], issuerThumb[20];
         int count = 0;
         const struct {
@@ -293,6 +337,9 @@ TEST_P(KCertMap, OwnerIdsWiderThanTheirColumnAreRefusedByEveryExport) {
             {"Qlk_GetCurrentKeyCertInfo", QLK_E_DB,
              Qlk_GetCurrentKeyCertInfo(o, 3, kAt, serial, name, certThumb, issuerThumb, from, to, nullptr, nullptr,
                                        conn())},
+            {"Qlk_GetCurrentKeyCertInfoEx", QLK_E_DB,
+             Qlk_GetCurrentKeyCertInfoEx(o, 3, kAt, wideSerial, name, certThumb, issuerThumb, from, to, nullptr,
+                                         nullptr, conn())},
             {"Qlk_DeleteKCertByKeyNameAndStatus", QLK_E_UPDATE, Qlk_DeleteKCertByKeyNameAndStatus(o, "k", '3', conn())},
             {"Qlk_VerifyAndAddCertChain", QLK_E_UPDATE, Qlk_VerifyAndAddCertChain(ctx, o, chain, chain, 1, 1, conn())},
         };

@@ -209,6 +209,11 @@ TEST_F(OrbdexTest, UnknownRecordsAndStatementsAreRefusedOrIgnored) {
     ORBDEX_GetData(&stranger, &data);
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(LastError(&stranger), "unknown connection record");
+    void* env = &stranger;
+    void* dbc = &stranger;
+    EXPECT_EQ(ORBDEX_GetConnHandles(&stranger, &env, &dbc), 0);
+    EXPECT_EQ(env, nullptr);
+    EXPECT_EQ(dbc, nullptr);
     ORBDEX_FreeStmt(&stranger);  // not Orbdex's: ignored
     ORBDEX_FreeStmt(nullptr);
     ORBDEX_Disconnect(&stranger);
@@ -284,8 +289,14 @@ TEST_P(OrbdexDatabase, ConnectionsCarryTheirHandlesAndSourceType) {
     EXPECT_EQ(data, &mark);
     ORBDEX_GetData(second, &data);
     EXPECT_EQ(data, nullptr);
+    void *env = nullptr, *dbc = nullptr;
+    ASSERT_EQ(ORBDEX_GetConnHandles(second, &env, &dbc), 1);
+    EXPECT_EQ(env, second->Env);
+    EXPECT_EQ(dbc, second->Dbc);
     ORBDEX_Disconnect(second);
     EXPECT_EQ(AllocNewStmt2(&data, second), 0);  // the record is gone
+    EXPECT_EQ(ORBDEX_GetConnHandles(second, &env, &dbc), 0);
+    EXPECT_EQ(dbc, nullptr);
 }
 
 TEST_P(OrbdexDatabase, TheCurrentStatementIsTheLastAllocatedUntilItIsReleased) {

@@ -1,4 +1,4 @@
-// quarlock.dll under Wine: it loads with the libraries it imports beside it, every one of its 47 names
+// quarlock.dll under Wine: it loads with the libraries it imports beside it, every one of its 48 names
 // resolves, the two names of the renewal export are one function, and the utilities and a store
 // export answer through the pointers a caller gets.
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(QuarlockDll, EveryExportedNameResolves) {
     std::vector<std::string> names = ExpectedNames();
-    ASSERT_EQ(names.size(), 47u);
+    ASSERT_EQ(names.size(), 48u);
     for (const std::string& name : names) EXPECT_NE(GetProcAddress(module_, name.c_str()), nullptr) << name;
     EXPECT_EQ(GetProcAddress(module_, "InitDebugLevel"), nullptr);
     EXPECT_EQ(GetProcAddress(module_, "_BinaryToString@12"), nullptr);

@@ -76,7 +76,9 @@ int main(int argc, char** argv) {
     long crlLength = 0;
     unsigned char* crl = read_after_header(pki, "crl_ca1.der", &crlLength);
     if (!root || !chain || !ca1 || !user1 || !user2 || !issuers || !crl) return 1;
-    chain->Next = ca1; /* the list user1, ca1: the first element is the one verified */
+    /* The list user1, ca1: the first element is the one verified. Linked so, both are released by
+       one Qlk_FreeCertList(chain) below, and ca1 must not be released on its own. */
+    chain->Next = ca1;
 
     step("Qlk_VerifyAndAddRootCertificate r1", Qlk_VerifyAndAddRootCertificate(ctx, root, NULL), QLK_OK);
     step("Qlk_VerifyAndAddCertChain user1 <- ca1", Qlk_VerifyAndAddCertChain(ctx, NULL, chain, chain, 1, 0, NULL),
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
          QLK_E_ISSUER_REVOKED);
 
     Qlk_FreeCertList(root);
-    Qlk_FreeCertList(chain);
+    Qlk_FreeCertList(chain); /* user1's first element and ca1 */
     Qlk_FreeCertList(user1);
     Qlk_FreeCertList(user2);
     Qlk_FreeCertList(issuers);

@@ -1,5 +1,5 @@
 // Loads Quarlock and crypto32 the way an outside program does: the shared library by its path
-// (LoadLibrary on Windows, dlopen elsewhere) and each of Quarlock's 47 exported names by
+// (LoadLibrary on Windows, dlopen elsewhere) and each of Quarlock's 48 exported names by
 // GetProcAddress or dlsym into a table of function pointers typed by the library's header.
 #pragma once
 #include <cstddef>
@@ -27,7 +27,7 @@
     X(Qlk_UpdateKCertForReGenCertReq) X(Qlk_GetKCertInfoByUsageInit) X(Qlk_GetKCertInfoByUsageNext)           \
     X(Qlk_GetKCertInfoByUsageEnd) X(Qlk_GetValidKCertCountByUsage) X(Qlk_GetValidKCertThumbAndKeyNameByUsage)  \
     X(Qlk_StopKeyUsingByKeyName) X(Qlk_DeleteKCertByKeyNameAndStatus) X(Qlk_UpdateNextKeyName)                 \
-    X(Qlk_GetNextKeyName) X(Qlk_GetCurrentKeyCertInfo) X(Qlk_FreeData)                                          \
+    X(Qlk_GetNextKeyName) X(Qlk_GetCurrentKeyCertInfo) X(Qlk_GetCurrentKeyCertInfoEx) X(Qlk_FreeData)             \
     X(Qlk_FormCertListFromCertificatesEncoding) X(Qlk_FreeCertList) X(Qlk_GetMyCertificateChainByCertThumb)    \
     X(Qlk_VerifyAndAddCertChain) X(Qlk_VerifyAndAddIssuerCertChain) X(Qlk_VerifyCertChain)                     \
     X(Qlk_VerifyAndAddRootCertificate) X(Qlk_VerifyAndAddOnlyRootCertificate) X(Qlk_IsRootCertNotTrust)       \
