@@ -91,10 +91,10 @@ if [ "$(setting Debug)" = 1 ]; then
     echo "demo: Debug mode plays the stage from $data/s1map, which is not there: unpacking s1map.bin"
     (cd "$data" && "$tools/tools/stage_unzip" -x s1map.bin >/dev/null)
   else
-    banks=$(banks_layout "$data" "$tools/tools/stage_unzip" "$work/banks") || banks=""
+    banks=$(banks_layout "$data" "$tools/tools/stage_unzip" "$work/stage") || banks=""
     if [ -n "$banks" ] && [ "$banks" != "$layout" ]; then
       rm -rf "$data/s1map/tile"
-      cp -a "$work/banks/$layout/s1map/tile" "$data/s1map/"
+      cp -a "$work/stage/s1map-$layout.bin/s1map/tile" "$data/s1map/"
       echo "demo: the tile banks in $data/s1map were the $banks ones: the $layout ones put in their place"
     fi
   fi
