@@ -5,7 +5,8 @@
 # s1map.bin, which a new game unpacks over the folder, holds it; with Debug "1" it says the editor
 # starts and leaves the folder and the archives as they are; a folder unpacked for the other
 # layout is no edit and is not packed.
-#   demo_play_kept_test.sh <arch> <wine prefix> <native build folder> <demo data folder> <work folder>
+#   demo_play_kept_test.sh <arch> <wine prefix of its own> <native build folder> <demo data folder>
+#                          <work folder>
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 arch=$1 prefix=$2 native=$3 fixture=$4 work=$5
@@ -17,9 +18,10 @@ unpack() { mkdir -p "$2" && (cd "$2" && "$native/tools/stage_unzip" -x "$1" >/de
 rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
 Xvfb -displayfd 1 -screen 0 1024x768x16 -nolisten tcp >"$work/display" 2>/dev/null &
 xvfb=$!
+# The prefix is the test's own: its Wine server belongs to this test's display, and ends before it.
 cleanup() {
-  # the other tests in this prefix find the display settings missing
-  for name in vga Fullscreen Debug; do "${run[@]}" reg delete "HKCU\\Software\\Velmora\\$name" /f >/dev/null 2>&1; done
+  WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1
+  WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1
   kill "$xvfb" 2>/dev/null
 }
 trap cleanup EXIT
