@@ -39,7 +39,7 @@ else
     edited) pack_stage "$data" "$tools" "$work" edit-demo ;;
     packed) echo "edit-demo: $data/s1map is the stage its archives hold already: nothing to pack" ;;
     none) echo "edit-demo: nothing unpacked to pack in $data/s1map (an ordinary game deletes the stage it" \
-      "unpacked when it ends): the stage archives hold the edit packed last, played as they are" ;;
+      "unpacked when it ends): the stage archives, with the edit packed last if any, are played as they are" ;;
   esac
   rm -rf "$work"
   trap - EXIT
