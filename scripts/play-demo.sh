@@ -6,7 +6,11 @@
 #                                folder, neither made again; VELMORA_DEMO_PREFIX and
 #                                VELMORA_DEMO_DATA name others)
 # --debug stores the Debug setting first (the game reads it when it starts; without --debug the
-# stored one holds). The display settings are the player's: where none is stored yet, those
+# stored one holds), and it says which starts: the editor (Debug "1", as scripts/edit-demo.sh
+# leaves it) or the game (Debug "0", as scripts/demo.sh, edit-demo.sh play and modeprobe leave
+# it). A new game outside Debug mode unpacks s1map.bin over the stage folder s1map/, so an edit
+# saved there and not packed yet (scripts/demo-stage.sh tells) is packed first, as
+# scripts/edit-demo.sh play packs it, and the game plays it. The display settings are the player's: where none is stored yet, those
 # velmconf would leave on this display (RGB565, in a window) are written. The game draws tile
 # banks as stored, so the stage archive of the chosen pixel layout (the data folder holds one for
 # each) becomes the one the game opens, "s1map.bin", unless that is a stage of the player's own.
@@ -43,24 +47,25 @@ data=$(realpath "$2")
 prefix=$(realpath -m "$prefix")
 tools=${VELMORA_DEMO_TOOLS:-$root/build/demo-tools}
 run=(bash "$root/scripts/wine-run.sh" --arch "$arch" --prefix "$prefix")
-work=$(mktemp -d)
+work=$(mktemp -d "$data.play.XXXXXX")  # beside the data folder: a packed stage is moved in whole
 trap 'rm -rf "$work"' EXIT
 winpath() { local p=Z:$1; echo "${p//\//\\}"; }  # Wine's drive Z: is the root folder
 
 # Every setting (the default string of each subkey of Software\Velmora) as "name=value" lines,
 # from one export of the key (none where it does not exist yet).
 "${run[@]}" reg export 'HKCU\Software\Velmora' "$(winpath "$work/stored.reg")" /y >/dev/null 2>&1 || true
+# Key names compare without regard to case (modeprobe writes "debug"): they are kept in lower case.
 stored=$( { iconv -f UTF-16 -t UTF-8 "$work/stored.reg" 2>/dev/null || true; } | tr -d '\r' | awk '
-  /^\[/ { key = $0; sub(/\]$/, "", key); sub(/.*\\/, "", key) }
+  /^\[/ { key = $0; sub(/\]$/, "", key); sub(/.*\\/, "", key); key = tolower(key) }
   /^@="/ { value = $0; sub(/^@="/, "", value); sub(/"$/, "", value); print key "=" value }')
-setting() { sed -n "s/^$1=//p" <<<"$stored" | head -n1; }
+setting() { sed -n "s/^${1,,}=//p" <<<"$stored" | head -n1; }
 
 # What is written, in one import: the display settings velmconf leaves here where none is stored,
 # and the Debug setting asked for.
 changes=()
 change() {
   changes+=("[HKEY_CURRENT_USER\\Software\\Velmora\\$1]" "@=\"$2\"" "")
-  stored=$(grep -v "^$1=" <<<"$stored" || true)$'\n'"$1=$2"
+  stored=$(grep -v "^${1,,}=" <<<"$stored" || true)$'\n'"${1,,}=$2"
 }
 [ -n "$(setting vga)" ] || change vga RGB565
 [ -n "$(setting Fullscreen)" ] || change Fullscreen 0
@@ -75,6 +80,29 @@ if [ ${#changes[@]} -gt 0 ]; then
     { echo "play-demo.sh: cannot write the settings into $prefix" >&2; exit 1; }
 fi
 
+# As the game reads Debug: leading digits (with a sign) other than 0 make it the editor.
+editor=0
+[[ "$(setting Debug)" =~ ^[[:space:]]*[-+]?0*[1-9] ]] && editor=1
+stored_debug="is not stored"
+[ -z "$(setting Debug)" ] || stored_debug="is \"$(setting Debug)\""
+if [ $editor -eq 1 ]; then
+  echo "demo: Debug $stored_debug: the editor starts (scripts/edit-demo.sh sets Debug \"1\"), on $data/s1map"
+else
+  echo "demo: Debug $stored_debug: the game starts, not its editor (scripts/demo.sh, edit-demo.sh play and" \
+    "modeprobe set Debug \"0\")"
+  # An edit the editor saved in s1map/ and never packed would be overwritten: it is packed first.
+  if stage_unpacked "$data"; then
+    build_in_turn "$tools" stage_unzip stage_pack >"$work/tools.log" 2>&1 || { cat "$work/tools.log"; exit 1; }
+    state=$(stage_state "$data" "$tools/tools/stage_unzip" "$work/stage") ||
+      { echo "play-demo.sh: cannot unpack the stage archives of $data" >&2; exit 1; }
+    if [ "$state" = edited ]; then
+      echo "demo: $data/s1map holds an edit not packed yet, which a new game would overwrite: packed first," \
+        "as scripts/edit-demo.sh play packs it, and played"
+      pack_stage "$data" "$tools" "$work/stage" demo
+    fi
+  fi
+fi
+
 # As the game reads vga: RGB565 in any case of letters, anything else RGB555. A stage archive
 # that is neither of the demo's own (one packed by hand from an edited stage) is kept as it is.
 layout=RGB555
@@ -85,16 +113,16 @@ if [ ! -e "$stage" ] || cmp -s "$stage" "$data/s1map-RGB565.bin" || cmp -s "$sta
 else
   echo "demo: s1map.bin is not one of the demo's stage archives (an edited stage?): kept, its tiles as they were saved"
 fi
-if [ "$(setting Debug)" = 1 ]; then
+if [ $editor -eq 1 ]; then
   build_in_turn "$tools" stage_unzip >"$work/tools.log" 2>&1 || { cat "$work/tools.log"; exit 1; }
   if [ ! -f "$data/s1map/cod/s1cod.lib" ]; then
     echo "demo: Debug mode plays the stage from $data/s1map, which is not there: unpacking s1map.bin"
     (cd "$data" && "$tools/tools/stage_unzip" -x s1map.bin >/dev/null)
   else
-    banks=$(banks_layout "$data" "$tools/tools/stage_unzip" "$work/banks") || banks=""
+    banks=$(banks_layout "$data" "$tools/tools/stage_unzip" "$work/stage") || banks=""
     if [ -n "$banks" ] && [ "$banks" != "$layout" ]; then
       rm -rf "$data/s1map/tile"
-      cp -a "$work/banks/$layout/s1map/tile" "$data/s1map/"
+      cp -a "$work/stage/s1map-$layout.bin/s1map/tile" "$data/s1map/"
       echo "demo: the tile banks in $data/s1map were the $banks ones: the $layout ones put in their place"
     fi
   fi

@@ -3,16 +3,26 @@
 # block of cells painted with the rock tile): each layout's archive holds the edit with that
 # layout's tile banks, and s1map.bin is one of them (so scripts/play-demo.sh puts the one of the
 # stored layout in place). A stage whose banks are its own is packed as it is, the layouts'
-# archives kept. The edited data folder stays for the demo's play test.
+# archives kept. A stage folder the archives hold already, or one an ordinary game emptied, is not
+# packed again and the archives are kept; archives that cannot be unpacked stop it with a message.
+# No run leaves a work folder. The edited data folder stays for the demo's play test.
 #   demo_edit_packed_test.sh <native build folder> <demo data folder> <work folder>
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 native=$1 fixture=$2 work=$3
 fail() { echo "FAILED: $*"; exit 1; }
 unpack() { mkdir -p "$2" && (cd "$2" && "$native/tools/stage_unzip" -x "$1" >/dev/null) || fail "cannot unpack $1"; }
-edit() {  # edit <data folder>: VELMORA_DEMO_DATA=<data folder> edit-demo.sh play, no display
-  env -u DISPLAY VELMORA_DEMO_DATA="$1" VELMORA_DEMO_TOOLS="$native" bash "$root/scripts/edit-demo.sh" play ||
-    fail "edit-demo.sh play ended with $?"
+# edit <data folder> [<exit code>]: VELMORA_DEMO_DATA=<data folder> edit-demo.sh play, no display,
+# which ends with the exit code (0 unless given), no shell error and no work folder left; its
+# output in $work/edit.log.
+edit() {
+  env -u DISPLAY VELMORA_DEMO_DATA="$1" VELMORA_DEMO_TOOLS="$native" bash "$root/scripts/edit-demo.sh" play \
+    >"$work/edit.log" 2>&1
+  local rc=$?
+  cat "$work/edit.log"
+  [ $rc -eq "${2:-0}" ] || fail "edit-demo.sh play ended with $rc"
+  ! grep -qE ': line [0-9]+: ' "$work/edit.log" || fail "a shell error"
+  [ -z "$(ls -d "$1".* 2>/dev/null)" ] || fail "a work folder is left beside $1: $(ls -d "$1".*)"
 }
 
 source "$root/scripts/ccache-env.sh"
@@ -59,3 +69,30 @@ for layout in RGB565 RGB555; do
   cmp -s "$own/s1map-$layout.bin" "$data/s1map-$layout.bin" || fail "s1map-$layout.bin was replaced"
 done
 echo "a stage with tile banks of its own packed as it is"
+
+# Nothing to pack: the stage folder as packed, the empty folders an ordinary game leaves when it
+# ends, no folder at all. The archives stay as they are, and it says so.
+for left in "as packed" "emptied by a game" missing; do
+  again=$work/again-${left// /-}
+  rm -rf "$again" && cp -a "$data" "$again" || fail "cannot copy $data"
+  case $left in
+    "emptied by a game") find "$again/s1map" -type f -delete ;;
+    missing) rm -rf "$again/s1map" ;;
+  esac
+  md5sum "$again"/s1map*.bin >"$work/archives.md5"
+  edit "$again"
+  md5sum -c --quiet "$work/archives.md5" >/dev/null || fail "$left: an archive was changed"
+  grep -q "nothing .*to pack" "$work/edit.log" || fail "$left: edit-demo.sh does not say there is nothing to pack"
+  echo "a stage folder $left: nothing packed"
+done
+
+# An archive that cannot be unpacked: a message, exit code 1, the edit kept unpacked.
+broken=$work/broken
+rm -rf "$broken" && cp -a "$data" "$broken" || fail "cannot copy $data"
+printf 'x' >>"$broken/s1map/S1-M01.map"
+cp -a "$broken/s1map/S1-M01.map" "$work/broken-edit.map"
+head -c 100 "$data/s1map-RGB555.bin" >"$broken/s1map-RGB555.bin"
+edit "$broken" 1
+grep -q "cannot unpack" "$work/edit.log" || fail "edit-demo.sh does not say it cannot unpack an archive"
+cmp -s "$broken/s1map/S1-M01.map" "$work/broken-edit.map" || fail "the edit is gone"
+echo "a broken archive refused, the edit kept"

@@ -259,7 +259,8 @@ int main(int argc, char** argv) {
         Step("Qlk_VerifyCertChain", "verify user1's chain (serial " + std::string(chain->SerialNumber) + ")",
              q.Qlk_VerifyCertChain(ctx, lists.Form({user1}), nullptr, 0, nullptr));
         Step("Qlk_VerifyCertChain",
-             "verify user2's chain (serial " + std::string(revoked->SerialNumber) + ", revoked by ca1's list)",
+             "verify user2's chain: user2 itself is revoked (serial " + std::string(revoked->SerialNumber) +
+                 " on ca1's list)",
              q.Qlk_VerifyCertChain(ctx, revoked, issuers, 0, nullptr), QLK_E_ISSUER_REVOKED);
         ListStore(lists, chain, known);
     }

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# scripts/play-demo.sh over a stage folder the editor changed, with the game replaced by a stub
+# that records where it was started: with the Debug the setup programs store ("0", under the key
+# name "debug" that modeprobe writes), it says the game starts and packs the edit first, so that
+# s1map.bin, which a new game unpacks over the folder, holds it; with Debug "1" it says the editor
+# starts and leaves the folder and the archives as they are; a folder unpacked for the other
+# layout is no edit and is not packed.
+#   demo_play_kept_test.sh <arch> <wine prefix of its own> <native build folder> <demo data folder>
+#                          <work folder>
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+arch=$1 prefix=$2 native=$3 fixture=$4 work=$5
+export VELMORA_DEMO_TOOLS=$native
+fail() { echo "FAILED: $*"; [ -f "$work/play.log" ] && sed 's/^/  play-demo: /' "$work/play.log"; exit 1; }
+run=(bash "$root/scripts/wine-run.sh" --arch "$arch" --prefix "$prefix")
+unpack() { mkdir -p "$2" && (cd "$2" && "$native/tools/stage_unzip" -x "$1" >/dev/null) || fail "cannot unpack $1"; }
+
+rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
+Xvfb -displayfd 1 -screen 0 1024x768x16 -nolisten tcp >"$work/display" 2>/dev/null &
+xvfb=$!
+# The prefix is the test's own: its Wine server belongs to this test's display, and ends before it.
+cleanup() {
+  WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1
+  WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1
+  kill "$xvfb" 2>/dev/null
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+printf '@echo off\r\necho %%CD%%> started.txt\r\n' >"$work/game.bat"
+
+# Each case: the Debug key and value stored (as a setup program or the editor's script left it),
+# ("-": none), the archive the stage folder was unpacked from, the file changed in it, what play-demo.sh says
+# it starts, and whether the archives then hold the change.
+cases=(
+  "debug|0|s1map-RGB565.bin|S1-M01.map|the game starts|packed"
+  "Debug|0|s1map-RGB565.bin|cod/s1cod.lib|the game starts|packed"
+  "-|-|s1map-RGB565.bin|S1-M01.npc|the game starts|packed"
+  "Debug|1|s1map-RGB565.bin|S1-M01.map|the editor starts|kept unpacked"
+  "debug|0|s1map-RGB555.bin|-|the game starts|unchanged"
+)
+i=0
+for c in "${cases[@]}"; do
+  IFS='|' read -r key value archive file says archives <<<"$c"
+  i=$((i + 1))
+  stored="stored $key \"$value\""
+  [ "$key" != - ] || stored="no Debug stored"
+  what="case $i ($stored, unpacked from $archive, ${file/#-/nothing} changed)"
+  data=$work/$i/data
+  mkdir -p "$work/$i" && cp -a "$fixture" "$data" || fail "cannot copy $fixture"
+  rm -rf "$data/s1map"
+  unpack "$data/$archive" "$data"
+  [ "$file" = - ] || printf 'an edit' >>"$data/s1map/$file"
+  cp -a "$data/s1map" "$work/$i/edited"
+  md5sum "$data"/s1map*.bin >"$work/$i/archives.md5"
+  for name in Debug vga Fullscreen; do "${run[@]}" reg delete "HKCU\\Software\\Velmora\\$name" /f >/dev/null 2>&1; done
+  { [ "$key" = - ] || "${run[@]}" reg add "HKCU\\Software\\Velmora\\$key" /ve /d "$value" /f >/dev/null; } &&
+    "${run[@]}" reg add 'HKCU\Software\Velmora\vga' /ve /d RGB565 /f >/dev/null &&
+    "${run[@]}" reg add 'HKCU\Software\Velmora\Fullscreen' /ve /d 0 /f >/dev/null || fail "$what: cannot store the settings"
+
+  bash "$root/scripts/play-demo.sh" --arch "$arch" --prefix "$prefix" "$work/game.bat" "$data" >"$work/play.log" 2>&1 ||
+    fail "$what: play-demo.sh ended with $?"
+  grep -q "$says" "$work/play.log" || fail "$what: play-demo.sh does not say \"$says\""
+  [ "$(tr -d '\r' <"$data/started.txt" 2>/dev/null)" = "Z:${data//\//\\}" ] || fail "$what: the game did not start in $data"
+  [ -z "$(ls -d "$data".* 2>/dev/null)" ] || fail "$what: a work folder is left beside $data"
+  diff -r "$data/s1map" "$work/$i/edited" >/dev/null || fail "$what: the stage folder was changed"
+  case $archives in
+    packed)
+      grep -q "packed first" "$work/play.log" || fail "$what: play-demo.sh does not say it packed the edit"
+      # What a new game does: s1map.bin unpacked over the stage folder.
+      unpack "$data/s1map.bin" "$data"
+      diff -r "$data/s1map" "$work/$i/edited" >/dev/null || fail "$what: the edit is lost when a new game unpacks s1map.bin"
+      unpack "$data/s1map-RGB555.bin" "$work/$i/RGB555"
+      cmp -s "$work/$i/RGB555/s1map/$file" "$work/$i/edited/$file" || fail "$what: s1map-RGB555.bin does not hold the edit"
+      ;;
+    *)
+      ! grep -q "packed" "$work/play.log" || fail "$what: play-demo.sh packed a stage that needs no packing"
+      grep -v ' .*/s1map\.bin$' "$work/$i/archives.md5" | md5sum -c --quiet >/dev/null ||
+        fail "$what: a layout's archive was changed"
+      ;;
+  esac
+  echo "$what: $says, the stage $archives"; [ $i -ne 1 ] || sed "s/^/  /" "$work/play.log"
+done
+echo "an edit in the stage folder survives play-demo.sh"
