@@ -10,10 +10,11 @@
 # leaves it) or the game (Debug "0", as scripts/demo.sh, edit-demo.sh play and modeprobe leave
 # it). A new game outside Debug mode unpacks s1map.bin over the stage folder s1map/, so an edit
 # saved there and not packed yet (scripts/demo-stage.sh tells) is packed first, as
-# scripts/edit-demo.sh play packs it, and the game plays it. The display settings are the player's: where none is stored yet, those
-# velmconf would leave on this display (RGB565, in a window) are written. The game draws tile
-# banks as stored, so the stage archive of the chosen pixel layout (the data folder holds one for
-# each) becomes the one the game opens, "s1map.bin", unless that is a stage of the player's own.
+# scripts/edit-demo.sh play packs it, and the game plays it. The display settings are the
+# player's: where none is stored yet, those velmconf would leave on this display (RGB565, in a
+# window) are written. The game draws tile banks as stored, so the stage archive of the chosen
+# pixel layout (the data folder holds one for each) becomes the one the game opens, "s1map.bin",
+# unless that is a stage of the player's own.
 # Debug mode plays the stage from its folder s1map/ and never unpacks it, so with Debug "1" an
 # unpacked stage is needed: where there is none, s1map.bin is unpacked first, and the tile banks of
 # one unpacked for the other layout are replaced by the chosen layout's (with stage_unzip of the
