@@ -124,11 +124,15 @@ wine_quietly() {
   # Latin letters so narrow that the dialog units (taken from their mean width) come out too small
   # for the templates' Chinese lines: velmconf's last line loses its last character. DejaVu Sans
   # gives the dialog units and its Latin letters, UMing TW (linked to it) the Chinese characters.
-  fonts="新細明體=DejaVu Sans+uming.ttc,AR PL UMing TW"
+  # Message boxes take "MS Shell Dlg", which code page 950 maps to PMingLiU, also missing: in
+  # UMing's place its Latin letters come out thin and grey beside its Chinese bitmaps (modeprobe's
+  # "RGB565"), so PMingLiU gets the same stand-in.
+  fonts="新細明體,PMingLiU=DejaVu Sans+uming.ttc,AR PL UMing TW"
   if [ "$(cat "$prefix/velmora-fonts" 2>/dev/null)" != "$fonts" ]; then
     wine_quietly reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v 'DejaVu Sans' \
       /t REG_MULTI_SZ /d 'uming.ttc,AR PL UMing TW' /f &&
       wine_quietly reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '新細明體' /d 'DejaVu Sans' /f &&
+      wine_quietly reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'PMingLiU' /d 'DejaVu Sans' /f &&
       echo "$fonts" >"$prefix/velmora-fonts"
   fi
   # A server that outlives each program by a minute, so that programs run one after another

@@ -2,14 +2,13 @@
 # scripts/wine-run.sh starts a program once more, and only once, when Wine failed before the
 # program ran ("wine client error:0:" first on its error output, nothing on its output: the
 # server it met was ending), and never when the program itself failed. A stand-in "wine" on the
-# PATH plays each case; a prefix already made keeps the set-up out of it.
+# PATH plays each case (and answers the set-up of the prefix).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/prefix"
 : >"$work/prefix/system.reg"
-echo "新細明體=DejaVu Sans+uming.ttc,AR PL UMing TW" >"$work/prefix/velmora-fonts"
 # The stand-in counts its starts per program; <name>.plan lists what each start does, one line a
 # start: "unreached" (the server was ending), "ran" (exit 0), "fail" (exit 3), "died" (output,
 # then a client error).

@@ -6,6 +6,9 @@
 #include <ddraw.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cwchar>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,4 +138,47 @@ TEST_F(ModeprobeTest, TheGreenMaskDecidesTheLayoutAtEveryDepth) {
         EXPECT_EQ(fake.back.desc.dwWidth, 640u) << "the client area of the 640 by 480 popup";
         EXPECT_EQ(fake.back.desc.dwHeight, 480u);
     }
+}
+
+// The box's line mixes Chinese and Latin letters ("...視窗模式為RGB565,..."). Message boxes draw in
+// "MS Shell Dlg"; the face the system puts in its place must draw both as solid text, not the
+// Latin letters thin and grey beside the Chinese.
+namespace {
+// The darkest channel value of text drawn black on white in the message boxes' font.
+int DarkestOf(const wchar_t* text) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 200, -40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HFONT font = CreateFontW(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                             DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg");
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT all{0, 0, 200, 40};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 4, 4, text, int(wcslen(text)));
+    GdiFlush();
+    int darkest = 255;
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    for (int i = 0; i < 200 * 40; ++i)
+        for (int shift : {0, 8, 16}) darkest = std::min(darkest, int((pixels[i] >> shift) & 0xFF));
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return darkest;
+}
+}  // namespace
+
+TEST(ModeprobeBoxFont, ItsLatinLettersAreAsSolidAsItsChinese) {
+    const int chinese = DarkestOf(L"\u5075\u6e2c\u5b8c\u6210");  // 偵測完成
+    const int latin = DarkestOf(L"RGB565");
+    ASSERT_LT(chinese, 128) << "no Chinese text drawn";
+    EXPECT_LE(latin, chinese + 32) << "Latin letters drawn at " << latin << ", Chinese at " << chinese;
 }
