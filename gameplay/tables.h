@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "gameplay/tables_records.h"
+#include "gameplay/tables_scaling.h"
 
 inline constexpr char kCharacterTablePath[] = "屬性\\人物.txt";
 inline constexpr char kAttackTablePath[] = "屬性\\攻擊.txt";
@@ -77,3 +78,15 @@ bool WriteAttackTable(const char* path);
 bool WriteItemTable(const char* path);
 bool WriteWeaponTable(const char* path);
 bool WriteMonsterTable(const char* path);
+
+// After a row edit has moved the records (RowMove), the file numbers the writers keep for the
+// rows' scaled values move with them, so that no row is written with another row's numbers; a
+// new row keeps none (its values are written as they load). A move outside the table is ignored.
+void MoveCharacterFileNumbers(RowMove move);
+void MoveItemFileNumbers(RowMove move);
+// A monster's row moves with its moves' numbers.
+void MoveMonsterFileNumbers(RowMove move);
+void MoveMonsterMoveFileNumbers(int monster, RowMove move);
+// A character of the attack table moves with its moves' numbers.
+void MoveAttackCharacterFileNumbers(RowMove move);
+void MoveAttackMoveFileNumbers(int character, RowMove move);
