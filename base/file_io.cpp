@@ -31,13 +31,6 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out, size_t maxBytes)
     return ok;
 }
 
-bool FileOpensForReading(const char* path) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
-
 AtomicFileWriter::AtomicFileWriter(const char* path) : path_(path), tempPath_(std::string(path) + ".tmp") {
     file_ = std::fopen(tempPath_.c_str(), "wb");
     if (!file_) failed_ = true;

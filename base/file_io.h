@@ -10,9 +10,6 @@
 // when it is larger than maxBytes; its length is checked before anything is allocated.
 [[nodiscard]] bool ReadWholeFile(const char* path, std::vector<uint8_t>& out, size_t maxBytes = 256u << 20);
 
-// True when the file at path opens for reading: it is there, whether or not it reads whole.
-bool FileOpensForReading(const char* path);
-
 // Writes a file through a temporary file in the same folder ("<path>.tmp"); commit() renames it
 // over path only when every write succeeded. Destroying an uncommitted writer removes the
 // temporary file, so a failed write keeps the old file.

@@ -17,6 +17,11 @@ enum class MakeFolderResult {
 // Creates one folder (its parent must exist).
 [[nodiscard]] MakeFolderResult MakeFolder(const char* path);
 
+// True when the file system holds a file or folder at path, told by its attributes and never by
+// opening it, so that a file another program holds is there all the same. True as well when the
+// file system cannot tell (the path may be there); false only when it says nothing is there.
+bool FileIsThere(const char* path);
+
 // Deletes a file (never a folder). Returns false when there was nothing to delete or it failed.
 bool DeleteFileAt(const char* path);
 

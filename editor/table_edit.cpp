@@ -20,40 +20,69 @@ int NextRow(int current, int count) {
     return current + 1;
 }
 
-RowEdit InsertCharacter(int at) { return InsertRow(g_characters, g_characterCount, kCharacterCapacity, at); }
-RowEdit AppendCharacter(int& current) { return AppendRow(g_characters, g_characterCount, kCharacterCapacity, current); }
-RowEdit DeleteCharacter(int& current) { return DeleteRow(g_characters, g_characterCount, current); }
-
 namespace {
+// A table of the dialogs, with the file numbers its writer keeps beside its rows.
+template <typename T>
+struct EditedTable {
+    T* rows;
+    int& count;
+    int capacity;
+    void (*moveFileNumbers)(RowMove);
+};
+
 // Items and weapons: a new row shows its own index as its icon.
 template <typename T>
-RowEdit InsertWithIcon(T* rows, int& count, int capacity, int at) {
-    const RowEdit done = InsertRow(rows, count, capacity, at);
-    if (done == RowEdit::Done) {
-        const int placed = at < 0 ? 0 : (at >= count ? count - 1 : at);
-        rows[placed].icon = placed;
-    }
+void ShowOwnIndex(T&, int) {}
+void ShowOwnIndex(ItemRecord& r, int index) { r.icon = index; }
+void ShowOwnIndex(WeaponRecord& r, int index) { r.icon = index; }
+
+// The weapon table scales nothing, so nothing moves beside its rows.
+void NoFileNumbers(RowMove) {}
+
+template <typename T>
+RowEdit InsertInto(const EditedTable<T>& table, int at) {
+    RowMove moved;
+    const RowEdit done = InsertRow(table.rows, table.count, table.capacity, at, moved);
+    if (done == RowEdit::Done) ShowOwnIndex(table.rows[moved.at], moved.at);
+    table.moveFileNumbers(moved);
     return done;
 }
 
 template <typename T>
-RowEdit AppendWithIcon(T* rows, int& count, int capacity, int& current) {
-    const RowEdit done = AppendRow(rows, count, capacity, current);
-    if (done == RowEdit::Done) rows[current].icon = current;
+RowEdit AppendTo(const EditedTable<T>& table, int& current) {
+    const RowEdit done = InsertInto(table, table.count);
+    if (done == RowEdit::Done) current = table.count - 1;
     return done;
 }
+
+template <typename T>
+RowEdit DeleteFrom(const EditedTable<T>& table, int& current) {
+    RowMove moved;
+    const RowEdit done = DeleteRow(table.rows, table.count, current, moved);
+    table.moveFileNumbers(moved);
+    return done;
+}
+
+EditedTable<CharacterRecord> Characters() {
+    return {g_characters, g_characterCount, kCharacterCapacity, MoveCharacterFileNumbers};
+}
+EditedTable<ItemRecord> Items() { return {g_items, g_itemCount, kItemCapacity, MoveItemFileNumbers}; }
+EditedTable<WeaponRecord> Weapons() { return {g_weapons, g_weaponCount, kWeaponCapacity, NoFileNumbers}; }
+EditedTable<MonsterRecord> Monsters() { return {g_monsters, g_monsterCount, kMonsterCapacity, MoveMonsterFileNumbers}; }
 }  // namespace
 
-RowEdit InsertItem(int at) { return InsertWithIcon(g_items, g_itemCount, kItemCapacity, at); }
-RowEdit AppendItem(int& current) { return AppendWithIcon(g_items, g_itemCount, kItemCapacity, current); }
-RowEdit DeleteItem(int& current) { return DeleteRow(g_items, g_itemCount, current); }
-RowEdit InsertWeapon(int at) { return InsertWithIcon(g_weapons, g_weaponCount, kWeaponCapacity, at); }
-RowEdit AppendWeapon(int& current) { return AppendWithIcon(g_weapons, g_weaponCount, kWeaponCapacity, current); }
-RowEdit DeleteWeapon(int& current) { return DeleteRow(g_weapons, g_weaponCount, current); }
-
-RowEdit InsertMonster(int at) { return InsertRow(g_monsters, g_monsterCount, kMonsterCapacity, at); }
-RowEdit AppendMonster(int& current) { return AppendRow(g_monsters, g_monsterCount, kMonsterCapacity, current); }
-RowEdit DeleteMonster(int& current) { return DeleteRow(g_monsters, g_monsterCount, current); }
+RowEdit InsertCharacter(int at) { return InsertInto(Characters(), at); }
+RowEdit AppendCharacter(int& current) { return AppendTo(Characters(), current); }
+RowEdit DeleteCharacter(int& current) { return DeleteFrom(Characters(), current); }
+RowEdit InsertItem(int at) { return InsertInto(Items(), at); }
+RowEdit AppendItem(int& current) { return AppendTo(Items(), current); }
+RowEdit DeleteItem(int& current) { return DeleteFrom(Items(), current); }
+RowEdit InsertWeapon(int at) { return InsertInto(Weapons(), at); }
+RowEdit AppendWeapon(int& current) { return AppendTo(Weapons(), current); }
+RowEdit DeleteWeapon(int& current) { return DeleteFrom(Weapons(), current); }
+RowEdit InsertMonster(int at) { return InsertInto(Monsters(), at); }
+RowEdit AppendMonster(int& current) { return AppendTo(Monsters(), current); }
+RowEdit DeleteMonster(int& current) { return DeleteFrom(Monsters(), current); }
 
 namespace {
 // One character of the attack table: its move list and the four numbers beside it.
@@ -80,16 +109,19 @@ void PutAttackCharacter(int c, const AttackCharacter& a) {
     g_toolMoveStart[c] = a.toolStart;
 }
 
-// The attack table's parallel arrays as rows, edited by the row templates and put back.
+// The attack table's parallel arrays as rows, edited by the row templates and put back; the
+// moves' file numbers move with their characters.
 template <typename Edit>
 RowEdit EditAttackCharacters(Edit edit) {
     AttackCharacter rows[kCharacterCapacity];
     int count = g_attackCharacterCount < 0 ? 0 : (g_attackCharacterCount > kCharacterCapacity ? kCharacterCapacity : g_attackCharacterCount);
     for (int c = 0; c < kCharacterCapacity; ++c) rows[c] = TakeAttackCharacter(c);
-    const RowEdit done = edit(rows, count);
+    RowMove moved;
+    const RowEdit done = edit(rows, count, moved);
     if (done == RowEdit::Done) {
         for (int c = 0; c < kCharacterCapacity; ++c) PutAttackCharacter(c, rows[c]);
         g_attackCharacterCount = count;
+        MoveAttackCharacterFileNumbers(moved);
     }
     return done;
 }
@@ -121,6 +153,7 @@ int MonsterMoveCountOf(const MonsterRecord& r) {
     return r.moveCount < 0 ? 0 : (r.moveCount > kMovesPerMonster ? kMovesPerMonster : r.moveCount);
 }
 
+// One monster's moves as rows, edited by the row templates and put back with their file numbers.
 template <typename Edit>
 RowEdit EditMonsterMoves(int m, Edit edit) {
     if (m < 0 || m >= g_monsterCount || m >= kMonsterCapacity) return RowEdit::Empty;
@@ -135,8 +168,10 @@ RowEdit EditMonsterMoves(int m, Edit edit) {
         rows[j].mpCost = r.moveMpCost[j];
     }
     int count = MonsterMoveCountOf(r);
-    const RowEdit done = edit(rows, count);
+    RowMove moved;
+    const RowEdit done = edit(rows, count, moved);
     if (done != RowEdit::Done) return done;
+    MoveMonsterMoveFileNumbers(m, moved);
     for (int j = 0; j < kMovesPerMonster; ++j) {
         std::memcpy(r.moveFile[j], rows[j].file, sizeof rows[j].file);
         r.moveMinAttack[j] = rows[j].minAttack;
@@ -151,13 +186,19 @@ RowEdit EditMonsterMoves(int m, Edit edit) {
 }  // namespace
 
 RowEdit InsertAttackCharacter(int at) {
-    return EditAttackCharacters([at](AttackCharacter* rows, int& count) { return InsertRow(rows, count, kCharacterCapacity, at); });
+    return EditAttackCharacters([at](AttackCharacter* rows, int& count, RowMove& moved) {
+        return InsertRow(rows, count, kCharacterCapacity, at, moved);
+    });
 }
 RowEdit AppendAttackCharacter(int& current) {
-    return EditAttackCharacters([&current](AttackCharacter* rows, int& count) { return AppendRow(rows, count, kCharacterCapacity, current); });
+    return EditAttackCharacters([&current](AttackCharacter* rows, int& count, RowMove& moved) {
+        return AppendRow(rows, count, kCharacterCapacity, current, moved);
+    });
 }
 RowEdit DeleteAttackCharacter(int& current) {
-    return EditAttackCharacters([&current](AttackCharacter* rows, int& count) { return DeleteRow(rows, count, current); });
+    return EditAttackCharacters([&current](AttackCharacter* rows, int& count, RowMove& moved) {
+        return DeleteRow(rows, count, current, moved);
+    });
 }
 
 RowEdit InsertAttackMove(int ch, int at) {
@@ -166,9 +207,11 @@ RowEdit InsertAttackMove(int ch, int at) {
     if (count >= kMovesPerCharacter) return RowEdit::Full;
     at = at < 0 ? 0 : (at > count ? count : at);
     const AttackMove made = NewAttackMove(ch, at);
-    InsertRow(g_attackMoves[ch], count, kMovesPerCharacter, at);
+    RowMove moved;
+    InsertRow(g_attackMoves[ch], count, kMovesPerCharacter, at, moved);
     g_attackMoves[ch][at] = made;
     g_moveCount[ch] = count;
+    MoveAttackMoveFileNumbers(ch, moved);
     return RowEdit::Done;
 }
 
@@ -177,29 +220,37 @@ RowEdit AppendAttackMove(int ch, int& current) {
     int count = MoveCountOf(ch);
     if (count >= kMovesPerCharacter) return RowEdit::Full;
     const AttackMove made = NewAttackMove(ch, count);
-    AppendRow(g_attackMoves[ch], count, kMovesPerCharacter, current);
+    RowMove moved;
+    AppendRow(g_attackMoves[ch], count, kMovesPerCharacter, current, moved);
     g_attackMoves[ch][current] = made;
     g_moveCount[ch] = count;
+    MoveAttackMoveFileNumbers(ch, moved);
     return RowEdit::Done;
 }
 
 RowEdit DeleteAttackMove(int ch, int& current) {
     if (!IsAttackCharacter(ch)) return RowEdit::Empty;
     int count = MoveCountOf(ch);
-    const RowEdit done = DeleteRow(g_attackMoves[ch], count, current);
+    RowMove moved;
+    const RowEdit done = DeleteRow(g_attackMoves[ch], count, current, moved);
     if (done == RowEdit::Done) g_moveCount[ch] = count;
+    MoveAttackMoveFileNumbers(ch, moved);
     return done;
 }
 
 RowEdit InsertMonsterMove(int m, int at) {
-    return EditMonsterMoves(m, [at](MonsterMove* rows, int& count) { return InsertRow(rows, count, kMovesPerMonster, at); });
+    return EditMonsterMoves(m, [at](MonsterMove* rows, int& count, RowMove& moved) {
+        return InsertRow(rows, count, kMovesPerMonster, at, moved);
+    });
 }
 RowEdit AppendMonsterMove(int m, int& current) {
-    return EditMonsterMoves(m, [&current](MonsterMove* rows, int& count) { return AppendRow(rows, count, kMovesPerMonster, current); });
+    return EditMonsterMoves(m, [&current](MonsterMove* rows, int& count, RowMove& moved) {
+        return AppendRow(rows, count, kMovesPerMonster, current, moved);
+    });
 }
 RowEdit DeleteMonsterMove(int m, int& current) {
-    return EditMonsterMoves(m, [&current](MonsterMove* rows, int& count) {
-        return count <= 1 ? RowEdit::Empty : DeleteRow(rows, count, current);
+    return EditMonsterMoves(m, [&current](MonsterMove* rows, int& count, RowMove& moved) {
+        return count <= 1 ? RowEdit::Empty : DeleteRow(rows, count, current, moved);
     });
 }
 

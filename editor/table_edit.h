@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "gameplay/tables_scaling.h"
+
 // What an insert, append or delete did: Done, or nothing because the table was full or empty.
 enum class RowEdit { Done, Full, Empty };
 
@@ -13,9 +15,13 @@ enum class RowEdit { Done, Full, Empty };
 // The row after current, row 0 after the last; 0 for an empty table.
 [[nodiscard]] int NextRow(int current, int count);
 
+// The row edits below say in moved which rows moved (RowMove::None when none did), so that
+// what is kept per row beside the records can move with them.
+
 // Inserts a cleared row at (rows at .. count - 1 move up one place; at is bounded to 0..count).
 template <typename T>
-RowEdit InsertRow(T* rows, int& count, int capacity, int at) {
+RowEdit InsertRow(T* rows, int& count, int capacity, int at, RowMove& moved) {
+    moved = RowMove{};
     if (count >= capacity) return RowEdit::Full;
     if (count < 0) count = 0;
     if (at < 0) at = 0;
@@ -23,28 +29,29 @@ RowEdit InsertRow(T* rows, int& count, int capacity, int at) {
     std::memmove(static_cast<void*>(rows + at + 1), rows + at, sizeof(T) * size_t(count - at));
     rows[at] = T{};
     ++count;
+    moved = RowMove{RowMove::Inserted, at};
     return RowEdit::Done;
 }
 
 // Appends a cleared row; current becomes its index.
 template <typename T>
-RowEdit AppendRow(T* rows, int& count, int capacity, int& current) {
-    if (count >= capacity) return RowEdit::Full;
-    if (count < 0) count = 0;
-    rows[count] = T{};
-    current = count++;
-    return RowEdit::Done;
+RowEdit AppendRow(T* rows, int& count, int capacity, int& current, RowMove& moved) {
+    const RowEdit done = InsertRow(rows, count, capacity, count, moved);
+    if (done == RowEdit::Done) current = moved.at;
+    return done;
 }
 
 // Deletes row current (the later rows move down); current becomes the last row, 0 when none
 // is left.
 template <typename T>
-RowEdit DeleteRow(T* rows, int& count, int& current) {
+RowEdit DeleteRow(T* rows, int& count, int& current, RowMove& moved) {
+    moved = RowMove{};
     if (count <= 0) return RowEdit::Empty;
     if (current >= 0 && current < count) {
         std::memmove(static_cast<void*>(rows + current), rows + current + 1, sizeof(T) * size_t(count - current - 1));
         --count;
         rows[count] = T{};
+        moved = RowMove{RowMove::Deleted, current};
     }
     current = count > 0 ? count - 1 : 0;
     return RowEdit::Done;

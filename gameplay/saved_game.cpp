@@ -117,8 +117,11 @@ void TerminateTexts(SaveBlock& b) {
     for (StoryFlag& f : b.storyFlags) TerminateBig5Field(f.name);
 }
 
-// The columns the character table defines stay as the table in memory has them.
+// The columns the character table defines stay as the table in memory has them. The picture is
+// one of them (nothing in play changes it), so a saved game never names a file the game opens,
+// not even through the character table written after it.
 void KeepTableColumns(CharacterRecord& r, const CharacterRecord& table) {
+    std::memcpy(r.image, table.image, sizeof r.image);
     r.levelCost = table.levelCost;
     r.maxLevel = table.maxLevel;
     r.hpCost = table.hpCost;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "gameplay/tables_records.h"
+#include "gameplay/tables_scaling.h"
 
 inline constexpr char kCharacterTablePath[] = "屬性\\人物.txt";
 inline constexpr char kAttackTablePath[] = "屬性\\攻擊.txt";
@@ -69,11 +70,24 @@ bool LoadPortraitTableText(const char* name, const uint8_t* data, size_t size);
 
 // Writers: false, with the old file kept and the reason in "error.log", when the file cannot be
 // written, when a record cannot be written so that it reads back (a text holding a blank, a count
-// outside its table), or when the last read of that file refused it (the table holds none of its
-// rows) and the file is still there. An empty text is written as "#", which reads back as empty.
+// outside its table), or when the last read of that file could not read it (another program held
+// it), refused it or left some of it out, and the file is still there. An empty text is written as
+// "#", which reads back as empty.
 bool WriteCharacterTable(const char* path);
 // The file's magic-start column is written as 1; g_magicMoveStart in memory is left alone.
 bool WriteAttackTable(const char* path);
 bool WriteItemTable(const char* path);
 bool WriteWeaponTable(const char* path);
 bool WriteMonsterTable(const char* path);
+
+// After a row edit has moved the records (RowMove), the file numbers the writers keep for the
+// rows' scaled values move with them, so that no row is written with another row's numbers; a
+// new row keeps none (its values are written as they load). A move outside the table is ignored.
+void MoveCharacterFileNumbers(RowMove move);
+void MoveItemFileNumbers(RowMove move);
+// A monster's row moves with its moves' numbers.
+void MoveMonsterFileNumbers(RowMove move);
+void MoveMonsterMoveFileNumbers(int monster, RowMove move);
+// A character of the attack table moves with its moves' numbers.
+void MoveAttackCharacterFileNumbers(RowMove move);
+void MoveAttackMoveFileNumbers(int character, RowMove move);

@@ -81,7 +81,6 @@ bool LoadCharacterTableText(const char* name, const uint8_t* data, size_t size) 
     TableScanner in(name, kReader, data, size);
     auto draft = std::make_unique<CharacterDraft>();
     std::memcpy(draft->records, g_characters, sizeof g_characters);
-    draft->columns = s_columns;
     draft->columns.hp.tunable = g_tuning[TUNE_CHARACTER_HP];
     draft->columns.hpCap.tunable = g_tuning[TUNE_CHARACTER_HP_CAP];
 
@@ -104,6 +103,11 @@ bool LoadCharacterTableText(const char* name, const uint8_t* data, size_t size) 
     s_columns = draft->columns;
     for (int i = 0; i < g_characterCount; ++i) g_mapWorld.SetPartyName(i, g_characters[i].name, g_characters[i].image);
     return true;
+}
+
+void MoveCharacterFileNumbers(RowMove move) {
+    s_columns.hp.move(move, 0, kCharacterCapacity);
+    s_columns.hpCap.move(move, 0, kCharacterCapacity);
 }
 
 bool ReadCharacterTable(const char* path) { return ReadTableFile(path, kReader, LoadCharacterTableText); }

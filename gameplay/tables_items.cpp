@@ -50,7 +50,6 @@ bool LoadItemTableText(const char* name, const uint8_t* data, size_t size) {
     TableScanner in(name, kReader, data, size);
     auto draft = std::make_unique<ItemDraft>();
     std::memcpy(draft->records, g_items, sizeof g_items);
-    draft->columns = s_columns;
     draft->columns.hp.tunable = g_tuning[TUNE_ITEM_HP];
     draft->columns.mp.tunable = g_tuning[TUNE_ITEM_MP];
 
@@ -72,6 +71,11 @@ bool LoadItemTableText(const char* name, const uint8_t* data, size_t size) {
     g_itemCount = count < kItemCapacity ? count : kItemCapacity;
     s_columns = draft->columns;
     return true;
+}
+
+void MoveItemFileNumbers(RowMove move) {
+    s_columns.hp.move(move, 0, kItemCapacity);
+    s_columns.mp.move(move, 0, kItemCapacity);
 }
 
 bool ReadItemTable(const char* path) { return ReadTableFile(path, kReader, LoadItemTableText); }

@@ -112,7 +112,6 @@ bool LoadMonsterTableText(const char* name, const uint8_t* data, size_t size) {
     auto draft = std::make_unique<MonsterDraft>();
     std::memcpy(draft->records, g_monsters, sizeof g_monsters);
     MonsterColumns& columns = draft->columns;
-    columns = s_columns;
     columns.hp.tunable = g_tuning[TUNE_MONSTER_HP];
     columns.mp.tunable = g_tuning[TUNE_MONSTER_MP];
     columns.money.tunable = g_tuning[TUNE_MONSTER_MONEY];
@@ -133,6 +132,17 @@ bool LoadMonsterTableText(const char* name, const uint8_t* data, size_t size) {
     g_monsterCount = count < kMonsterCapacity ? count : kMonsterCapacity;
     s_columns = columns;
     return true;
+}
+
+void MoveMonsterFileNumbers(RowMove move) {
+    for (auto* column : {&s_columns.hp, &s_columns.mp, &s_columns.money}) column->move(move, 0, kMonsterCapacity);
+    for (auto* column : {&s_columns.minAttack, &s_columns.maxAttack}) column->move(move, 0, kMoveSlots, kMovesPerMonster);
+}
+
+void MoveMonsterMoveFileNumbers(int monster, RowMove move) {
+    if (monster < 0 || monster >= kMonsterCapacity) return;
+    const size_t first = size_t(monster) * kMovesPerMonster;
+    for (auto* column : {&s_columns.minAttack, &s_columns.maxAttack}) column->move(move, first, first + kMovesPerMonster);
 }
 
 bool ReadMonsterTable(const char* path) {

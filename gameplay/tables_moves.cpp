@@ -92,7 +92,6 @@ bool LoadAttackTableText(const char* name, const uint8_t* data, size_t size) {
     std::memcpy(draft->moveCount, g_moveCount, sizeof g_moveCount);
     std::memcpy(draft->normalStart, g_normalMoveStart, sizeof g_normalMoveStart);
     std::memcpy(draft->toolStart, g_toolMoveStart, sizeof g_toolMoveStart);
-    draft->columns = s_columns;
     draft->columns.minDamage.tunable = g_tuning[TUNE_MOVE_DAMAGE];
     draft->columns.maxDamage.tunable = g_tuning[TUNE_MOVE_DAMAGE];
 
@@ -113,6 +112,18 @@ bool LoadAttackTableText(const char* name, const uint8_t* data, size_t size) {
     g_attackCharacterCount = count < kCharacterCapacity ? count : kCharacterCapacity;
     s_columns = draft->columns;
     return true;
+}
+
+void MoveAttackCharacterFileNumbers(RowMove move) {
+    s_columns.minDamage.move(move, 0, kMoveSlots, kMovesPerCharacter);
+    s_columns.maxDamage.move(move, 0, kMoveSlots, kMovesPerCharacter);
+}
+
+void MoveAttackMoveFileNumbers(int character, RowMove move) {
+    if (character < 0 || character >= kCharacterCapacity) return;
+    const size_t first = size_t(character) * kMovesPerCharacter;
+    s_columns.minDamage.move(move, first, first + kMovesPerCharacter);
+    s_columns.maxDamage.move(move, first, first + kMovesPerCharacter);
 }
 
 bool ReadAttackTable(const char* path) { return ReadTableFile(path, kReader, LoadAttackTableText); }

@@ -1,5 +1,6 @@
 // Scaling of table values by the tunables as the tables load, and the way back for the writers.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 
 // value x tunable / 100, truncating toward zero; a result beyond int's range is held at its end.
@@ -16,8 +17,16 @@ int UnscaleByTunable(int scaled, int tunable);
 // (the value was changed) the file value that loads as it.
 int FileValueFor(int memoryValue, int fileValue, int tunable);
 
+// A row edit: a row inserted at index at (the rows from at on moved up one place), or the row at
+// index at deleted (the later rows moved down one place); None when no row moved.
+struct RowMove {
+    enum Kind { None, Inserted, Deleted } kind = None;
+    int at = 0;
+};
+
 // One scaled column of a table: the numbers its file held per row, and the tunable applied to
-// them, so that the writer can give the file's own numbers back.
+// them, so that the writer can give the file's own numbers back. A slot holding 0 keeps nothing:
+// it is written as its value loads.
 template <size_t N>
 struct ScaledColumn {
     int fileValues[N] = {};
@@ -30,4 +39,22 @@ struct ScaledColumn {
     }
     // The number to write for row i, whose value in memory is memoryValue.
     int fileValue(size_t i, int memoryValue) const { return FileValueFor(memoryValue, fileValues[i], tunable); }
+
+    // Moves the file values with the rows that move moved, among the slots first to end - 1 in
+    // rows of width slots each: an inserted row keeps nothing and the last row's values drop
+    // off; a deleted row's values go and the last row keeps nothing. A move outside is ignored.
+    void move(RowMove m, size_t first, size_t end, size_t width = 1) {
+        if (m.kind == RowMove::None || m.at < 0 || width == 0 || end > N || first > end) return;
+        const size_t at = first + size_t(m.at) * width;
+        if (at >= end || end - at < width) return;
+        int* const from = fileValues + at;
+        int* const last = fileValues + end;
+        if (m.kind == RowMove::Inserted) {
+            std::copy_backward(from, last - width, last);
+            std::fill(from, from + width, 0);
+        } else {
+            std::copy(from + width, last, from);
+            std::fill(last - width, last, 0);
+        }
+    }
 };

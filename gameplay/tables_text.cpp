@@ -9,6 +9,7 @@
 
 #include "base/big5.h"
 #include "base/file_io.h"
+#include "base/file_system.h"
 #include "media/error_log.h"
 
 namespace {
@@ -166,9 +167,10 @@ std::string TableWriter::text(const char* field, size_t cap, const char* column)
 }
 
 namespace {
-// The paths whose file the last read found there and did not take whole, with why: refused, the
-// table in memory holds none of its rows; read in part, it lacks what the read left out. Writing
-// the table would replace the file with less than it holds.
+// The paths whose file the last read found there and did not take whole, with why: unreadable
+// (held by another program, a read error) or refused, the table in memory holds none of its
+// rows; read in part, it lacks what the read left out. Writing the table would replace the file
+// with less than it holds.
 std::map<std::string, const char*>& KeptTableFiles() {
     static std::map<std::string, const char*> paths;
     return paths;
@@ -190,7 +192,7 @@ bool TableWriter::fail(const char* format, ...) {
 bool TableWriter::commit() {
     if (!ok_) return false;
     const auto kept = KeptTableFiles().find(path_);
-    if (kept != KeptTableFiles().end() && FileOpensForReading(path_)) {
+    if (kept != KeptTableFiles().end() && FileIsThere(path_)) {
         LogErrorf("%s %s when last read; table not written in %s()", path_, kept->second, writer_);
         return false;
     }
@@ -209,17 +211,24 @@ int TableWriter::count(int value, int capacity, const char* what) {
 
 bool ReadTableFile(const char* path, const char* reader, bool (*load)(const char*, const uint8_t*, size_t)) {
     std::vector<uint8_t> bytes;
+    const bool read = ReadWholeFile(path, bytes);
     bool loaded = false, leftOut = false;
-    if (!ReadWholeFile(path, bytes)) {
+    if (!read) {
         LogErrorf("%s file open error in %s()", path, reader);
     } else {
         g_readLeavesOut = &leftOut;
         loaded = load(path, bytes.data(), bytes.size());
         g_readLeavesOut = nullptr;
     }
-    if (!FileOpensForReading(path) || (loaded && !leftOut))
-        KeptTableFiles().erase(path);
+    // Why the writers must keep the file; none when the read took it whole or found nothing there.
+    const char* why = nullptr;
+    if (loaded)
+        why = leftOut ? "was read in part" : nullptr;
+    else if (FileIsThere(path))
+        why = read ? "was refused" : "could not be read";
+    if (why)
+        KeptTableFiles()[path] = why;
     else
-        KeptTableFiles()[path] = loaded ? "was read in part" : "was refused";
+        KeptTableFiles().erase(path);
     return loaded;
 }

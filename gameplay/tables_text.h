@@ -79,8 +79,8 @@ public:
     // Reports a failure at the line being written; the table will not be written. Returns false.
     bool fail(const char* format, ...) VELMORA_PRINTF(2, 3);
     // Writes the file. False, with the old file kept, when the table failed, the file could not
-    // be written, or the last read of the file (ReadTableFile) refused it or left some of it out
-    // while it is still there.
+    // be written, or the last read of the file (ReadTableFile) could not read it, refused it or
+    // left some of it out while it is still there.
     [[nodiscard]] bool commit();
 
     const std::string& contents() const { return out_; }
@@ -93,9 +93,10 @@ private:
 };
 
 // Reads the whole file at path and hands it to load; a file that cannot be read is reported
-// ("<path> file open error in <reader>()") and gives false. A file there that cannot be read or
-// loaded is remembered as refused, and one loaded with a note (TableScanner::note) as read in
-// part, until a later read loads it whole or finds it gone.
+// ("<path> file open error in <reader>()") and gives false. A file there (FileIsThere) that
+// cannot be read (held by another program, a read error) or loaded is remembered as kept from
+// the writers, and one loaded with a note (TableScanner::note) as read in part, until a later
+// read loads it whole or finds it gone.
 bool ReadTableFile(const char* path, const char* reader, bool (*load)(const char*, const uint8_t*, size_t));
 
 // True for the bytes that "%s" and "%d" treat as white space.

@@ -6,6 +6,7 @@
 
 #include "base/big5.h"
 #include "base/file_io.h"
+#include "base/file_system.h"
 #include "media/error_log.h"
 #include "world/map_file.h"
 #include "world/map_file_backgrounds.h"
@@ -139,7 +140,7 @@ void MapWorld::ReadObjectPart(const char* mapPath, MapLoad load, const MapFileIm
     if ((!images && !ReadWholeFile(path.c_str(), bytes, kMaxMapFileBytes)) ||
         (images && (!images->objects || images->objectsSize > kMaxMapFileBytes))) {
         LogError((path + "    open error").c_str());
-        objectFileRefused_ = images ? images->objects != nullptr : FileOpensForReading(path.c_str());
+        objectFileRefused_ = images ? images->objects != nullptr : FileIsThere(path.c_str());
         return;
     }
     ObjectFileView view;

@@ -16,6 +16,12 @@ MakeFolderResult MakeFolder(const char* path) {
     return MakeFolderResult::kFailed;
 }
 
+bool FileIsThere(const char* path) {
+    struct stat info {};
+    if (stat(path, &info) == 0) return true;
+    return errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG;
+}
+
 bool DeleteFileAt(const char* path) { return unlink(path) == 0; }
 
 bool SetFileDosTime(const char* path, uint32_t dosDateTime) {

@@ -12,6 +12,19 @@ MakeFolderResult MakeFolder(const char* path) {
     }
 }
 
+bool FileIsThere(const char* path) {
+    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return true;
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME: return false;
+    default: return true;
+    }
+}
+
 bool DeleteFileAt(const char* path) { return DeleteFileA(path) != 0; }
 
 bool SetFileDosTime(const char* path, uint32_t dosDateTime) {

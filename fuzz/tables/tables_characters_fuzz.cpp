@@ -13,8 +13,12 @@ std::string Snapshot() {
     AppendBytes(s, g_characterCount);
     return s;
 }
+
+void EditCharacters(unsigned which) {
+    EditRows(which, g_characterCount, InsertCharacter, AppendCharacter, DeleteCharacter);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return FuzzTable({LoadCharacterTableText, WriteCharacterTable, Snapshot, "fuzz_characters.txt"}, data, size);
+    return FuzzTable({LoadCharacterTableText, WriteCharacterTable, Snapshot, "fuzz_characters.txt", EditCharacters}, data, size);
 }

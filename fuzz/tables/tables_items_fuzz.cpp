@@ -13,8 +13,10 @@ std::string Snapshot() {
     AppendBytes(s, g_itemCount);
     return s;
 }
+
+void EditItems(unsigned which) { EditRows(which, g_itemCount, InsertItem, AppendItem, DeleteItem); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return FuzzTable({LoadItemTableText, WriteItemTable, Snapshot, "fuzz_items.txt"}, data, size);
+    return FuzzTable({LoadItemTableText, WriteItemTable, Snapshot, "fuzz_items.txt", EditItems}, data, size);
 }

@@ -13,8 +13,10 @@ std::string Snapshot() {
     AppendBytes(s, g_weaponCount);
     return s;
 }
+
+void EditWeapons(unsigned which) { EditRows(which, g_weaponCount, InsertWeapon, AppendWeapon, DeleteWeapon); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return FuzzTable({LoadWeaponTableText, WriteWeaponTable, Snapshot, "fuzz_weapons.txt"}, data, size);
+    return FuzzTable({LoadWeaponTableText, WriteWeaponTable, Snapshot, "fuzz_weapons.txt", EditWeapons}, data, size);
 }

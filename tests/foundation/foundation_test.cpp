@@ -1,4 +1,5 @@
-// What every later module relies on: Big5 literals, minizip, the sanitizers, atomic writes.
+// What every later module relies on: Big5 literals, minizip, the sanitizers, atomic writes, a
+// file's presence.
 #include <gtest/gtest.h>
 #include <unzip.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/file_system.h"
 #include "tests/support/test_files.h"
 #include "tools/formats/zip_writer.h"
 
@@ -73,6 +75,22 @@ TEST(Foundation, AtomicWriteKeepsOldFileOnFailure) {
     EXPECT_EQ(ReadTestText("keep.dat"), "new!");
     // a folder that does not exist cannot take the temporary file
     EXPECT_FALSE(WriteWholeFile("no_such_folder/x.dat", "x", 1));
+}
+
+TEST(Foundation, AFileIsThereByItsAttributes) {
+    ScopedWorkDir dir;
+    WriteTestFile("file.dat", std::string("x"));
+    WriteTestFile("empty.dat", std::string());
+    ASSERT_EQ(MakeFolder("folder"), MakeFolderResult::kCreated);
+    struct Case {
+        const char* path;
+        bool there;
+    } cases[] = {
+        {"file.dat", true},      {"empty.dat", true},        {"folder", true},
+        {"missing.dat", false},  {"nowhere/file.dat", false}, {"file.dat/inner", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FileIsThere(c.path), c.there) << '"' << c.path << '"';
 }
 
 TEST(Foundation, ReadWholeFileRefusesAFileLongerThanItsBound) {

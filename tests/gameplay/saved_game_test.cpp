@@ -291,6 +291,37 @@ TEST_F(SavedGameTest, EachCharacterKeepsItsOwnTableColumnsWhateverThePartyOrder)
     EXPECT_EQ(g_characters[1].attack, 102);
 }
 
+TEST_F(SavedGameTest, ASavesImageTextsNeverReachTheCharacterTable) {
+    for (int c = 0; c < g_characterCount; ++c)
+        std::snprintf(g_characters[c].image, sizeof g_characters[c].image, "pic\\c%d", c);
+    PlayAGame();  // party [0, 2, 5]
+    ASSERT_TRUE(SaveGame(SaveSlotName(0).c_str()));
+    const std::vector<uint8_t> saved = ReadTestFile("save\\data0.sav");
+    for (const char* image : {"\\\\host\\share\\x", "C:\\Windows\\x", "..\\..\\x", "pic\\renamed"}) {
+        SCOPED_TRACE(image);
+        std::vector<uint8_t> b = saved;
+        for (size_t table : {offsetof(SaveBlock, partyRecords), offsetof(SaveBlock, characters)})
+            for (int c = 0; c < kCharacterCapacity; ++c) {
+                char* field = reinterpret_cast<char*>(b.data() + table + c * sizeof(CharacterRecord) +
+                                                      offsetof(CharacterRecord, image));
+                std::memset(field, 0, sizeof CharacterRecord::image);
+                std::memcpy(field, image, std::strlen(image));
+            }
+        WriteTestFile("image.sav", b);
+        StartAFreshGame();
+        ASSERT_TRUE(LoadGame("image.sav"));
+        for (int c = 0; c < g_characterCount; ++c)
+            EXPECT_EQ(std::string(g_characters[c].image), "pic\\c" + std::to_string(c)) << c;
+        for (int i = 0; i < g_partySize; ++i)
+            EXPECT_EQ(std::string(g_partyRecords[i].image), "pic\\c" + std::to_string(g_partyOrder[i])) << i;
+        EXPECT_EQ(g_characters[2].hp, 77) << "the saved values still come back";
+
+        // The character dialog's 存檔 writes the table's own pictures, which the next run opens.
+        ASSERT_TRUE(WriteCharacterTable("chars.txt"));
+        EXPECT_EQ(ReadTestText("chars.txt").find(image), std::string::npos);
+    }
+}
+
 TEST_F(SavedGameTest, DamagedFilesChangeNothing) {
     PlayAGame();
     ASSERT_TRUE(SaveGame(SaveSlotName(1).c_str()));

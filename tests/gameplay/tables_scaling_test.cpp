@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "gameplay/tables_scaling.h"
 
@@ -40,4 +41,37 @@ TEST(TablesScaling, WritersGiveBackTheFilesOwnNumbersWhileUnchanged) {
     EXPECT_EQ(FileValueFor(77, 101, 50), 154);  // changed since: a file value that loads as 77
     EXPECT_EQ(FileValueFor(77, 101, 100), 77);
     EXPECT_EQ(FileValueFor(5, 101, 0), 5);
+}
+
+TEST(TablesScaling, KeptFileValuesMoveWithTheirRowsAndNeverOutsideTheSpan) {
+    using Slots = std::vector<int>;
+    struct Case {
+        RowMove move;
+        size_t first, end, width;
+        Slots want;
+    } cases[] = {
+        {{RowMove::Inserted, 0}, 0, 8, 1, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {{RowMove::Deleted, 0}, 0, 8, 1, {2, 3, 4, 5, 6, 7, 8, 0}},
+        {{RowMove::Inserted, 7}, 0, 8, 1, {1, 2, 3, 4, 5, 6, 7, 0}},
+        {{RowMove::Deleted, 7}, 0, 8, 1, {1, 2, 3, 4, 5, 6, 7, 0}},
+        {{RowMove::Inserted, 1}, 2, 6, 1, {1, 2, 3, 0, 4, 5, 7, 8}},  // inside one span only
+        {{RowMove::Deleted, 0}, 2, 6, 1, {1, 2, 4, 5, 6, 0, 7, 8}},
+        {{RowMove::Inserted, 0}, 0, 8, 2, {0, 0, 1, 2, 3, 4, 5, 6}},  // rows of two slots
+        {{RowMove::Deleted, 1}, 0, 8, 2, {1, 2, 5, 6, 7, 8, 0, 0}},
+        // Nothing moves for no move, or one outside its span or the column.
+        {{RowMove::None, 0}, 0, 8, 1, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {{RowMove::Inserted, 8}, 0, 8, 1, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {{RowMove::Deleted, -1}, 0, 8, 1, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {{RowMove::Deleted, 2}, 2, 6, 2, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {{RowMove::Inserted, 0}, 4, 9, 1, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {{RowMove::Inserted, 0}, 6, 4, 1, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {{RowMove::Inserted, 0}, 0, 8, 0, {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        ScaledColumn<8> column;
+        for (int i = 0; i < 8; ++i) column.fileValues[i] = i + 1;
+        column.move(c.move, c.first, c.end, c.width);
+        EXPECT_EQ(Slots(column.fileValues, column.fileValues + 8), c.want)
+            << c.move.kind << " at " << c.move.at << " in " << c.first << ".." << c.end << " by " << c.width;
+    }
 }

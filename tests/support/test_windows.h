@@ -1,5 +1,5 @@
-// Win32 helpers of the Wine tests: the test program's folder, another process's top-level window
-// and pixels read back through GDI.
+// Win32 helpers of the Wine tests: the test program's folder, another process's top-level window,
+// pixels read back through GDI and a file held as another program may hold it.
 #pragma once
 #include <windows.h>
 
@@ -15,6 +15,26 @@ inline std::string TestProgramFolder() {
     std::string s(path);
     return s.substr(0, s.find_last_of('\\') + 1);
 }
+
+// Holds a file open for reading without sharing it, as some programs do, until released or
+// destroyed: meanwhile nothing else can open it, though it is there.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path)
+        : handle_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~HeldFile() { release(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void release() {
+        if (held()) CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE handle_;
+};
 
 struct ProcessWindowSearch {
     DWORD process;
