@@ -18,7 +18,7 @@ pick_compiler_launcher
 if needs_configure "$native"; then
   cmake -S "$root" -B "$native" -G Ninja "${ccache_options[@]}" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ >/dev/null
 fi
-build_in_turn "$native" make_demo render_fonts >/dev/null
+build_in_turn "$native" make_demo render_fonts stage_unzip >/dev/null
 
 parts=$(dirname "$out")/demo-parts
 mkdir -p "$parts"
@@ -41,6 +41,40 @@ part() {
   "$maker" "$parts/$name"
   echo "$digest" >"$parts/$name.digest"
 }
+
+# What the player changed in the data folder is copied aside before the folder is refilled: the
+# files of the game part last made here that differ from it (tables the editor saved, a stage
+# packed into its archives; s1map.bin, a copy of either layout's archive, when it is neither), and
+# a stage folder holding an edit not packed yet (scripts/demo-stage.sh tells).
+source "$root/scripts/demo-stage.sh"
+keep_edits() {
+  [ -d "$out" ] && [ -d "$parts/game" ] || return 0
+  local kept="" file work state
+  keep() {
+    [ -n "$kept" ] || kept=$(dirname "$out")/kept-edits/$(basename "$out")-$(date +%Y%m%d-%H%M%S)
+    mkdir -p "$kept/$(dirname "$1")" && cp -a "$out/$1" "$kept/$1"
+  }
+  while IFS= read -r -d '' file; do
+    file=${file#"$parts/game/"}
+    [ -f "$out/$file" ] || continue
+    case $file in
+      s1map.bin) cmp -s "$out/$file" "$parts/game/s1map-RGB565.bin" ||
+                   cmp -s "$out/$file" "$parts/game/s1map-RGB555.bin" ||
+                   cmp -s "$out/$file" "$parts/game/$file" || keep "$file" ;;
+      *) cmp -s "$out/$file" "$parts/game/$file" || keep "$file" ;;
+    esac
+  done < <(find "$parts/game" -type f -print0)
+  if stage_unpacked "$out"; then
+    work=$(mktemp -d "$parts/stage.XXXXXX")
+    state=$(stage_state "$out" "$native/tools/stage_unzip" "$work") || state=edited
+    rm -rf "$work"
+    [ "$state" != edited ] || keep s1map
+  fi
+  [ -z "$kept" ] ||
+    echo "demo data: what was changed in $out (edits of the stage or the tables) is kept in $kept;" \
+      "the data folder is made again from demo/"
+}
+keep_edits
 
 # The labels of the buttons and screens are drawn with the same font as the game's fonts.
 make_game() { "$native/tools/make_demo" "$root/demo" "$1" "$font"; }
