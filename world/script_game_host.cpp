@@ -57,8 +57,8 @@ void GameScriptHost::GoBack(int n) { g_mapWorld.GoBack(n); }
 void GameScriptHost::LoadTileSet(int bank, const char* name) { ::LoadTileSet(bank, name); }
 
 void GameScriptHost::SetMapFolder(const char* folder) { SetStageMapFolder(folder); }
-void GameScriptHost::LoadStage(const char* varFile, const char* library, const char* messageFile) {
-    ::LoadStage(varFile, library, messageFile);
+bool GameScriptHost::LoadStage(const char* varFile, const char* library, const char* messageFile) {
+    return ::LoadStage(varFile, library, messageFile);
 }
 bool GameScriptHost::KeepMessageFileName(const char* name) { return SetStageMessageFile(name); }
 const char* GameScriptHost::MusicPath() { return g_currentMusicPath; }

@@ -41,7 +41,8 @@ public:
 
     // Stage and music.
     virtual void SetMapFolder(const char* folder) = 0;
-    virtual void LoadStage(const char* varFile, const char* library, const char* messageFile) = 0;
+    // Enters the stage of the map folder; false when the entry was refused and nothing changed.
+    [[nodiscard]] virtual bool LoadStage(const char* varFile, const char* library, const char* messageFile) = 0;
     // Keeps the name in the stage record; false (logged) for a name a saved game could not load.
     [[nodiscard]] virtual bool KeepMessageFileName(const char* name) = 0;
     virtual const char* MusicPath() = 0;

@@ -492,7 +492,7 @@ TEST_F(SavedGameTest, OutsideDebugModeAGameSavedAfterAStageEntryLoadsInTheNextRu
         SCOPED_TRACE(c.what);
         WriteTestFile(".\\s1map.bin", c.archive);
         g_extractedArchive[0] = 0;
-        LoadStage("var.cod", "s1cod.lib", "stage1.msg");
+        EXPECT_EQ(LoadStage("var.cod", "s1cod.lib", "stage1.msg"), c.entered);
         std::remove("save\\data5.sav");
         EXPECT_EQ(SaveGame(SaveSlotName(5).c_str()), c.entered);
         EXPECT_EQ(TestFileExists("s1map/cod/var.cod"), c.entered);
