@@ -56,7 +56,7 @@ bool GameScriptHost::SwitchActor(const char* member, const char* object, int a, 
 void GameScriptHost::GoBack(int n) { g_mapWorld.GoBack(n); }
 void GameScriptHost::LoadTileSet(int bank, const char* name) { ::LoadTileSet(bank, name); }
 
-void GameScriptHost::SetMapFolder(const char* folder) { SetStageMapFolder(folder); }
+bool GameScriptHost::SetMapFolder(const char* folder) { return SetStageMapFolder(folder); }
 bool GameScriptHost::LoadStage(const char* varFile, const char* library, const char* messageFile) {
     return ::LoadStage(varFile, library, messageFile);
 }

@@ -327,8 +327,7 @@ void Interpreter::NewStage(const uint8_t* r) {
     const Text folder(r, 4, 30), varFile(r, 34, 30), library(r, 64, 30), messageFile(r, 94, 30);
     char previousFolder[kMapFolderSize];
     std::memcpy(previousFolder, g_mapFolder, sizeof previousFolder);
-    host_.SetMapFolder(folder);
-    if (!host_.LoadStage(varFile, library, messageFile)) {
+    if (!host_.SetMapFolder(folder) || !host_.LoadStage(varFile, library, messageFile)) {
         // The game stays in the stage it is in, and the player is told why nothing happened.
         host_.SetMapFolder(previousFolder);
         EndEvent();

@@ -59,7 +59,10 @@ bool RecordingScriptHost::SwitchActor(const char* member, const char* object, in
 void RecordingScriptHost::GoBack(int n) { Record("GoBack " + N(n)); }
 void RecordingScriptHost::LoadTileSet(int bank, const char* name) { Record("LoadTileSet " + N(bank) + " " + S(name)); }
 
-void RecordingScriptHost::SetMapFolder(const char* folder) { Record("SetMapFolder " + S(folder)); }
+bool RecordingScriptHost::SetMapFolder(const char* folder) {
+    Record("SetMapFolder " + S(folder));
+    return true;
+}
 bool RecordingScriptHost::LoadStage(const char* varFile, const char* library, const char* messageFile) {
     Record("LoadStage " + S(varFile) + " " + S(library) + " " + S(messageFile));
     if (refusedStages.count(library)) return false;

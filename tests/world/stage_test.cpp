@@ -200,7 +200,7 @@ TEST_F(StageTest, AMissingArchiveEndsTheProgramWithExitCodeOne) {
 }
 
 // A script's stage instruction outside Debug mode, for a stage whose archive the extraction refuses
-// whole: nothing of the stage the game is in is let go (its folder, its extracted files, its open
+// whole (or a folder outside the game's): nothing of the stage the game is in is let go (its folder, its extracted files, its open
 // scripts, the story flags), the event ends with the first message box saying why, and the next
 // event runs in the same stage.
 TEST_F(StageTest, AStageWhoseArchiveIsRefusedIsNotEnteredAndThePlayerIsTold) {
@@ -208,7 +208,9 @@ TEST_F(StageTest, AStageWhoseArchiveIsRefusedIsNotEnteredAndThePlayerIsTold) {
     ScriptFiles s1;
     std::string error;
     ASSERT_TRUE(AssembleScripts(".script 1 \"go\"\nstage \".\\\\s2map\", \"var.cod\", \"s2cod.lib\", \"stage2.msg\"\n"
-                                "set v7, 1\nend\n.script 2 \"next\"\nset v8, 1\nend\n",
+                                "set v7, 1\nend\n.script 2 \"next\"\nset v8, 1\nend\n"
+                                ".script 3 \"outside\"\nstage \"..\\\\outside\", \"var.cod\", \"s2cod.lib\", \"stage2.msg\"\n"
+                                "set v9, 1\nend\n",
                                 s1, error))
         << error;
     ZipWriter first;
@@ -228,16 +230,20 @@ TEST_F(StageTest, AStageWhoseArchiveIsRefusedIsNotEnteredAndThePlayerIsTold) {
     const struct {
         const char* what;
         std::vector<uint8_t> archive;
-        int error;
+        int script;  // 1 enters ".\\s2map", 3 "..\\outside"
+        std::string logged;
     } cases[] = {
-        {"a zip64 locator in the end record's comment", WithComment(good, {'P', 'K', 6, 7}), kUnzipFalseEndRecord},
-        {"more entries counted than the directory holds", moreEntries, -103},
+        {"a zip64 locator in the end record's comment", WithComment(good, {'P', 'K', 6, 7}), 1,
+         ".\\s2map.bin    stage not entered, archive error " + std::to_string(kUnzipFalseEndRecord)},
+        {"more entries counted than the directory holds", moreEntries, 1,
+         ".\\s2map.bin    stage not entered, archive error -103"},
+        {"a folder outside the game's", good, 3, "..\\outside    map folder refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteTestFile(".\\s2map.bin", c.archive);
         g_storyFlagCount = 2;
-        SelectScript(1);
+        SelectScript(c.script);
         g_mapWorld.SetWorldMode(WMODE_SCRIPT);
         WindowlessScriptHost host;
         EXPECT_EQ(RunScript(host, nullptr), 1);
@@ -250,10 +256,10 @@ TEST_F(StageTest, AStageWhoseArchiveIsRefusedIsNotEnteredAndThePlayerIsTold) {
         EXPECT_TRUE(g_scriptStream.open);
         EXPECT_FALSE(TestFileExists("s2map/cod/var.cod"));
         EXPECT_EQ(g_storyFlagCount, 2);
-        EXPECT_EQ(g_scriptVars[7], 0);
+        EXPECT_EQ(g_scriptVars[7], 0) << "the script does not go on past the stage";
+        EXPECT_EQ(g_scriptVars[9], 0) << "the script does not go on past the stage";
         std::fflush(g_errorLog);
-        EXPECT_NE(ReadTestText("error.log").find(".\\s2map.bin    stage not entered, archive error " + std::to_string(c.error)),
-                  std::string::npos);
+        EXPECT_NE(ReadTestText("error.log").find(c.logged), std::string::npos);
         // The player walks on, and the stage's next event runs.
         SelectScript(2);
         g_mapWorld.SetWorldMode(WMODE_SCRIPT);
