@@ -222,13 +222,14 @@ bool SaveGame(const char* baseName, SaveFailure* failure) {
     if (!sav.write(&g_saveBlock, sizeof g_saveBlock) || !sav.write(stage, sizeof stage) ||
         !g_mapWorld.SaveState(sav.stream()) || !sav.commit())
         return false;
+    why = SaveFailure::kNone;  // the game is saved, whatever becomes of its picture
     const std::string vd = base + ".vd";
     if (!pictured) {  // no screen made a thumbnail: the one there shows another game
         DeleteFileAt(vd.c_str());
     } else if (!WriteWholeFile(vd.c_str(), thumbnail.data(), thumbnail.size())) {
-        return false;
+        LogErrorf("%s file write error in SaveGame(): the game was saved without it", vd.c_str());
+        why = SaveFailure::kPictureNotWritten;
     }
-    why = SaveFailure::kNone;
     return true;
 }
 

@@ -62,19 +62,21 @@ extern SaveBlock g_saveBlock;
 // "save\data%d" for the save window's slots 0 to 7.
 std::string SaveSlotName(int slot);
 
-// Why SaveGame returned false.
+// What of a save SaveGame could not make.
 enum class SaveFailure {
     kNone,
     kStageNotEnterable,  // refused: LoadGame could not enter the game's stage again
-    kNotWritten,         // a file could not be written
+    kNotWritten,         // the game could not be written
+    kPictureNotWritten,  // the game was saved; its thumbnail could not be written
 };
 
 // Writes "<baseName>.sav" and then "<baseName>.vd" (g_saveThumbnail), each through a temporary
 // file, creating the base name's folder when it is missing. Without a thumbnail (an empty image)
 // the game is saved all the same and an old "<baseName>.vd" is deleted. A stage part that
 // LoadGame would refuse (a map folder whose stage cannot be entered again) is not written: that is
-// logged. Returns false when anything could not be written, with the reason in *failure when
-// given; a file not written keeps its previous contents.
+// logged. Returns true when the game was saved (the ".sav" written), false when it was not; a
+// file not written keeps its previous contents. *failure, when given, says what was not written:
+// kPictureNotWritten with true when only the thumbnail failed (logged; the old one stays).
 [[nodiscard]] bool SaveGame(const char* baseName, SaveFailure* failure = nullptr);
 
 // Restores the saved game of the ".sav" file at path. The whole file is read and checked first

@@ -126,8 +126,7 @@ int SpriteAnim::OpenWith(const char* path, int preload, int delay, bool fullScre
         PreloadAction(0);
         current_ = end_;
     } else {
-        loopStart_ = 0;
-        end_ = current_ = t.frameCount;
+        PlayFromStart(0, t.frameCount);
     }
     lastClock_ = ProcessClockMs();
     return 1;
@@ -194,14 +193,10 @@ void SpriteAnim::PreloadAction(int n) {
     const AnimFrameTable& t = header_->table;
     preloaded_ = 1;
     FreePreloaded();
-    if (!ActionInFrames(n)) {
-        preloadStart_ = 0;
-        HoldNoFrames();
-        return;
-    }
+    preloadStart_ = 0;
+    if (!SetActionRange(n)) return;
     showing_ = true;
-    loopStart_ = current_ = preloadStart_ = t.boundaries[n];
-    end_ = t.boundaries[n + 1];
+    current_ = preloadStart_ = loopStart_;
     int count = end_ - loopStart_;
     if (count > kAnimMaxPreloaded) count = kAnimMaxPreloaded;
     if (!path_[0] || !OpenSource()->isOpen()) return;  // nothing preloaded; the count stays 0
@@ -276,7 +271,8 @@ AnimStepResult SpriteAnim::StepBack(int mode, SpriteAnim* observer) {
     return {0, current_, end_};
 }
 
-void SpriteAnim::HoldNoFrames() {
+void SpriteAnim::HoldNoFrames(const char* range) {
+    LogErrorf("%s %s: no frame to play", path_, range);
     loopStart_ = end_ = 0;
     current_ = -1;
     showing_ = false;
@@ -286,8 +282,9 @@ bool SpriteAnim::SetRange(int first, int end) {
     const int frames = header_->table.frameCount;
     const int kept = std::clamp(first, 0, frames), keptEnd = std::clamp(end, 0, frames);
     if (kept >= keptEnd) {
-        LogErrorf("%s frames %d to %d: no frame to play", path_, first, end);
-        HoldNoFrames();
+        char range[48];
+        std::snprintf(range, sizeof range, "frames %d to %d", first, end);
+        HoldNoFrames(range);
         return false;
     }
     loopStart_ = kept;
@@ -295,32 +292,41 @@ bool SpriteAnim::SetRange(int first, int end) {
     return true;
 }
 
-void SpriteAnim::PlayPreloaded() {
-    const AnimFrameTable& t = header_->table;
-    preloaded_ = 1;
-    if (!ActionInFrames(0)) {
-        HoldNoFrames();
-        return;
+bool SpriteAnim::SetActionRange(int n) {
+    if (!ActionInFrames(n)) {
+        char action[32];
+        std::snprintf(action, sizeof action, "action %d", n);
+        HoldNoFrames(action);
+        return false;
     }
-    if (!SetRange(t.boundaries[0], t.boundaries[1])) return;
+    loopStart_ = header_->table.boundaries[n];
+    end_ = header_->table.boundaries[n + 1];
+    return true;
+}
+
+void SpriteAnim::PlayFromStart(int first, int end) {
+    if (!SetRange(first, end)) return;
+    current_ = end_;
+    showing_ = path_[0] != 0;
+}
+
+void SpriteAnim::PlayPreloaded() {
+    preloaded_ = 1;
+    if (!SetActionRange(0)) return;
     current_ = end_ - 1;
     showing_ = path_[0] != 0;
 }
 
 void SpriteAnim::PlayRange(int first, int end) {
     lastClock_ = ProcessClockMs();
-    if (!SetRange(first, end)) return;
-    current_ = end_;
-    showing_ = path_[0] != 0;
+    PlayFromStart(first, end);
 }
 
 void SpriteAnim::PlayAll() {
     lastClock_ = ProcessClockMs();
     preloaded_ = 0;
     AttachCanvas();
-    loopStart_ = 0;
-    end_ = current_ = header_->table.frameCount;
-    showing_ = path_[0] != 0;
+    PlayFromStart(0, header_->table.frameCount);
 }
 
 void SpriteAnim::GetFrameTable(AnimFrameTable* destination) const { std::memcpy(destination, &header_->table, sizeof *destination); }

@@ -51,7 +51,8 @@ public:
     // Opens path (at most 82 characters): reads and checks its header, sizes the canvas, sets the
     // delay (milliseconds between frames) and clears the draw offsets. With preload, action 0 is
     // preloaded and the next step shows its first frame; otherwise the whole file plays from
-    // frame 0 at the next step. Returns 1; 0 when the file cannot be opened or is malformed (the
+    // frame 0 at the next step. Either range, when it holds no frame (a file of no frames, an
+    // empty action 0), is logged and ends at the first step, as PlayRange's. Returns 1; 0 when the file cannot be opened or is malformed (the
     // path is emptied and the error logged) or the canvas cannot be made ("membuf NULL").
     virtual int Open(const char* path, int preload, int delay);
     // Open with a 640 x 480 canvas, whatever the file says.
@@ -77,7 +78,7 @@ public:
     // reversed, inside the file or past it) is logged, shows nothing and its first step reports
     // the end, so every range steps without overflow and every wait for its end ends.
     virtual void PlayRange(int first, int end);
-    // Plays every frame of the file, read from the file.
+    // Plays every frame of the file, read from the file; a file of no frames as an empty range.
     virtual void PlayAll();
     // Holds the frames of action n in memory (at most the first 30; later frames of a longer
     // action are read from the file) and plays that action. -1 does nothing; an action without
@@ -149,11 +150,19 @@ private:
     // 640 x 480 when fullScreen.
     int LoadHeader(const uint8_t* head, size_t headSize, uint64_t fileSize, bool fullScreen);
     int LoadHeader(FileSource& source, bool fullScreen);
+    // Every range played goes through SetRange or SetActionRange, so that one without frames is
+    // held by HoldNoFrames whatever path asked for it.
     // Sets the range to first and end cut to the frames. False, logged and with nothing to show,
     // when that leaves no frame.
     bool SetRange(int first, int end);
-    // No frame to show, held just before an empty range: the next step reports the end.
-    void HoldNoFrames();
+    // Sets the range to action n's frames. False, logged and with nothing to show, when the action
+    // holds no frame or its boundaries leave the file's.
+    bool SetActionRange(int n);
+    // SetRange, with the first frame shown at the next step.
+    void PlayFromStart(int first, int end);
+    // No frame to show, held just before an empty range (range names it in the log): the next
+    // step reports the end, so a wait for it ends.
+    void HoldNoFrames(const char* range);
     // True when action n holds frames, all within the file's (its boundaries in order).
     bool ActionInFrames(int n) const;
     // Steps 3 to 5 of a step: advance, notify, wrap, show.

@@ -511,13 +511,15 @@ int PrintCurrentEntryLine(unzFile archive) {
 }
 }  // namespace
 
-bool CanOpenArchive(const char* name) {
+int ArchiveRefusal(const char* name) {
     Refusal refusal;
     unzFile archive = OpenAcceptedArchive(name, refusal);
-    if (!archive) return false;
+    if (!archive) return refusal.result;
     unzClose(archive);
-    return true;
+    return 0;
 }
+
+bool CanOpenArchive(const char* name) { return ArchiveRefusal(name) == 0; }
 
 int UnzipArchive(const char* mode, const char* name) {
     g_unzipVerbose = 0;

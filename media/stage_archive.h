@@ -60,6 +60,9 @@ constexpr uint64_t kMaxArchiveBytes = uint64_t(1) << 30;
 // end records, its number of entries and their stored sizes pass the one check every listing and
 // extraction makes before it lists or writes anything. Changes and reports nothing.
 [[nodiscard]] bool CanOpenArchive(const char* name);
+// The verdict CanOpenArchive gives, with its reason: 0 (taken), kUnzipNoArchive (opens neither
+// way) or the result the listing and extraction refuse the whole archive with.
+[[nodiscard]] int ArchiveRefusal(const char* name);
 
 // Deletes every file named in g_extractedNames, from the last to the first (missing files, folders
 // and names the extraction does not write are passed over), and empties the table. Returns 1.

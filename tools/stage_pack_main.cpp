@@ -2,7 +2,8 @@
 // Debug mode unpacks when the stage is entered (the editor's changes to the folder included).
 //   stage_pack <data folder> <stage folder>     e.g. stage_pack build/demo/data s1map
 // Writes <data folder>/<stage folder>.bin through a temporary file (a failure keeps the old
-// archive). Names on disk are UTF-8 (as Wine writes them); the archive stores them in Big5.
+// archive); a separator ending the stage folder's name is not part of it. Files named "*.tmp"
+// (temporaries of interrupted writes) are left out, each named on the standard error. Names on disk are UTF-8 (as Wine writes them); the archive stores them in Big5.
 // Writes nothing when the folder holds a symbolic link or when the game's reader would refuse the
 // archive (its reason on the standard error). Exits 0 on success, 1 on a failure, 2 on a wrong
 // command line.
@@ -29,10 +30,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     LogErrorsTo(stderr);  // the game's reasons for refusing the archive
-    const std::string data = argv[1], stage = argv[2];
+    const std::string data = argv[1], stage = StageFolderName(argv[2]);
+    if (stage.empty()) {
+        std::fprintf(stderr, "usage: stage_pack <data folder> <stage folder>\n");
+        return 2;
+    }
     std::vector<uint8_t> archive;
     std::string problem;
-    if (!PackStageFolder(data, stage, Big5Name, archive, problem)) {
+    std::vector<std::string> leftOut;
+    const bool packed = PackStageFolder(data, stage, Big5Name, archive, problem, &leftOut);
+    for (const std::string& path : leftOut)
+        std::fprintf(stderr, "stage_pack: %s left out, the name of a temporary file\n", path.c_str());
+    if (!packed) {
         std::fprintf(stderr, "stage_pack: %s\n", problem.c_str());
         return 1;
     }

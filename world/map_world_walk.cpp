@@ -161,7 +161,8 @@ int MapWorld::GoBack(int n) {
 int MapWorld::SwitchActor(const char* member, const char* object) {
     const int j = member ? FindNamedRecord(MAPOBJ_PARTY, member) : -1;
     const int k = object ? FindNamedRecord(MAPOBJ_SCRIPT, object) : -1;
-    if (j < 0 || k < 0) return 0;
+    // A member off the map is never stepped along the path: a wait for its walk would not end.
+    if (j < 0 || k < 0 || !partyActive_[j]) return 0;
     int x, y;
     GetPlayerCell(x, y);
     CenterView(x, y);

@@ -56,9 +56,9 @@ bool GameScriptHost::SwitchActor(const char* member, const char* object, int a, 
 void GameScriptHost::GoBack(int n) { g_mapWorld.GoBack(n); }
 void GameScriptHost::LoadTileSet(int bank, const char* name) { ::LoadTileSet(bank, name); }
 
-void GameScriptHost::SetMapFolder(const char* folder) { SetStageMapFolder(folder); }
-void GameScriptHost::LoadStage(const char* varFile, const char* library, const char* messageFile) {
-    ::LoadStage(varFile, library, messageFile);
+bool GameScriptHost::SetMapFolder(const char* folder) { return SetStageMapFolder(folder); }
+bool GameScriptHost::LoadStage(const char* varFile, const char* library, const char* messageFile) {
+    return ::LoadStage(varFile, library, messageFile);
 }
 bool GameScriptHost::KeepMessageFileName(const char* name) { return SetStageMessageFile(name); }
 const char* GameScriptHost::MusicPath() { return g_currentMusicPath; }

@@ -29,8 +29,8 @@ public:
     void GoBack(int n) override;
     void LoadTileSet(int bank, const char* name) override;
 
-    void SetMapFolder(const char* folder) override;
-    void LoadStage(const char* varFile, const char* library, const char* messageFile) override;
+    bool SetMapFolder(const char* folder) override;
+    bool LoadStage(const char* varFile, const char* library, const char* messageFile) override;
     bool KeepMessageFileName(const char* name) override;
     const char* MusicPath() override;
     const char* RememberedMusicPath() override;

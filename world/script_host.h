@@ -40,8 +40,10 @@ public:
     virtual void LoadTileSet(int bank, const char* name) = 0;
 
     // Stage and music.
-    virtual void SetMapFolder(const char* folder) = 0;
-    virtual void LoadStage(const char* varFile, const char* library, const char* messageFile) = 0;
+    // Sets the map folder; false (logged, the folder kept) for one a saved game could not load.
+    virtual bool SetMapFolder(const char* folder) = 0;
+    // Enters the stage of the map folder; false when the entry was refused and nothing changed.
+    [[nodiscard]] virtual bool LoadStage(const char* varFile, const char* library, const char* messageFile) = 0;
     // Keeps the name in the stage record; false (logged) for a name a saved game could not load.
     [[nodiscard]] virtual bool KeepMessageFileName(const char* name) = 0;
     virtual const char* MusicPath() = 0;

@@ -31,6 +31,8 @@ constexpr int kBuyViewWindow = 7;
 constexpr int kComputedJumpLabels = 10;
 constexpr int kTileBankCount = 5;
 constexpr int kMaxTextField = 80;
+// What the player reads when a stage's archive refuses the entry.
+constexpr const char* kStageRefusedText = "此關卡無法進入~n關卡檔案無法讀取";
 
 int32_t I32(const uint8_t* r, int offset) {
     const uint8_t* p = r + offset;
@@ -63,6 +65,8 @@ public:
     // Ends the event because the library cannot be read on: a truncated record or a position
     // outside it.
     void Abandon(const char* what, long long value);
+    // Ends the event because no library is open to go on with.
+    void EndWithoutLibrary();
 
 private:
     void Halt() {
@@ -78,6 +82,9 @@ private:
     }
 
     void Message(const uint8_t* r);
+    // Puts text (with the speaker's key and portrait) into message box 0-2 and, when show is set,
+    // shows it: the call stops and the player halts until the box is closed.
+    void ShowMessage(int32_t box, const char* text, const char* speaker, bool show);
     void Arithmetic(const uint8_t* r);
     void Compare(const uint8_t* r);
     void Shop(const uint8_t* r);
@@ -104,6 +111,11 @@ void Interpreter::Abandon(const char* what, long long value) {
     g_scriptStream.position = kNoScriptPosition;
     EndEvent();
     result = 0;
+}
+
+void Interpreter::EndWithoutLibrary() {
+    LogErrorf("Script %d: no library open, the event ends", g_currentScript);
+    EndEvent();
 }
 
 void Interpreter::EndEvent() {
@@ -139,8 +151,11 @@ void Interpreter::Message(const uint8_t* r) {
         LogErrorf("Script %d: message %d not in the message file", g_currentScript, int(m));
         return;
     }
+    ShowMessage(box, text, g_messageIndex[m].speaker, show);
+}
+
+void Interpreter::ShowMessage(int32_t box, const char* text, const char* speaker, bool show) {
     const int window = int(box) + 1;
-    const char* speaker = g_messageIndex[m].speaker;
     g_activeMessageWindow = window;
     const char* portrait = host_.FindPortrait(speaker);
     host_.SetMessagePortrait(window, portrait ? portrait : "");
@@ -310,10 +325,16 @@ void Interpreter::Keyword(const uint8_t* r) {
 void Interpreter::NewStage(const uint8_t* r) {
     // The record lies in the library that closes below: take its fields first.
     const Text folder(r, 4, 30), varFile(r, 34, 30), library(r, 64, 30), messageFile(r, 94, 30);
+    char previousFolder[kMapFolderSize];
+    std::memcpy(previousFolder, g_mapFolder, sizeof previousFolder);
+    if (!host_.SetMapFolder(folder) || !host_.LoadStage(varFile, library, messageFile)) {
+        // The game stays in the stage it is in, and the player is told why nothing happened.
+        host_.SetMapFolder(previousFolder);
+        EndEvent();
+        ShowMessage(0, kStageRefusedText, "", true);
+        return;
+    }
     host_.ClearStoryFlags();
-    host_.SetMapFolder(folder);
-    CloseScriptFiles();
-    host_.LoadStage(varFile, library, messageFile);
     SelectScript(1);
 }
 
@@ -589,8 +610,13 @@ const uint8_t* NextRecord(Interpreter& run, int32_t& op) {
 void ForgetScriptCall() { g_callPlace = CallPlace{}; }
 
 int RunScript(ScriptHost& host, const ScriptInstruction* record, int budget) {
-    if (!g_scriptStream.open) return 0;
     Interpreter run(host);
+    if (!g_scriptStream.open) {
+        // Nothing to go on with (the library ended, or the stage brought none): the world would
+        // wait in script mode for good.
+        if (!record) run.EndWithoutLibrary();
+        return run.result;
+    }
     if (record) {
         const int32_t op = I32(record->bytes, 0);
         run.Execute(op, record->bytes);

@@ -67,24 +67,33 @@ void ArchiveOf(const char* mapFolder, char (&archive)[kArchiveNameSize]) {
 bool EntryExtracts(const char* archive) { return !g_debugMode && !Big5EqualNoCase(archive, g_extractedArchive); }
 }  // namespace
 
-bool CanEnterStage(const char* mapFolder) {
+int StageEntryRefusal(const char* mapFolder) {
     char archive[kArchiveNameSize];
     ArchiveOf(mapFolder, archive);
-    return !EntryExtracts(archive) || CanOpenArchive(archive);
+    return EntryExtracts(archive) ? ArchiveRefusal(archive) : 0;
 }
 
-void LoadStage(const char* varFile, const char* library, const char* messageFile) {
-    CloseScriptFiles();
+bool CanEnterStage(const char* mapFolder) { return StageEntryRefusal(mapFolder) == 0; }
+
+bool LoadStage(const char* varFile, const char* library, const char* messageFile) {
     StageRecord names;
     CopyBig5Field(names.varFile, sizeof names.varFile, varFile);
     CopyBig5Field(names.library, sizeof names.library, library);
     CopyBig5Field(names.messageFile, sizeof names.messageFile, messageFile);
     if (!IsSafeStageName(names.varFile) || !IsSafeStageName(names.library) || !IsSafeStageName(names.messageFile)) {
         LogErrorf("%s %s %s    stage files refused", names.varFile, names.library, names.messageFile);
-        return;
+        return false;
     }
     char archive[kArchiveNameSize];
     ArchiveOf(g_mapFolder, archive);
+    // Asked before anything of the stage left is let go. A missing archive goes on to the listing,
+    // which ends the program.
+    const int refusal = StageEntryRefusal(g_mapFolder);
+    if (refusal != 0 && refusal != kUnzipNoArchive) {
+        LogErrorf("%s    stage not entered, archive error %d", archive, refusal);
+        return false;
+    }
+    CloseScriptFiles();
     g_loadingImage.LoadFile("介面\\進入遊戲.vd");
     if (EntryExtracts(archive)) {
         DeleteExtractedFiles();
@@ -102,6 +111,7 @@ void LoadStage(const char* varFile, const char* library, const char* messageFile
     std::memcpy(g_stageRecord.library, names.library, sizeof names.library);
     std::memcpy(g_stageRecord.messageFile, names.messageFile, sizeof names.messageFile);
     OpenStageScriptFiles(varFile, library, messageFile);
+    return true;
 }
 
 void DeleteStageFiles() {

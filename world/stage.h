@@ -69,19 +69,23 @@ extern int g_firstStageLoad;
 // The loading screen's progress callback, installed by the program's start-up (none in tests).
 extern UnzipProgress g_loadProgressDrawer;
 
-// Enters the stage of g_mapFolder: closes the script files; refuses (logged, nothing more) names
-// that are not safe stage names, so that every saved game keeps names it can load; loads the
-// loading picture; outside
+// Enters the stage of g_mapFolder: closes the script files; loads the loading picture; outside
 // Debug mode, when the folder's archive differs (ignoring case) from the one extracted last,
 // deletes the last one's files and lists and extracts the new one with the loading screen's
-// progress, recording it as extracted last only when its listing took it (a refused listing or
-// a failed extraction is logged; a missing archive ends the program with exit code 1);
-// sets every trigger flag; keeps the three names in the stage record (cut to their fields); and
-// opens the stage's script files from "%s\cod\%s".
-void LoadStage(const char* varFile, const char* library, const char* messageFile);
-// False when LoadStage with this map folder would end the program or find no stage to extract:
-// outside Debug mode, an archive other than the one extracted last that does not open, or that
-// the extraction refuses whole (CanOpenArchive). Changes nothing.
+// progress, recording it as extracted last only when its listing took it (a failed listing or
+// extraction is logged; a missing archive ends the program with exit code 1); sets every trigger
+// flag; keeps the three names in the stage record (cut to their fields); and opens the stage's
+// script files from "%s\cod\%s". Returns true.
+// Refuses the entry, logged, with nothing changed (the open script files, the extracted files
+// and the stage record stay) and returns false, when a name is not a safe stage name (every saved
+// game keeps names it can load) or StageEntryRefusal refuses the archive.
+[[nodiscard]] bool LoadStage(const char* varFile, const char* library, const char* messageFile);
+// Why entering the stage of mapFolder would fail: 0 when it can be entered (Debug mode, the
+// archive extracted last, or one the extraction takes whole); outside Debug mode, for another
+// archive, kUnzipNoArchive when it does not open (the entry ends the program) or the result of
+// the check that refuses it whole (ArchiveRefusal). Changes nothing.
+[[nodiscard]] int StageEntryRefusal(const char* mapFolder);
+// True when StageEntryRefusal gives 0: LoadStage neither ends the program nor refuses the entry.
 [[nodiscard]] bool CanEnterStage(const char* mapFolder);
 
 // Deletes every file that the eight stage archives hold, "s1map.bin" to "s7map.bin" with

@@ -62,7 +62,8 @@ void RestoreStageState(const uint8_t* bytes) {
     StageRecord record = TerminatedRecord(bytes);
     g_encountersOn = record.encountersOn;
     std::memcpy(g_mapFolder, record.mapFolder, sizeof g_mapFolder);
-    LoadStage(record.varFile, record.library, record.messageFile);
+    // CheckStageState took the names and the archive: the entry is not refused.
+    (void)LoadStage(record.varFile, record.library, record.messageFile);
     std::memcpy(g_scriptVars, bytes + sizeof record, sizeof g_scriptVars);
     std::memcpy(g_triggerFlags, bytes + sizeof record + sizeof g_scriptVars, sizeof g_triggerFlags);
     for (int k = 0; k < 5; ++k) LoadTileSet(k + 1, kStageTileSets[k]);

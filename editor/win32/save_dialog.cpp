@@ -31,8 +31,12 @@ void Save(HWND dialog) {
     std::snprintf(question, sizeof question, "儲存%s\\%s.sav", "save", name);
     if (EditorAsk(dialog, question)) {
         const std::string path = std::string("save\\") + name;
-        if (!SaveGame(path.c_str())) {
+        SaveFailure failure = SaveFailure::kNone;
+        if (!SaveGame(path.c_str(), &failure)) {
             std::snprintf(question, sizeof question, "%s.sav 無法寫入,檔案未變更", path.c_str());
+            EditorMessage(dialog, question);
+        } else if (failure == SaveFailure::kPictureNotWritten) {
+            std::snprintf(question, sizeof question, "%s.sav 已儲存,%s.vd 無法寫入", path.c_str(), path.c_str());
             EditorMessage(dialog, question);
         }
     }

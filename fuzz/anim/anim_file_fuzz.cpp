@@ -1,6 +1,8 @@
 // Fuzzes the .A16 and .ma readers: the input is opened as an animation file image in memory under
 // both names, stepped through, preloaded by its first and last actions and by numbers outside
 // them, and drawn in every style; one input in 64 is also written as a file and recompressed.
+// Every range played, the whole file's included, must report its end within its length and one
+// more step, as a script waiting for it expects.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -15,6 +17,20 @@ bool WriteFile(const char* path, const uint8_t* data, size_t size) {
     if (!f) return false;
     bool ok = std::fwrite(data, 1, size, f) == size;
     return std::fclose(f) == 0 && ok;
+}
+
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+// The range just played ends: a step reports it within the range's length and one more (short
+// ranges only, so the runs stay fast).
+void CheckRangeEnds(SpriteAnim& anim) {
+    const int steps = anim.GetRangeLength() + 2;
+    if (steps > 66) return;
+    bool ended = false;
+    for (int i = 0; i < steps && !ended; ++i) ended = anim.StepNow(1, nullptr).done != 0;
+    Check(ended);
 }
 
 void Exercise(SpriteAnim& anim, std::vector<uint16_t>& scene) {
@@ -43,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int preload : {0, 1}) {
             SpriteAnim anim;
             if (!anim.OpenImage(path, data, size, preload, 0)) continue;
+            if (!preload) CheckRangeEnds(anim);
             Exercise(anim, scene);
             for (int action : {-1, 0, 1, 2, kAnimActions - 1, kAnimActions, kAnimBoundaries}) {
                 anim.PreloadAction(action);
@@ -50,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 anim.DrawToBuffer(0, 0, scene.data(), 0);
             }
             anim.PlayRange(-3, 5000);
+            CheckRangeEnds(anim);
+            anim.PlayAll();
+            CheckRangeEnds(anim);
             Exercise(anim, scene);
         }
     }

@@ -93,9 +93,14 @@ void StayAfterFailure(HWND wnd, int slot, const char* what) {
     InvalidateRect(wnd, nullptr, FALSE);
 }
 
-// What the window tells the player of a save that was not made; the slot keeps what it held.
+// What the window tells the player of a save not made whole: the slot keeps what it held, or for
+// a picture alone, holds the new game beside its old picture.
 const char* SaveFailureNotice(SaveFailure failure) {
-    return failure == SaveFailure::kStageNotEnterable ? "進度未儲存~n此關卡無法再次進入" : "進度未儲存~n檔案無法寫入";
+    switch (failure) {
+    case SaveFailure::kStageNotEnterable: return "進度未儲存~n此關卡無法再次進入";
+    case SaveFailure::kPictureNotWritten: return "進度已儲存~n畫面無法寫入";
+    default: return "進度未儲存~n檔案無法寫入";
+    }
 }
 
 void OnCommand(HWND wnd, GrSaveWindowData& screen, WPARAM wParam, LPARAM lParam) {
@@ -107,12 +112,14 @@ void OnCommand(HWND wnd, GrSaveWindowData& screen, WPARAM wParam, LPARAM lParam)
     case kSaveButtonId: {
         screen.refresh = 1;
         SaveFailure failure = SaveFailure::kNone;
-        if (SaveGame(SaveSlotName(slot).c_str(), &failure)) {
+        const bool saved = SaveGame(SaveSlotName(slot).c_str(), &failure);
+        if (failure == SaveFailure::kNone) {
             CloseScreen(wnd, kSaveButtonId, from);
             break;
         }
+        // The window stays open with the notice, its slot list read again.
         CopyBig5Field(screen.notice, sizeof screen.notice, SaveFailureNotice(failure));
-        if (failure == SaveFailure::kStageNotEnterable)
+        if (saved || failure == SaveFailure::kStageNotEnterable)
             InvalidateRect(wnd, nullptr, FALSE);  // SaveGame logged why
         else
             StayAfterFailure(wnd, slot, "file write error in SaveGame()");

@@ -34,5 +34,5 @@ struct GrSaveWindowData {
     uint8_t slotExists[kSaveSlotCount] = {};  // the slot holds a game that loads
     char captions[kSaveSlotCount][kSaveCaptionSize] = {};
     int32_t selected = 0;
-    char notice[kSaveCaptionSize] = {};  // why the last save was not made; empty after any other click
+    char notice[kSaveCaptionSize] = {};  // what the last save did not write; empty after any other click
 };

@@ -198,6 +198,35 @@ TEST_F(FightTestDialog, TheSaveDialogNamesCountsSavesAndLoads) {
     EXPECT_EQ(g_characters[0].exp, 4321);
 }
 
+// A save the dialog could not make whole says what it wrote: the game without its picture, or
+// nothing at all.
+TEST_F(FightTestDialog, TheSaveDialogSaysWhatASaveDidNotWrite) {
+    CreateDirectoryA("save", nullptr);
+    ASSERT_TRUE(g_saveThumbnail.Create(192, 143));
+    g_debugMode = 1;
+    g_boxAnswer = IDYES;
+    const struct {
+        const char* blocked;  // a folder where a temporary file goes
+        const char* told;
+    } cases[] = {
+        {"save\\mine.vd.tmp", "save\\mine.sav 已儲存,save\\mine.vd 無法寫入"},
+        {"save\\mine.sav.tmp", "save\\mine.sav 無法寫入,檔案未變更"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        ASSERT_TRUE(CreateDirectoryA(c.blocked, nullptr));
+        OpenSaveDialog(g_instance, g_mainWnd);
+        HWND d = SaveDialogWindow();
+        ASSERT_NE(d, nullptr);
+        SetDlgItemTextA(d, 1250, "mine");
+        g_boxTexts.clear();
+        Click(d, 1252);
+        ASSERT_EQ(g_boxTexts.size(), 2u);
+        EXPECT_EQ(g_boxTexts[1], c.told);
+        RemoveDirectoryA(c.blocked);
+    }
+}
+
 TEST_F(FightTestDialog, ScriptSettingsStoreTheScriptAndTheCheckAndGoBackToWalking) {
     g_scriptCount = 3;
     for (int i = 0; i < 3; ++i) std::snprintf(g_scriptNames[i], kScriptNameSize, "script%d", i);

@@ -523,7 +523,7 @@ TEST_F(SavedGameTest, OutsideDebugModeAGameSavedAfterAStageEntryLoadsInTheNextRu
         SCOPED_TRACE(c.what);
         WriteTestFile(".\\s1map.bin", c.archive);
         g_extractedArchive[0] = 0;
-        LoadStage("var.cod", "s1cod.lib", "stage1.msg");
+        EXPECT_EQ(LoadStage("var.cod", "s1cod.lib", "stage1.msg"), c.entered);
         std::remove("save\\data5.sav");
         EXPECT_EQ(SaveGame(SaveSlotName(5).c_str()), c.entered);
         EXPECT_EQ(TestFileExists("s1map/cod/var.cod"), c.entered);
@@ -583,6 +583,45 @@ TEST_F(SavedGameTest, AnInterruptedSaveKeepsTheSlotsPreviousGame) {
     // A base name in a folder that cannot be made is a failure too.
     EXPECT_FALSE(SaveGame("missing/deeper/game"));
     EXPECT_EQ(SaveSlotName(7), "save\\data7");
+}
+
+// The .sav written, then the thumbnail's write fails (a folder where its temporary file or the
+// picture itself would go): the game is saved and said to be, without its picture; the old picture
+// stays and the log says why.
+TEST_F(SavedGameTest, AThumbnailThatCannotBeWrittenLeavesTheGameSavedAndSaysSo) {
+    const struct {
+        const char* base;
+        const char* folder;  // made where the picture's write goes
+        bool oldPictureThere;
+    } cases[] = {{"save\\data0", "save\\data0.vd.tmp", true}, {"save\\data1", "save\\data1.vd", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string base = c.base;
+        PlayAGame();
+        OpenErrorLog();
+        g_money = 1;
+        ASSERT_TRUE(SaveGame(c.base));
+        if (!c.oldPictureThere) {
+            ASSERT_EQ(std::remove(c.folder), 0);
+        }
+        ASSERT_EQ(MakeFolder(c.folder), MakeFolderResult::kCreated);
+        const std::vector<uint8_t> vd = c.oldPictureThere ? ReadTestFile(base + ".vd") : std::vector<uint8_t>();
+        g_money = 2;
+        g_saveThumbnail.GetBuffer()[0] = 0xFFFF;
+        SaveFailure failure = SaveFailure::kNone;
+        EXPECT_TRUE(SaveGame(c.base, &failure));
+        EXPECT_EQ(failure, SaveFailure::kPictureNotWritten);
+        const std::vector<uint8_t> sav = ReadTestFile(base + ".sav");
+        EXPECT_TRUE(IsValidSavedGame(sav.data(), sav.size()));
+        EXPECT_EQ(IntAt(sav, offsetof(SaveBlock, money)), 2) << "the slot holds the new game";
+        if (c.oldPictureThere) {
+            EXPECT_EQ(ReadTestFile(base + ".vd"), vd) << "the old picture stays";
+        }
+        CloseErrorLog();
+        EXPECT_NE(ReadTestText("error.log").find(base + ".vd file write error in SaveGame(): the game was saved without it"),
+                  std::string::npos);
+        std::remove("error.log");
+    }
 }
 
 TEST_F(SavedGameTest, ASlotsCaptionIsItsDateAndTimeWhenTheGameLoads) {

@@ -12,6 +12,7 @@
 #include "base/interval_clock.h"
 #include "media/anim.h"
 #include "media/anim_file.h"
+#include "media/error_log.h"
 #include "media/video.h"
 #include "media/video_pixels.h"
 #include "tests/media/anim_fixtures.h"
@@ -378,6 +379,31 @@ TEST_F(AnimStep, RangesAreCutToTheFramesTheFileHas) {
         }
         EXPECT_EQ(scene, std::vector<uint16_t>(640 * 480, 0)) << boundaries[0];
     }
+}
+
+// A well-formed file of no frames is an empty range however it is played: opened to play the
+// whole file, played whole again, or opened full screen, its first step in either mode reports
+// the end, nothing is drawn, and the log says so.
+TEST_F(AnimStep, AFileWithoutFramesEndsAtTheFirstStep) {
+    WriteFrames("none.ma", 0, {0, 0});
+    OpenErrorLog();
+    enum class Play { Opened, OpenedFullScreen, PlayedWhole };
+    for (Play play : {Play::Opened, Play::OpenedFullScreen, Play::PlayedWhole}) {
+        for (int mode : {0, 1}) {
+            SCOPED_TRACE(std::to_string(int(play)) + " mode " + std::to_string(mode));
+            SpriteAnim anim;
+            const int opened = play == Play::OpenedFullScreen ? anim.OpenFullScreen("none.ma", 0, 0)
+                                                              : anim.Open("none.ma", 0, 0);
+            ASSERT_EQ(opened, 1);
+            if (play == Play::PlayedWhole) anim.PlayAll();
+            EXPECT_EQ(anim.Step(mode, nullptr).done, 1);
+            std::vector<uint16_t> scene(640 * 480, 0);
+            anim.DrawToBuffer(0, 0, scene.data(), 0);
+            EXPECT_EQ(scene, std::vector<uint16_t>(640 * 480, 0));
+        }
+    }
+    CloseErrorLog();
+    EXPECT_NE(ReadTestText("error.log").find("none.ma frames 0 to 0: no frame to play"), std::string::npos);
 }
 
 TEST_F(AnimStep, TheFrameTableIsCopiedWhole) {

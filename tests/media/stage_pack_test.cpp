@@ -45,7 +45,9 @@ TEST(StagePack, TheGameExtractsThePackedFilesAsTheyWere) {
     WriteStage();
     std::vector<uint8_t> archive;
     std::string problem;
-    ASSERT_TRUE(PackStageFolder("data", "s1map", nullptr, archive, problem)) << problem;
+    std::vector<std::string> leftOut;
+    ASSERT_TRUE(PackStageFolder("data", "s1map", nullptr, archive, problem, &leftOut)) << problem;
+    EXPECT_EQ(leftOut, std::vector<std::string>{"data/s1map/S1-M01.map.tmp"});
 
     ASSERT_EQ(CheckArchiveBytes(archive.data(), archive.size()), 0);
     EXPECT_EQ(ListedNames(), (std::vector<std::string>{"s1map/S1-M01.map", "s1map/S1-M01.npc", "s1map/cod/s1cod.lib",
@@ -124,6 +126,7 @@ TEST(StagePack, CommandLinesAndTheirResults) {
         WriteTestFile(std::string(data) + "/s1map.bin", std::string("the archive before"));
     }
     WriteTestFile("good/s1map/picture.vd", std::vector<uint8_t>(noise.begin(), noise.begin() + 1999));
+    WriteTestFile("good/s1map/notes.tmp", std::string("a name the writers give their temporary files"));
     WriteTestFile("noise/s1map/picture.vd", noise);
     ASSERT_EQ(symlink("../../outside/secret.txt", "linked/s1map/link.txt"), 0);
     ASSERT_EQ(symlink("../../outside", "linkedFolder/s1map/dir"), 0);
@@ -134,7 +137,10 @@ TEST(StagePack, CommandLinesAndTheirResults) {
         std::string reported;  // on the standard error
     } cases[] = {
         {"", nullptr, 2, "usage: stage_pack <data folder> <stage folder>\n"},
-        {"good s1map", "good", 0, ""},
+        {"good /", nullptr, 2, "usage: stage_pack <data folder> <stage folder>\n"},
+        {"good s1map", "good", 0, "stage_pack: good/s1map/notes.tmp left out, the name of a temporary file\n"},
+        // As a shell's completion types the folder: the same archive, beside the folder.
+        {"good s1map/", "good", 0, "stage_pack: good/s1map/notes.tmp left out, the name of a temporary file\n"},
         {"noise s1map", "noise", 1,
          "s1map.bin: archive refused, it holds a zip64 end record locator\n"
          "stage_pack: the game would refuse s1map.bin (error -205)\n"},
@@ -158,6 +164,8 @@ TEST(StagePack, CommandLinesAndTheirResults) {
         }
         EXPECT_EQ(printed, target + ": " + std::to_string(archive.size()) + " bytes\n");
         EXPECT_EQ(CheckArchiveBytes(archive.data(), archive.size()), 0);
+        EXPECT_EQ(ListedNames(), (std::vector<std::string>{"s1map/m.map", "s1map/picture.vd"}));
     }
+    EXPECT_FALSE(TestFileExists("good/s1map/.bin")) << "nothing inside the stage folder";
 #endif
 }

@@ -69,7 +69,8 @@ TEST_F(FilesTest, ShortFilesOpenNothing) {
     EXPECT_FALSE(LoadScriptLibraryBytes(files.library));
     EXPECT_FALSE(g_scriptStream.open);
     EXPECT_EQ(g_scriptNames[0][0], '\0');
-    EXPECT_EQ(RunScript(host, nullptr), 0);
+    EXPECT_EQ(RunScript(host, nullptr), 1) << "nothing to run: the event ends";
+    EXPECT_EQ(host.calls.back(), "SetWorldMode 1");
 
     std::vector<uint8_t> messages(files.messages.begin(), files.messages.begin() + kMessageIndexSize - 1);
     EXPECT_FALSE(LoadMessageFileBytes(messages));

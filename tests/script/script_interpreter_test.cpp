@@ -132,8 +132,11 @@ TEST_F(InterpreterTest, EndOfLibraryClosesTheFilesAndStopIsResumable) {
     EXPECT_EQ(g_scriptVars[1], 2);
     EXPECT_FALSE(g_scriptStream.open);
     EXPECT_FALSE(g_messageStream.open);
-    EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(host.calls.empty());
+    // With no library left to go on with, the next call ends the event: the world walks.
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(host.calls, kEnd);
+    EXPECT_NE(Log().find("Script 1: no library open, the event ends"), std::string::npos);
 }
 
 TEST_F(InterpreterTest, ALoopingScriptYieldsAfterItsBudgetAndGoesOn) {
@@ -319,11 +322,30 @@ TEST_F(InterpreterTest, ANewStageGoesOnInItsFirstScript) {
     host.stages["s2cod.lib"] = next;
     Open(Script("stage \".\\\\s2map\", \"var.cod\", \"s2cod.lib\", \"stage2.msg\"\nset v6, 1\nend\n"));
     EXPECT_EQ(Run(), 1);
-    EXPECT_EQ(host.calls, Then({"ClearStoryFlags", "SetMapFolder .\\s2map", "LoadStage var.cod s2cod.lib stage2.msg"}, kEnd));
+    EXPECT_EQ(host.calls, Then({"SetMapFolder .\\s2map", "LoadStage var.cod s2cod.lib stage2.msg", "ClearStoryFlags"}, kEnd));
     EXPECT_EQ(g_currentScript, 1);
     EXPECT_EQ(g_scriptVars[1], 9);
     EXPECT_EQ(g_scriptVars[5], 42);
     EXPECT_EQ(g_scriptVars[6], 0);
+}
+
+// A stage the host refuses to enter: the map folder goes back, the story flags stay, the event
+// ends and the first message box says why; the library that held the instruction stays open.
+TEST_F(InterpreterTest, ARefusedStageKeepsTheGameInItsStageAndSaysSo) {
+    host.refusedStages.insert("s2cod.lib");
+    std::strcpy(g_mapFolder, ".\\s1map");
+    Open(Script("stage \".\\\\s2map\", \"var.cod\", \"s2cod.lib\", \"stage2.msg\"\nset v6, 1\nend\n"));
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(host.calls, Then(Then({"SetMapFolder .\\s2map", "LoadStage var.cod s2cod.lib stage2.msg",
+                                     "SetMapFolder .\\s1map"},
+                                    kEnd),
+                               {"SetMessagePortrait 1 ", "SetMessageText 1 0 此關卡無法進入~n關卡檔案無法讀取",
+                                "SetMessageText 1 1 ", "SendMainWindow 2025 0 0", "InvalidateUserWindow 1",
+                                "ShowUserWindow 1", "InvalidateUserWindow 1", "HaltPlayer", "MoveCursorToCorner 1",
+                                "SetEncounterFlag 0"}));
+    EXPECT_EQ(g_activeMessageWindow, 1);
+    EXPECT_TRUE(g_scriptStream.open);
+    EXPECT_EQ(g_scriptVars[6], 0) << "the script does not go on past the stage";
 }
 
 TEST_F(InterpreterTest, AnotherMessageFileComesFromTheMapFolder) {

@@ -59,14 +59,20 @@ bool RecordingScriptHost::SwitchActor(const char* member, const char* object, in
 void RecordingScriptHost::GoBack(int n) { Record("GoBack " + N(n)); }
 void RecordingScriptHost::LoadTileSet(int bank, const char* name) { Record("LoadTileSet " + N(bank) + " " + S(name)); }
 
-void RecordingScriptHost::SetMapFolder(const char* folder) { Record("SetMapFolder " + S(folder)); }
-void RecordingScriptHost::LoadStage(const char* varFile, const char* library, const char* messageFile) {
+bool RecordingScriptHost::SetMapFolder(const char* folder) {
+    Record("SetMapFolder " + S(folder));
+    return true;
+}
+bool RecordingScriptHost::LoadStage(const char* varFile, const char* library, const char* messageFile) {
     Record("LoadStage " + S(varFile) + " " + S(library) + " " + S(messageFile));
+    if (refusedStages.count(library)) return false;
+    CloseScriptFiles();
     auto it = stages.find(library);
-    if (it == stages.end()) return;
+    if (it == stages.end()) return true;
     LoadVariableBytes(it->second.variables.data(), it->second.variables.size());
     LoadScriptLibraryBytes(it->second.library);
     LoadMessageFileBytes(it->second.messages);
+    return true;
 }
 bool RecordingScriptHost::KeepMessageFileName(const char* name) {
     Record("KeepMessageFileName " + S(name));

@@ -24,6 +24,7 @@ public:
     std::map<std::string, std::string> portraits;       // speaker key -> picture
     std::map<int, std::string> equipped;                // leader's weapon by kind
     std::map<std::string, RecordedStage> stages;        // by library name
+    std::set<std::string> refusedStages;                // by library name: LoadStage refuses
     int money = 0;
     int yesNo = 0;
     int viewX = 0, viewY = 0;
@@ -55,8 +56,8 @@ public:
     void GoBack(int n) override;
     void LoadTileSet(int bank, const char* name) override;
 
-    void SetMapFolder(const char* folder) override;
-    void LoadStage(const char* varFile, const char* library, const char* messageFile) override;
+    bool SetMapFolder(const char* folder) override;
+    bool LoadStage(const char* varFile, const char* library, const char* messageFile) override;
     bool KeepMessageFileName(const char* name) override;
     const char* MusicPath() override { return musicPath.c_str(); }
     const char* RememberedMusicPath() override { return rememberedMusicPath.c_str(); }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/file_system.h"
 #include "common/grcmctrl.h"
 #include "common/win32/gr_window_state.h"
 #include "gameplay/rewards.h"
@@ -394,6 +396,29 @@ TEST_F(SaveWindowTest, ARefusedSaveSaysWhyAndTheSlotKeepsItsGame) {
     Repaint();
     EXPECT_FALSE(noticeDrawn());
     g_extractedArchive[0] = 0;
+}
+
+// The game written and its picture not (a folder where the picture's temporary file goes): the
+// window stays open and says the game was saved without its picture, the slot shows the new save.
+TEST_F(SaveWindowTest, AThumbnailNotWrittenIsToldAndTheSlotShowsTheNewSave) {
+    ASSERT_TRUE(SaveGame("save\\data3"));
+    const std::vector<uint8_t> vd = ReadTestFile("save\\data3.vd");
+    ASSERT_EQ(MakeFolder("save\\data3.vd.tmp"), MakeFolderResult::kCreated);
+    Open(GSM_SAVEMODE);
+    Select(3);
+    g_money = 777;
+    Click(kSaveButtonId);
+    EXPECT_TRUE(IsWindowVisible(screen));
+    EXPECT_TRUE(g_sent.empty());
+    const std::vector<uint8_t> sav = ReadTestFile("save\\data3.sav");
+    int32_t money = 0;
+    ASSERT_GE(sav.size(), sizeof(SaveBlock));
+    std::memcpy(&money, sav.data() + offsetof(SaveBlock, money), sizeof money);
+    EXPECT_EQ(money, 777) << "the slot holds the new game";
+    EXPECT_EQ(ReadTestFile("save\\data3.vd"), vd);
+    ASSERT_TRUE(PaintWindow(screen));
+    EXPECT_STREQ(State().notice, "進度已儲存~n畫面無法寫入");
+    EXPECT_EQ(State().captions[3], CaptionOf(ReadTestFile("save\\data3.sav")));
 }
 
 TEST_F(SaveWindowTest, ExitClosesInSaveModeAndGoesBackToTheTitleInLoadMode) {

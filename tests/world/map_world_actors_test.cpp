@@ -545,3 +545,35 @@ TEST_F(ActorTest, ShowAllNpcsListsEveryObjectNotPlaced) {
     EXPECT_EQ(MapWorldTestAccess::ObjectActive(W(), 1, 0), 3);
     EXPECT_EQ(MapWorldTestAccess::ObjectActive(W(), 1, 1), 1);
 }
+
+// Op 50's walk of a party member along an object's path: the script waits for it only when the
+// member is on the map to walk it; a member never placed, or gone from the map, is refused, so
+// that the wait ends.
+TEST_F(ActorTest, AMemberOffTheMapIsNotSwitchedToAPath) {
+    std::vector<std::vector<uint8_t>> kinds[5];
+    kinds[0] = {ScriptObjectRecord("walk3", "", 0, 3, 4, 1, {{1, 0}, {1, 0}, {1, 0}})};
+    WriteTestFile("m.npc", ObjectFile(kinds));
+    const struct {
+        const char* member;
+        bool placeAndRemoveAnn;
+        int switched;
+    } cases[] = {{"hero", false, 1}, {"ann", false, 0}, {"ann", true, 0}, {"nobody", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + (c.placeAndRemoveAnn ? " after leaving" : ""));
+        ASSERT_TRUE(W().LoadMap("m.map"));
+        W().ResetActors(0);
+        if (c.placeAndRemoveAnn) {
+            W().AddActor(MAPOBJ_PARTY, "ann", 0, 0);
+            W().RemoveActor(MAPOBJ_PARTY, "ann");
+        }
+        EXPECT_EQ(W().SwitchActor(c.member, "walk3"), c.switched);
+        if (!c.switched) continue;  // the script does not wait
+        int ticks = 0;
+        while (!W().IsWalkDone(0) && ticks < 3000) {
+            W().UpdateActors();
+            g_now += 50;
+            ++ticks;
+        }
+        EXPECT_EQ(W().IsWalkDone(0), 1) << "after " << ticks << " ticks";
+    }
+}

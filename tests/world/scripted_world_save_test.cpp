@@ -1,5 +1,6 @@
 // Scripts run on the game's world through its script host: whatever numbers they give, the map
-// part of the save written afterwards is one the loader takes, and the world it shows steps safely.
+// part of the save written afterwards is one the loader takes, the world it shows steps safely,
+// and a wait they begin ends.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -142,5 +143,48 @@ TEST_F(ScriptedWorldSaveTest, AJoinOntoACellBeyondTheReachIsRefused) {
         EXPECT_EQ(log.find("ann    not placed: the cell behind the party") != std::string::npos, n == 0) << log;
         std::remove("error.log");
         OpenErrorLog();
+    }
+}
+
+// Op 30 kind 4 on a well-formed file of no frames: with or without a range, the wait ends as the
+// first frame is drawn, the script goes on, and the log says why nothing played.
+TEST_F(ScriptedWorldSaveTest, AOneShotAnimationOfAFileWithoutFramesEndsTheWait) {
+    const struct {
+        const char* script;
+        const char* logged;
+    } cases[] = {
+        {"actorwait 4, 0, 0, \"flame\"\n", "a.ma frames 0 to 0: no frame to play"},
+        {"actorwait 4, 1, 3, \"flame\"\n", "a.ma frames 1 to 3: no frame to play"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        StartOnTheMap();
+        FixtureAnim none;
+        none.canvasWidth = none.canvasHeight = 4;
+        none.boundaries = {0, 0};
+        WriteTestFile("a.ma", AnimFileBytes(none));
+        ScriptFiles files;
+        std::string error;
+        ASSERT_TRUE(AssembleScripts(".script 1 \"main\"\n" + std::string(c.script) + "end\n", files, error)) << error;
+        ASSERT_TRUE(LoadScriptLibraryBytes(files.library));
+        SelectScript(1);
+        WindowlessScriptHost host;
+        RunScript(host, nullptr);
+        ASSERT_EQ(g_mapWorld.GetWorldMode(), WMODE_ANIM);
+        // The walking tick of the wait: draw, then end the wait once the animation is done.
+        std::vector<uint16_t> scene(640 * 480, 0);
+        int frames = 0;
+        while (g_mapWorld.GetWorldMode() == WMODE_ANIM && frames < 5000) {
+            g_mapWorld.DrawObjects(scene.data(), 0, 0);
+            g_mapWorld.EndAnimWait();
+            g_now += 200;
+            ++frames;
+        }
+        EXPECT_EQ(frames, 1);
+        EXPECT_EQ(g_mapWorld.GetWorldMode(), WMODE_SCRIPT);
+        EXPECT_EQ(RunScript(host, nullptr), 1) << "the script goes on to its end";
+        EXPECT_EQ(g_mapWorld.GetWorldMode(), WMODE_WALK);
+        std::fflush(g_errorLog);
+        EXPECT_NE(ReadTestText("error.log").find(c.logged), std::string::npos);
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/byte_reader.h"
+#include "gameplay/story_flags.h"
 #include "media/error_log.h"
 #include "media/stage_archive.h"
 #include "platform/sound/sound_library.h"
@@ -19,10 +20,13 @@
 #include "tests/support/windowless_script_host.h"
 #include "tests/support/zip_fixtures.h"
 #include "tests/world/recording_sound.h"
+#include "tools/formats/script_text.h"
 #include "tools/formats/zip_writer.h"
 #include "world/game_state.h"
 #include "world/map_records.h"
 #include "world/map_world.h"
+#include "world/script_files.h"
+#include "world/script_interpreter.h"
 #include "world/stage.h"
 #include "world/stage_music.h"
 
@@ -72,7 +76,7 @@ protected:
 TEST_F(StageTest, EnteringAnotherStageDeletesTheLastStagesFilesFirst) {
     WriteStageArchive("s1map");
     WriteStageArchive("s2map");
-    LoadStage("var.cod", "s1cod.lib", "stage1.msg");
+    ASSERT_TRUE(LoadStage("var.cod", "s1cod.lib", "stage1.msg"));
     EXPECT_EQ(ReadTestText("s1map/s1map.map"), "map of s1map");
     EXPECT_EQ(ReadTestFile("s1map/cod/var.cod").size(), 2000u);
     EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
@@ -86,12 +90,12 @@ TEST_F(StageTest, EnteringAnotherStageDeletesTheLastStagesFilesFirst) {
     std::remove("s1map/s1map.map");
     std::strcpy(g_mapFolder, ".\\S1MAP");
     g_progress.clear();
-    LoadStage("var.cod", "s1cod.lib", "stage1.msg");
+    ASSERT_TRUE(LoadStage("var.cod", "s1cod.lib", "stage1.msg"));
     EXPECT_FALSE(TestFileExists("s1map/s1map.map"));
     EXPECT_TRUE(g_progress.empty());
 
     std::strcpy(g_mapFolder, ".\\s2map");
-    LoadStage("var.cod", "s2cod.lib", "stage2.msg");
+    ASSERT_TRUE(LoadStage("var.cod", "s2cod.lib", "stage2.msg"));
     EXPECT_FALSE(TestFileExists("s1map/cod/var.cod"));
     EXPECT_EQ(ReadTestText("s2map/s2map.map"), "map of s2map");
     EXPECT_STREQ(g_extractedArchive, ".\\s2map.bin");
@@ -100,7 +104,7 @@ TEST_F(StageTest, EnteringAnotherStageDeletesTheLastStagesFilesFirst) {
 TEST_F(StageTest, DebugModeUsesTheFolderAsItLies) {
     g_debugMode = 1;
     WriteTestFile("s1map/s1map.map", std::string("edited"));  // no archive at all
-    LoadStage("var.cod", "s1cod.lib", "stage1.msg");
+    ASSERT_TRUE(LoadStage("var.cod", "s1cod.lib", "stage1.msg"));
     EXPECT_EQ(ReadTestText("s1map/s1map.map"), "edited");
     EXPECT_STREQ(g_extractedArchive, "");
     EXPECT_TRUE(AllTriggerFlagsOn());
@@ -109,7 +113,7 @@ TEST_F(StageTest, DebugModeUsesTheFolderAsItLies) {
 TEST_F(StageTest, LongNamesAreCutToTheirRecordFields) {
     g_debugMode = 1;
     const std::string longName(120, 'v');
-    LoadStage(longName.c_str(), "s1cod.lib", "stage1.msg");
+    ASSERT_TRUE(LoadStage(longName.c_str(), "s1cod.lib", "stage1.msg"));
     EXPECT_EQ(std::string(g_stageRecord.varFile), longName.substr(0, 79));
 }
 
@@ -143,11 +147,11 @@ TEST_F(StageTest, ARefusedArchiveDeletesNothingWhenItsStageIsLeftOrTheGameQuits)
     WriteTestFile(".\\s8map.bin", bytes);
     WriteStageArchive("s3map");
     std::strcpy(g_mapFolder, ".\\s8map");
-    LoadStage("var.cod", "s8cod.lib", "stage8.msg");
+    EXPECT_FALSE(LoadStage("var.cod", "s8cod.lib", "stage8.msg"));
     EXPECT_EQ(g_extractedCount, 0);
     EXPECT_STREQ(g_extractedArchive, "");
     std::strcpy(g_mapFolder, ".\\s3map");
-    LoadStage("var.cod", "s3cod.lib", "stage3.msg");
+    ASSERT_TRUE(LoadStage("var.cod", "s3cod.lib", "stage3.msg"));
     EXPECT_EQ(ReadTestText("save/data1.sav"), "the player's saved game");
     EXPECT_EQ(ReadTestText("s2map/m.map"), "the user's map");
 
@@ -162,7 +166,7 @@ TEST_F(StageTest, ARefusedArchiveDeletesNothingWhenItsStageIsLeftOrTheGameQuits)
     }
     WriteStageArchive("s9map");
     std::strcpy(g_mapFolder, ".\\s9map");
-    LoadStage("var.cod", "s9cod.lib", "stage9.msg");
+    ASSERT_TRUE(LoadStage("var.cod", "s9cod.lib", "stage9.msg"));
     ASSERT_EQ(ReadTestText("s9map/s9map.map"), "map of s9map");
     DeleteStageFiles();
     EXPECT_EQ(ReadTestText("s9map/s9map.map"), "map of s9map");
@@ -178,7 +182,7 @@ TEST_F(StageTest, AMissingArchiveEndsTheProgramWithExitCodeOne) {
         const char* printed;
     };
     const Case cases[] = {
-        {"LoadStage", [] { LoadStage("var.cod", "s1cod.lib", "stage1.msg"); },
+        {"LoadStage", [] { (void)LoadStage("var.cod", "s1cod.lib", "stage1.msg"); },
          "Cannot open .\\s1map.bin or .\\s1map.bin.zip\n"},
         {"DeleteStageFiles", [] { DeleteStageFiles(); }, "Cannot open s1map.bin or s1map.bin.zip\n"},
     };
@@ -195,6 +199,79 @@ TEST_F(StageTest, AMissingArchiveEndsTheProgramWithExitCodeOne) {
     }
 }
 
+// A script's stage instruction outside Debug mode, for a stage whose archive the extraction refuses
+// whole (or a folder outside the game's): nothing of the stage the game is in is let go (its folder, its extracted files, its open
+// scripts, the story flags), the event ends with the first message box saying why, and the next
+// event runs in the same stage.
+TEST_F(StageTest, AStageWhoseArchiveIsRefusedIsNotEnteredAndThePlayerIsTold) {
+    OpenErrorLog();
+    ScriptFiles s1;
+    std::string error;
+    ASSERT_TRUE(AssembleScripts(".script 1 \"go\"\nstage \".\\\\s2map\", \"var.cod\", \"s2cod.lib\", \"stage2.msg\"\n"
+                                "set v7, 1\nend\n.script 2 \"next\"\nset v8, 1\nend\n"
+                                ".script 3 \"outside\"\nstage \"..\\\\outside\", \"var.cod\", \"s2cod.lib\", \"stage2.msg\"\n"
+                                "set v9, 1\nend\n",
+                                s1, error))
+        << error;
+    ZipWriter first;
+    first.add("s1map/cod/var.cod", s1.variables);
+    first.add("s1map/cod/s1cod.lib", s1.library);
+    first.add("s1map/cod/stage1.msg", s1.messages);
+    WriteTestFile(".\\s1map.bin", first.finish());
+    ASSERT_TRUE(LoadStage("var.cod", "s1cod.lib", "stage1.msg"));
+    // The native build opens ".\\s1map\\cod\\s1cod.lib" under that very name: the library from memory.
+    ASSERT_TRUE(LoadScriptLibraryBytes(s1.library));
+    ZipWriter second;
+    second.add("s2map/cod/var.cod", std::vector<uint8_t>(2000, 2));
+    second.add("s2map/cod/s2cod.lib", s1.library);
+    const std::vector<uint8_t> good = second.finish();
+    std::vector<uint8_t> moreEntries = good;  // the end record counts 5, the directory holds 2
+    moreEntries[moreEntries.size() - 14] = moreEntries[moreEntries.size() - 12] = 5;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> archive;
+        int script;  // 1 enters ".\\s2map", 3 "..\\outside"
+        std::string logged;
+    } cases[] = {
+        {"a zip64 locator in the end record's comment", WithComment(good, {'P', 'K', 6, 7}), 1,
+         ".\\s2map.bin    stage not entered, archive error " + std::to_string(kUnzipFalseEndRecord)},
+        {"more entries counted than the directory holds", moreEntries, 1,
+         ".\\s2map.bin    stage not entered, archive error -103"},
+        {"a folder outside the game's", good, 3, "..\\outside    map folder refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteTestFile(".\\s2map.bin", c.archive);
+        g_storyFlagCount = 2;
+        SelectScript(c.script);
+        g_mapWorld.SetWorldMode(WMODE_SCRIPT);
+        WindowlessScriptHost host;
+        EXPECT_EQ(RunScript(host, nullptr), 1);
+        EXPECT_EQ(g_mapWorld.GetWorldMode(), WMODE_WALK);
+        EXPECT_EQ(host.messageTexts[1], "此關卡無法進入~n關卡檔案無法讀取");
+        EXPECT_EQ(host.shownWindows, std::vector<int>{1});
+        EXPECT_STREQ(g_mapFolder, ".\\s1map");
+        EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
+        EXPECT_EQ(ReadTestFile("s1map/cod/s1cod.lib"), s1.library);
+        EXPECT_TRUE(g_scriptStream.open);
+        EXPECT_FALSE(TestFileExists("s2map/cod/var.cod"));
+        EXPECT_EQ(g_storyFlagCount, 2);
+        EXPECT_EQ(g_scriptVars[7], 0) << "the script does not go on past the stage";
+        EXPECT_EQ(g_scriptVars[9], 0) << "the script does not go on past the stage";
+        std::fflush(g_errorLog);
+        EXPECT_NE(ReadTestText("error.log").find(c.logged), std::string::npos);
+        // The player walks on, and the stage's next event runs.
+        SelectScript(2);
+        g_mapWorld.SetWorldMode(WMODE_SCRIPT);
+        EXPECT_EQ(RunScript(host, nullptr), 1);
+        EXPECT_EQ(g_scriptVars[8], 1);
+        EXPECT_EQ(g_mapWorld.GetWorldMode(), WMODE_WALK);
+        g_scriptVars[8] = 0;
+    }
+    CloseScriptFiles();
+    CloseErrorLog();
+}
+
 TEST_F(StageTest, AScriptSetsOnlyStageNamesAndAMapPathThatASavedGameCanLoadAgain) {
     OpenErrorLog();
     WindowlessScriptHost host;
@@ -205,11 +282,11 @@ TEST_F(StageTest, AScriptSetsOnlyStageNamesAndAMapPathThatASavedGameCanLoadAgain
     host.SetMapFolder(".\\s2map");
     EXPECT_STREQ(g_mapFolder, ".\\s2map");
     g_debugMode = 1;
-    host.LoadStage("var.cod", "s2cod.lib", "stage2.msg");
+    EXPECT_TRUE(host.LoadStage("var.cod", "s2cod.lib", "stage2.msg"));
     const StageRecord before = g_stageRecord;
-    host.LoadStage("..\\var.cod", "s2cod.lib", "stage2.msg");
-    host.LoadStage("var.cod", "C:\\s2cod.lib", "stage2.msg");
-    host.LoadStage("var.cod", "s2cod.lib", "\\stage2.msg");
+    EXPECT_FALSE(host.LoadStage("..\\var.cod", "s2cod.lib", "stage2.msg"));
+    EXPECT_FALSE(host.LoadStage("var.cod", "C:\\s2cod.lib", "stage2.msg"));
+    EXPECT_FALSE(host.LoadStage("var.cod", "s2cod.lib", "\\stage2.msg"));
     for (const char* refused : {"..\\evil.msg", "cod\\..\\..\\evil.msg", "C:\\evil.msg", "\\evil.msg", "evil.msg:x"})
         EXPECT_FALSE(host.KeepMessageFileName(refused)) << refused;
     EXPECT_EQ(0, std::memcmp(&g_stageRecord, &before, sizeof before));
@@ -238,7 +315,7 @@ TEST_F(StageTest, AScriptSetsOnlyStageNamesAndAMapPathThatASavedGameCanLoadAgain
 
 TEST_F(StageTest, TheStagePartOfASavedGameHoldsTheRecordVariablesAndFlags) {
     g_debugMode = 1;
-    LoadStage("var.cod", "s1cod.lib", "stage1.msg");
+    ASSERT_TRUE(LoadStage("var.cod", "s1cod.lib", "stage1.msg"));
     g_encountersOn = 1;
     std::strcpy(g_currentMusicPath, "soundmp3\\bk\\town.mp3");
     std::strcpy(g_rememberedMusicPath, "soundmp3\\bk\\field.mp3");
@@ -276,7 +353,7 @@ TEST_F(StageTest, TheStagePartOfASavedGameHoldsTheRecordVariablesAndFlags) {
 
 TEST_F(StageTest, ReadingTheStagePartRestoresTheSavedVariablesAndRestartsTheMusic) {
     g_debugMode = 1;
-    LoadStage("var.cod", "s2cod.lib", "stage2.msg");
+    ASSERT_TRUE(LoadStage("var.cod", "s2cod.lib", "stage2.msg"));
     std::strcpy(g_mapFolder, ".\\s2map");
     std::strcpy(g_currentMusicPath, "soundmp3\\bk\\cave.mp3");
     g_encountersOn = 1;

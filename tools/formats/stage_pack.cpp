@@ -19,9 +19,10 @@ bool EndsWith(const std::string& s, const char* tail) {
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-// Collects the files under folder (entry names under prefix), folders in name order.
+// Collects the files under folder (entry names under prefix), folders in name order; the
+// temporaries passed over go into leftOut.
 bool Collect(const std::string& folder, const std::string& prefix, const ArchiveNameOf& nameOf,
-             std::vector<PackedFile>& files, std::string& problem) {
+             std::vector<PackedFile>& files, std::vector<std::string>& leftOut, std::string& problem) {
     std::vector<FolderEntry> names;
     if (!ListFolder(folder.c_str(), names)) {
         problem = "cannot read the folder " + folder;
@@ -40,8 +41,10 @@ bool Collect(const std::string& folder, const std::string& prefix, const Archive
             return false;
         }
         if (e.isFolder) {
-            if (!Collect(path, prefix + stored + "/", nameOf, files, problem)) return false;
-        } else if (!EndsWith(e.name, ".tmp")) {
+            if (!Collect(path, prefix + stored + "/", nameOf, files, leftOut, problem)) return false;
+        } else if (EndsWith(e.name, ".tmp")) {
+            leftOut.push_back(path);
+        } else {
             files.push_back(PackedFile{path, prefix + stored});
         }
     }
@@ -49,11 +52,25 @@ bool Collect(const std::string& folder, const std::string& prefix, const Archive
 }
 }  // namespace
 
-bool PackStageFolder(const std::string& dataFolder, const std::string& stage, const ArchiveNameOf& nameOf,
-                     std::vector<uint8_t>& archive, std::string& problem) {
+std::string StageFolderName(const std::string& argument) {
+    const size_t end = argument.find_last_not_of("/\\");
+    return end == std::string::npos ? std::string() : argument.substr(0, end + 1);
+}
+
+bool PackStageFolder(const std::string& dataFolder, const std::string& stageArgument, const ArchiveNameOf& nameOf,
+                     std::vector<uint8_t>& archive, std::string& problem, std::vector<std::string>* leftOut) {
     archive.clear();
+    if (leftOut) leftOut->clear();
+    const std::string stage = StageFolderName(stageArgument);
+    if (stage.empty()) {
+        problem = "no stage folder named";
+        return false;
+    }
     std::vector<PackedFile> files;
-    if (!Collect(dataFolder + "/" + stage, stage + "/", nameOf, files, problem)) return false;
+    std::vector<std::string> passedOver;
+    const bool collected = Collect(dataFolder + "/" + stage, stage + "/", nameOf, files, passedOver, problem);
+    if (leftOut) *leftOut = passedOver;
+    if (!collected) return false;
     if (files.empty()) {
         problem = "no files under " + dataFolder + "/" + stage;
         return false;

@@ -109,15 +109,18 @@ void ReturnToTitle(HWND window) {
     ShowTitleScreen();
 }
 
-// A stage whose script library is missing has no game to start: the player is told so (Debug
-// mode plays the stage's files where they lie and never extracts its archive) and is back at the
-// title.
-bool StageScriptsFound(HWND window, const char* library) {
-    if (g_scriptStream.open) return true;
+// A stage whose archive is refused, or whose script library is missing, has no game to start:
+// the player is told so (Debug mode plays the stage's files where they lie and never extracts its
+// archive) and is back at the title.
+bool StageScriptsFound(HWND window, bool entered, const char* library) {
+    if (entered && g_scriptStream.open) return true;
     char text[256];
-    std::snprintf(text, sizeof text, "找不到劇本檔 %s\\cod\\%s。%s%s%s", g_mapFolder, library,
-                  g_debugMode ? "\n除錯模式不會解開 " : "", g_debugMode ? g_mapFolder : "",
-                  g_debugMode ? ".bin，請先將它解開到遊戲目錄。" : "");
+    if (!entered)
+        std::snprintf(text, sizeof text, "%s.bin 無法讀取，無法進入此關卡。", g_mapFolder);
+    else
+        std::snprintf(text, sizeof text, "找不到劇本檔 %s\\cod\\%s。%s%s%s", g_mapFolder, library,
+                      g_debugMode ? "\n除錯模式不會解開 " : "", g_debugMode ? g_mapFolder : "",
+                      g_debugMode ? ".bin，請先將它解開到遊戲目錄。" : "");
     MessageBoxA(window, text, "Error", MB_OK);
     return false;
 }
@@ -129,8 +132,8 @@ void StartNewGame(HWND window) {
     g_mapWorld.ClearPlacedActors();
     ResetGameData();
     g_mapWorld.ResetActors(0);
-    LoadStage("var.cod", kLibrary, "stage1.msg");
-    if (!StageScriptsFound(window, kLibrary)) {
+    const bool entered = LoadStage("var.cod", kLibrary, "stage1.msg");
+    if (!StageScriptsFound(window, entered, kLibrary)) {
         ReturnToTitle(window);
         return;
     }
