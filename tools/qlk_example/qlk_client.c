@@ -1,4 +1,4 @@
-/* A program linked against the installed key store (README, "Quarlock in a program of your own"):
+/* A program linked against the installed key store (docs/keystore.md, "Quarlock in a program of your own"):
  * it imports the root r1, the chain user1 <- ca1 and ca1's revocation list into the default store,
  * then verifies user1's chain (accepted) and user2's (revoked).
  *
