@@ -1,8 +1,7 @@
-// The chain walk's revocation lookup.
+// The chain walk's revocation lookups.
 #include "keystore/db_chain_lookup.h"
 
 #include <string>
-
 
 DbChainLookup::DbChainLookup(DB_CONN* conn) : stmt_(conn, "DbChainLookup"), stored_(conn) {}
 
@@ -37,5 +36,32 @@ int DbChainLookup::Listed(const DNAME& issuer, const char* serial, bool* listed)
     stmt_.CloseCursor();
     if (rc != DB_OK) return rc;
     *listed = listedCount_ != 0;
+    return DB_OK;
+}
+
+int DbChainLookup::RevokedThumbs(const std::vector<std::string>** thumbs) {
+    *thumbs = &revoked_;
+    if (revokedRead_) return DB_OK;
+    DB_CONN* conn = stmt_.conn();
+    DbStatement stmt(conn, "DbChainLookup");
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    char thumb[QLK_HEX_THUMB_SIZE] = {};
+    int rc = stmt.TextColumn(thumb, sizeof thumb);
+    // The entry's key is the certificate's issuer spelling and serial, so the probe is by index.
+    if (rc == DB_OK)
+        rc = stmt.Execute(DbStatementText("SELECT CERT_THUMB FROM %s M WHERE IS_REVOKE = '1' OR EXISTS (SELECT 1 FROM "
+                                          "%s E WHERE E.ISS_COUNTRY = M.ISS_COUNTRY AND E.ISS_ORG = M.ISS_ORG AND "
+                                          "E.ISS_OUNIT = M.ISS_OUNIT AND E.ISS_COMMON = M.ISS_COMMON AND "
+                                          "E.CERT_SER = M.CERT_SER) ORDER BY CERT_THUMB",
+                                          {DbTableName(conn, "MYCERT"), DbTableName(conn, "CRLENTRY")}));
+    while (rc == DB_OK) {
+        rc = stmt.Fetch();
+        if (rc == DB_OK) revoked_.push_back(thumb);
+    }
+    if (rc != DB_E_NO_ROW) {
+        revoked_.clear();
+        return rc;
+    }
+    revokedRead_ = true;
     return DB_OK;
 }

@@ -1,6 +1,6 @@
 // The database lookups of a chain walk: statements prepared for the walk and run for each
-// certificate it meets, asking whether CRLENTRY lists the certificate and which stored
-// certificates an authority key identifier may name.
+// certificate it meets, asking whether CRLENTRY lists the certificate, which stored
+// certificates an authority key identifier may name, and which stored certificates are revoked.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,6 +27,11 @@ public:
         return stored_.Find(issuer, serial, thumbs);
     }
 
+    // The thumbs of the stored certificates that are revoked: marked so, or listed by a stored list
+    // filed under their own issuer name as they spell it (read once for the walk). DB_OK,
+    // DB_E_NO_STMT or DB_E_ODBC.
+    int RevokedThumbs(const std::vector<std::string>** thumbs);
+
 private:
     int Prepare();
 
@@ -37,4 +42,6 @@ private:
     DbNameTexts issuer_;
     char serial_[QLK_SERIAL_SIZE] = {};
     int32_t listedCount_ = 0;
+    bool revokedRead_ = false;
+    std::vector<std::string> revoked_;
 };

@@ -476,6 +476,43 @@ TEST_P(ChainVerify, EveryImportHoldsRootsToTheSameRules) {
     }
 }
 
+// A signature checked under one issuer holds for that issuer only: elements refused with an
+// attacker's issuer of ca1's name and serial, verified again with the real ca1 (given, or stored
+// meanwhile), are checked again under ca1 and refused; nothing is stored.
+TEST_P(ChainVerify, ASignatureCheckedUnderOneIssuerIsCheckedAgainUnderAnother) {
+    const struct {
+        const char* fake;
+        int refused;   // the first call, with the fake issuer
+        bool storeCa1; // then ca1 stored, or given as the issuer list
+    } cases[] = {
+        {"fakeca1", QLK_E_NO_ISSUER, false},     // its own issuer is not found
+        {"fakeca1s", QLK_E_CHAIN_VERIFY, true},  // r1 did not sign it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fake);
+        ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT")));
+        StoreTrusted({"r1"});
+        CERT_LIST_ELEMENT* peer = List({"forged", c.fake});
+        ASSERT_NE(peer, nullptr);
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, peer, peer, 0, conn()), c.refused);
+        CERT_LIST_ELEMENT* mine = nullptr;
+        if (c.storeCa1)
+            StoreTrusted({"ca1", "r1"});
+        else
+            mine = List({"ca1"});
+        const int before = Stored();
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, peer, mine, 0, conn()), QLK_E_CHAIN_VERIFY);
+        EXPECT_EQ(Qlk_VerifyAndAddCertChain(ctx_, nullptr, peer, mine, 1, 0, conn()), QLK_E_CHAIN_VERIFY);
+        EXPECT_FALSE(IsStored(peer));
+        EXPECT_EQ(Stored(), before);
+    }
+    // The same list verified again with the same issuer stays verified.
+    CERT_LIST_ELEMENT* list = List({"user1", "ca1", "r1"});
+    ASSERT_EQ(Qlk_VerifyCertChain(ctx_, list, list, 0, conn()), 0);
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, list, list, 0, conn()), 0);
+    EXPECT_EQ(HexOf(list->IssuerCertThumb), HexOf(At(list, 1)->CertThumb));
+}
+
 // Whether a root is trusted is decided on every call: elements checked once with trustRoots are
 // not anchored by that later without it, by the walk or by the root-only import.
 TEST_P(ChainVerify, ARootTrustedOnceWithTrustRootsIsNotTrustedLaterWithoutIt) {
@@ -682,6 +719,61 @@ TEST_P(ChainVerify, NewRootsAreTrustedThroughTheRootsThatAnnouncedThem) {
                      HexOf(list->CertThumb) + "'"));
     ASSERT_EQ(Qlk_VerifyAndAddOnlyRootCertificate(ctx_, list, 0, conn()), 0);
     EXPECT_EQ(Qlk_IsRootCertNotTrust(list), QLK_E_ROOT_NOT_TRUSTED);
+}
+
+// Trust in a key ends with a revoked certificate of it: once r2 (announced by r1) is revoked by
+// its own list, no root of r2's key anchors anything, in the walk (with or without trusting
+// roots) or in the root-only import, whether r2's row carries the mark or only the list names it;
+// the root r2evil announces stays unknown. A root revoked later still announced its successor:
+// after r1 revokes itself, r2 is accepted.
+TEST_P(ChainVerify, NoRootOfARevokedKeyIsTrusted) {
+    const struct {
+        const char* what;
+        const char* list;
+        bool unmarked;  // r2's row as a store filled by other means may hold it
+        const char* root;
+        int expected;
+    } cases[] = {
+        {"a new root of r2's key", "crl_r2_self", false, "r2evil", QLK_E_ISSUER_REVOKED},
+        {"a new root of r2's key, r2 only listed", "crl_r2_self", true, "r2evil", QLK_E_ISSUER_REVOKED},
+        {"r2 itself", "crl_r2_self", false, "r2", QLK_E_ISSUER_REVOKED},
+        {"r2 after r1 revoked itself", "crl_r1_self", false, "r2", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"MYCERT", "CRL", "CRLENTRY"}) ASSERT_TRUE(Exec(std::string("DELETE FROM ") + Table(table)));
+        StoreTrusted({"r1"});
+        ASSERT_EQ(Add(List({"r2"})), 0);
+        ASSERT_EQ(ImportList(c.list), 0);
+        if (c.unmarked) {
+            ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET IS_REVOKE = '0', REVOKE_TIME = NULL"));
+        }
+        const int before = Stored();
+        const std::string user = std::string(c.root) == "r2" ? "ur2" : "userevil";
+        for (int trustRoots = 0; trustRoots < 2; ++trustRoots) {
+            CERT_LIST_ELEMENT* chain = List({user, c.root});
+            EXPECT_EQ(Qlk_VerifyCertChain(ctx_, chain, chain, trustRoots, conn()), c.expected) << trustRoots;
+        }
+        CERT_LIST_ELEMENT* root = List({c.root});
+        EXPECT_EQ(Add(root, 1, 0), c.expected);
+        EXPECT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, List({c.root}), conn()), c.expected);
+        // The root-only import with the root that announced r2's key.
+        CERT_LIST_ELEMENT* roots = List({"r1", c.root});
+        ASSERT_EQ(Qlk_VerifyAndAddOnlyRootCertificate(ctx_, roots, 1, conn()), 0);
+        if (c.expected) {
+            EXPECT_EQ(Qlk_IsRootCertNotTrust(roots->Next), QLK_E_ROOT_NOT_TRUSTED);
+            EXPECT_EQ(Stored(), before);
+            CERT_LIST_ELEMENT* underk = List({"underk", "rk"});
+            EXPECT_EQ(Qlk_VerifyCertChain(ctx_, underk, underk, 0, conn()), QLK_E_ROOT_UNKNOWN);
+            EXPECT_NE(ReadTestText("store.log").find("Qlk_VerifyCertChain >> Revocation check of certificate " +
+                                                     HexOf(root->CertThumb) + " failed, Error code is -407"),
+                      std::string::npos);
+        } else {
+            // The revoked r1 trusts nothing in this import; r2 is left waiting, not refused.
+            EXPECT_EQ(Qlk_IsRootCertNotTrust(roots->Next), 0);
+            EXPECT_EQ(Qlk_IsRootCertNotTrust(roots), QLK_E_ROOT_NOT_TRUSTED);
+        }
+    }
 }
 
 TEST_P(ChainVerify, TheOwnersNewCertificateIsBoundToItsKey) {
