@@ -185,6 +185,23 @@ int DB_GetAnchorThumb(const char* thumb, std::string* anchor, DB_CONN* conn) {
     return DB_OK;
 }
 
+int DB_GetRootCertThumbs(std::vector<std::string>& thumbs, DB_CONN* conn) {
+    thumbs.clear();
+    DbStatement stmt(conn, "DB_GetRootCertThumbs");
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    char thumb[QLK_HEX_THUMB_SIZE] = {};
+    int rc = stmt.TextColumn(thumb, sizeof thumb);
+    if (rc == DB_OK) rc = stmt.Text(std::string(QLK_HEX_THUMB_SIZE - 1, '0'));
+    if (rc == DB_OK)
+        rc = stmt.Execute(DbStatementText("SELECT CERT_THUMB FROM %s WHERE ISS_CERT_THUMB = ? ORDER BY CERT_THUMB",
+                                          {DbTableName(conn, "MYCERT")}));
+    while (rc == DB_OK) {
+        rc = stmt.Fetch();
+        if (rc == DB_OK) thumbs.push_back(thumb);
+    }
+    return rc == DB_E_NO_ROW ? DB_OK : rc;
+}
+
 int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int32_t size, int32_t* length,
                                   DB_CONN* conn) {
     DbStatement stmt(conn, "DB_GetCertEncodingByCertThumb");

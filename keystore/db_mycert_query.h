@@ -56,6 +56,9 @@ int DB_GetCertInfoByCertThumb(const char* thumb, int* isRevoked, char* issuerThu
 // when a certificate on the way, the first included, is marked revoked. DB_OK; DB_E_NO_ROW when
 // the first is not stored; DB_E_NO_STMT or DB_E_ODBC.
 int DB_GetAnchorThumb(const char* thumb, std::string* anchor, DB_CONN* conn);
+// The hexadecimal thumbs of the stored roots (ISS_CERT_THUMB all zeros), in thumb order. DB_OK,
+// DB_E_NO_STMT or DB_E_ODBC.
+int DB_GetRootCertThumbs(std::vector<std::string>& thumbs, DB_CONN* conn);
 // ENCODE_CERT of the row with the hexadecimal thumb into buffer (size bytes), its length into
 // *length. DB_E_ODBC for no row, a buffer too small or any failure.
 int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int32_t size, int32_t* length,

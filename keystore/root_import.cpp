@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,11 +67,12 @@ int AnchorRoots(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, TrustedRoots& trus
     if (int rc = CheckRoots(list)) return rc;
     for (CERT_LIST_ELEMENT* e = list; e; e = e->Next)
         if (IsRootElement(*e)) e->NewerRoot = nullptr;
-    DbChainLookup lookup(conn);
+    std::optional<DbChainLookup> lookup;  // made at the first root: a list without one reads nothing
     for (CERT_LIST_ELEMENT* e = list; e; e = e->Next) {
         if (!IsRootElement(*e) || IsTrusted(trusted, e)) continue;
+        if (!lookup) lookup.emplace(conn);
         bool revokedKey = false;
-        if (int rc = CheckRootKeyNotRevoked(ctx, *e, lookup, &revokedKey, conn)) return rc;
+        if (int rc = CheckRootKeyNotRevoked(ctx, *e, *lookup, &revokedKey, conn)) return rc;
         if (revokedKey) {
             LogRevokedCertificate("Qlk_VerifyAndAddOnlyRootCertificate", ThumbText(e->CertThumb).c_str(),
                                   QLK_E_ISSUER_REVOKED);

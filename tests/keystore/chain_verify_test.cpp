@@ -678,6 +678,42 @@ TEST_P(IssuerSpelling, AListSignerMustShareItsIssuersRoot) {
     EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
 }
 
+// A list counts only for its own root's certificates: a CA of another root bearing ca1's name, in
+// upper case or exactly, signs no list of ca1's and lets no list signer of its root in, and ca1
+// keeps signing its own. While no list of the name is stored the name must be of one root: a list
+// is refused while CAs of two roots bear it. A root and the successor it announced are one: a CA
+// of ca1's name under r2 signs ca1's lists.
+TEST_P(IssuerSpelling, AListCountsOnlyForItsSignersRoot) {
+    const struct {
+        std::string other;
+        bool sameAnchor;
+    } cases[] = {{"caxcased", false}, {"caxsame", false}, {"ca1r2", true}};
+    for (const auto& c : cases) {
+        for (int ca1ListFirst = 0; ca1ListFirst < 2; ++ca1ListFirst) {
+            SCOPED_TRACE(c.other + (ca1ListFirst ? ", after ca1's list" : ", before any list"));
+            for (const char* table : {"MYCERT", "CRL", "CRLENTRY"}) {
+                ASSERT_TRUE(Exec(std::string("DELETE FROM ") + Table(table)));
+            }
+            StoreTrusted({"ca1", "r1"});
+            StoreTrusted({"rx"});
+            ASSERT_EQ(Add("user1"), 0);
+            if (ca1ListFirst) {
+                ASSERT_EQ(ImportList("crl_ca1"), 0);
+            }
+            ASSERT_EQ(ChainVerify::Add(List({c.other, "r2"}), 1, 0), 0);  // r2 announced by r1
+            ASSERT_EQ(Add("evilsigner"), 0);
+            EXPECT_EQ(ImportList("list_by_evilsigner"), QLK_E_CRL_SIGNER_NOT_ALLOWED);
+            EXPECT_EQ(ImportList(("crl_" + c.other).c_str()), c.sameAnchor ? 0 : QLK_E_CRL_SIGNER_NOT_ALLOWED);
+            EXPECT_EQ(Verify({"user1"}), c.sameAnchor ? QLK_E_ISSUER_REVOKED : 0);
+            EXPECT_EQ(Qlk_IsCertRevoked(&List({"ca1"})->Subject, "33", conn()), c.sameAnchor ? QLK_E_REVOKED : 0);
+            if (c.sameAnchor) continue;
+            // ca1's next list revokes user1.
+            EXPECT_EQ(ImportList("crl_ca1_long"), ca1ListFirst ? 0 : QLK_E_CRL_SIGNER_NOT_ALLOWED);
+            EXPECT_EQ(Verify({"user1"}), ca1ListFirst ? QLK_E_ISSUER_REVOKED : 0);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, IssuerSpelling, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
 
 TEST_P(ChainVerify, NewRootsAreTrustedThroughTheRootsThatAnnouncedThem) {

@@ -62,8 +62,9 @@
 #   crl_r1_ca1.der       r1's list revoking ca1
 #   ca1 <- bigcased      a user named ca1 in upper case with a 12 000-octet extension
 #   rx <- bigtwin        a user of rx named exactly as ca1 with that extension
-#   rx <- caxcased, caxsame   CAs of rx named ca1 in upper case and exactly; crl_<name>.der, each
-#                        one's list revoking 0x21 (user1)
+#   rx <- caxcased, caxsame   CAs of rx named ca1 in upper case and exactly; r2 <- ca1r2, a CA
+#                        named ca1 under r1's successor; crl_<name>.der, each one's list revoking
+#                        0x21 (user1)
 set -euo pipefail
 out=${1:?usage: make_pki.sh <folder> [demo]}
 part=${2:-all}
@@ -516,8 +517,9 @@ derive_section big_ext user_ext "1.3.6.1.4.1.99999.2 = ASN1:FORMAT:HEX,OCTETSTRI
   >> pki.cnf
 as_subject=/C=TW/O=Velmora/OU=CAS/CN=CA1 issue bigcased ca1 5502 big_ext
 as_subject=$(subject cas ca1) issue bigtwin rx 5501 big_ext
-# CAs of another root bearing ca1's name, and their lists.
+# CAs of another root and of r1's successor bearing ca1's name, and their lists.
 as_subject=/C=TW/O=VELMORA/OU=CAS/CN=CA1 issue caxcased rx 5401 ca_ext
 as_subject=$(subject cas ca1) issue caxsame rx 5402 ca_ext
-for ca in caxcased caxsame; do gencrl "crl_$ca" "$ca.key" "$ca.pem" 21:user1; done
+as_subject=$(subject cas ca1) issue ca1r2 r2 5403 ca_ext
+for ca in caxcased caxsame ca1r2; do gencrl "crl_$ca" "$ca.key" "$ca.pem" 21:user1; done
 tidy
