@@ -316,6 +316,22 @@ int CheckRootKeyNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& root, D
     return 0;
 }
 
+int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, DB_CONN* conn) {
+    Walk walk(ctx, false, time, conn);
+    StoredIssuer stored;
+    stored.element = NewCertListElement("Cert List One element", "CheckStoredIssuerAt");
+    if (!stored.element) return QLK_E_MEMORY;
+    int revoked = 0;
+    if (int rc = FormOneCertListElement(ctx, &revoked, thumb, *stored.element, conn)) return rc;
+    const CERT_LIST_ELEMENT& issuer = *stored.element;
+    if (revoked == '1') return QLK_E_ISSUER_REVOKED;
+    if (int rc = CheckValidity(issuer, time)) return rc;
+    if (!IsIssuerCa(issuer)) return QLK_E_ISSUER_NOT_CA;
+    PathFacts facts;
+    if (int rc = ReadPathFacts(issuer, facts)) return rc;
+    return CheckStoredIssuersAbove(walk, issuer, std::move(facts), PathLengthCount());
+}
+
 void LogRevokedCertificate(const char* label, const char* thumb, int code) {
     const std::string what = std::string("Revocation check of certificate ") + thumb;
     LogFailureCode(DebugLevel(), what.c_str(), code, label, LogPath());

@@ -25,6 +25,12 @@ int CheckRootRules(const CERT_LIST_ELEMENT& root, const PathFacts& facts, const 
 int CheckRootKeyNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& root, DbChainLookup& lookup, bool* revoked,
                            DB_CONN* conn);
 
+// Whether the stored certificate of the hexadecimal thumb is one the walk takes as a stored
+// issuer at time (14 digits): a CA that may sign certificates, valid then and not marked revoked,
+// and every stored issuer above it as the walk holds them (a CA, valid then, not revoked, its path
+// length kept). 0 or the refusal's code (QLK_E_CERT_NOT_STORED, QLK_E_DB, ...).
+int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, DB_CONN* conn);
+
 // The log line of a certificate refused as revoked: "<label> >> Revocation check of certificate
 // <thumb> failed, Error code is <code>".
 void LogRevokedCertificate(const char* label, const char* thumb, int code);

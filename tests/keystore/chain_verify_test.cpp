@@ -529,6 +529,34 @@ TEST_P(ChainVerify, ARootTrustedOnceWithTrustRootsIsNotTrustedLaterWithoutIt) {
     EXPECT_EQ(Stored(), 3);
 }
 
+// The valid-CA queries take a CA as the walk takes a stored issuer: once r1's list revokes ca1,
+// ca2 below it is no valid CA either, in the counts, the thumbs and the PCA list.
+TEST_P(ChainVerify, NoCaWithARevokedCertificateAboveItIsValid) {
+    const char* const kAt = "20270101000000";  // inside every validity below
+    StoreTrusted({"ca2", "ca1", "r1"});
+    auto counts = [&] {
+        int all = -1, pca = -1, uca = -1;
+        EXPECT_EQ(Qlk_GetCACertCount(kAt, &all, conn()), 0);
+        EXPECT_EQ(Qlk_GetPCACertCount(kAt, &pca, conn()), 0);
+        EXPECT_EQ(Qlk_GetUCACertCount(kAt, &uca, conn()), 0);
+        return std::to_string(all) + " " + std::to_string(pca) + " " + std::to_string(uca);
+    };
+    EXPECT_EQ(counts(), "3 1 2");
+    ASSERT_EQ(ImportList("crl_r1_ca1", 1), 0);
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"ca3"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(counts(), "1 1 0");
+    unsigned char thumbs[60] = {};
+    ASSERT_EQ(Qlk_GetCACertThumb(kAt, thumbs, 20, conn()), 0);
+    EXPECT_EQ(HexOf(thumbs), HexOf(List({"r1"})->CertThumb));
+    EXPECT_EQ(Qlk_GetUCACertThumb(kAt, thumbs, 60, conn()), QLK_E_NOT_FOUND);
+    CERT_LIST_ELEMENT* pcas = nullptr;
+    ASSERT_EQ(Qlk_GetPCACertThumbAndCert(kAt, &pcas, conn()), 0);
+    ASSERT_NE(pcas, nullptr);
+    EXPECT_EQ(pcas->Next, nullptr);
+    EXPECT_EQ(HexOf(pcas->CertThumb), HexOf(thumbs));
+    Qlk_FreeCertList(pcas);
+}
+
 // Names spelled in other letter case or spacing: what a list revokes is revoked for every
 // export, a list is taken from its issuer's signers whatever the spelling and only under the same
 // root, and an authority key identifier finds its issuer's certificate whatever the spelling.
