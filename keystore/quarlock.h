@@ -257,11 +257,16 @@ int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned cha
 // Chain verification. The element to verify is the first of list; its issuers are looked for in
 // MYCERT first, then in issuers (which may be list itself). Each member, and each stored issuer
 // above the one the walk ends at, must be valid now and not revoked; each signature is checked
-// once (CLE_VERIFIED: a second call on the same elements skips the signatures checked before)
-// and each member gets its IssuerElement and IssuerCertThumb. The walk ends at a stored issuer
-// or at a root, which is accepted on its self-signature when trustRoots is set and otherwise
-// only when a stored certificate announced its key; this is asked on every call, so a root
-// accepted once with trustRoots is not accepted without it later. A member or stored issuer
+// with the key of the issuer found in this call, and a check an earlier call made (CLE_VERIFIED,
+// with that issuer's thumb in IssuerCertThumb) is reused only when the issuer found now is that
+// same certificate; each member gets its IssuerElement and IssuerCertThumb. The walk ends at a
+// stored issuer or at a root, which is accepted on its self-signature when trustRoots is set and
+// otherwise only when a stored certificate announced its key; this is asked on every call, so a
+// root accepted once with trustRoots is not accepted without it later. Either way a root whose
+// key is the key of a stored certificate that is revoked (marked, or named by a stored list) is
+// refused with QLK_E_ISSUER_REVOKED: trust in a key ends with the revocation of any certificate
+// of it. A chain refused as revoked is logged with the export, the code and the thumb of the
+// revoked certificate ("Revocation check of certificate <thumb> failed"). A member or stored issuer
 // with a critical extension the store does not process (it processes basic constraints, key
 // usage, private key usage period, subject alternative name, authority key identifier and
 // hashed root key) refuses the chain with QLK_E_CERT_CRITICAL_EXTENSION, the extension's OID in
@@ -297,7 +302,9 @@ int Qlk_VerifyAndAddRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list
 // The root-only import: each root of the list is trusted when an older root of the list that is
 // trusted announced its key (its self-signature is then checked, unless CLE_VERIFIED says it
 // was) or when it is stored and not revoked; a trusted root gets CLE_VERIFIED, a root with no
-// older root in the list that is not stored CLE_NOT_ANCHORED. Trust is decided anew on every
+// older root in the list that is not stored CLE_NOT_ANCHORED. A root whose key is the key of a
+// stored certificate that is revoked gets CLE_NOT_ANCHORED (and loses CLE_VERIFIED): it is not
+// trusted, not stored and trusts no root it announces. Trust is decided anew on every
 // call, whatever flags the elements carry from earlier ones. With store, the trusted roots not
 // yet stored are added. A root of the list that breaks the chain walk's rules for roots (valid
 // now, issuer name its own subject, a CA, no critical extension the store does not process)
@@ -309,10 +316,16 @@ int Qlk_VerifyAndAddOnlyRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* 
 int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
 // The CRL import: the list is verified by a non-revoked stored certificate whose subject is its
 // issuer and that may sign CRLs (cRLSign in its key usage, CA or not; without a key usage, a
-// CA; never one with a critical extension the store does not process), then its row and entries replace the issuer's stored list. Of the list's extensions the
+// CA; never one with a critical extension the store does not process), each candidate read on
+// its own (one that cannot be read is passed over with a log line). The signer's stored chain
+// must end at the issuer's trust anchor: that of the signer of the issuer's stored list while
+// that signer is anchored, else that of every stored CA bearing the name (a root and the roots
+// it announced are one anchor); so a list counts only for its own anchor's certificates, and
+// while CAs of two anchors bear a name that has no stored list, no list of it is taken. Then its
+// row and entries replace the issuer's stored list. Of the list's extensions the
 // store processes the CRL number, of an entry's none: a critical one of any other kind refuses
 // the list. 0; QLK_E_CRL_DECODE, QLK_E_CRL_CRITICAL_EXTENSION, QLK_E_NO_CRL_ISSUER,
-// QLK_E_CERT_DECODE, QLK_E_CRL_SIGNATURE, QLK_E_CRL_SIGNER_NOT_ALLOWED, QLK_E_DB.
+// QLK_E_CRL_SIGNATURE, QLK_E_CRL_SIGNER_NOT_ALLOWED, QLK_E_DB.
 // markKeys: each certificate the list newly revokes that the store holds has its MYCERT row marked
 // revoked; with markKeys set, its key's KCERTMAP rows too, when one of them is in use ('2'): they
 // become stopped ('3') with REV_TIME the revocation time.

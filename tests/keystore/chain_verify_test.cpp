@@ -286,6 +286,14 @@ TEST_P(ChainVerify, MembersRevokedByAnImportedListAreRefused) {
         EXPECT_EQ(Add(List(c.names)), c.expected) << c.what;
         EXPECT_EQ(Stored(), 3) << c.what;
     }
+    // The log names the export, the code and the revoked certificate: user2, then ca2 above ca3.
+    const std::string log = WithoutCarriageReturns(ReadTestText("store.log"));
+    for (const char* revoked : {"user2", "ca2"}) {
+        EXPECT_NE(log.find("Qlk_VerifyAndAddCertChain >> Revocation check of certificate " +
+                           HexOf(List({revoked})->CertThumb) + " failed, Error code is -407\n"),
+                  std::string::npos)
+            << revoked;
+    }
     // Only the list, not the store, knows ca2 once its row is gone.
     ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT") + " WHERE CERT_SER = '18'"));
     EXPECT_EQ(Add(List({"leaf", "ca3", "ca2"})), QLK_E_ISSUER_REVOKED);
