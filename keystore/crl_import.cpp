@@ -166,7 +166,9 @@ int IssuerAnchor(const DNAME& issuer, const std::vector<std::string>& caAnchors,
                  std::string* anchor, DB_CONN* conn) {
     anchor->clear();
     CRL_INFO stored{};
-    int rc = DB_GetCrlInfo(issuer, &stored, conn);
+    // Asked first, so that a name without a list is told as no data, not as a failed fetch.
+    int rc = DB_CheckCRLExistByName(issuer, conn);
+    if (rc == DB_OK) rc = DB_GetCrlInfo(issuer, &stored, conn);
     if (rc == DB_OK) {
         rc = DB_GetAnchorThumb(BoundedText(stored.ScerThumb, sizeof stored.ScerThumb).c_str(), anchor, conn);
         if (rc == DB_OK && !anchor->empty()) return DB_OK;

@@ -377,7 +377,12 @@ TEST_P(PkiCrlImport, ACandidateThatIsLargeOrCannotBeReadDoesNotStopTheList) {
         if (c.damaged) {
             ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET ENCODE_CERT_LENGTH = 100" + where));
         }
+        const size_t logStart = ReadTestText("store.log").size();
         EXPECT_EQ(Import("crl_ca1"), QLK_OK);
+        if (!c.damaged) {
+            EXPECT_EQ(ReadTestText("store.log").find("ODBC Error", logStart), std::string::npos)
+                << ReadTestText("store.log").substr(logStart);
+        }
         EXPECT_EQ(Qlk_IsCertRevoked(&ca1_->Subject, "34", conn()), QLK_E_REVOKED);
         EXPECT_EQ(Value("SELECT SCER_THUMB FROM " + Table("CRL")), HexOf(ca1_->CertThumb));
         if (c.damaged) {
