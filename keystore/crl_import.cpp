@@ -52,6 +52,7 @@ struct Candidate {
     char certType[2];
     char isCa[2];
     char thumb[QLK_HEX_THUMB_SIZE];
+    int32_t length;  // ENCODE_CERT_LENGTH
     std::vector<uint8_t> encoding;
     std::unique_ptr<Certificate> cert;
 };
@@ -65,9 +66,10 @@ int ReadSpelledCandidates(const DNAME& spelling, std::vector<Candidate>& out, DB
     int rc = stmt.TextColumn(row.certType, sizeof row.certType);
     if (rc == DB_OK) rc = stmt.TextColumn(row.isCa, sizeof row.isCa);
     if (rc == DB_OK) rc = stmt.TextColumn(row.thumb, sizeof row.thumb);
+    if (rc == DB_OK) rc = stmt.IntColumn(&row.length);
     if (rc == DB_OK) rc = DbBindName(stmt, spelling);
     if (rc == DB_OK)
-        rc = stmt.Execute(DbStatementText("SELECT CERT_TYPE, IS_CA, CERT_THUMB FROM %s WHERE "
+        rc = stmt.Execute(DbStatementText("SELECT CERT_TYPE, IS_CA, CERT_THUMB, ENCODE_CERT_LENGTH FROM %s WHERE "
                                           "SUB_COUNTRY = ? AND SUB_ORG = ? AND SUB_OUNIT = ? AND SUB_COMMON = ? AND "
                                           "IS_REVOKE = '0'",
                                           {DbTableName(conn, "MYCERT")}));
@@ -78,6 +80,7 @@ int ReadSpelledCandidates(const DNAME& spelling, std::vector<Candidate>& out, DB
         std::memcpy(c.certType, row.certType, sizeof c.certType);
         std::memcpy(c.isCa, row.isCa, sizeof c.isCa);
         std::memcpy(c.thumb, row.thumb, sizeof c.thumb);
+        c.length = row.length;
         out.push_back(std::move(c));
     }
     return rc == DB_E_NO_ROW ? DB_OK : rc;
@@ -100,13 +103,11 @@ void LogPassedOver(const char* why, const Candidate& candidate) {
     LogMessage(DebugLevel(), line.c_str(), kImportLabel, LogPath());
 }
 
-// Reads the candidate's stored encoding at its own length and decodes it: false, logged, when
-// either fails, and the candidate is passed over.
+// Reads the candidate's stored encoding at its own stored length and decodes it: false, logged,
+// when either fails, and the candidate is passed over.
 bool ReadCandidate(Candidate& candidate, DB_CONN* conn) {
-    int revoked = 0;
-    char issuerThumb[QLK_HEX_THUMB_SIZE] = "";
-    int32_t length = 0;
-    bool read = DB_GetCertInfoByCertThumb(candidate.thumb, &revoked, issuerThumb, &length, conn) == DB_OK;
+    const int32_t length = candidate.length;
+    bool read = length > 0;
     if (read) {
         candidate.encoding.resize(size_t(length));
         int32_t stored = 0;
@@ -158,13 +159,18 @@ bool VerifiesList(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const Candida
                          VerifyLog{DebugLevel(), LogPath(), kImportLabel}) == VM_OK;
 }
 
-// The trust anchor a list of the issuer counts for: that of the signer of the issuer's stored
-// list while that signer is still anchored; else that of every stored CA bearing the name, when
-// they share one (the lineages of RootLineage), and none when they do not or there is no such
-// CA. caAnchors are those CAs' anchors. DB_OK or a database code.
-int IssuerAnchor(const DNAME& issuer, const std::vector<std::string>& caAnchors, const RootLineage& lineage,
+// The trust anchor a list of the issuer counts for, of the anchors of the stored CAs bearing the
+// name (caAnchors): their one anchor when they share it; else that of the signer of the issuer's
+// stored list while that signer is anchored; else, when they are of one lineage (RootLineage),
+// theirs; none when there is no such CA or they are of several lineages. DB_OK or a database code.
+int IssuerAnchor(const DNAME& issuer, const std::vector<std::string>& caAnchors, RootLineage& lineage,
                  std::string* anchor, DB_CONN* conn) {
     anchor->clear();
+    if (caAnchors.empty()) return DB_OK;
+    if (std::all_of(caAnchors.begin(), caAnchors.end(), [&](const std::string& a) { return a == caAnchors[0]; })) {
+        *anchor = caAnchors[0];
+        return DB_OK;
+    }
     CRL_INFO stored{};
     // Asked first, so that a name without a list is told as no data, not as a failed fetch.
     int rc = DB_CheckCRLExistByName(issuer, conn);
@@ -178,7 +184,9 @@ int IssuerAnchor(const DNAME& issuer, const std::vector<std::string>& caAnchors,
         return rc;
     }
     for (const std::string& a : caAnchors) {
-        if (!anchor->empty() && !lineage.Same(*anchor, a)) {
+        bool same = true;
+        if (!anchor->empty() && (rc = lineage.Same(*anchor, a, &same)) != DB_OK) return rc;
+        if (!same) {
             LogMessage(DebugLevel(), "The CAs of the CRL's issuer name are anchored at roots of different lineages",
                        kImportLabel, LogPath());
             anchor->clear();
@@ -212,9 +220,9 @@ int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const DNAME& i
         }
         if (!anchor.empty()) caAnchors.push_back(anchor);
     }
-    RootLineage lineage;
+    RootLineage lineage(ctx, conn);
     std::string issuerAnchor;
-    if (lineage.Read(ctx, conn) != DB_OK || IssuerAnchor(issuerName, caAnchors, lineage, &issuerAnchor, conn) != DB_OK) {
+    if (IssuerAnchor(issuerName, caAnchors, lineage, &issuerAnchor, conn) != DB_OK) {
         *result = QLK_E_DB;
         return -1;
     }
@@ -234,7 +242,12 @@ int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const DNAME& i
             *result = QLK_E_DB;
             return -1;
         }
-        if (anchor.empty() || issuerAnchor.empty() || !lineage.Same(anchor, issuerAnchor)) {
+        bool same = false;
+        if (!anchor.empty() && !issuerAnchor.empty() && lineage.Same(anchor, issuerAnchor, &same) != DB_OK) {
+            *result = QLK_E_DB;
+            return -1;
+        }
+        if (!same) {
             LogPassedOver("The CRL is signed by a certificate not anchored where its issuer is, thumb ", c);
             continue;
         }

@@ -20,7 +20,9 @@ struct StoredRoot {
 
 }  // namespace
 
-int RootLineage::Read(CRYPTO_CONTEXT* ctx, DB_CONN* conn) {
+int RootLineage::Read() {
+    CRYPTO_CONTEXT* ctx = ctx_;
+    DB_CONN* conn = conn_;
     parent_.clear();
     std::vector<std::string> thumbs;
     if (int rc = DB_GetRootCertThumbs(thumbs, conn)) return rc;
@@ -48,6 +50,7 @@ int RootLineage::Read(CRYPTO_CONTEXT* ctx, DB_CONN* conn) {
             if (a != b) parent_[b] = a;
         }
     }
+    read_ = true;
     return DB_OK;
 }
 
@@ -58,4 +61,11 @@ const std::string& RootLineage::Lineage(const std::string& thumb) const {
     return *at;
 }
 
-bool RootLineage::Same(const std::string& a, const std::string& b) const { return Lineage(a) == Lineage(b); }
+int RootLineage::Same(const std::string& a, const std::string& b, bool* same) {
+    *same = a == b;
+    if (*same) return DB_OK;
+    if (!read_)
+        if (int rc = Read()) return rc;
+    *same = Lineage(a) == Lineage(b);
+    return DB_OK;
+}

@@ -9,15 +9,20 @@
 
 class RootLineage {
 public:
-    // Reads the stored roots (ISS_CERT_THUMB zeros) and links each to the roots that announced
-    // its key. DB_OK, or a database code / QLK_E_MEMORY.
-    int Read(CRYPTO_CONTEXT* ctx, DB_CONN* conn);
-    // Whether the anchors of the hexadecimal thumbs a and b (DB_GetAnchorThumb) are one anchor:
-    // the same certificate, or stored roots of one lineage.
-    bool Same(const std::string& a, const std::string& b) const;
+    RootLineage(CRYPTO_CONTEXT* ctx, DB_CONN* conn) : ctx_(ctx), conn_(conn) {}
+    // *same: whether the anchors of the hexadecimal thumbs a and b (DB_GetAnchorThumb) are one
+    // anchor: the same certificate, or stored roots of one lineage. The stored roots are read at
+    // the first question about two different anchors. DB_OK, or a database code / QLK_E_MEMORY.
+    int Same(const std::string& a, const std::string& b, bool* same);
 
 private:
+    // Reads the stored roots (ISS_CERT_THUMB zeros) and links each to the roots that announced
+    // its key.
+    int Read();
     const std::string& Lineage(const std::string& thumb) const;
 
+    CRYPTO_CONTEXT* ctx_;
+    DB_CONN* conn_;
+    bool read_ = false;
     std::map<std::string, std::string> parent_;  // a root's thumb to an older root of its lineage
 };
