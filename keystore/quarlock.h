@@ -318,10 +318,11 @@ int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
 // issuer and that may sign CRLs (cRLSign in its key usage, CA or not; without a key usage, a
 // CA; never one with a critical extension the store does not process), each candidate read on
 // its own (one that cannot be read is passed over with a log line). The signer's stored chain
-// must end at the issuer's trust anchor: that of the signer of the issuer's stored list while
-// that signer is anchored, else that of every stored CA bearing the name (a root and the roots
-// it announced are one anchor); so a list counts only for its own anchor's certificates, and
-// while CAs of two anchors bear a name that has no stored list, no list of it is taken. Then its
+// must end at the issuer's trust anchor: the one anchor of the stored CAs bearing the name when
+// they share one; else that of the signer of the issuer's stored list while that signer is
+// anchored; else theirs when their roots are of one lineage (a root and the roots it announced
+// are one anchor). So a list counts only for its own anchor's certificates, and while CAs of
+// unrelated anchors bear a name that has no stored list, no list of it is taken. Then its
 // row and entries replace the issuer's stored list. Of the list's extensions the
 // store processes the CRL number, of an entry's none: a critical one of any other kind refuses
 // the list. 0; QLK_E_CRL_DECODE, QLK_E_CRL_CRITICAL_EXTENSION, QLK_E_NO_CRL_ISSUER,
