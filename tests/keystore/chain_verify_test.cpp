@@ -425,6 +425,17 @@ TEST_P(ChainVerify, StoredIssuersAboveTheStoredIssuerMustBeValidNow) {
     }
 }
 
+// A stored issuer above the one a check reaches must be a CA that may sign certificates, as a
+// store filled before it held that rule may hold one that is not: what it issued anchors nothing.
+TEST_P(ChainVerify, StoredIssuersAboveTheStoredIssuerMustBeCas) {
+    StoreTrusted({"ca1", "r1"});
+    StoreAsBefore({"cabyuser", "user1"});
+    const int before = Stored();
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"undercabyuser"}), nullptr, 0, conn()), QLK_E_ISSUER_NOT_CA);
+    EXPECT_EQ(Add(List({"undercabyuser"})), QLK_E_ISSUER_NOT_CA);
+    EXPECT_EQ(Stored(), before);
+}
+
 // A certificate that holds a critical extension the store does not process (name constraints,
 // one it does not know) is refused wherever a chain holds it, and the log names the extension.
 TEST_P(ChainVerify, ACriticalExtensionTheStoreDoesNotProcessRefusesTheCertificate) {

@@ -62,6 +62,7 @@
 #   crl_r1_ca1.der       r1's list revoking ca1
 #   ca1 <- bigcased      a user named ca1 in upper case with a 12 000-octet extension
 #   rx <- bigtwin        a user of rx named exactly as ca1 with that extension
+#   user1 <- cabyuser <- undercabyuser          a CA issued by a user, and its user
 #   rx <- caxcased, caxsame   CAs of rx named ca1 in upper case and exactly; r2 <- ca1r2, a CA
 #                        named ca1 under r1's successor; crl_<name>.der, each one's list revoking
 #                        0x21 (user1)
@@ -522,4 +523,6 @@ as_subject=/C=TW/O=VELMORA/OU=CAS/CN=CA1 issue caxcased rx 5401 ca_ext
 as_subject=$(subject cas ca1) issue caxsame rx 5402 ca_ext
 as_subject=$(subject cas ca1) issue ca1r2 r2 5403 ca_ext
 for ca in caxcased caxsame ca1r2; do gencrl "crl_$ca" "$ca.key" "$ca.pem" 21:user1; done
+OU=cas issue cabyuser user1 5601 ca_ext
+issue undercabyuser cabyuser 5602 user_ext
 tidy
