@@ -138,14 +138,14 @@ int CheckSignatureUnder(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT& certificate, con
     return 0;
 }
 
-// A root ends the walk: its self-signature is checked once (CLE_VERIFIED), but without trustRoots
-// a stored announcement of its key is asked for on every call, so a root accepted once with
-// trustRoots is not trusted without it later.
+// A root ends the walk: its self-signature is checked once (CLE_VERIFIED), but whether its key is
+// a revoked certificate's and, without trustRoots, a stored announcement of its key are asked
+// for on every call, so a root accepted once is not trusted later on facts that changed.
 int AcceptRoot(Walk& walk, CERT_LIST_ELEMENT& root) {
     root.IssuerElement = nullptr;
     if (!(root.Flags & CLE_VERIFIED) && VerifySelfSigned(walk.ctx, root) != 0) return QLK_E_ROOT_VERIFY;
     bool revokedKey = false;
-    if (CheckRootKeyNotRevoked(walk.ctx, root, walk.lookup, &revokedKey, walk.conn) != 0) return QLK_E_DB;
+    if (int rc = CheckRootKeyNotRevoked(walk.ctx, root, walk.lookup, &revokedKey, walk.conn)) return rc;
     if (revokedKey) return walk.Revoked(root);
     if (!walk.trustRoots) {
         int rc = DB_CheckNextPkHashExistInMyCert(ThumbText(root.PkHash).c_str(), walk.conn);
