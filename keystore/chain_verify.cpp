@@ -299,9 +299,12 @@ int CheckRootRules(const CERT_LIST_ELEMENT& root, const PathFacts& facts, const 
 int CheckRootKeyNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& root, DbChainLookup& lookup, bool* revoked,
                            DB_CONN* conn) {
     *revoked = false;
-    const std::vector<std::string>* thumbs = nullptr;
-    if (lookup.RevokedThumbs(&thumbs) != DB_OK) return QLK_E_DB;
-    for (const std::string& thumb : *thumbs) {
+    std::vector<std::string> thumbs;
+    const PUBLIC_KEY_INFO& key = root.PublicKey;
+    if (key.ModulusLength <= 0) return 0;  // no key to find in another certificate
+    if (lookup.RevokedThumbsHolding(key.Modulus, key.ModulusLength, thumbs) != DB_OK) return QLK_E_DB;
+    // The rows holding the modulus are few; each is compared by its whole key.
+    for (const std::string& thumb : thumbs) {
         StoredIssuer stored;
         stored.element = NewCertListElement("Cert List One element", "CheckRootKeyNotRevoked");
         if (!stored.element) return QLK_E_MEMORY;

@@ -19,7 +19,7 @@ std::string StoreTimeNow();
 int CheckRootRules(const CERT_LIST_ELEMENT& root, const PathFacts& facts, const std::string& now);
 
 // *revoked: whether the root's key is the key of a stored certificate that is revoked (marked,
-// or listed: DbChainLookup::RevokedThumbs), the root's own included. Trust in a key ends with
+// or listed: DbChainLookup::RevokedThumbsHolding), the root's own included. Trust in a key ends with
 // the revocation of any certificate of it, so no new root of that key anchors anything. 0, or
 // QLK_E_DB / QLK_E_MEMORY.
 int CheckRootKeyNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& root, DbChainLookup& lookup, bool* revoked,

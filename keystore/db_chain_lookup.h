@@ -27,10 +27,11 @@ public:
         return stored_.Find(issuer, serial, thumbs);
     }
 
-    // The thumbs of the stored certificates that are revoked: marked so, or listed by a stored list
-    // filed under their own issuer name as they spell it (read once for the walk). DB_OK,
-    // DB_E_NO_STMT or DB_E_ODBC.
-    int RevokedThumbs(const std::vector<std::string>** thumbs);
+    // The thumbs of the stored certificates that are revoked (marked so, or listed by a stored
+    // list filed under their own issuer name as they spell it) and whose encodings hold the
+    // octets of key (an RSA modulus: every certificate of that key holds it). DB_OK, DB_E_NO_STMT
+    // or DB_E_ODBC.
+    int RevokedThumbsHolding(const unsigned char* key, int32_t n, std::vector<std::string>& thumbs);
 
 private:
     int Prepare();
@@ -42,6 +43,4 @@ private:
     DbNameTexts issuer_;
     char serial_[QLK_SERIAL_SIZE] = {};
     int32_t listedCount_ = 0;
-    bool revokedRead_ = false;
-    std::vector<std::string> revoked_;
 };
