@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "keystore/asn1/der_steps.h"
 #include "keystore/asn1/exception_handle.h"
 #include "keystore/asn1/log_format.h"
+#include "keystore/chain_verify.h"
+#include "keystore/crypto32/crypto32.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/export_guard.h"
@@ -22,8 +25,7 @@
 
 namespace {
 
-using CountOperation = int (*)(const char*, int32_t*, DB_CONN*);
-using ThumbOperation = int (*)(const char*, int32_t, unsigned char*, DB_CONN*);
+using ThumbsOperation = int (*)(const char*, std::vector<std::string>&, DB_CONN*);
 
 // A query at a time: a time other than 14 digits is refused before the database is asked.
 bool TimeGiven(const char* label, const char* time) {
@@ -32,27 +34,53 @@ bool TimeGiven(const char* label, const char* time) {
     return false;
 }
 
-int CountExport(const char* label, CountOperation count, const char* time, int* out, DB_CONN* conn) {
+// The CAs valid at time: of the rows marked valid then (rows), those the chain walk takes as a
+// stored issuer at that time, so that no CA with a revoked or invalid certificate above it is
+// counted. 0, QLK_E_DB or QLK_E_MEMORY.
+int ValidCas(ThumbsOperation rows, const char* time, std::vector<std::string>& out, DB_CONN* conn) {
+    out.clear();
+    std::vector<std::string> marked;
+    if (rows(time, marked, conn) != DB_OK) return QLK_E_DB;
+    if (marked.empty()) return 0;
+    CRYPTO_CONTEXT* ctx = nullptr;
+    if (CRYPTO_CreateContext(&ctx) != CRYPTO_OK) return QLK_E_MEMORY;
+    int rc = 0;
+    for (const std::string& thumb : marked) {
+        const int refused = CheckStoredIssuerAt(ctx, thumb.c_str(), time, conn);
+        if (refused == 0) {
+            out.push_back(thumb);
+        } else if (refused == QLK_E_DB || refused == QLK_E_MEMORY) {
+            rc = refused;
+            break;
+        }
+    }
+    CRYPTO_FreeContext(ctx);
+    return rc;
+}
+
+int CountExport(const char* label, ThumbsOperation rows, const char* time, int* out, DB_CONN* conn) {
     return RunExport(label, QLK_E_DB, [&]() -> int {
         InitDebugLevel();
         if (!out || !TimeGiven(label, time)) return QLK_E_DB;
-        int32_t n = 0;
-        if (count(time, &n, conn) != DB_OK) return QLK_E_DB;
-        *out = n;
+        std::vector<std::string> valid;
+        if (ValidCas(rows, time, valid, conn) != 0) return QLK_E_DB;
+        *out = int(valid.size());
         return 0;
     });
 }
 
-int ThumbExport(const char* label, CountOperation count, ThumbOperation thumbs, const char* time,
-                unsigned char* buffer, int size, DB_CONN* conn) {
+int ThumbExport(const char* label, ThumbsOperation rows, const char* time, unsigned char* buffer, int size,
+                DB_CONN* conn) {
     return RunExport(label, QLK_E_DB, [&]() -> int {
         InitDebugLevel();
         if (!TimeGiven(label, time)) return QLK_E_DB;
-        int32_t n = 0;
-        if (count(time, &n, conn) != DB_OK) return QLK_E_DB;
-        if (n == 0) return QLK_E_NOT_FOUND;
-        if (!buffer || size < 0 || int64_t(size) < int64_t(n) * QLK_THUMB_LENGTH) return QLK_E_BUFFER;
-        return thumbs(time, n, buffer, conn) == DB_OK ? 0 : QLK_E_DB;
+        std::vector<std::string> valid;
+        if (ValidCas(rows, time, valid, conn) != 0) return QLK_E_DB;
+        if (valid.empty()) return QLK_E_NOT_FOUND;
+        if (!buffer || size < 0 || int64_t(size) < int64_t(valid.size()) * QLK_THUMB_LENGTH) return QLK_E_BUFFER;
+        for (size_t i = 0; i < valid.size(); ++i)
+            if (!StringToBinary(valid[i].c_str(), buffer + QLK_THUMB_LENGTH * i, QLK_HEX_THUMB_SIZE - 1)) return QLK_E_DB;
+        return 0;
     });
 }
 
@@ -61,37 +89,47 @@ int ThumbExport(const char* label, CountOperation count, ThumbOperation thumbs, 
 extern "C" {
 
 int Qlk_GetCACertCount(const char* time, int* count, DB_CONN* conn) {
-    return CountExport("Qlk_GetCACertCount", DB_GetCaCertCountInMyCert, time, count, conn);
+    return CountExport("Qlk_GetCACertCount", DB_GetCaCertThumbsInMyCert, time, count, conn);
 }
 int Qlk_GetPCACertCount(const char* time, int* count, DB_CONN* conn) {
-    return CountExport("Qlk_GetPCACertCount", DB_GetPCACertCountInMyCert, time, count, conn);
+    return CountExport("Qlk_GetPCACertCount", DB_GetPCACertThumbsInMyCert, time, count, conn);
 }
 int Qlk_GetUCACertCount(const char* time, int* count, DB_CONN* conn) {
-    return CountExport("Qlk_GetUCACertCount", DB_GetUCACertCountInMyCert, time, count, conn);
+    return CountExport("Qlk_GetUCACertCount", DB_GetUCACertThumbsInMyCert, time, count, conn);
 }
 
 int Qlk_GetCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn) {
-    return ThumbExport("Qlk_GetCACertThumb", DB_GetCaCertCountInMyCert, DB_GetCaCertThumbInMyCert, time, buffer,
-                       bufferSize, conn);
+    return ThumbExport("Qlk_GetCACertThumb", DB_GetCaCertThumbsInMyCert, time, buffer, bufferSize, conn);
 }
 int Qlk_GetPCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn) {
-    return ThumbExport("Qlk_GetPCACertThumb", DB_GetPCACertCountInMyCert, DB_GetPCACertThumbInMyCert, time, buffer,
-                       bufferSize, conn);
+    return ThumbExport("Qlk_GetPCACertThumb", DB_GetPCACertThumbsInMyCert, time, buffer, bufferSize, conn);
 }
 int Qlk_GetUCACertThumb(const char* time, unsigned char* buffer, int bufferSize, DB_CONN* conn) {
-    return ThumbExport("Qlk_GetUCACertThumb", DB_GetUCACertCountInMyCert, DB_GetUCACertThumbInMyCert, time, buffer,
-                       bufferSize, conn);
+    return ThumbExport("Qlk_GetUCACertThumb", DB_GetUCACertThumbsInMyCert, time, buffer, bufferSize, conn);
 }
 
+// Each element holds the thumb and the stored encoding, read by its own thumb.
 int Qlk_GetPCACertThumbAndCert(const char* time, CERT_LIST_ELEMENT** list, DB_CONN* conn) {
     static const char kLabel[] = "Qlk_GetPCACertThumbAndCert";
     return RunExport(kLabel, QLK_E_DB, [&]() -> int {
         InitDebugLevel();
         if (!list || !TimeGiven(kLabel, time)) return QLK_E_DB;
-        int32_t n = 0;
-        if (DB_GetPCACertCountInMyCert(time, &n, conn) != DB_OK) return QLK_E_DB;
-        if (n == 0) return QLK_E_NOT_FOUND;
-        return DB_GetPCACertListInMyCert(time, n, list, conn) == DB_OK ? 0 : QLK_E_DB;
+        std::vector<std::string> valid;
+        if (ValidCas(DB_GetPCACertThumbsInMyCert, time, valid, conn) != 0) return QLK_E_DB;
+        if (valid.empty()) return QLK_E_NOT_FOUND;
+        CERT_LIST_ELEMENT* first = nullptr;
+        CERT_LIST_ELEMENT** next = &first;
+        for (const std::string& thumb : valid) {
+            unsigned char binary[QLK_THUMB_LENGTH];
+            if (!StringToBinary(thumb.c_str(), binary, QLK_HEX_THUMB_SIZE - 1) ||
+                DB_GetOnePCACertInMyCert(binary, 0, next, conn) != DB_OK) {
+                Qlk_FreeCertList(first);
+                return QLK_E_DB;
+            }
+            next = &(*next)->Next;
+        }
+        *list = first;
+        return 0;
     });
 }
 

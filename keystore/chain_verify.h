@@ -5,6 +5,7 @@
 
 #include "keystore/chain_path.h"
 #include "keystore/crypto32/crypto32.h"
+#include "keystore/db_chain_lookup.h"
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
 
@@ -16,6 +17,23 @@ std::string StoreTimeNow();
 // (QLK_E_ISSUER_NAME) and a CA that may sign certificates (QLK_E_ISSUER_NOT_CA). facts are the
 // root's own (ReadPathFacts, which also refuses critical extensions the store does not process).
 int CheckRootRules(const CERT_LIST_ELEMENT& root, const PathFacts& facts, const std::string& now);
+
+// *revoked: whether the root's key is the key of a stored certificate that is revoked (marked,
+// or listed: DbChainLookup::RevokedThumbsHolding), the root's own included. Trust in a key ends with
+// the revocation of any certificate of it, so no new root of that key anchors anything. 0, or
+// QLK_E_DB / QLK_E_MEMORY.
+int CheckRootKeyNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& root, DbChainLookup& lookup, bool* revoked,
+                           DB_CONN* conn);
+
+// Whether the stored certificate of the hexadecimal thumb is one the walk takes as a stored
+// issuer at time (14 digits): a CA that may sign certificates, valid then and not marked revoked,
+// and every stored issuer above it as the walk holds them (a CA, valid then, not revoked, its path
+// length kept). 0 or the refusal's code (QLK_E_CERT_NOT_STORED, QLK_E_DB, ...).
+int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, DB_CONN* conn);
+
+// The log line of a certificate refused as revoked: "<label> >> Revocation check of certificate
+// <thumb> failed, Error code is <code>".
+void LogRevokedCertificate(const char* label, const char* thumb, int code);
 
 // Sets Visited to 0 on every element along Next.
 void ClearVisited(CERT_LIST_ELEMENT* list);
@@ -31,9 +49,13 @@ int AddChainToMyCert(const CERT_LIST_ELEMENT& element, bool chain, DB_CONN* conn
 // Verifies the chain of the list's first element, issuers taken from MYCERT first and then from
 // issuers (which may be list itself), and stores it as store and storeChain say; with an owner id
 // the first element's certificate is bound to the owner's key. With trustRoots a root needs only
-// a valid self-signature; without, a stored certificate must have announced its key. Members,
+// a valid self-signature; without, a stored certificate must have announced its key; either way
+// its key may be no revoked certificate's (CheckRootKeyNotRevoked). A member's signature is
+// checked under the issuer found in this walk: a check of an earlier call (CLE_VERIFIED) counts
+// only when it was made under that issuer (IssuerCertThumb). Members,
 // and the stored issuers above the one the walk ends at, must be valid now (store time, UTC+8),
 // not revoked and without a critical extension the store does not process. Returns 0 or the
-// first failure's code; a chain that fails stores nothing.
-int VerifyAndAddChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list, CERT_LIST_ELEMENT* issuers,
-                      bool store, bool storeChain, bool trustRoots, DB_CONN* conn);
+// first failure's code; a chain that fails stores nothing, and one refused as revoked is logged
+// under label, the export's name.
+int VerifyAndAddChain(const char* label, CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list,
+                      CERT_LIST_ELEMENT* issuers, bool store, bool storeChain, bool trustRoots, DB_CONN* conn);

@@ -25,6 +25,7 @@
 #include "keystore/log_file.h"
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/quarlock.h"
+#include "keystore/root_lineage.h"
 #include "keystore/serial_text.h"
 #include "keystore/verify_signature.h"
 #include "keystore/x509/x509_algorithm.h"
@@ -34,8 +35,6 @@
 namespace {
 
 const char kImportLabel[] = "Qlk_VerifyAndAddCRL";
-// The largest stored certificate a candidate verifier may have.
-constexpr int32_t kCandidateBlock = 10240;
 // cRLSign, bit 6 of the key usage, in its first octet.
 constexpr uint8_t kCrlSign = 0x02;
 // The extensions the import processes: of a list, its number; of an entry, none.
@@ -47,29 +46,30 @@ std::string HexText(const uint8_t* data, int32_t n) {
     return text;
 }
 
-// One non-revoked stored certificate whose subject is the list's issuer.
+// One non-revoked stored certificate whose subject is the list's issuer, and its certificate
+// once read and decoded.
 struct Candidate {
     char certType[2];
     char isCa[2];
     char thumb[QLK_HEX_THUMB_SIZE];
+    int32_t length;  // ENCODE_CERT_LENGTH
     std::vector<uint8_t> encoding;
+    std::unique_ptr<Certificate> cert;
 };
 
 // The non-revoked stored certificates whose subject is spelled as spelling, in fetch order, added
-// to out. DB_OK (possibly none), DB_E_NO_STMT or DB_E_ODBC.
+// to out without their encodings. DB_OK (possibly none), DB_E_NO_STMT or DB_E_ODBC.
 int ReadSpelledCandidates(const DNAME& spelling, std::vector<Candidate>& out, DB_CONN* conn) {
     DbStatement stmt(conn, "DB_GetValidCaCertByNameInit");
     if (!stmt.allocated()) return DB_E_NO_STMT;
     Candidate row{};
-    row.encoding.resize(kCandidateBlock);
-    int32_t length = 0;
     int rc = stmt.TextColumn(row.certType, sizeof row.certType);
     if (rc == DB_OK) rc = stmt.TextColumn(row.isCa, sizeof row.isCa);
     if (rc == DB_OK) rc = stmt.TextColumn(row.thumb, sizeof row.thumb);
-    if (rc == DB_OK) rc = stmt.BinaryColumn(row.encoding.data(), kCandidateBlock, &length);
+    if (rc == DB_OK) rc = stmt.IntColumn(&row.length);
     if (rc == DB_OK) rc = DbBindName(stmt, spelling);
     if (rc == DB_OK)
-        rc = stmt.Execute(DbStatementText("SELECT CERT_TYPE, IS_CA, CERT_THUMB, ENCODE_CERT FROM %s WHERE "
+        rc = stmt.Execute(DbStatementText("SELECT CERT_TYPE, IS_CA, CERT_THUMB, ENCODE_CERT_LENGTH FROM %s WHERE "
                                           "SUB_COUNTRY = ? AND SUB_ORG = ? AND SUB_OUNIT = ? AND SUB_COMMON = ? AND "
                                           "IS_REVOKE = '0'",
                                           {DbTableName(conn, "MYCERT")}));
@@ -80,7 +80,7 @@ int ReadSpelledCandidates(const DNAME& spelling, std::vector<Candidate>& out, DB
         std::memcpy(c.certType, row.certType, sizeof c.certType);
         std::memcpy(c.isCa, row.isCa, sizeof c.isCa);
         std::memcpy(c.thumb, row.thumb, sizeof c.thumb);
-        c.encoding.assign(row.encoding.begin(), row.encoding.begin() + (length > 0 ? length : 0));
+        c.length = row.length;
         out.push_back(std::move(c));
     }
     return rc == DB_E_NO_ROW ? DB_OK : rc;
@@ -97,10 +97,45 @@ int ReadCandidates(const DNAME& subject, std::vector<Candidate>& out, DB_CONN* c
     return rc;
 }
 
+void LogPassedOver(const char* why, const Candidate& candidate) {
+    std::string line = why;
+    line.append(candidate.thumb, QLK_HEX_THUMB_SIZE - 1);
+    LogMessage(DebugLevel(), line.c_str(), kImportLabel, LogPath());
+}
+
+// Reads the candidate's stored encoding at its own stored length and decodes it: false, logged,
+// when either fails, and the candidate is passed over.
+bool ReadCandidate(Candidate& candidate, DB_CONN* conn) {
+    const int32_t length = candidate.length;
+    bool read = length > 0;
+    if (read) {
+        candidate.encoding.resize(size_t(length));
+        int32_t stored = 0;
+        read = DB_GetCertEncodingByCertThumb(candidate.thumb, candidate.encoding.data(), length, &stored, conn) ==
+                   DB_OK &&
+               stored == length;
+    }
+    if (read) {
+        candidate.cert = std::make_unique<Certificate>(-1, 0);
+        EXCEPTION_HANDLE failure;
+        read = DecodeDer(*candidate.cert, candidate.encoding.data(), int32_t(candidate.encoding.size()), failure);
+        if (!read)
+            LogCodecError(DebugLevel(), "Decode Signed Certificate", failure.Message(), failure.Object(), kImportLabel,
+                          LogPath());
+    }
+    if (!read) {
+        candidate.cert.reset();
+        LogPassedOver("A candidate signer that cannot be read is passed over, thumb ", candidate);
+    }
+    candidate.encoding.clear();
+    return read;
+}
+
 // Whether a candidate may sign lists: with a key usage, when it has cRLSign (a CA or a separate
 // list signer); without one, when it is a CA. A certificate with a critical extension the store
 // does not process may sign none.
-bool MaySignLists(const Candidate& candidate, const TBSCertificate& tbs) {
+bool MaySignLists(const Candidate& candidate) {
+    const TBSCertificate& tbs = candidate.cert->tbs;
     if (CheckCriticalExtensions(tbs, kImportLabel) != 0) return false;
     int critical = 0;
     uint8_t usage = 0;
@@ -108,80 +143,112 @@ bool MaySignLists(const Candidate& candidate, const TBSCertificate& tbs) {
     return candidate.isCa[0] == '1';
 }
 
-bool DecodeCandidate(const Candidate& candidate, Certificate& cert) {
+// Whether the candidate's key verifies the list; a key that does not decode verifies none.
+bool VerifiesList(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const Candidate& candidate) {
+    // The key's magnitudes as they are; VerifyMessage refuses lengths the key record cannot hold.
+    RSAPublicKey key(-1, 0);
     EXCEPTION_HANDLE failure;
-    if (DecodeDer(cert, candidate.encoding.data(), int32_t(candidate.encoding.size()), failure)) return true;
-    LogCodecError(DebugLevel(), "Decode Signed Certificate", failure.Message(), failure.Object(), kImportLabel,
-                  LogPath());
-    return false;
+    const ASN_BSTR& bits = candidate.cert->tbs.subjectPublicKeyInfo.subjectPublicKey;
+    if (!DecodeDer(key, bits.ValueData(), bits.ValueLength(), failure)) {
+        LogCodecError(DebugLevel(), "Decode Signed Certificate", failure.Message(), failure.Object(), kImportLabel,
+                      LogPath());
+        return false;
+    }
+    return VerifyMessage(ctx, crl, key.modulus.MagnitudeData(), key.modulus.MagnitudeLength(),
+                         key.publicExponent.MagnitudeData(), key.publicExponent.MagnitudeLength(),
+                         VerifyLog{DebugLevel(), LogPath(), kImportLabel}) == VM_OK;
 }
 
-void LogRefusedSigner(const char* why, const Candidate& candidate) {
-    std::string line = why;
-    line.append(candidate.thumb, QLK_HEX_THUMB_SIZE - 1);
-    LogMessage(DebugLevel(), line.c_str(), kImportLabel, LogPath());
-}
-
-// The candidate that verifies the list, may sign lists and is anchored where a CA of the list's
-// issuer is: its index, or -1 with *result QLK_E_CRL_SIGNER_NOT_ALLOWED when only candidates that
-// may not sign lists, or that are anchored elsewhere, verify it, else QLK_E_CRL_SIGNATURE;
-// QLK_E_NO_CRL_ISSUER when no candidate's subject is the list's issuer compared whole;
-// QLK_E_CERT_DECODE when a candidate cannot be decoded; QLK_E_DB.
-int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const std::vector<Candidate>& candidates,
-                 int* result, DB_CONN* conn) {
-    const std::string issuer = crl.tbs.issuer.MatchKey();
-    std::vector<std::unique_ptr<Certificate>> named(candidates.size());
-    // The roots the chains of the issuer's CAs end at: a list signer must share one (a CA that
-    // signs its own lists shares its own).
-    std::vector<std::string> caAnchors;
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        auto cert = std::make_unique<Certificate>(-1, 0);
-        if (!DecodeCandidate(candidates[i], *cert)) {
-            *result = QLK_E_CERT_DECODE;
-            return -1;
+// The trust anchor a list of the issuer counts for, of the anchors of the stored CAs bearing the
+// name (caAnchors): their one anchor when they share it; else that of the signer of the issuer's
+// stored list while that signer is anchored; else, when they are of one lineage (RootLineage),
+// theirs; none when there is no such CA or they are of several lineages. DB_OK or a database code.
+int IssuerAnchor(const DNAME& issuer, const std::vector<std::string>& caAnchors, RootLineage& lineage,
+                 std::string* anchor, DB_CONN* conn) {
+    anchor->clear();
+    if (caAnchors.empty()) return DB_OK;
+    if (std::all_of(caAnchors.begin(), caAnchors.end(), [&](const std::string& a) { return a == caAnchors[0]; })) {
+        *anchor = caAnchors[0];
+        return DB_OK;
+    }
+    CRL_INFO stored{};
+    // Asked first, so that a name without a list is told as no data, not as a failed fetch.
+    int rc = DB_CheckCRLExistByName(issuer, conn);
+    if (rc == DB_OK) rc = DB_GetCrlInfo(issuer, &stored, conn);
+    if (rc == DB_OK) {
+        rc = DB_GetAnchorThumb(BoundedText(stored.ScerThumb, sizeof stored.ScerThumb).c_str(), anchor, conn);
+        if (rc == DB_OK && !anchor->empty()) return DB_OK;
+        anchor->clear();
+        if (rc != DB_OK && rc != DB_E_NO_ROW) return rc;  // a signer no longer stored files nothing
+    } else if (rc != DB_E_NO_ROW) {
+        return rc;
+    }
+    for (const std::string& a : caAnchors) {
+        bool same = true;
+        if (!anchor->empty() && (rc = lineage.Same(*anchor, a, &same)) != DB_OK) return rc;
+        if (!same) {
+            LogMessage(DebugLevel(), "The CAs of the CRL's issuer name are anchored at roots of different lineages",
+                       kImportLabel, LogPath());
+            anchor->clear();
+            return DB_OK;
         }
-        if (cert->tbs.subject.MatchKey() != issuer) continue;
-        named[i] = std::move(cert);
-        if (candidates[i].isCa[0] != '1') continue;
+        if (anchor->empty()) *anchor = a;
+    }
+    return DB_OK;
+}
+
+// The candidate that verifies the list, may sign lists and is anchored where the list's issuer
+// is (IssuerAnchor): its index, or -1 with *result QLK_E_CRL_SIGNER_NOT_ALLOWED when only
+// candidates that may not sign lists, or that are anchored elsewhere, verify it, else
+// QLK_E_CRL_SIGNATURE; QLK_E_NO_CRL_ISSUER when no candidate's subject is the list's issuer
+// compared whole; QLK_E_DB. A candidate that cannot be read is passed over.
+int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const DNAME& issuerName,
+                 std::vector<Candidate>& candidates, int* result, DB_CONN* conn) {
+    const std::string issuer = crl.tbs.issuer.MatchKey();
+    std::vector<std::string> caAnchors;
+    for (Candidate& c : candidates) {
+        if (!ReadCandidate(c, conn)) continue;
+        if (c.cert->tbs.subject.MatchKey() != issuer) {
+            c.cert.reset();
+            continue;
+        }
+        if (c.isCa[0] != '1') continue;
         std::string anchor;
-        if (DB_GetAnchorThumb(candidates[i].thumb, &anchor, conn) != DB_OK) {
+        if (DB_GetAnchorThumb(c.thumb, &anchor, conn) != DB_OK) {
             *result = QLK_E_DB;
             return -1;
         }
         if (!anchor.empty()) caAnchors.push_back(anchor);
     }
+    RootLineage lineage(ctx, conn);
+    std::string issuerAnchor;
+    if (IssuerAnchor(issuerName, caAnchors, lineage, &issuerAnchor, conn) != DB_OK) {
+        *result = QLK_E_DB;
+        return -1;
+    }
     *result = QLK_E_NO_CRL_ISSUER;
     for (size_t i = 0; i < candidates.size(); ++i) {
-        if (!named[i]) continue;
+        const Candidate& c = candidates[i];
+        if (!c.cert) continue;
         if (*result == QLK_E_NO_CRL_ISSUER) *result = QLK_E_CRL_SIGNATURE;
-        const TBSCertificate& tbs = named[i]->tbs;
-        // The key's magnitudes as they are; VerifyMessage refuses lengths the key record cannot hold.
-        RSAPublicKey key(-1, 0);
-        EXCEPTION_HANDLE failure;
-        const ASN_BSTR& bits = tbs.subjectPublicKeyInfo.subjectPublicKey;
-        if (!DecodeDer(key, bits.ValueData(), bits.ValueLength(), failure)) {
-            LogCodecError(DebugLevel(), "Decode Signed Certificate", failure.Message(), failure.Object(), kImportLabel,
-                          LogPath());
-            *result = QLK_E_CERT_DECODE;
-            return -1;
-        }
-        if (VerifyMessage(ctx, crl, key.modulus.MagnitudeData(), key.modulus.MagnitudeLength(),
-                          key.publicExponent.MagnitudeData(), key.publicExponent.MagnitudeLength(),
-                          VerifyLog{DebugLevel(), LogPath(), kImportLabel}) != VM_OK)
-            continue;
+        if (!VerifiesList(ctx, crl, c)) continue;
         *result = QLK_E_CRL_SIGNER_NOT_ALLOWED;
-        if (!MaySignLists(candidates[i], tbs)) {
-            LogRefusedSigner("The CRL is signed by a certificate that may not sign CRLs, thumb ", candidates[i]);
+        if (!MaySignLists(c)) {
+            LogPassedOver("The CRL is signed by a certificate that may not sign CRLs, thumb ", c);
             continue;
         }
         std::string anchor;
-        if (DB_GetAnchorThumb(candidates[i].thumb, &anchor, conn) != DB_OK) {
+        if (DB_GetAnchorThumb(c.thumb, &anchor, conn) != DB_OK) {
             *result = QLK_E_DB;
             return -1;
         }
-        if (anchor.empty() || std::find(caAnchors.begin(), caAnchors.end(), anchor) == caAnchors.end()) {
-            LogRefusedSigner("The CRL is signed by a certificate not anchored where its issuer is, thumb ",
-                             candidates[i]);
+        bool same = false;
+        if (!anchor.empty() && !issuerAnchor.empty() && lineage.Same(anchor, issuerAnchor, &same) != DB_OK) {
+            *result = QLK_E_DB;
+            return -1;
+        }
+        if (!same) {
+            LogPassedOver("The CRL is signed by a certificate not anchored where its issuer is, thumb ", c);
             continue;
         }
         *result = QLK_OK;
@@ -214,7 +281,7 @@ int ImportCrl(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int mar
         return QLK_E_NO_CRL_ISSUER;
     }
     int result = QLK_OK;
-    int verifier = FindVerifier(ctx, crl, candidates, &result, conn);
+    int verifier = FindVerifier(ctx, crl, info.Issuer, candidates, &result, conn);
     if (result == QLK_E_CRL_SIGNATURE)
         LogMessage(DebugLevel(), "No stored certificate verifies the CRL", kImportLabel, LogPath());
     if (verifier < 0) return result;

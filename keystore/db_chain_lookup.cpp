@@ -1,8 +1,7 @@
-// The chain walk's revocation lookup.
+// The chain walk's revocation lookups.
 #include "keystore/db_chain_lookup.h"
 
 #include <string>
-
 
 DbChainLookup::DbChainLookup(DB_CONN* conn) : stmt_(conn, "DbChainLookup"), stored_(conn) {}
 
@@ -43,4 +42,32 @@ int DbChainLookup::Listed(const DNAME& issuer, const char* serial, bool* listed)
         }
     }
     return DB_OK;
+}
+
+int DbChainLookup::RevokedThumbsHolding(const unsigned char* key, int32_t n, std::vector<std::string>& thumbs) {
+    thumbs.clear();
+    DB_CONN* conn = stmt_.conn();
+    DbStatement stmt(conn, "DbChainLookup");
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    char thumb[QLK_HEX_THUMB_SIZE] = {};
+    int rc = stmt.TextColumn(thumb, sizeof thumb);
+    if (rc == DB_OK) rc = stmt.Binary(key, n);
+    // The entry's key is the certificate's issuer spelling and serial, so the probe is by index;
+    // the octets are searched for only in the revoked rows.
+    const char* holds = DbIsPostgreSql(conn) ? "POSITION(CAST(? AS BYTEA) IN ENCODE_CERT) > 0" : "INSTR(ENCODE_CERT, ?) > 0";
+    if (rc == DB_OK)
+        rc = stmt.Execute(DbStatementText((std::string("SELECT CERT_THUMB FROM %s M WHERE (IS_REVOKE = '1' OR EXISTS "
+                                                       "(SELECT 1 FROM %s E WHERE E.ISS_COUNTRY = M.ISS_COUNTRY AND "
+                                                       "E.ISS_ORG = M.ISS_ORG AND E.ISS_OUNIT = M.ISS_OUNIT AND "
+                                                       "E.ISS_COMMON = M.ISS_COMMON AND E.CERT_SER = M.CERT_SER)) AND ") +
+                                           holds + " ORDER BY CERT_THUMB")
+                                              .c_str(),
+                                          {DbTableName(conn, "MYCERT"), DbTableName(conn, "CRLENTRY")}));
+    while (rc == DB_OK) {
+        rc = stmt.Fetch();
+        if (rc == DB_OK) thumbs.push_back(thumb);
+    }
+    if (rc == DB_E_NO_ROW) return DB_OK;
+    thumbs.clear();
+    return rc;
 }

@@ -1,6 +1,6 @@
 // The database lookups of a chain walk: statements prepared for the walk and run for each
-// certificate it meets, asking whether CRLENTRY lists the certificate and which stored
-// certificates an authority key identifier may name.
+// certificate it meets, asking whether CRLENTRY lists the certificate, which stored
+// certificates an authority key identifier may name, and which stored certificates are revoked.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -26,6 +26,12 @@ public:
     int StoredThumbs(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs) {
         return stored_.Find(issuer, serial, thumbs);
     }
+
+    // The thumbs of the stored certificates that are revoked (marked so, or listed by a stored
+    // list filed under their own issuer name as they spell it) and whose encodings hold the
+    // octets of key (an RSA modulus: every certificate of that key holds it). DB_OK, DB_E_NO_STMT
+    // or DB_E_ODBC.
+    int RevokedThumbsHolding(const unsigned char* key, int32_t n, std::vector<std::string>& thumbs);
 
 private:
     int Prepare();

@@ -29,16 +29,8 @@ int BindTime(DbStatement& stmt, const char* time) {
     return rc == DB_OK ? stmt.Text(t) : rc;
 }
 
-int CountCa(CaKind kind, const char* time, int32_t* count, DB_CONN* conn, const char* label) {
-    DbStatement stmt(conn, label);
-    if (!stmt.allocated()) return DB_E_NO_STMT;
-    if (int rc = BindTime(stmt, time)) return rc;
-    return DbCount(stmt, DbStatementText(("SELECT COUNT(*) FROM %s WHERE " + ValidCaWhere(kind)).c_str(),
-                                         {DbTableName(conn, "MYCERT")}),
-                   count);
-}
-
-int CaThumbs(CaKind kind, const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn, const char* label) {
+int CaThumbs(CaKind kind, const char* time, std::vector<std::string>& thumbs, DB_CONN* conn, const char* label) {
+    thumbs.clear();
     DbStatement stmt(conn, label);
     if (!stmt.allocated()) return DB_E_NO_STMT;
     char thumb[QLK_HEX_THUMB_SIZE];
@@ -47,15 +39,11 @@ int CaThumbs(CaKind kind, const char* time, int32_t n, unsigned char* buffer, DB
     if (rc == DB_OK)
         rc = stmt.Execute(DbStatementText(("SELECT CERT_THUMB FROM %s WHERE " + ValidCaWhere(kind) + " ORDER BY CERT_THUMB").c_str(),
                                           {DbTableName(conn, "MYCERT")}));
-    for (int32_t i = 0; rc == DB_OK && i < n; ++i) {
+    while (rc == DB_OK) {
         rc = stmt.Fetch();
-        if (rc == DB_OK && !StringToBinary(thumb, buffer + QLK_THUMB_LENGTH * i, QLK_HEX_THUMB_SIZE - 1)) rc = DB_E_ODBC;
-        if (rc != DB_OK) {
-            LogOdbcLoopError(DebugLevel(), i, stmt.env(), stmt.dbc(), stmt.handle(), label, "SQLFetch", LogPath());
-            rc = DB_E_ODBC;
-        }
+        if (rc == DB_OK) thumbs.push_back(thumb);
     }
-    return rc;
+    return rc == DB_E_NO_ROW ? DB_OK : rc;
 }
 
 std::string HexThumb(const unsigned char* thumb) {
@@ -80,23 +68,14 @@ int FetchEncoding(CERT_LIST_ELEMENT& element, int32_t length, DB_CONN* conn, con
 
 }  // namespace
 
-int DB_GetCaCertCountInMyCert(const char* time, int32_t* count, DB_CONN* conn) {
-    return CountCa(ANY_CA, time, count, conn, "DB_GetCaCertCountInMyCert");
+int DB_GetCaCertThumbsInMyCert(const char* time, std::vector<std::string>& thumbs, DB_CONN* conn) {
+    return CaThumbs(ANY_CA, time, thumbs, conn, "DB_GetCaCertThumbInMyCert");
 }
-int DB_GetPCACertCountInMyCert(const char* time, int32_t* count, DB_CONN* conn) {
-    return CountCa(PCA, time, count, conn, "DB_GetPCACertCountInMyCert");
+int DB_GetPCACertThumbsInMyCert(const char* time, std::vector<std::string>& thumbs, DB_CONN* conn) {
+    return CaThumbs(PCA, time, thumbs, conn, "DB_GetPCACertThumbInMyCert");
 }
-int DB_GetUCACertCountInMyCert(const char* time, int32_t* count, DB_CONN* conn) {
-    return CountCa(UCA, time, count, conn, "DB_GetUCACertCountInMyCert");
-}
-int DB_GetCaCertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn) {
-    return CaThumbs(ANY_CA, time, n, buffer, conn, "DB_GetCaCertThumbInMyCert");
-}
-int DB_GetPCACertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn) {
-    return CaThumbs(PCA, time, n, buffer, conn, "DB_GetPCACertThumbInMyCert");
-}
-int DB_GetUCACertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn) {
-    return CaThumbs(UCA, time, n, buffer, conn, "DB_GetUCACertThumbInMyCert");
+int DB_GetUCACertThumbsInMyCert(const char* time, std::vector<std::string>& thumbs, DB_CONN* conn) {
+    return CaThumbs(UCA, time, thumbs, conn, "DB_GetUCACertThumbInMyCert");
 }
 
 DbCertsByIssuerAndSerial::DbCertsByIssuerAndSerial(DB_CONN* conn) : stmt_(conn, "DB_GetCertThumbByIssuerAndSer") {}
@@ -185,6 +164,23 @@ int DB_GetAnchorThumb(const char* thumb, std::string* anchor, DB_CONN* conn) {
     return DB_OK;
 }
 
+int DB_GetRootCertThumbs(std::vector<std::string>& thumbs, DB_CONN* conn) {
+    thumbs.clear();
+    DbStatement stmt(conn, "DB_GetRootCertThumbs");
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    char thumb[QLK_HEX_THUMB_SIZE] = {};
+    int rc = stmt.TextColumn(thumb, sizeof thumb);
+    if (rc == DB_OK) rc = stmt.Text(std::string(QLK_HEX_THUMB_SIZE - 1, '0'));
+    if (rc == DB_OK)
+        rc = stmt.Execute(DbStatementText("SELECT CERT_THUMB FROM %s WHERE ISS_CERT_THUMB = ? ORDER BY CERT_THUMB",
+                                          {DbTableName(conn, "MYCERT")}));
+    while (rc == DB_OK) {
+        rc = stmt.Fetch();
+        if (rc == DB_OK) thumbs.push_back(thumb);
+    }
+    return rc == DB_E_NO_ROW ? DB_OK : rc;
+}
+
 int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int32_t size, int32_t* length,
                                   DB_CONN* conn) {
     DbStatement stmt(conn, "DB_GetCertEncodingByCertThumb");
@@ -221,53 +217,6 @@ int DB_CheckNextPkHashExistInMyCert(const char* hash, DB_CONN* conn) {
 
 int DB_CheckValidNextPkHashExistInMyCert(const char* thumb, DB_CONN* conn) {
     return CountWith("CERT_THUMB", thumb, conn, "DB_CheckValidNextPkHashExistInMyCert");
-}
-
-int DB_GetPCACertListInMyCert(const char* time, int32_t n, CERT_LIST_ELEMENT** list, DB_CONN* conn) {
-    static const char kLabel[] = "DB_GetPCACertListInMyCert";
-    *list = nullptr;
-    DbStatement stmt(conn, kLabel);
-    if (!stmt.allocated()) return DB_E_NO_STMT;
-    char thumb[QLK_HEX_THUMB_SIZE];
-    int32_t length = 0;
-    int rc = stmt.TextColumn(thumb, sizeof thumb);
-    if (rc == DB_OK) rc = stmt.IntColumn(&length);
-    if (rc == DB_OK) rc = BindTime(stmt, time);
-    if (rc == DB_OK)
-        rc = stmt.Execute(DbStatementText(("SELECT CERT_THUMB, ENCODE_CERT_LENGTH FROM %s WHERE " + ValidCaWhere(PCA) +
-                                           " ORDER BY CERT_THUMB").c_str(),
-                                          {DbTableName(conn, "MYCERT")}));
-    CERT_LIST_ELEMENT* first = nullptr;
-    CERT_LIST_ELEMENT* last = nullptr;
-    std::vector<int32_t> lengths;
-    for (int32_t i = 0; rc == DB_OK && i < n; ++i) {
-        rc = stmt.Fetch();
-        if (rc == DB_OK && length <= 0) rc = DB_E_ODBC;  // a negative or missing stored length
-        if (rc != DB_OK) {
-            LogOdbcLoopError(DebugLevel(), i, stmt.env(), stmt.dbc(), stmt.handle(), kLabel, "SQLFetch", LogPath());
-            rc = DB_E_ODBC;
-            break;
-        }
-        CERT_LIST_ELEMENT* element = NewCertListElement("Cert List One element", kLabel);
-        if (!element) {
-            rc = QLK_E_MEMORY;
-            break;
-        }
-        (last ? last->Next : first) = element;
-        last = element;
-        if (!StringToBinary(thumb, element->CertThumb, QLK_HEX_THUMB_SIZE - 1)) rc = DB_E_ODBC;
-        lengths.push_back(length);
-    }
-    stmt.Reset();
-    // Each encoding by its own thumb, so no two selects need to agree on an order.
-    size_t i = 0;
-    for (CERT_LIST_ELEMENT* e = first; rc == DB_OK && e; e = e->Next, ++i) rc = FetchEncoding(*e, lengths[i], conn, kLabel);
-    if (rc != DB_OK) {
-        Qlk_FreeCertList(first);
-        return rc;
-    }
-    *list = first;
-    return DB_OK;
 }
 
 int DB_GetOnePCACertInMyCert(const unsigned char* thumb, int32_t length, CERT_LIST_ELEMENT** element, DB_CONN* conn) {

@@ -10,15 +10,13 @@
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
 
-// Valid at t: IS_CA '1', IS_REVOKE '0', NOT_BEFORE < t < NOT_AFTER.
-int DB_GetCaCertCountInMyCert(const char* time, int32_t* count, DB_CONN* conn);
-int DB_GetPCACertCountInMyCert(const char* time, int32_t* count, DB_CONN* conn);
-int DB_GetUCACertCountInMyCert(const char* time, int32_t* count, DB_CONN* conn);
-// The thumbs of the first n valid rows (ordered by thumb) as 20-byte values at buffer + 20 i;
-// fewer rows than n is a failure (DB_E_ODBC, logged with the rows read).
-int DB_GetCaCertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn);
-int DB_GetPCACertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn);
-int DB_GetUCACertThumbInMyCert(const char* time, int32_t n, unsigned char* buffer, DB_CONN* conn);
+// The hexadecimal thumbs, in thumb order, of the rows of CA certificates marked valid at t:
+// IS_CA '1', IS_REVOKE '0', NOT_BEFORE < t < NOT_AFTER; of any CA, of PCA (CERT_TYPE '7') or of
+// UCA (type '6') certificates. The chains above them are not looked at. DB_OK, DB_E_NO_STMT or
+// DB_E_ODBC.
+int DB_GetCaCertThumbsInMyCert(const char* time, std::vector<std::string>& thumbs, DB_CONN* conn);
+int DB_GetPCACertThumbsInMyCert(const char* time, std::vector<std::string>& thumbs, DB_CONN* conn);
+int DB_GetUCACertThumbsInMyCert(const char* time, std::vector<std::string>& thumbs, DB_CONN* conn);
 
 // The lookup of stored certificates by issuer and serial: one statement, prepared at the first
 // Find and run for each.
@@ -56,6 +54,9 @@ int DB_GetCertInfoByCertThumb(const char* thumb, int* isRevoked, char* issuerThu
 // when a certificate on the way, the first included, is marked revoked. DB_OK; DB_E_NO_ROW when
 // the first is not stored; DB_E_NO_STMT or DB_E_ODBC.
 int DB_GetAnchorThumb(const char* thumb, std::string* anchor, DB_CONN* conn);
+// The hexadecimal thumbs of the stored roots (ISS_CERT_THUMB all zeros), in thumb order. DB_OK,
+// DB_E_NO_STMT or DB_E_ODBC.
+int DB_GetRootCertThumbs(std::vector<std::string>& thumbs, DB_CONN* conn);
 // ENCODE_CERT of the row with the hexadecimal thumb into buffer (size bytes), its length into
 // *length. DB_E_ODBC for no row, a buffer too small or any failure.
 int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int32_t size, int32_t* length,
@@ -68,9 +69,6 @@ int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int3
 int DB_CheckNextPkHashExistInMyCert(const char* hash, DB_CONN* conn);
 int DB_CheckValidNextPkHashExistInMyCert(const char* thumb, DB_CONN* conn);
 
-// A list of n elements of the valid PCA rows, each with CertThumb and Encoded; the caller owns it.
-// DB_E_NO_STMT, DB_E_ODBC, QLK_E_MEMORY; on failure *list is null.
-int DB_GetPCACertListInMyCert(const char* time, int32_t n, CERT_LIST_ELEMENT** list, DB_CONN* conn);
 // One element with the stored encoding of the 20-byte thumb (of length bytes, or the stored
 // length for 0). QLK_E_MEMORY, QLK_E_CERT_NOT_STORED (not stored), QLK_E_DB; *element null on failure.
 int DB_GetOnePCACertInMyCert(const unsigned char* thumb, int32_t length, CERT_LIST_ELEMENT** element, DB_CONN* conn);

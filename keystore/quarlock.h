@@ -8,19 +8,20 @@
 //
 // Linking: -lquarlock -lcrypto32 (CRYPTO_CreateContext, which makes the context, is crypto32's),
 // with the folder above keystore/ on the include path, since this header includes
-// "keystore/crypto32/crypto32.h" and the others (README.md, "Quarlock in a program of your own").
+// "keystore/crypto32/crypto32.h" and the others (docs/keystore.md, "Quarlock in a program of your
+// own").
 //
-// Times: every time text, given or returned, is CCYYMMDDhhmmss, 14 digits in the store's local
-// time UTC+8, and the store compares them as texts. The exports that query at a time refuse any
-// other text (null, empty, 12 digits, a trailing "Z") with QLK_E_DB, and the key map's exports
-// that store a key period or a stop time refuse it with their own failure code. The time zone: on its first
+// Times: every time text, given or returned, is CCYYMMDDhhmmss, 14 digits in the store's local time
+// UTC+8, and the store compares them as texts. The exports that query at a time refuse any other
+// text (null, empty, 12 digits, a trailing "Z") with QLK_E_DB, and the key map's exports that store
+// a key period or a stop time refuse it with their own failure code. The time zone: on its first
 // conversion of a certificate time the library sets the process's TZ to "CST-8" (putenv) and
 // reloads the time-zone settings, and sets it again whenever it finds it changed; from then on
-// localtime() in the whole process gives UTC+8. A host that needs its own local time converts
-// with TZ of its own before the first call, or reads UTC (gmtime) and adds its offset itself.
+// localtime() in the whole process gives UTC+8. A host that needs its own local time converts with
+// TZ of its own before the first call, or reads UTC (gmtime) and adds its offset itself.
 //
-// Certificates: the store keeps and verifies only certificates of its own form (README.md, "The
-// key store: what it keeps and what it refuses"): signatures SHA-1 with RSA, a subject
+// Certificates: the store keeps and verifies only certificates of its own form (docs/keystore.md,
+// "What it keeps and what it refuses"): signatures SHA-1 with RSA, a subject
 // alternative name whose first name is an otherName with the certificate type, the hashed root
 // key extension (2.16.886.3.1.1.7.0) on every root, the authority key identifier by issuer name
 // and serial. The debug log (QUARLOCK_DEBUG, QUARLOCK_LOG) names the reason of each refusal.
@@ -351,30 +352,35 @@ int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned cha
 //
 // Chain verification. The element to verify is the first of list; its issuers are looked for in
 // MYCERT first, then in issuers (which may be list itself). Each member, and each stored issuer
-// above the one the walk ends at, must be valid now and not revoked; each signature is checked
-// once (CLE_VERIFIED: a second call on the same elements skips the signatures checked before)
-// and each member gets its IssuerElement and IssuerCertThumb. The walk ends at a stored issuer
-// or at a root, which is accepted on its self-signature when trustRoots is set and otherwise
-// only when a stored certificate announced its key; this is asked on every call, so a root
-// accepted once with trustRoots is not accepted without it later. A member or stored issuer
-// with a critical extension the store does not process (it processes basic constraints, key
-// usage, private key usage period, subject alternative name, authority key identifier and
-// hashed root key) refuses the chain with QLK_E_CERT_CRITICAL_EXTENSION, the extension's OID in
-// the log. Results: 0; QLK_E_ROOT_VERIFY, QLK_E_ROOT_UNKNOWN, QLK_E_DB, QLK_E_ISSUER_REVOKED,
-// QLK_E_NO_ISSUER, QLK_E_MEMORY, QLK_E_CHAIN_VERIFY, QLK_E_CERT_EXPIRED, QLK_E_CERT_NOT_YET_VALID,
+// above the one the walk ends at, must be valid now and not revoked; each signature is checked with
+// the key of the issuer found in this call, and a check an earlier call made (CLE_VERIFIED, with
+// that issuer's thumb in IssuerCertThumb) is reused only when the issuer found now is that same
+// certificate; each member gets its IssuerElement and IssuerCertThumb. The walk ends at a stored
+// issuer or at a root, which is accepted on its self-signature when trustRoots is set and otherwise
+// only when a stored certificate announced its key; this is asked on every call, so a root accepted
+// once with trustRoots is not accepted without it later. Either way a root whose key is the key of
+// a stored certificate that is revoked (marked, or named by a stored list) is refused with
+// QLK_E_ISSUER_REVOKED: trust in a key ends with the revocation of any certificate of it. A chain
+// refused as revoked is logged with the export, the code and the thumb of the revoked certificate
+// ("Revocation check of certificate <thumb> failed"). A member or stored issuer with a critical
+// extension the store does not process (it processes basic constraints, key usage, private key
+// usage period, subject alternative name, authority key identifier and hashed root key) refuses the
+// chain with QLK_E_CERT_CRITICAL_EXTENSION, the extension's OID in the log. Results: 0;
+// QLK_E_ROOT_VERIFY, QLK_E_ROOT_UNKNOWN, QLK_E_DB, QLK_E_ISSUER_REVOKED, QLK_E_NO_ISSUER,
+// QLK_E_MEMORY, QLK_E_CHAIN_VERIFY, QLK_E_CERT_EXPIRED, QLK_E_CERT_NOT_YET_VALID,
 // QLK_E_ISSUER_NOT_CA, QLK_E_PATH_LENGTH, QLK_E_ISSUER_NAME, QLK_E_CERT_CRITICAL_EXTENSION,
-// QLK_E_CERT_DECODE, QLK_E_NOT_FOUND for no list; and for
-// the storing ones QLK_E_STORE_CERT, and with an owner id QLK_E_UPDATE or QLK_E_NO_KEY_ROW (the
-// certificates stay stored). Every issuer, and the root the walk ends at, must be a CA (IsCA and
-// keyCertSign in its key usage), else QLK_E_ISSUER_NOT_CA. Each member's issuer name must be its issuer's subject, compared whole
-// with PrintableString values folded in case and spaces (a root's must be its own), else
-// QLK_E_ISSUER_NAME; a member is revoked when a stored list of its issuer, kept under the
-// issuer's subject, names its serial. An issuer with a path length allows at most that many
-// certificates between it and the first element, self-issued ones not counted, also when it is
-// stored above the stored issuer the walk ends at (a revoked one there refuses the chain too),
-// else QLK_E_PATH_LENGTH. A chain that fails stores nothing; the certificates of a chain are
-// stored together (in one transaction, or a savepoint in the caller's), so a failed insert leaves
-// none of them.
+// QLK_E_CERT_DECODE, QLK_E_NOT_FOUND for no list; and for the storing ones QLK_E_STORE_CERT, and
+// with an owner id QLK_E_UPDATE or QLK_E_NO_KEY_ROW (the certificates stay stored). Every issuer,
+// and the root the walk ends at, must be a CA (IsCA and keyCertSign in its key usage), else
+// QLK_E_ISSUER_NOT_CA. Each member's issuer name must be its issuer's subject, compared whole with
+// PrintableString values folded in case and spaces (a root's must be its own), else
+// QLK_E_ISSUER_NAME; a member is revoked when a stored list of its issuer, kept under the issuer's
+// subject, names its serial. An issuer with a path length allows at most that many certificates
+// between it and the first element, self-issued ones not counted, also when it is stored above the
+// stored issuer the walk ends at (a revoked one there refuses the chain too), else
+// QLK_E_PATH_LENGTH. A chain that fails stores nothing; the certificates of a chain are stored
+// together (in one transaction, or a savepoint in the caller's), so a failed insert leaves none of
+// them.
 //
 // VerifyAndAddCertChain stores the first element (with storeChain its verified issuers too) and,
 // with an owner id, binds it to the owner's key: a requested row becomes in use, or an in-use
@@ -392,7 +398,9 @@ int Qlk_VerifyAndAddRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list
 // The root-only import: each root of the list is trusted when an older root of the list that is
 // trusted announced its key (its self-signature is then checked, unless CLE_VERIFIED says it
 // was) or when it is stored and not revoked; a trusted root gets CLE_VERIFIED, a root with no
-// older root in the list that is not stored CLE_NOT_ANCHORED. Trust is decided anew on every
+// older root in the list that is not stored CLE_NOT_ANCHORED. A root whose key is the key of a
+// stored certificate that is revoked gets CLE_NOT_ANCHORED (and loses CLE_VERIFIED): it is not
+// trusted, not stored and trusts no root it announces. Trust is decided anew on every
 // call, whatever flags the elements carry from earlier ones. With store, the trusted roots not
 // yet stored are added. A root of the list that breaks the chain walk's rules for roots (valid
 // now, issuer name its own subject, a CA, no critical extension the store does not process)
@@ -403,11 +411,18 @@ int Qlk_VerifyAndAddOnlyRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* 
 // QLK_E_ROOT_NOT_TRUSTED for a root marked CLE_NOT_ANCHORED, else 0.
 int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
 // The CRL import: the list is verified by a non-revoked stored certificate whose subject is its
-// issuer and that may sign CRLs (cRLSign in its key usage, CA or not; without a key usage, a
-// CA; never one with a critical extension the store does not process), then its entries are added and its row replaces the issuer's stored one unless that is newer (see Revocation lists). Of the list's extensions the
-// store processes the CRL number, of an entry's none: a critical one of any other kind refuses
-// the list. 0; QLK_E_CRL_DECODE, QLK_E_CRL_CRITICAL_EXTENSION, QLK_E_NO_CRL_ISSUER,
-// QLK_E_CERT_DECODE, QLK_E_CRL_SIGNATURE, QLK_E_CRL_SIGNER_NOT_ALLOWED, QLK_E_DB.
+// issuer and that may sign CRLs (cRLSign in its key usage, CA or not; without a key usage, a CA;
+// never one with a critical extension the store does not process), each candidate read on its own
+// (one that cannot be read is passed over with a log line). The signer's stored chain must end at
+// the issuer's trust anchor: the one anchor of the stored CAs bearing the name when they share one;
+// else that of the signer of the issuer's stored list while that signer is anchored; else theirs
+// when their roots are of one lineage (a root and the roots it announced are one anchor). So a list
+// counts only for its own anchor's certificates, and while CAs of unrelated anchors bear a name
+// that has no stored list, no list of it is taken. Then its entries are added and its row replaces
+// the issuer's stored one unless that is newer (see Revocation lists). Of the list's extensions the
+// store processes the CRL number, of an entry's none: a critical one of any other kind refuses the
+// list. 0; QLK_E_CRL_DECODE, QLK_E_CRL_CRITICAL_EXTENSION, QLK_E_NO_CRL_ISSUER,
+// QLK_E_CRL_SIGNATURE, QLK_E_CRL_SIGNER_NOT_ALLOWED, QLK_E_DB.
 // markKeys: each certificate the list newly revokes that the store holds has its MYCERT row marked
 // revoked; with markKeys set, its key's KCERTMAP rows too, when one of them is in use ('2'): they
 // become stopped ('3') with REV_TIME the revocation time.

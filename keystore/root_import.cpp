@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "keystore/chain_path.h"
 #include "keystore/chain_verify.h"
 #include "keystore/crypto32/crypto32.h"
+#include "keystore/db_chain_lookup.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/export_guard.h"
@@ -59,12 +61,24 @@ int CheckRoots(const CERT_LIST_ELEMENT* list) {
     return 0;
 }
 
+// A root whose key is a revoked certificate's is not anchored and anchors no newer root, whatever
+// announced it; a revoked stored root is one of them.
 int AnchorRoots(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, TrustedRoots& trusted, DB_CONN* conn) {
     if (int rc = CheckRoots(list)) return rc;
     for (CERT_LIST_ELEMENT* e = list; e; e = e->Next)
         if (IsRootElement(*e)) e->NewerRoot = nullptr;
+    std::optional<DbChainLookup> lookup;  // made at the first root: a list without one reads nothing
     for (CERT_LIST_ELEMENT* e = list; e; e = e->Next) {
         if (!IsRootElement(*e) || IsTrusted(trusted, e)) continue;
+        if (!lookup) lookup.emplace(conn);
+        bool revokedKey = false;
+        if (int rc = CheckRootKeyNotRevoked(ctx, *e, *lookup, &revokedKey, conn)) return rc;
+        if (revokedKey) {
+            LogRevokedCertificate("Qlk_VerifyAndAddOnlyRootCertificate", ThumbText(e->CertThumb).c_str(),
+                                  QLK_E_ISSUER_REVOKED);
+            e->Flags = (e->Flags | CLE_NOT_ANCHORED) & ~uint32_t(CLE_VERIFIED);
+            continue;
+        }
         if (CERT_LIST_ELEMENT* older = FindOlderRoot(*e, list)) {
             // A self-signature checked before (CLE_VERIFIED) is not checked again.
             if (!(e->Flags & CLE_VERIFIED) && VerifySelfSigned(ctx, *e) != 0) return QLK_E_ROOT_SIGNATURE;

@@ -140,6 +140,33 @@ TEST_P(CertStore, CaQueriesCountTheCertificatesValidAtATime) {
     EXPECT_EQ(n, 1) << "a revoked CA is not counted";
 }
 
+// A CA whose stored issuer may not sign certificates is no valid CA, nor is any CA below it.
+TEST_P(CertStore, ACaUnderAStoredIssuerThatIsNoCaIsNotValid) {
+    HandCert top;
+    top.common = "Not A CA";
+    top.ca = false, top.type = 0x01, top.usage = 0x06, top.hashedRootKey = true;
+    HandCert ca;
+    ca.common = "Under It";
+    ca.issuerCommon = "Not A CA";
+    ca.ca = true, ca.type = 0x02, ca.usage = 0x06, ca.keyFill = 0x66;
+    HandCert lower = ca;
+    lower.common = "Lower";
+    lower.issuerCommon = "Under It";
+    lower.keyFill = 0x77;
+    CERT_LIST_ELEMENT* t = Element(top);
+    CERT_LIST_ELEMENT* c = Element(ca);
+    CERT_LIST_ELEMENT* l = Element(lower);
+    ASSERT_TRUE(t && c && l);
+    Store(t, nullptr);
+    Store(c, t->CertThumb);
+    Store(l, c->CertThumb);
+    int n = -1;
+    ASSERT_EQ(Qlk_GetCACertCount(kAt, &n, conn()), 0);
+    EXPECT_EQ(n, 0);
+    unsigned char thumbs[40] = {};
+    EXPECT_EQ(Qlk_GetUCACertThumb(kAt, thumbs, 40, conn()), QLK_E_NOT_FOUND);
+}
+
 TEST_P(CertStore, PcaCertificatesAndOneCertificateByThumb) {
     StoreChain();
     CERT_LIST_ELEMENT* list = nullptr;

@@ -286,6 +286,14 @@ TEST_P(ChainVerify, MembersRevokedByAnImportedListAreRefused) {
         EXPECT_EQ(Add(List(c.names)), c.expected) << c.what;
         EXPECT_EQ(Stored(), 3) << c.what;
     }
+    // The log names the export, the code and the revoked certificate: user2, then ca2 above ca3.
+    const std::string log = WithoutCarriageReturns(ReadTestText("store.log"));
+    for (const char* revoked : {"user2", "ca2"}) {
+        EXPECT_NE(log.find("Qlk_VerifyAndAddCertChain >> Revocation check of certificate " +
+                           HexOf(List({revoked})->CertThumb) + " failed, Error code is -407\n"),
+                  std::string::npos)
+            << revoked;
+    }
     // Only the list, not the store, knows ca2 once its row is gone.
     ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT") + " WHERE CERT_SER = '18'"));
     EXPECT_EQ(Add(List({"leaf", "ca3", "ca2"})), QLK_E_ISSUER_REVOKED);
@@ -417,6 +425,17 @@ TEST_P(ChainVerify, StoredIssuersAboveTheStoredIssuerMustBeValidNow) {
     }
 }
 
+// A stored issuer above the one a check reaches must be a CA that may sign certificates, as a
+// store filled before it held that rule may hold one that is not: what it issued anchors nothing.
+TEST_P(ChainVerify, StoredIssuersAboveTheStoredIssuerMustBeCas) {
+    StoreTrusted({"ca1", "r1"});
+    StoreAsBefore({"cabyuser", "user1"});
+    const int before = Stored();
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"undercabyuser"}), nullptr, 0, conn()), QLK_E_ISSUER_NOT_CA);
+    EXPECT_EQ(Add(List({"undercabyuser"})), QLK_E_ISSUER_NOT_CA);
+    EXPECT_EQ(Stored(), before);
+}
+
 // A certificate that holds a critical extension the store does not process (name constraints,
 // one it does not know) is refused wherever a chain holds it, and the log names the extension.
 TEST_P(ChainVerify, ACriticalExtensionTheStoreDoesNotProcessRefusesTheCertificate) {
@@ -476,6 +495,43 @@ TEST_P(ChainVerify, EveryImportHoldsRootsToTheSameRules) {
     }
 }
 
+// A signature checked under one issuer holds for that issuer only: elements refused with an
+// attacker's issuer of ca1's name and serial, verified again with the real ca1 (given, or stored
+// meanwhile), are checked again under ca1 and refused; nothing is stored.
+TEST_P(ChainVerify, ASignatureCheckedUnderOneIssuerIsCheckedAgainUnderAnother) {
+    const struct {
+        const char* fake;
+        int refused;   // the first call, with the fake issuer
+        bool storeCa1; // then ca1 stored, or given as the issuer list
+    } cases[] = {
+        {"fakeca1", QLK_E_NO_ISSUER, false},     // its own issuer is not found
+        {"fakeca1s", QLK_E_CHAIN_VERIFY, true},  // r1 did not sign it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fake);
+        ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT")));
+        StoreTrusted({"r1"});
+        CERT_LIST_ELEMENT* peer = List({"forged", c.fake});
+        ASSERT_NE(peer, nullptr);
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, peer, peer, 0, conn()), c.refused);
+        CERT_LIST_ELEMENT* mine = nullptr;
+        if (c.storeCa1)
+            StoreTrusted({"ca1", "r1"});
+        else
+            mine = List({"ca1"});
+        const int before = Stored();
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, peer, mine, 0, conn()), QLK_E_CHAIN_VERIFY);
+        EXPECT_EQ(Qlk_VerifyAndAddCertChain(ctx_, nullptr, peer, mine, 1, 0, conn()), QLK_E_CHAIN_VERIFY);
+        EXPECT_FALSE(IsStored(peer));
+        EXPECT_EQ(Stored(), before);
+    }
+    // The same list verified again with the same issuer stays verified.
+    CERT_LIST_ELEMENT* list = List({"user1", "ca1", "r1"});
+    ASSERT_EQ(Qlk_VerifyCertChain(ctx_, list, list, 0, conn()), 0);
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, list, list, 0, conn()), 0);
+    EXPECT_EQ(HexOf(list->IssuerCertThumb), HexOf(At(list, 1)->CertThumb));
+}
+
 // Whether a root is trusted is decided on every call: elements checked once with trustRoots are
 // not anchored by that later without it, by the walk or by the root-only import.
 TEST_P(ChainVerify, ARootTrustedOnceWithTrustRootsIsNotTrustedLaterWithoutIt) {
@@ -490,6 +546,34 @@ TEST_P(ChainVerify, ARootTrustedOnceWithTrustRootsIsNotTrustedLaterWithoutIt) {
     StoreTrusted({"r1"});
     EXPECT_EQ(Add(list), 0);
     EXPECT_EQ(Stored(), 3);
+}
+
+// The valid-CA queries take a CA as the walk takes a stored issuer: once r1's list revokes ca1,
+// ca2 below it is no valid CA either, in the counts, the thumbs and the PCA list.
+TEST_P(ChainVerify, NoCaWithARevokedCertificateAboveItIsValid) {
+    const char* const kAt = "20270101000000";  // inside every validity below
+    StoreTrusted({"ca2", "ca1", "r1"});
+    auto counts = [&] {
+        int all = -1, pca = -1, uca = -1;
+        EXPECT_EQ(Qlk_GetCACertCount(kAt, &all, conn()), 0);
+        EXPECT_EQ(Qlk_GetPCACertCount(kAt, &pca, conn()), 0);
+        EXPECT_EQ(Qlk_GetUCACertCount(kAt, &uca, conn()), 0);
+        return std::to_string(all) + " " + std::to_string(pca) + " " + std::to_string(uca);
+    };
+    EXPECT_EQ(counts(), "3 1 2");
+    ASSERT_EQ(ImportList("crl_r1_ca1", 1), 0);
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"ca3"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(counts(), "1 1 0");
+    unsigned char thumbs[60] = {};
+    ASSERT_EQ(Qlk_GetCACertThumb(kAt, thumbs, 20, conn()), 0);
+    EXPECT_EQ(HexOf(thumbs), HexOf(List({"r1"})->CertThumb));
+    EXPECT_EQ(Qlk_GetUCACertThumb(kAt, thumbs, 60, conn()), QLK_E_NOT_FOUND);
+    CERT_LIST_ELEMENT* pcas = nullptr;
+    ASSERT_EQ(Qlk_GetPCACertThumbAndCert(kAt, &pcas, conn()), 0);
+    ASSERT_NE(pcas, nullptr);
+    EXPECT_EQ(pcas->Next, nullptr);
+    EXPECT_EQ(HexOf(pcas->CertThumb), HexOf(thumbs));
+    Qlk_FreeCertList(pcas);
 }
 
 // Names spelled in other letter case or spacing: what a list revokes is revoked for every
@@ -641,6 +725,42 @@ TEST_P(IssuerSpelling, AListSignerMustShareItsIssuersRoot) {
     EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
 }
 
+// A list counts only for its own root's certificates: a CA of another root bearing ca1's name, in
+// upper case or exactly, signs no list of ca1's and lets no list signer of its root in, and ca1
+// keeps signing its own. While no list of the name is stored the name must be of one root: a list
+// is refused while CAs of two roots bear it. A root and the successor it announced are one: a CA
+// of ca1's name under r2 signs ca1's lists.
+TEST_P(IssuerSpelling, AListCountsOnlyForItsSignersRoot) {
+    const struct {
+        std::string other;
+        bool sameAnchor;
+    } cases[] = {{"caxcased", false}, {"caxsame", false}, {"ca1r2", true}};
+    for (const auto& c : cases) {
+        for (int ca1ListFirst = 0; ca1ListFirst < 2; ++ca1ListFirst) {
+            SCOPED_TRACE(c.other + (ca1ListFirst ? ", after ca1's list" : ", before any list"));
+            for (const char* table : {"MYCERT", "CRL", "CRLENTRY"}) {
+                ASSERT_TRUE(Exec(std::string("DELETE FROM ") + Table(table)));
+            }
+            StoreTrusted({"ca1", "r1"});
+            StoreTrusted({"rx"});
+            ASSERT_EQ(Add("user1"), 0);
+            if (ca1ListFirst) {
+                ASSERT_EQ(ImportList("crl_ca1"), 0);
+            }
+            ASSERT_EQ(ChainVerify::Add(List({c.other, "r2"}), 1, 0), 0);  // r2 announced by r1
+            ASSERT_EQ(Add("evilsigner"), 0);
+            EXPECT_EQ(ImportList("list_by_evilsigner"), QLK_E_CRL_SIGNER_NOT_ALLOWED);
+            EXPECT_EQ(ImportList(("crl_" + c.other).c_str()), c.sameAnchor ? 0 : QLK_E_CRL_SIGNER_NOT_ALLOWED);
+            EXPECT_EQ(Verify({"user1"}), c.sameAnchor ? QLK_E_ISSUER_REVOKED : 0);
+            EXPECT_EQ(Qlk_IsCertRevoked(&List({"ca1"})->Subject, "33", conn()), c.sameAnchor ? QLK_E_REVOKED : 0);
+            if (c.sameAnchor) continue;
+            // ca1's next list revokes user1.
+            EXPECT_EQ(ImportList("crl_ca1_long"), ca1ListFirst ? 0 : QLK_E_CRL_SIGNER_NOT_ALLOWED);
+            EXPECT_EQ(Verify({"user1"}), ca1ListFirst ? QLK_E_ISSUER_REVOKED : 0);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, IssuerSpelling, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
 
 TEST_P(ChainVerify, NewRootsAreTrustedThroughTheRootsThatAnnouncedThem) {
@@ -682,6 +802,61 @@ TEST_P(ChainVerify, NewRootsAreTrustedThroughTheRootsThatAnnouncedThem) {
                      HexOf(list->CertThumb) + "'"));
     ASSERT_EQ(Qlk_VerifyAndAddOnlyRootCertificate(ctx_, list, 0, conn()), 0);
     EXPECT_EQ(Qlk_IsRootCertNotTrust(list), QLK_E_ROOT_NOT_TRUSTED);
+}
+
+// Trust in a key ends with a revoked certificate of it: once r2 (announced by r1) is revoked by
+// its own list, no root of r2's key anchors anything, in the walk (with or without trusting
+// roots) or in the root-only import, whether r2's row carries the mark or only the list names it;
+// the root r2evil announces stays unknown. A root revoked later still announced its successor:
+// after r1 revokes itself, r2 is accepted.
+TEST_P(ChainVerify, NoRootOfARevokedKeyIsTrusted) {
+    const struct {
+        const char* what;
+        const char* list;
+        bool unmarked;  // r2's row as a store filled by other means may hold it
+        const char* root;
+        int expected;
+    } cases[] = {
+        {"a new root of r2's key", "crl_r2_self", false, "r2evil", QLK_E_ISSUER_REVOKED},
+        {"a new root of r2's key, r2 only listed", "crl_r2_self", true, "r2evil", QLK_E_ISSUER_REVOKED},
+        {"r2 itself", "crl_r2_self", false, "r2", QLK_E_ISSUER_REVOKED},
+        {"r2 after r1 revoked itself", "crl_r1_self", false, "r2", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"MYCERT", "CRL", "CRLENTRY"}) ASSERT_TRUE(Exec(std::string("DELETE FROM ") + Table(table)));
+        StoreTrusted({"r1"});
+        ASSERT_EQ(Add(List({"r2"})), 0);
+        ASSERT_EQ(ImportList(c.list), 0);
+        if (c.unmarked) {
+            ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET IS_REVOKE = '0', REVOKE_TIME = NULL"));
+        }
+        const int before = Stored();
+        const std::string user = std::string(c.root) == "r2" ? "ur2" : "userevil";
+        for (int trustRoots = 0; trustRoots < 2; ++trustRoots) {
+            CERT_LIST_ELEMENT* chain = List({user, c.root});
+            EXPECT_EQ(Qlk_VerifyCertChain(ctx_, chain, chain, trustRoots, conn()), c.expected) << trustRoots;
+        }
+        CERT_LIST_ELEMENT* root = List({c.root});
+        EXPECT_EQ(Add(root, 1, 0), c.expected);
+        EXPECT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, List({c.root}), conn()), c.expected);
+        // The root-only import with the root that announced r2's key.
+        CERT_LIST_ELEMENT* roots = List({"r1", c.root});
+        ASSERT_EQ(Qlk_VerifyAndAddOnlyRootCertificate(ctx_, roots, 1, conn()), 0);
+        if (c.expected) {
+            EXPECT_EQ(Qlk_IsRootCertNotTrust(roots->Next), QLK_E_ROOT_NOT_TRUSTED);
+            EXPECT_EQ(Stored(), before);
+            CERT_LIST_ELEMENT* underk = List({"underk", "rk"});
+            EXPECT_EQ(Qlk_VerifyCertChain(ctx_, underk, underk, 0, conn()), QLK_E_ROOT_UNKNOWN);
+            EXPECT_NE(ReadTestText("store.log").find("Qlk_VerifyCertChain >> Revocation check of certificate " +
+                                                     HexOf(root->CertThumb) + " failed, Error code is -407"),
+                      std::string::npos);
+        } else {
+            // The revoked r1 trusts nothing in this import; r2 is left waiting, not refused.
+            EXPECT_EQ(Qlk_IsRootCertNotTrust(roots->Next), 0);
+            EXPECT_EQ(Qlk_IsRootCertNotTrust(roots), QLK_E_ROOT_NOT_TRUSTED);
+        }
+    }
 }
 
 TEST_P(ChainVerify, TheOwnersNewCertificateIsBoundToItsKey) {

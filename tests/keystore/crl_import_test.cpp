@@ -355,6 +355,46 @@ TEST_P(PkiCrlImport, OnlyCertificatesThatMaySignListsSignTheirIssuersLists) {
     }
 }
 
+// A stored certificate bearing the list issuer's name that is larger than the others, or whose
+// stored encoding cannot be read, does not stop the issuer's lists: each candidate is read at its
+// own length, and one that cannot be read is passed over with a log line.
+TEST_P(PkiCrlImport, ACandidateThatIsLargeOrCannotBeReadDoesNotStopTheList) {
+    ASSERT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, lists_.Named(ctx_, {"rx"}), conn()), 0);
+    const struct {
+        const char* what;
+        const char* name;
+        bool damaged;  // its stored length no longer fits its encoding
+    } cases[] = {
+        {"ca1's user named CAS/CA1, 12 716 octets", "bigcased", false},
+        {"rx's user named as ca1, 12 846 octets", "bigtwin", false},
+        {"a certificate of ca1's name whose stored length is damaged", "as_crlsigner", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string thumb = StoreIssued(c.name);
+        ASSERT_EQ(thumb.size(), 40u);
+        const std::string where = " WHERE CERT_THUMB = '" + thumb + "'";
+        if (c.damaged) {
+            ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET ENCODE_CERT_LENGTH = 100" + where));
+        }
+        const size_t logStart = ReadTestText("store.log").size();
+        EXPECT_EQ(Import("crl_ca1"), QLK_OK);
+        if (!c.damaged) {
+            EXPECT_EQ(ReadTestText("store.log").find("ODBC Error", logStart), std::string::npos)
+                << ReadTestText("store.log").substr(logStart);
+        }
+        EXPECT_EQ(Qlk_IsCertRevoked(&ca1_->Subject, "34", conn()), QLK_E_REVOKED);
+        EXPECT_EQ(Value("SELECT SCER_THUMB FROM " + Table("CRL")), HexOf(ca1_->CertThumb));
+        if (c.damaged) {
+            EXPECT_NE(ReadTestText("store.log").find("A candidate signer that cannot be read is passed over, thumb " +
+                                                     thumb),
+                      std::string::npos);
+        }
+        ClearLists();
+        ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT") + where));
+    }
+}
+
 // Of a list's extensions the store processes the CRL number, of an entry's none: a critical
 // extension of any other kind, in the list or in an entry, refuses the list.
 TEST_P(PkiCrlImport, AListWithACriticalExtensionTheStoreDoesNotProcessIsRefused) {

@@ -53,6 +53,19 @@
 #   crl_ca1_cased.der    ca1's list naming ca1 "CAS", revoking user1
 #   ca1 <- akicased      a user whose authority key identifier names r1 in upper case
 #   rx <- evilsigner     a list signer of another root bearing ca1's name; list_by_evilsigner.der
+#   fakeca1, fakeca1s    an attacker's certificates of ca1's name and serial under r1's name (not
+#                        signed by r1; fakeca1's identifier names serial 0x99, fakeca1s's r1's 01)
+#   fakeca1 <- forged    a user whose identifier names ca1, signed with fakeca1's key
+#   rk <- underk         an attacker's root and its user
+#   r2evil <- userevil   a new root of r2's key and name announcing rk's key, and its user
+#   crl_r1_self.der, crl_r2_self.der   r1's and r2's lists revoking themselves
+#   crl_r1_ca1.der       r1's list revoking ca1
+#   ca1 <- bigcased      a user named ca1 in upper case with a 12 000-octet extension
+#   rx <- bigtwin        a user of rx named exactly as ca1 with that extension
+#   user1 <- cabyuser <- undercabyuser          a CA issued by a user, and its user
+#   rx <- caxcased, caxsame   CAs of rx named ca1 in upper case and exactly; r2 <- ca1r2, a CA
+#                        named ca1 under r1's successor; crl_<name>.der, each one's list revoking
+#                        0x21 (user1)
 set -euo pipefail
 out=${1:?usage: make_pki.sh <folder> [demo]}
 part=${2:-all}
@@ -172,7 +185,8 @@ root_cnf() {
 root() {
   local name=$1 serial=$2 md=${5:-sha1}
   root_cnf "$name" "$3" "${4:-}"
-  quiet openssl req -new -key "$name.key" -config "$name.cnf" -subj "$(subject Roots "$name")" -out "$name.csr"
+  quiet openssl req -new -key "$name.key" -config "$name.cnf" -subj "${as_subject:-$(subject Roots "$name")}" \
+    -out "$name.csr"
   : > index.txt
   printf '%02X\n' "$serial" > serial
   quiet openssl ca -batch -selfsign -config "$name.cnf" -keyfile "$name.key" -in "$name.csr" -notext -md "$md" \
@@ -464,4 +478,51 @@ OU=cas issue caunderold r2old 5204 ca_ext
 issue userunderold caunderold 5205 user_ext
 OU=cas issue cabelowold caold 5206 ca_ext
 issue userbelowold cabelowold 5207 user_ext
+
+# A list signed with key as cert, revoking serials: out key cert "serial(hex):name ...".
+gencrl() {
+  local out=$1 key=$2 cert=$3 entry
+  : > index.txt
+  for entry in $4; do
+    printf 'R\t301231000000Z\t260303120000Z\t%s\tunknown\t/CN=%s\n' "${entry%%:*}" "${entry#*:}" >> index.txt
+  done
+  echo 01 > crlnumber
+  quiet openssl ca -batch -config pki.cnf -gencrl -keyfile "$key" -cert "$cert" -out "$out.pem"
+  quiet openssl crl -in "$out.pem" -outform DER -out "$out.der"
+}
+# An attacker's stand-ins of r1's name sign certificates of ca1's name and serial; forged is
+# signed with their key and names ca1 by its identifier.
+quiet openssl genrsa -out atk0.key 1024
+quiet openssl genrsa -out fakeca1.key 1024
+cp fakeca1.key fakeca1s.key
+for s in 99 01; do
+  quiet openssl req -x509 -new -key atk0.key -sha1 -days 3650 -set_serial 0x$s -config pki.cnf \
+    -subj "$(subject Roots r1)" -out standin$s.pem
+done
+as_subject=$(subject cas ca1) sign fakeca1 atk0.key standin99.pem 11 ca_ext
+as_subject=$(subject cas ca1) sign fakeca1s atk0.key standin01.pem 11 ca_ext
+as_subject=$(subject users victim) issue forged fakeca1 5301 user_ext
+rm -f standin99.pem standin01.pem
+# A revoked root's key in a new root that announces the attacker's root.
+quiet openssl genrsa -out rk.key 2048
+root rk 83 "$(printf '%040d' 0 | tr 0 8)"
+issue underk rk 5312 user_ext
+cp r2.key r2evil.key
+as_subject=$(subject Roots r2) root r2evil $((0x5311)) "$(key_digest rk.key)"
+issue userevil r2evil 5313 user_ext
+gencrl crl_r1_self r1.key r1.pem 01:r1
+gencrl crl_r2_self r2.key r2.pem 02:r2
+gencrl crl_r1_ca1 r1.key r1.pem 11:ca1
+# Large certificates bearing ca1's name.
+derive_section big_ext user_ext "1.3.6.1.4.1.99999.2 = ASN1:FORMAT:HEX,OCTETSTRING:$(head -c 12000 /dev/zero | hex)" \
+  >> pki.cnf
+as_subject=/C=TW/O=Velmora/OU=CAS/CN=CA1 issue bigcased ca1 5502 big_ext
+as_subject=$(subject cas ca1) issue bigtwin rx 5501 big_ext
+# CAs of another root and of r1's successor bearing ca1's name, and their lists.
+as_subject=/C=TW/O=VELMORA/OU=CAS/CN=CA1 issue caxcased rx 5401 ca_ext
+as_subject=$(subject cas ca1) issue caxsame rx 5402 ca_ext
+as_subject=$(subject cas ca1) issue ca1r2 r2 5403 ca_ext
+for ca in caxcased caxsame ca1r2; do gencrl "crl_$ca" "$ca.key" "$ca.pem" 21:user1; done
+OU=cas issue cabyuser user1 5601 ca_ext
+issue undercabyuser cabyuser 5602 user_ext
 tidy
