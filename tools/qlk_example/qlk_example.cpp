@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qlk_example: %s\n", error.empty() ? "no crypto32 context" : error.c_str());
         return 1;
     }
-    std::printf("Loaded %s and every one of its 47 names\n", library.c_str());
+    std::printf("Loaded %s and every one of its %d names\n", library.c_str(), kQuarlockExportCount);
     std::printf("The store keeps its times in its own local time, UTC+8.\n\n");
     {
         Lists lists;

@@ -1,5 +1,5 @@
 // Loads Quarlock and crypto32 the way an outside program does: the shared library by its path
-// (LoadLibrary on Windows, dlopen elsewhere) and each of Quarlock's 48 exported names by
+// (LoadLibrary on Windows, dlopen elsewhere) and each of Quarlock's exported names by
 // GetProcAddress or dlsym into a table of function pointers typed by the library's header.
 #pragma once
 #include <cstddef>
@@ -81,6 +81,11 @@ struct QuarlockApi {
 };
 
 // Resolves every name into api; false with the first missing name in *error.
+// How many names QUARLOCK_EXPORT_NAMES lists.
+#define QUARLOCK_COUNT_NAME(name) +1
+constexpr int kQuarlockExportCount = 0 QUARLOCK_EXPORT_NAMES(QUARLOCK_COUNT_NAME);
+#undef QUARLOCK_COUNT_NAME
+
 inline bool ResolveQuarlock(const SharedLibrary& library, QuarlockApi* api, std::string* error) {
 #define QUARLOCK_API_RESOLVE(name)                                                      \
     api->name = reinterpret_cast<decltype(api->name)>(library.Symbol(#name));           \
