@@ -124,7 +124,8 @@ int SpriteAnim::OpenWith(const char* path, int preload, int delay, bool fullScre
     showing_ = true;
     if (preloaded_) {
         PreloadAction(0);
-        current_ = end_;
+        // The next step shows the action's first frame; an action held as empty keeps its hold.
+        if (end_ > loopStart_) current_ = end_;
     } else {
         PlayFromStart(0, t.frameCount);
     }

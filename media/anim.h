@@ -52,8 +52,9 @@ public:
     // delay (milliseconds between frames) and clears the draw offsets. With preload, action 0 is
     // preloaded and the next step shows its first frame; otherwise the whole file plays from
     // frame 0 at the next step. Either range, when it holds no frame (a file of no frames, an
-    // empty action 0), is logged and ends at the first step, as PlayRange's. Returns 1; 0 when the file cannot be opened or is malformed (the
-    // path is emptied and the error logged) or the canvas cannot be made ("membuf NULL").
+    // empty action 0), is logged and ends at the first step, as PlayRange's. Returns 1; 0 when
+    // the file cannot be opened or is malformed (the path is emptied and the error logged) or the
+    // canvas cannot be made ("membuf NULL").
     virtual int Open(const char* path, int preload, int delay);
     // Open with a 640 x 480 canvas, whatever the file says.
     virtual int OpenFullScreen(const char* path, int preload, int delay);

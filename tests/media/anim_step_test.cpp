@@ -387,13 +387,14 @@ TEST_F(AnimStep, RangesAreCutToTheFramesTheFileHas) {
 TEST_F(AnimStep, AFileWithoutFramesEndsAtTheFirstStep) {
     WriteFrames("none.ma", 0, {0, 0});
     OpenErrorLog();
-    enum class Play { Opened, OpenedFullScreen, PlayedWhole };
-    for (Play play : {Play::Opened, Play::OpenedFullScreen, Play::PlayedWhole}) {
+    enum class Play { Opened, OpenedPreloaded, OpenedFullScreen, PlayedWhole };
+    for (Play play : {Play::Opened, Play::OpenedPreloaded, Play::OpenedFullScreen, Play::PlayedWhole}) {
         for (int mode : {0, 1}) {
             SCOPED_TRACE(std::to_string(int(play)) + " mode " + std::to_string(mode));
             SpriteAnim anim;
+            const int preload = play == Play::OpenedPreloaded ? 1 : 0;
             const int opened = play == Play::OpenedFullScreen ? anim.OpenFullScreen("none.ma", 0, 0)
-                                                              : anim.Open("none.ma", 0, 0);
+                                                              : anim.Open("none.ma", preload, 0);
             ASSERT_EQ(opened, 1);
             if (play == Play::PlayedWhole) anim.PlayAll();
             EXPECT_EQ(anim.Step(mode, nullptr).done, 1);
@@ -402,8 +403,16 @@ TEST_F(AnimStep, AFileWithoutFramesEndsAtTheFirstStep) {
             EXPECT_EQ(scene, std::vector<uint16_t>(640 * 480, 0));
         }
     }
+    // A file with frames whose action 0, the one preloaded, holds none.
+    WriteFrames("empty0.ma", 3, {0, 0, 3});
+    for (int mode : {0, 1}) {
+        SpriteAnim anim;
+        ASSERT_EQ(anim.Open("empty0.ma", 1, 0), 1);
+        EXPECT_EQ(anim.Step(mode, nullptr).done, 1) << "mode " << mode;
+    }
     CloseErrorLog();
     EXPECT_NE(ReadTestText("error.log").find("none.ma frames 0 to 0: no frame to play"), std::string::npos);
+    EXPECT_NE(ReadTestText("error.log").find("empty0.ma action 0: no frame to play"), std::string::npos);
 }
 
 TEST_F(AnimStep, TheFrameTableIsCopiedWhole) {
