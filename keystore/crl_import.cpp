@@ -53,7 +53,7 @@ struct Candidate {
     char isCa[2];
     char thumb[QLK_HEX_THUMB_SIZE];
     int32_t length;  // ENCODE_CERT_LENGTH
-    std::vector<uint8_t> encoding;
+    std::unique_ptr<uint8_t[]> encoding;
     std::unique_ptr<Certificate> cert;
 };
 
@@ -104,30 +104,32 @@ void LogPassedOver(const char* why, const Candidate& candidate) {
 }
 
 // Reads the candidate's stored encoding at its own stored length and decodes it: false, logged,
-// when either fails, and the candidate is passed over.
+// when either fails, and the candidate is passed over. A damaged length far beyond the encoding
+// is a buffer that cannot be had, or one the read does not fill: passed over all the same.
 bool ReadCandidate(Candidate& candidate, DB_CONN* conn) {
     const int32_t length = candidate.length;
     bool read = length > 0;
     if (read) {
-        candidate.encoding.resize(size_t(length));
+        candidate.encoding.reset(new (std::nothrow) uint8_t[size_t(length)]);
         int32_t stored = 0;
-        read = DB_GetCertEncodingByCertThumb(candidate.thumb, candidate.encoding.data(), length, &stored, conn) ==
+        read = candidate.encoding &&
+               DB_GetCertEncodingByCertThumb(candidate.thumb, candidate.encoding.get(), length, &stored, conn) ==
                    DB_OK &&
                stored == length;
     }
     if (read) {
         candidate.cert = std::make_unique<Certificate>(-1, 0);
         EXCEPTION_HANDLE failure;
-        read = DecodeDer(*candidate.cert, candidate.encoding.data(), int32_t(candidate.encoding.size()), failure);
+        read = DecodeDer(*candidate.cert, candidate.encoding.get(), length, failure);
         if (!read)
             LogCodecError(DebugLevel(), "Decode Signed Certificate", failure.Message(), failure.Object(), kImportLabel,
                           LogPath());
     }
     if (!read) {
         candidate.cert.reset();
+        candidate.encoding.reset();
         LogPassedOver("A candidate signer that cannot be read is passed over, thumb ", candidate);
     }
-    candidate.encoding.clear();
     return read;
 }
 

@@ -363,29 +363,31 @@ TEST_P(PkiCrlImport, ACandidateThatIsLargeOrCannotBeReadDoesNotStopTheList) {
     const struct {
         const char* what;
         const char* name;
-        bool damaged;  // its stored length no longer fits its encoding
+        const char* damagedLength;  // a stored length that no longer fits its encoding, or none
     } cases[] = {
-        {"ca1's user named CAS/CA1, 12 716 octets", "bigcased", false},
-        {"rx's user named as ca1, 12 846 octets", "bigtwin", false},
-        {"a certificate of ca1's name whose stored length is damaged", "as_crlsigner", true},
+        {"ca1's user named CAS/CA1, 12 716 octets", "bigcased", nullptr},
+        {"rx's user named as ca1, 12 846 octets", "bigtwin", nullptr},
+        {"a certificate of ca1's name whose stored length is damaged", "as_crlsigner", "100"},
+        {"a certificate of ca1's name whose stored length is far beyond it", "as_crlsigner", "2147483647"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string thumb = StoreIssued(c.name);
         ASSERT_EQ(thumb.size(), 40u);
         const std::string where = " WHERE CERT_THUMB = '" + thumb + "'";
-        if (c.damaged) {
-            ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET ENCODE_CERT_LENGTH = 100" + where));
+        const bool damaged = c.damagedLength != nullptr;
+        if (damaged) {
+            ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET ENCODE_CERT_LENGTH = " + c.damagedLength + where));
         }
         const size_t logStart = ReadTestText("store.log").size();
         EXPECT_EQ(Import("crl_ca1"), QLK_OK);
-        if (!c.damaged) {
+        if (!damaged) {
             EXPECT_EQ(ReadTestText("store.log").find("ODBC Error", logStart), std::string::npos)
                 << ReadTestText("store.log").substr(logStart);
         }
         EXPECT_EQ(Qlk_IsCertRevoked(&ca1_->Subject, "34", conn()), QLK_E_REVOKED);
         EXPECT_EQ(Value("SELECT SCER_THUMB FROM " + Table("CRL")), HexOf(ca1_->CertThumb));
-        if (c.damaged) {
+        if (damaged) {
             EXPECT_NE(ReadTestText("store.log").find("A candidate signer that cannot be read is passed over, thumb " +
                                                      thumb),
                       std::string::npos);
