@@ -295,8 +295,9 @@ public:
     // 80: writes the object list "folder\lst\name.lst" and the object file "folder\name.npc";
     // each that cannot be written is shown with the map-file error box (the other is still
     // written). True when both were written. When the last load refused the map's object file,
-    // the tables hold none of its objects: nothing is written, and the object file's path is
-    // logged and shown with the map-file error box.
+    // the tables hold none of its objects: while the file is there nothing is written, and its
+    // path is logged and shown with the map-file error box. Nor is a file written that the
+    // loader would refuse (the reason logged, the box shown).
     virtual bool SaveNpcFiles(const char* folder, const char* name);
     // 81: takes the pending event. A box is opened (remembered in the story flags, its content given
     // with its result line, MWM_CHESTTEXT sent) and 0 returned; another event pauses the walking

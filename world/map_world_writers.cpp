@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/file_io.h"
+#include "base/file_system.h"
 #include "media/error_log.h"
 #include "world/map_file.h"
 #include "world/map_records.h"
@@ -94,8 +95,10 @@ bool MapWorld::ShiftA16Objects(const char* folder, const char* name) {
 
 bool MapWorld::SaveNpcFiles(const char* folder, const char* name) {
     const std::string objectPath = std::string(folder) + "\\" + name + ".npc";
-    // Empty tables in place of objects the reader refused would replace the file the user made.
-    if (objectFileRefused_) return RefuseWrite(objectPath, "the map's object file was refused at load");
+    // Empty tables in place of objects the reader refused would replace the file the user made,
+    // for as long as it is there.
+    if (objectFileRefused_ && FileIsThere(objectPath.c_str()))
+        return RefuseWrite(objectPath, "the map's object file was refused at load");
     const ObjectTables tables = GetObjectTables();
     const std::vector<uint8_t> objects = EncodeObjectFile(tables);
     // Objects the loader would refuse are not written, nor their list.

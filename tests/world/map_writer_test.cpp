@@ -251,6 +251,13 @@ TEST_F(MapWriterTest, AnObjectFileTheReaderRefusedIsNotReplaced) {
     ASSERT_TRUE(world_->ReloadMap("s1\\g.map"));
     EXPECT_TRUE(world_->SaveNpcFiles("s1", "g"));
     EXPECT_EQ(ReadTestFile("s1\\g.npc"), good);
+
+    // A refused file kept from the writer only while it is there, as a table is: once deleted,
+    // nothing is lost by writing what the editor holds.
+    ASSERT_TRUE(world_->LoadMap("s1\\unterminated.map"));
+    ASSERT_TRUE(DeleteFileAt("s1\\unterminated.npc"));
+    EXPECT_TRUE(world_->SaveNpcFiles("s1", "unterminated"));
+    EXPECT_EQ(ReadTestFile("s1\\unterminated.npc"), emptyTables);
 }
 
 // A record edited past the reader's reach (a typo of seven digits in a dialog) is refused by the
