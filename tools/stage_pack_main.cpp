@@ -3,7 +3,8 @@
 //   stage_pack <data folder> <stage folder>     e.g. stage_pack build/demo/data s1map
 // Writes <data folder>/<stage folder>.bin through a temporary file (a failure keeps the old
 // archive); a separator ending the stage folder's name is not part of it. Files named "*.tmp"
-// (temporaries of interrupted writes) are left out, each named on the standard error. Names on disk are UTF-8 (as Wine writes them); the archive stores them in Big5.
+// (temporaries of interrupted writes) are left out, each named on the standard error. Names on
+// disk are UTF-8 (as Wine writes them); the archive stores them in Big5.
 // Writes nothing when the folder holds a symbolic link or when the game's reader would refuse the
 // archive (its reason on the standard error). Exits 0 on success, 1 on a failure, 2 on a wrong
 // command line.

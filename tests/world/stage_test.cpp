@@ -200,9 +200,9 @@ TEST_F(StageTest, AMissingArchiveEndsTheProgramWithExitCodeOne) {
 }
 
 // A script's stage instruction outside Debug mode, for a stage whose archive the extraction refuses
-// whole (or a folder outside the game's): nothing of the stage the game is in is let go (its folder, its extracted files, its open
-// scripts, the story flags), the event ends with the first message box saying why, and the next
-// event runs in the same stage.
+// whole (or a folder outside the game's): nothing of the stage the game is in is let go (its
+// folder, its extracted files, its open scripts, the story flags), the event ends with the first
+// message box saying why, and the next event runs in the same stage.
 TEST_F(StageTest, AStageWhoseArchiveIsRefusedIsNotEnteredAndThePlayerIsTold) {
     OpenErrorLog();
     ScriptFiles s1;

@@ -18,11 +18,12 @@ using ArchiveNameOf = std::function<bool(const std::string& listed, std::string&
 // archive with a ZIP archive of them (deflated), each entry named "<stage>/<path inside it>" with
 // "/" between folders, in name order. Files named "*.tmp", the names the game's and the editor's
 // writers give their temporary files, are left out as leftovers of interrupted writes; their paths
-// on disk go into leftOut when given. nameOf converts each name (null: stored as listed). On failure returns false with the reason in problem and archive emptied: the folder or
-// a file cannot be read, a name would not be extracted (an unsafe or too long name, or none in
-// Big5), a file or the whole passes the game's size limits, more files than the game lists, a
-// symbolic link, or the game's reader refuses the archive made (CheckArchiveBytes, its reason
-// reported where the error log goes).
+// on disk go into leftOut when given. nameOf converts each name (null: stored as listed). On
+// failure returns false with the reason in problem and archive emptied: the folder or a file cannot
+// be read, a name would not be extracted (an unsafe or too long name, or none in Big5), a file or
+// the whole passes the game's size limits, more files than the game lists, a symbolic link, or the
+// game's reader refuses the archive made (CheckArchiveBytes, its reason reported where the error
+// log goes).
 [[nodiscard]] bool PackStageFolder(const std::string& dataFolder, const std::string& stage, const ArchiveNameOf& nameOf,
                                    std::vector<uint8_t>& archive, std::string& problem,
                                    std::vector<std::string>* leftOut = nullptr);
