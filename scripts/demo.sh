@@ -5,7 +5,8 @@
 #   On the user's display (DISPLAY set): the player plays with the keyboard and the mouse, in the
 #   data folder build/demo/data and the Wine prefix build/demo/wineprefix, both kept from run to
 #   run (saved games and settings included), the game outside Debug mode (Debug set to "0": the
-#   data folder made again has no unpacked stage for the editor).
+#   data folder made again has no unpacked stage for the editor; what the player changed in it is
+#   copied into build/demo/kept-edits/ first).
 #   Without one (or with VELMORA_DEMO_HEADLESS=1): in Xvfb, a fixed sequence of inputs plays the
 #   demo (the title, a new game and its greeting, a walk to the treasure box and to the event
 #   cell, the battle, a save, quitting, and continuing from the saved slot) in a data folder of its

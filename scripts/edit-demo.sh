@@ -12,8 +12,8 @@
 #                       ordinary game emptied when it ended, is not packed: the archives (with
 #                       the edit packed last) are played as they are
 # Without a display (DISPLAY) the packing is done and no game starts. The next scripts/demo.sh
-# makes the data folder again from demo/, its stage archives included: copy the edited ones
-# elsewhere to keep them. VELMORA_DEMO_DATA and VELMORA_DEMO_TOOLS name another data folder and
+# makes the data folder again from demo/, its stage archives included, after copying what was
+# changed there into build/demo/kept-edits/ (scripts/make-demo-data.sh). VELMORA_DEMO_DATA and VELMORA_DEMO_TOOLS name another data folder and
 # another build of the tools (the default: build/demo-tools).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
