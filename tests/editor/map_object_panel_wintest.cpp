@@ -161,9 +161,11 @@ TEST_F(MapObjectPanel, AnA16PictureTooLongForItsObjectMakesNone) {
 }
 
 // The panel's template asks for the 10-point "System" font at 640, 0 dialog units (past the screen's
-// edge, so the dialog stands at the edge). In the test display's 1024 pixels its 201 units stand
-// beside the 640-pixel game window, and its font draws the Chinese and Latin letters of its labels.
+// edge, so the dialog stands at the edge). On a screen 1024 pixels wide (the test display's) its
+// 201 units stand beside the 640-pixel game window, and its font draws the Chinese and the Latin
+// letters of its labels.
 TEST_F(MapObjectPanel, StandsBesideTheGameWindowAndDrawsItsLabels) {
+    if (GetSystemMetrics(SM_CXSCREEN) < 1024) GTEST_SKIP() << "a screen narrower than 1024 pixels";
     OpenMapObjectPanel(g_instance, g_mainWnd);
     HWND d = MapObjectPanelWindow();
     ASSERT_NE(d, nullptr);
