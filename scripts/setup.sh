@@ -22,8 +22,8 @@ packages=(
   libodbc2:i386 libsqliteodbc:i386 odbc-postgresql:i386
   # benchmarks, fixtures and demo data
   libsdl2-dev libssl-dev libgnutls28-dev libnss3-tools sox lame imagemagick fonts-arphic-uming libfreetype-dev python3 zip unzip
-  # the fonts the Wine prefixes give the dialogs in place of the Windows one they name
-  fonts-dejavu-core
+  # the fonts the Wine prefixes give the dialogs in place of the Windows ones they name
+  fonts-dejavu-core fonts-dejavu-extra
 )
 
 # One query for every package (a query reads dpkg's whole database: one a package took half a

@@ -120,20 +120,31 @@ wine_quietly() {
     wine_quietly reg add 'HKCU\Software\Wine\Direct3D' /v renderer /t REG_SZ /d no3d /f
     wineserver -w
   fi
-  # Dialog templates ask for 9-point "新細明體", which Wine lacks. Its stand-in, AR PL UMing, has
-  # Latin letters so narrow that the dialog units (taken from their mean width) come out too small
-  # for the templates' Chinese lines: velmconf's last line loses its last character. DejaVu Sans
-  # gives the dialog units and its Latin letters, UMing TW (linked to it) the Chinese characters.
-  # Message boxes take "MS Shell Dlg", which code page 950 maps to PMingLiU, also missing: in
-  # UMing's place its Latin letters come out thin and grey beside its Chinese bitmaps (modeprobe's
-  # "RGB565"), so PMingLiU gets the same stand-in.
-  fonts="新細明體,PMingLiU=DejaVu Sans+uming.ttc,AR PL UMing TW"
+  # Wine has none of the faces the programs name: dialog templates ask for 9-point "新細明體"
+  # (velmconf) and 10-point "System" (the editor), message boxes for "MS Shell Dlg", which code
+  # page 950 maps to PMingLiU, and the default font of every device context (the captions, the
+  # battle tester's lines and the loading screen on the DirectDraw surfaces) is a bold "System".
+  # Each gets a DejaVu face for its Latin letters and dialog units, with UMing TW linked to it for
+  # the Chinese characters, in regular and in bold: a link belongs to one face's full name, and
+  # "DejaVu Sans Bold" without a link of its own draws every Chinese character as an empty box.
+  # UMing in their place would give thin grey Latin letters beside its Chinese bitmaps
+  # (modeprobe's "RGB565") and dialog units too small for velmconf's Chinese lines. "System" takes
+  # the condensed face: DejaVu Sans's dialog units make the editor's object panel (201 units) too
+  # wide to stand beside the 640-pixel game window on a 1024-pixel screen.
+  font_link='uming.ttc,AR PL UMing TW'
+  linked_faces=("DejaVu Sans" "DejaVu Sans Bold" "DejaVu Sans Condensed" "DejaVu Sans Condensed Bold")
+  replaced_faces=("新細明體=DejaVu Sans" "PMingLiU=DejaVu Sans" "System=DejaVu Sans Condensed")
+  fonts="${replaced_faces[*]}, ${linked_faces[*]} + $font_link"
   if [ "$(cat "$prefix/velmora-fonts" 2>/dev/null)" != "$fonts" ]; then
-    wine_quietly reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v 'DejaVu Sans' \
-      /t REG_MULTI_SZ /d 'uming.ttc,AR PL UMing TW' /f &&
-      wine_quietly reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '新細明體' /d 'DejaVu Sans' /f &&
-      wine_quietly reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'PMingLiU' /d 'DejaVu Sans' /f &&
-      echo "$fonts" >"$prefix/velmora-fonts"
+    fonts_set=1
+    for face in "${linked_faces[@]}"; do
+      wine_quietly reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+        /t REG_MULTI_SZ /d "$font_link" /f || fonts_set=0
+    done
+    for pair in "${replaced_faces[@]}"; do
+      wine_quietly reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /d "${pair#*=}" /f || fonts_set=0
+    done
+    [ $fonts_set -eq 0 ] || echo "$fonts" >"$prefix/velmora-fonts"
   fi
   # A server that outlives each program by a minute, so that programs run one after another
   # mostly find one running (a program that still meets one ending is started again, below).

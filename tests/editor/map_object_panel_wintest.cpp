@@ -1,6 +1,6 @@
 // The map-object panel under Wine: opened on a fixture map folder, its lists, a new object named
-// after the chosen picture row, the edit buttons, the settings it holds, the readouts and the
-// object files it saves.
+// after the chosen picture row, the edit buttons, the settings it holds, the readouts, the object
+// files it saves, and where it stands beside the game window.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,6 +13,7 @@
 
 #include "editor/win32/map_object_panel.h"
 #include "tests/editor/editor_wintest_support.h"
+#include "tests/support/glyph_pixels.h"
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
 #include "world/editor_input.h"
@@ -157,4 +158,24 @@ TEST_F(MapObjectPanel, AnA16PictureTooLongForItsObjectMakesNone) {
     EXPECT_FALSE(SentToMain(EDN_SELECT));
     ASSERT_EQ(g_boxTexts.size(), 1u);
     EXPECT_NE(g_boxTexts[0].find("太長"), std::string::npos) << g_boxTexts[0];
+}
+
+// The panel's template asks for the 10-point "System" font at 640, 0 dialog units (past the screen's
+// edge, so the dialog stands at the edge). On a screen 1024 pixels wide (the test display's) its
+// 201 units stand beside the 640-pixel game window, and its font draws the Chinese and the Latin
+// letters of its labels.
+TEST_F(MapObjectPanel, StandsBesideTheGameWindowAndDrawsItsLabels) {
+    if (GetSystemMetrics(SM_CXSCREEN) < 1024) GTEST_SKIP() << "a screen narrower than 1024 pixels";
+    OpenMapObjectPanel(g_instance, g_mainWnd);
+    HWND d = MapObjectPanelWindow();
+    ASSERT_NE(d, nullptr);
+    RECT game, panel;
+    GetWindowRect(g_mainWnd, &game);
+    GetWindowRect(d, &panel);
+    EXPECT_GE(panel.left, game.right) << "the panel at " << panel.left << " over the game window";
+    EXPECT_LE(panel.right, GetSystemMetrics(SM_CXSCREEN)) << "the panel on the screen whole";
+    EXPECT_LE(panel.bottom, GetSystemMetrics(SM_CYSCREEN));
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageA(d, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(DrawsChineseAndSolidLatin(font, "SCRIPT"));
 }

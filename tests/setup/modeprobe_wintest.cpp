@@ -6,9 +6,7 @@
 #include <ddraw.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cwchar>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "setup/modeprobe/win32/modeprobe.h"
 #include "tests/setup/fake_directdraw.h"
 #include "tests/setup/setup_test_settings.h"
+#include "tests/support/glyph_pixels.h"
 
 namespace {
 using Box = std::pair<std::string, std::string>;  // text, caption
@@ -141,44 +140,13 @@ TEST_F(ModeprobeTest, TheGreenMaskDecidesTheLayoutAtEveryDepth) {
 }
 
 // The box's line mixes Chinese and Latin letters ("...視窗模式為RGB565,..."). Message boxes draw in
-// "MS Shell Dlg"; the face the system puts in its place must draw both as solid text, not the
-// Latin letters thin and grey beside the Chinese.
-namespace {
-// The darkest channel value of text drawn black on white in the message boxes' font.
-int DarkestOf(const wchar_t* text) {
+// "MS Shell Dlg"; the face the system puts in its place must draw each Chinese character and the
+// Latin letters as solid text, not the Latin letters thin and grey beside the Chinese.
+TEST(ModeprobeBoxFont, ItsChineseAndItsLatinLettersAreDrawnSolid) {
     HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 200, -40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    HFONT font = CreateFontW(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0,
-                             DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg");
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    RECT all{0, 0, 200, 40};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SetTextColor(dc, RGB(0, 0, 0));
-    SetBkMode(dc, TRANSPARENT);
-    TextOutW(dc, 4, 4, text, int(wcslen(text)));
-    GdiFlush();
-    int darkest = 255;
-    const auto* pixels = static_cast<const uint32_t*>(bits);
-    for (int i = 0; i < 200 * 40; ++i)
-        for (int shift : {0, 8, 16}) darkest = std::min(darkest, int((pixels[i] >> shift) & 0xFF));
-    SelectObject(dc, oldFont);
+    HFONT font = CreateFontA(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Shell Dlg");
+    EXPECT_TRUE(DrawsChineseAndSolidLatin(font, "RGB565"));
     DeleteObject(font);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return darkest;
-}
-}  // namespace
-
-TEST(ModeprobeBoxFont, ItsLatinLettersAreAsSolidAsItsChinese) {
-    const int chinese = DarkestOf(L"\u5075\u6e2c\u5b8c\u6210");  // 偵測完成
-    const int latin = DarkestOf(L"RGB565");
-    ASSERT_LT(chinese, 128) << "no Chinese text drawn";
-    EXPECT_LE(latin, chinese + 32) << "Latin letters drawn at " << latin << ", Chinese at " << chinese;
 }
