@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/big5.h"
+#include "world/map_file_names.h"
 #include "world/map_records.h"
 #include "world/script_files.h"
 
@@ -30,4 +31,11 @@ std::string EntryPointReadout(int x, int y, int facing) {
     char text[64];
     std::snprintf(text, sizeof text, "(%d,%d)F(%d)", x, y, facing);
     return text;
+}
+
+std::string ObjectFileMismatch(const char* folder, const char* name, const char* mapPath) {
+    const std::string named = std::string(folder) + "\\" + name + ".npc";
+    const std::string loaded = ObjectFileOfMap(mapPath);
+    if (Big5EqualNoCase(named.c_str(), loaded.c_str())) return "";
+    return "物件檔 " + named + " 不是載入的地圖 " + mapPath + " 的物件檔 " + loaded + ",未儲存";
 }
