@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/big5.h"
+#include "world/map_file_names.h"
 #include "world/map_records.h"
 #include "world/script_files.h"
 
@@ -30,4 +31,20 @@ std::string EntryPointReadout(int x, int y, int facing) {
     char text[64];
     std::snprintf(text, sizeof text, "(%d,%d)F(%d)", x, y, facing);
     return text;
+}
+
+namespace {
+// A path with each separator written as a backslash (a trail byte 0x2F left as it is).
+std::string Backslashed(std::string path) {
+    for (size_t i = 0; i < path.size(); i += Big5CharLength(path.data(), i, path.size()))
+        if (path[i] == '/') path[i] = '\\';
+    return path;
+}
+}  // namespace
+
+std::string ObjectFileMismatch(const char* folder, const char* name, const char* mapPath) {
+    const std::string named = std::string(folder) + "\\" + name + ".npc";
+    const std::string loaded = ObjectFileOfMap(mapPath);
+    if (Big5EqualNoCase(Backslashed(named).c_str(), Backslashed(loaded).c_str())) return "";
+    return "物件檔 " + named + " 不是載入的地圖 " + mapPath + " 的物件檔 " + loaded + ",未儲存";
 }

@@ -280,6 +280,18 @@ void NameMonsterMoveFile(int m, int j) {
     std::snprintf(r.moveFile[j], sizeof r.moveFile[j], "m%03d%03d%c", m + 1, j + 1, r.moveIsMagic[j] ? 'C' : 'A');
 }
 
+std::string LoadedCharactersText() {
+    const CharacterTableMismatch m = LoadedCharactersMismatch();
+    if (!m.differs) return "";
+    char text[200];
+    if (m.row >= 0)
+        std::snprintf(text, sizeof text, "載入的進度的人物 %d 是 %s,人物表的是 %s", m.row, m.gameName.c_str(),
+                      m.tableName.c_str());
+    else
+        std::snprintf(text, sizeof text, "載入的進度有 %d 個人物,人物表有 %d 個", m.gameCount, m.tableCount);
+    return std::string(text) + "\n請先在人物資料設定按重新載入,讀回人物表";
+}
+
 std::string FormatItemKindHelp(int kind) {
     static const char* const kLines[8][7] = {
         {"[體力恢復值]==>填體力補充值", "[法力恢復值]==>填法力補充值", "[等級限制]==>若為1代表該物品可還魂",

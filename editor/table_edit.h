@@ -99,6 +99,11 @@ void MakeMoveFileNames();
 // Move j of monster m: "m%03d%03d%c" with m + 1, j + 1 and 'A' ('C' for magic) into its file.
 void NameMonsterMoveFile(int m, int j);
 
+// Why the character and attack dialogs cannot save while the characters in memory are a loaded
+// game's, not the character table's rows (LoadedCharactersMismatch): the first row whose names
+// differ, or the two counts, and how to go on; empty when they are the table's.
+[[nodiscard]] std::string LoadedCharactersText();
+
 // The lines explaining an item kind's fields, each ending with CR LF; empty for kind 5 and for
 // kinds the game does not know.
 [[nodiscard]] std::string FormatItemKindHelp(int kind);

@@ -153,6 +153,7 @@ void EmptySaveBlock(SaveBlock& b) {
     std::memcpy(g_tuning, b.tuning, sizeof b.tuning);
     std::memcpy(g_learnedMoves, b.learnedMoves, sizeof b.learnedMoves);
     std::memcpy(g_learnedMoveCounts, b.learnedMoveCounts, sizeof b.learnedMoveCounts);
+    NoteSavedCharacters(b.characters, b.characterCount);  // the character table's writers ask it
     RestoreRecords(b);
     std::memcpy(g_itemBag, b.itemBag, sizeof b.itemBag);
     std::memcpy(g_weaponBag, b.weaponBag, sizeof b.weaponBag);

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "gameplay/tables_records.h"
 #include "gameplay/tables_scaling.h"
@@ -73,9 +74,30 @@ bool LoadPortraitTableText(const char* name, const uint8_t* data, size_t size);
 // outside its table), or when the last read of that file could not read it (another program held
 // it), refused it or left some of it out, and the file is still there. An empty text is written as
 // "#", which reads back as empty.
+// Both also refuse while the characters in memory are a loaded game's that are not the character
+// table's rows (LoadedCharactersMismatch): the attack table's move users are named after them.
 bool WriteCharacterTable(const char* path);
 // The file's magic-start column is written as 1; g_magicMoveStart in memory is left alone.
 bool WriteAttackTable(const char* path);
+
+// A saved game brings its own characters (count, names, play values), which replace those in
+// memory. LoadGame hands them to NoteSavedCharacters first: when their count or a name is not the
+// character table's, the table's own count and names are kept aside, and the characters in memory
+// are no longer the table's rows until they are again: the table read, a load that brings the
+// table's count and names back, the rows edited back to them, or the table written.
+void NoteSavedCharacters(const CharacterRecord* records, int count);
+
+// What the characters in memory are against the character table's own rows.
+struct CharacterTableMismatch {
+    bool differs = false;  // they are a loaded game's, not the table's: its writers refuse
+    int tableCount = 0, gameCount = 0;
+    int row = -1;  // the first row of both whose names differ; -1 when only the counts do
+    std::string tableName, gameName;  // that row's names
+};
+[[nodiscard]] CharacterTableMismatch LoadedCharactersMismatch();
+// The writers' check: while the characters differ, logs that writer does not write path and why,
+// and returns true.
+[[nodiscard]] bool RefusedForLoadedCharacters(const char* path, const char* writer);
 bool WriteItemTable(const char* path);
 bool WriteWeaponTable(const char* path);
 bool WriteMonsterTable(const char* path);

@@ -1,4 +1,4 @@
-// The listed map files and the split of the current map's path.
+// The listed map files, the split of the current map's path and a map's object file.
 #include "world/map_file_names.h"
 
 #include <cstring>
@@ -41,4 +41,9 @@ void SplitMapPath(char* outFolder, int folderSize, char* outName, int nameSize) 
     char bare[kMapPathSize] = {};
     std::memcpy(bare, name, length);
     CopyBig5Field(outName, size_t(nameSize), bare);
+}
+
+std::string ObjectFileOfMap(const char* mapPath) {
+    const size_t length = std::strlen(mapPath);
+    return std::string(mapPath, length > 4 ? length - 4 : 0) + ".npc";
 }

@@ -1,6 +1,7 @@
 // The map files of a folder as the editor's dialogs list them, and the current map's folder and
 // bare name.
 #pragma once
+#include <string>
 
 constexpr int kMaxMapFileNames = 100;
 constexpr int kMapFileNameSize = 20;  // a name with its extension and terminator
@@ -27,3 +28,7 @@ bool AddMapFileName(const char* name);
 // its last separator. The extension is cut only when the path ends in ".map" (any letter case).
 // Each output is cut to its capacity (terminator included) at a character boundary.
 void SplitMapPath(char* outFolder, int folderSize, char* outName, int nameSize);
+
+// The object file that goes with a map file, the one the map's loader reads: the map path with its
+// last four characters (its ".map") replaced by ".npc".
+[[nodiscard]] std::string ObjectFileOfMap(const char* mapPath);

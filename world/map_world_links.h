@@ -4,6 +4,8 @@
 // box, no message sent).
 #pragma once
 
+class MapWorld;
+
 // The value of story flag (name, key), the flag being added with value 0 when it is absent
 // (the rules' GetStoryFlag).
 using StoryFlagReader = int (*)(const char* name, int key);
@@ -24,3 +26,11 @@ using MainWindowSender = void (*)(unsigned message, int wParam, int lParam);
 void SetMainWindowSender(MainWindowSender sender);
 // Sends through the installed sender, if any.
 void SendMainWindowMessage(unsigned message, int wParam, int lParam);
+
+// Told after every map load of a world, whichever reader made it (LoadMap, ReloadMap, a saved
+// game's map, a script's map change) and whether or not its files could be read, once g_mapPath
+// and the object tables are the new map's: the editor's windows show the map loaded.
+using MapLoadedListener = void (*)(const MapWorld& world);
+void SetMapLoadedListener(MapLoadedListener listener);
+// Tells the installed listener, if any.
+void TellMapLoaded(const MapWorld& world);

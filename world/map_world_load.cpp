@@ -10,6 +10,7 @@
 #include "media/error_log.h"
 #include "world/map_file.h"
 #include "world/map_file_backgrounds.h"
+#include "world/map_file_names.h"
 #include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/map_world_links.h"
@@ -19,12 +20,6 @@ namespace {
 
 // Larger than any well-formed map or object file; a larger file is not read at all.
 constexpr size_t kMaxMapFileBytes = 4u << 20;
-
-// The object file beside a map file: the map path with its last four characters replaced.
-std::string ObjectFilePath(const char* mapPath) {
-    size_t length = std::strlen(mapPath);
-    return std::string(mapPath, length > 4 ? length - 4 : 0) + ".npc";
-}
 
 }  // namespace
 
@@ -57,6 +52,7 @@ bool MapWorld::ReadMapAndObjects(const char* path, MapLoad load, const MapFileIm
     placedAnimCount_ = 0;
     lastStepEvent_ = 0;
     scrollOffsetX_ = scrollOffsetY_ = 0;
+    TellMapLoaded(*this);
     return mapRead;
 }
 
@@ -131,7 +127,7 @@ void* MapWorld::ObjectTable(int kind) {
 // is logged and leaves the map without objects; one that is there but unreadable or malformed is
 // remembered as refused, so that the editor does not write the empty tables over it.
 void MapWorld::ReadObjectPart(const char* mapPath, MapLoad load, const MapFileImages* images) {
-    const std::string path = ObjectFilePath(mapPath);
+    const std::string path = ObjectFileOfMap(mapPath);
     std::memset(objectCounts_, 0, sizeof objectCounts_);
     if (load == MapLoad::Fresh) objectFileLoaded_ = 0;
     objectFileRefused_ = false;

@@ -44,7 +44,7 @@ const TableDialogSpec kCharacterSpec = {
     kCharacterFields, std::size(kCharacterFields), true,
     1117, 1128, 1129, 1130, 1133, 1131, 1132, 1242, 0, 1134,
     0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, nullptr,
+    0, 0, 0, 0, nullptr, LoadedCharactersText,
 };
 
 TableDialogState g_character;

@@ -49,7 +49,7 @@ const TableDialogSpec kItemSpec = {
     &g_itemCount, [](int i) -> void* { return &g_items[i]; }, kItemFields, std::size(kItemFields), false,
     1170, 1171, 1172, 1174, 1173, 1001, 1064, 1242, 1168, 1181,
     1158, 8, offsetof(ItemRecord, kind), 1176, 0, 0, 0, 0,
-    1179, 1177, 1178, offsetof(ItemRecord, icon), &g_itemSheet,
+    1179, 1177, 1178, offsetof(ItemRecord, icon), &g_itemSheet, nullptr,
 };
 
 const TableDialogSpec kWeaponSpec = {
@@ -58,7 +58,7 @@ const TableDialogSpec kWeaponSpec = {
     std::size(kWeaponFields), false,
     1203, 1204, 1199, 1201, 1200, 1001, 1064, 1242, 1202, 1186,
     1158, 5, offsetof(WeaponRecord, kind), 1188, 1183, 3, offsetof(WeaponRecord, shape), 1189,
-    1194, 1205, 1206, offsetof(WeaponRecord, icon), &g_weaponSheet,
+    1194, 1205, 1206, offsetof(WeaponRecord, icon), &g_weaponSheet, nullptr,
 };
 
 TableDialogState g_item, g_weapon;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "base/big5.h"
 #include "editor/map_object_tables.h"
 #include "editor/win32/editor_dialog.h"
 #include "editor/win32/map_object_panel.h"
@@ -11,6 +12,7 @@
 #include "world/editor_state.h"
 #include "world/map_file_names.h"
 #include "world/map_world.h"
+#include "world/map_world_links.h"
 #include "world/stage.h"
 #include "world/win32/main_window.h"
 #include "world/win32/map_file_listing.h"
@@ -22,16 +24,29 @@ HWND g_mapFileWnd = nullptr;
 }  // namespace
 
 void ShowMapFolder(HWND dialog, int folderEdit, int mapCombo) {
-    char folder[kMapFolderSize], name[kMapPathSize];
-    SplitMapPath(folder, sizeof folder, name, sizeof name);
-    SetDlgItemTextA(dialog, folderEdit, folder);
     ListMapFiles(g_mapFolder);
     SendDlgItemMessageA(dialog, mapCombo, CB_RESETCONTENT, 0, 0);
     for (int i = 0; i < g_mapFileNames.count; ++i)
         SendDlgItemMessageA(dialog, mapCombo, CB_ADDSTRING, 0, LPARAM(g_mapFileNames.names[i]));
+    ShowLoadedMapName(dialog, folderEdit, mapCombo);
+}
+
+void ShowLoadedMapName(HWND dialog, int folderEdit, int mapCombo) {
+    char folder[kMapFolderSize], name[kMapPathSize];
+    SplitMapPath(folder, sizeof folder, name, sizeof name);
+    SetDlgItemTextA(dialog, folderEdit, folder);
     char file[kMapPathSize + 8];
     std::snprintf(file, sizeof file, "%s.map", name);
-    SendDlgItemMessageA(dialog, mapCombo, CB_SETCURSEL, WPARAM(FindMapName(file)), 0);
+    // The list as the combo holds it, which a listing since may have changed.
+    int chosen = -1;
+    const int count = int(SendDlgItemMessageA(dialog, mapCombo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count && chosen < 0; ++i) {
+        char item[kMapFileNameSize] = {};
+        if (SendDlgItemMessageA(dialog, mapCombo, CB_GETLBTEXTLEN, WPARAM(i), 0) >= LRESULT(sizeof item)) continue;
+        SendDlgItemMessageA(dialog, mapCombo, CB_GETLBTEXT, WPARAM(i), LPARAM(item));
+        if (Big5EqualNoCase(item, file)) chosen = i;
+    }
+    SendDlgItemMessageA(dialog, mapCombo, CB_SETCURSEL, WPARAM(chosen), 0);
 }
 
 bool LoadChosenMap(HWND dialog, int mapCombo) {
@@ -49,9 +64,9 @@ bool LoadChosenMap(HWND dialog, int mapCombo) {
 }
 
 void AskAndSaveMap(HWND dialog) {
-    char folder[kMapFolderSize], name[kMapPathSize], question[kMapFolderSize + kMapPathSize + 16];
-    SplitMapPath(folder, sizeof folder, name, sizeof name);
-    std::snprintf(question, sizeof question, "儲存%s\\%s.map", folder, name);
+    // The question names the file the map is written to: the one it was loaded from.
+    char question[sizeof g_mapPath + 16];
+    std::snprintf(question, sizeof question, "儲存%s", g_mapPath);
     // The write may end well after the answer; a refused or failed one shows its error box instead.
     if (EditorAsk(dialog, question) && g_mapWorld.SaveMap()) EditorMessage(dialog, "儲存完畢");
 }
@@ -80,6 +95,7 @@ INT_PTR CALLBACK MapFileDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 void OpenMapFileDialog(HINSTANCE instance, HWND owner) {
     if (g_mapFileWnd) return;
+    SetMapLoadedListener(ShowLoadedMapInEditor);
     ReadMapObjectTables();
     g_mapFileWnd = CreateEditorDialog(instance, 111, owner, MapFileDlgProc);
     if (!g_mapFileWnd) return;
@@ -92,4 +108,12 @@ HWND MapFileDialogWindow() { return g_mapFileWnd; }
 
 void RefreshPanelIfMapDialog() {
     if (g_mapFileWnd) RefreshMapObjectPanel();
+}
+
+void ShowLoadedMapInEditor(const MapWorld& world) {
+    if (&world != &g_mapWorld) return;
+    ShowLoadedMapInPanel();
+    if (!g_mapFileWnd) return;
+    ShowLoadedMapName(g_mapFileWnd, kFolder, kMaps);
+    InvalidateRect(g_mapFileWnd, nullptr, TRUE);
 }

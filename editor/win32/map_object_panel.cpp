@@ -16,6 +16,7 @@
 #include "world/map_file_names.h"
 #include "world/map_records.h"
 #include "world/map_world.h"
+#include "world/map_world_links.h"
 #include "world/stage.h"
 
 namespace {
@@ -175,6 +176,12 @@ void SaveObjectFiles(HWND dialog) {
     const size_t n = std::strlen(file);
     if (n >= 4 && Big5EqualNoCase(file + n - 4, ".npc")) file[n - 4] = 0;
     if (!file[0] || !folder[0]) return;
+    // The world holds the loaded map's objects: they go under its object file or nowhere.
+    const std::string mismatch = ObjectFileMismatch(folder, file, g_mapPath);
+    if (!mismatch.empty()) {
+        EditorMessage(dialog, mismatch.c_str());
+        return;
+    }
     char question[kMapFolderSize + kMapPathSize + 16];
     std::snprintf(question, sizeof question, "儲存%s\\%s", folder, file);
     if (EditorAsk(dialog, question)) g_mapWorld.SaveNpcFiles(folder, file);
@@ -197,11 +204,7 @@ void Click(HWND dialog, int id) {
         return;
     }
     switch (id) {
-        case kLoad:
-            if (!LoadChosenMap(dialog, kMaps)) return;
-            SendMessageA(dialog, EDM_REFRESH, 0, 0);
-            ShowObjectFileName(dialog);
-            return;
+        case kLoad: LoadChosenMap(dialog, kMaps); return;  // the load shows itself (ShowLoadedMapInEditor)
         case kSaveMap: AskAndSaveMap(dialog); return;
         case kSaveObjects: SaveObjectFiles(dialog); return;
         case kAutoCheck: g_autoCheck = IsDlgButtonChecked(dialog, kAutoCheck) == BST_CHECKED; return;
@@ -246,6 +249,7 @@ INT_PTR CALLBACK MapObjectPanelProc(HWND dialog, UINT message, WPARAM wParam, LP
 
 void OpenMapObjectPanel(HINSTANCE instance, HWND owner) {
     if (g_panelWnd) return;
+    SetMapLoadedListener(ShowLoadedMapInEditor);
     ReadMapObjectTables();
     g_panelWnd = CreateEditorDialog(instance, 121, owner, MapObjectPanelProc);
     if (!g_panelWnd) return;
@@ -258,6 +262,15 @@ void CloseMapObjectPanel() { CloseEditorDialog(g_panelWnd); }
 int RefreshMapObjectPanel() {
     if (!g_panelWnd) return 0;
     SendMessageA(g_panelWnd, EDM_REFRESH, 0, 0);
+    return 1;
+}
+
+int ShowLoadedMapInPanel() {
+    if (!g_panelWnd) return 0;
+    FillLists(g_panelWnd);
+    ShowObjectFileName(g_panelWnd);
+    ShowLoadedMapName(g_panelWnd, kFolder, kMaps);
+    InvalidateRect(g_panelWnd, nullptr, TRUE);
     return 1;
 }
 

@@ -74,12 +74,13 @@ void ReportRowEdit(HWND dialog, RowEdit result, const char* fullMessage) {
     if (result == RowEdit::Empty) EditorMessage(dialog, "己無資料可刪除");
 }
 
-void SaveTableFile(HWND dialog, const char* path, bool (*write)(const char*)) {
+void SaveTableFile(HWND dialog, const char* path, bool (*write)(const char*), std::string (*refusal)()) {
     if (!EditorAsk(dialog, path)) return;
     if (write(path)) return;
     char text[300];
     std::snprintf(text, sizeof text, "%s 無法寫入,檔案未變更", path);
-    EditorMessage(dialog, text);
+    const std::string why = refusal ? refusal() : "";
+    EditorMessage(dialog, why.empty() ? text : (std::string(text) + "\n" + why).c_str());
 }
 
 void OpenTableDialog(const TableDialogSpec& spec, TableDialogState& state, HINSTANCE instance, HWND owner,
@@ -136,7 +137,7 @@ bool HandleTableDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, 
     } else if (id == spec.deleteId) {
         ReportRowEdit(dialog, spec.remove(state.current), spec.fullMessage);
     } else if (id == spec.saveId) {
-        SaveTableFile(dialog, spec.path, spec.write);
+        SaveTableFile(dialog, spec.path, spec.write, spec.refusal);
         return true;
     } else if (id == spec.reloadId) {
         spec.read(spec.path);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <string>
 
 #include "editor/table_edit.h"
 #include "editor/win32/editor_dialog.h"
@@ -55,6 +56,9 @@ struct TableDialogSpec {
     int iconId, iconPreviousId, iconNextId;
     size_t iconOffset;
     IconSheet* icons;
+    // Why the table cannot be written now, told after a refused save; null when nothing beyond
+    // the writer's own checks applies.
+    std::string (*refusal)();
 };
 
 // One open table dialog.
@@ -78,5 +82,6 @@ bool HandleTableDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, 
                        TableDialogState& state);
 // Reports a refused edit with the dialog's message (full) or "己無資料可刪除" (empty).
 void ReportRowEdit(HWND dialog, RowEdit result, const char* fullMessage);
-// Asks with the table's path and writes it on Yes; a refused write is reported with the path.
-void SaveTableFile(HWND dialog, const char* path, bool (*write)(const char*));
+// Asks with the table's path and writes it on Yes; a refused write is reported with the path,
+// and with what refusal (when given) says.
+void SaveTableFile(HWND dialog, const char* path, bool (*write)(const char*), std::string (*refusal)() = nullptr);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/win32/map_file_dialog.h"
 #include "editor/win32/map_object_panel.h"
 #include "tests/editor/editor_wintest_support.h"
 #include "tests/support/glyph_pixels.h"
@@ -19,6 +20,7 @@
 #include "world/editor_input.h"
 #include "world/editor_state.h"
 #include "world/game_state.h"
+#include "world/map_file.h"
 #include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/script_files.h"
@@ -178,4 +180,105 @@ TEST_F(MapObjectPanel, StandsBesideTheGameWindowAndDrawsItsLabels) {
     const HFONT font = reinterpret_cast<HFONT>(SendMessageA(d, WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
     EXPECT_TRUE(DrawsChineseAndSolidLatin(font, "SCRIPT"));
+}
+
+namespace {
+// The POS objects of an object file on disk; -1 when it does not read.
+int PosObjectsIn(const char* path) {
+    const std::vector<uint8_t> bytes = ReadTestFile(path);
+    ObjectFileView view;
+    return ReadObjectFile(bytes.data(), bytes.size(), view) == ObjectFileError::None ? view.counts[MAPOBJ_POS] : -1;
+}
+
+// The text of a combo box's chosen row, "" when none is chosen.
+std::string Chosen(HWND dialog, int combo) {
+    const int i = int(SendDlgItemMessageA(dialog, combo, CB_GETCURSEL, 0, 0));
+    return i < 0 ? "" : ItemText(dialog, combo, i, true);
+}
+
+void ChooseMap(HWND dialog, const char* file) {
+    for (int i = 0; i < Count(dialog, 1089, CB_GETCOUNT); ++i)
+        if (ItemText(dialog, 1089, i, true) == file) SendDlgItemMessageA(dialog, 1089, CB_SETCURSEL, WPARAM(i), 0);
+}
+}  // namespace
+
+// Whoever loads a map (the map-file dialog, the game's map change in Debug-mode play, a saved
+// game), the panel shows that map and its objects, and 儲存物件 writes them under its object file
+// only: first.map's three objects are never replaced by second.map's one.
+TEST_F(MapObjectPanel, EveryMapLoadShowsTheMapLoadedAndItsObjectsGoUnderItsOwnFile) {
+    std::vector<std::vector<uint8_t>> three[5], one[5];
+    three[1] = {PosObjectRecord("a_定點", "guard.vd", 0, 3, 3), PosObjectRecord("b_定點", "guard.vd", 0, 4, 4),
+                PosObjectRecord("c_定點", "guard.vd", 0, 5, 5)};
+    one[1] = {PosObjectRecord("d_定點", "guard.vd", 0, 6, 6)};
+    WriteTestFile("pmap\\first.npc", ObjectFile(three));
+    WriteTestFile("pmap\\second.map", CurrentFormMapFile(FixtureMap(30, 20)));
+    WriteTestFile("pmap\\second.npc", ObjectFile(one));
+    const std::vector<uint8_t> firstObjects = ReadTestFile("pmap\\first.npc");
+
+    struct Route {
+        const char* name;
+        void (*load)();
+    } routes[] = {
+        {"the map-file dialog's 載入MAP",
+         [] {
+             OpenMapFileDialog(g_instance, g_mainWnd);
+             HWND files = MapFileDialogWindow();
+             ASSERT_NE(files, nullptr);
+             ChooseMap(files, "second.map");
+             Click(files, 1094);
+         }},
+        {"the game's map change", [] { g_mapWorld.EnterMap("pmap\\second.map"); }},
+        {"a saved game's map", [] {
+             ASSERT_TRUE(g_mapWorld.LoadMap("pmap\\second.map"));
+             std::FILE* f = std::fopen("state.part", "wb");
+             ASSERT_NE(f, nullptr);
+             ASSERT_TRUE(g_mapWorld.SaveState(f));
+             std::fclose(f);
+             ASSERT_TRUE(g_mapWorld.LoadMap("pmap\\first.map"));
+             const std::vector<uint8_t> part = ReadTestFile("state.part");
+             ASSERT_TRUE(g_mapWorld.LoadState(part.data(), part.size()));
+         }},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(g_mapWorld.LoadMap("pmap\\first.map"));
+        OpenMapObjectPanel(g_instance, g_mainWnd);
+        HWND d = MapObjectPanelWindow();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(Text(d, 1087), "first.npc");
+        ASSERT_EQ(Count(d, 1071, CB_GETCOUNT), 3);
+
+        r.load();
+        ASSERT_STREQ(g_mapPath, "pmap\\second.map");
+        OpenMapObjectPanel(g_instance, g_mainWnd);  // F5 again: the panel that is open
+        EXPECT_EQ(Text(d, 1087), "second.npc");
+        EXPECT_EQ(Text(d, 1095), "pmap");
+        EXPECT_EQ(Chosen(d, 1089), "second.map");
+        EXPECT_EQ(Count(d, 1071, CB_GETCOUNT), 1) << "the loaded map's objects";
+        if (HWND files = MapFileDialogWindow()) EXPECT_EQ(Chosen(files, 1089), "second.map");
+
+        g_boxTexts.clear();
+        Click(d, 1086);
+        ASSERT_EQ(g_boxTexts.size(), 1u);
+        EXPECT_EQ(g_boxTexts[0], "儲存pmap\\second");
+        EXPECT_EQ(ReadTestFile("pmap\\first.npc"), firstObjects);
+        EXPECT_EQ(PosObjectsIn("pmap\\second.npc"), 1);
+
+        // A name typed into the field is not the loaded map's object file: refused, both named.
+        Type(d, 1087, "first.npc");
+        g_boxTexts.clear();
+        Click(d, 1086);
+        ASSERT_EQ(g_boxTexts.size(), 1u) << "told, not asked";
+        EXPECT_EQ(g_boxTexts[0], "物件檔 pmap\\first.npc 不是載入的地圖 pmap\\second.map 的物件檔 pmap\\second.npc,未儲存");
+        EXPECT_EQ(ReadTestFile("pmap\\first.npc"), firstObjects);
+    }
+
+    // The map-file dialog's question names the file its 儲存MAP writes: the map loaded.
+    HWND files = MapFileDialogWindow();
+    ASSERT_NE(files, nullptr);
+    g_boxTexts.clear();
+    g_boxAnswer = IDNO;
+    Click(files, 1088);
+    ASSERT_EQ(g_boxTexts.size(), 1u);
+    EXPECT_EQ(g_boxTexts[0], "儲存pmap\\second.map");
 }

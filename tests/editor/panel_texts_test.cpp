@@ -41,3 +41,30 @@ TEST(PanelTexts, CellReadoutNamesTheEventsScriptWithinTheLibrary) {
     for (const Case& c : cases) EXPECT_EQ(CellReadout(c.event, 12, 7), c.text) << c.event;
     EXPECT_EQ(EntryPointReadout(3, -1, 2), "(3,-1)F(2)");
 }
+
+TEST(PanelTexts, TheObjectFileSavedIsTheLoadedMapsOrNoneAndBothAreNamed) {
+    struct Case {
+        const char* folder;
+        const char* name;
+        const char* mapPath;
+        bool same;
+    } cases[] = {
+        {"pmap", "first", "pmap\\first.map", true},
+        {"PMAP", "First", "pmap\\first.MAP", true},  // ASCII letters in any case
+        {".\\s1map", "town", ".\\s1map\\town.map", true},
+        {"pmap", "first", "pmap/first.map", true},         // the same file
+        {"pmap", "\xA5\\", "pmap\\\xA5/.map", false},  // a trail byte 0x2F is no separator
+        {"pmap", "first", "pmap\\second.map", false},  // another map is loaded
+        {"pmap", "cave", "other\\cave.map", false},    // its loader read other\cave.npc
+        {"pmap", "\xA5\x61", "pmap\\\xA5\x41.map", false},  // a trail byte is compared exactly
+    };
+    for (const Case& c : cases) {
+        const std::string told = ObjectFileMismatch(c.folder, c.name, c.mapPath);
+        EXPECT_EQ(told.empty(), c.same) << c.mapPath;
+        if (c.same) continue;
+        EXPECT_NE(told.find(std::string(c.folder) + "\\" + c.name + ".npc"), std::string::npos) << told;
+        EXPECT_NE(told.find(c.mapPath), std::string::npos) << told;
+    }
+    EXPECT_EQ(ObjectFileMismatch("pmap", "first", "pmap\\second.map"),
+              "物件檔 pmap\\first.npc 不是載入的地圖 pmap\\second.map 的物件檔 pmap\\second.npc,未儲存");
+}

@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "editor/win32/save_dialog.h"
 #include "editor/win32/table_dialogs.h"
 #include "gameplay/fight_messages.h"
 #include "gameplay/inventory.h"
+#include "gameplay/saved_game.h"
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
 #include "tests/editor/editor_wintest_support.h"
+#include "media/video.h"
 #include "tests/support/test_files.h"
+#include "world/app_globals.h"
 #include "world/game_state.h"
 #include "world/win32/main_window.h"
 
@@ -339,4 +343,66 @@ TEST_F(TableDialogs, EachAttackDialogsCloseControlsCloseThatDialog) {
     ASSERT_NE(alt, nullptr);
     Click(alt, 1137);
     EXPECT_EQ(Text(alt, 1143), "move01");
+}
+
+// A save made before a character was added to the table, loaded through the save dialog: the game
+// gets the save's two characters, and the character and attack dialogs' 儲存 refuse and say why
+// (their files keep the table's three rows) until the table is read again.
+TEST_F(TableDialogs, AfterAnOlderSaveIsLoadedTheTablesAreNotWrittenWithItsCharacters) {
+    CreateDirectoryA("save", nullptr);
+    ASSERT_TRUE(g_saveThumbnail.Create(192, 143));
+    g_debugMode = 1;  // the editor's mode: the stage is not extracted from its archive
+    ASSERT_TRUE(WriteCharacterTable(kCharacterTablePath));
+    ASSERT_TRUE(ReadCharacterTable(kCharacterTablePath));
+    ASSERT_TRUE(WriteAttackTable(kAttackTablePath));
+    const std::vector<uint8_t> attacks = ReadTestFile(kAttackTablePath);
+    OpenSaveDialog(g_instance, g_mainWnd);
+    SetDlgItemTextA(SaveDialogWindow(), 1250, "old");
+    Click(SaveDialogWindow(), 1252);
+    ASSERT_TRUE(TestFileExists("save\\old.sav"));
+
+    OpenCharacterDialog(g_instance, g_mainWnd);
+    HWND d = CharacterDialogWindow();
+    ASSERT_NE(d, nullptr);
+    Click(d, 1130);
+    Type(d, 1104, "dora");
+    g_boxTexts.clear();
+    Click(d, 1131);
+    ASSERT_EQ(g_boxTexts.size(), 1u);
+    const std::vector<uint8_t> table = ReadTestFile(kCharacterTablePath);
+    ASSERT_NE(ReadTestText(kCharacterTablePath).find("dora"), std::string::npos);
+
+    OpenSaveDialog(g_instance, g_mainWnd);
+    HWND saves = SaveDialogWindow();
+    ASSERT_EQ(Count(saves, 1251, CB_GETCOUNT), 1);
+    SendDlgItemMessageA(saves, 1251, CB_SETCURSEL, 0, 0);
+    Click(saves, 1253);
+    EXPECT_EQ(g_characterCount, 2) << "the save's characters in the game";
+
+    const std::string told = std::string(kCharacterTablePath) + " 無法寫入,檔案未變更\n載入的進度有 2 個人物,人物表有 3 個";
+    g_boxTexts.clear();
+    Click(d, 1131);
+    ASSERT_EQ(g_boxTexts.size(), 2u);
+    EXPECT_EQ(g_boxTexts[1].substr(0, told.size()), told);
+    EXPECT_EQ(ReadTestFile(kCharacterTablePath), table);
+
+    OpenAttackDialog(g_instance, g_mainWnd);
+    HWND a = AttackDialogWindow();
+    ASSERT_NE(a, nullptr);
+    g_boxTexts.clear();
+    Click(a, 1001);
+    ASSERT_EQ(g_boxTexts.size(), 2u);
+    EXPECT_NE(g_boxTexts[1].find("載入的進度有 2 個人物,人物表有 3 個"), std::string::npos) << g_boxTexts[1];
+    EXPECT_EQ(ReadTestFile(kAttackTablePath), attacks) << "its move users would be the save's names";
+    CloseAttackDialog();
+
+    OpenCharacterDialog(g_instance, g_mainWnd);
+    d = CharacterDialogWindow();
+    Click(d, 1242);  // 重新載入: the table's rows again
+    EXPECT_EQ(g_characterCount, 3);
+    g_boxTexts.clear();
+    Click(d, 1131);
+    EXPECT_EQ(g_boxTexts.size(), 1u) << "asked, then written";
+    EXPECT_EQ(ReadTestFile(kCharacterTablePath), table);
+    g_debugMode = 0;
 }

@@ -13,6 +13,7 @@
 
 #include "base/big5.h"
 #include "base/file_system.h"
+#include "editor/table_edit.h"
 #include "gameplay/encounters.h"
 #include "gameplay/inventory.h"
 #include "gameplay/learned_moves.h"
@@ -320,6 +321,86 @@ TEST_F(SavedGameTest, ASavesImageTextsNeverReachTheCharacterTable) {
         ASSERT_TRUE(WriteCharacterTable("chars.txt"));
         EXPECT_EQ(ReadTestText("chars.txt").find(image), std::string::npos);
     }
+}
+
+// The character table's writers write the table's own rows: a save made before the table changed
+// gives the game its characters, and the table file keeps every row it held.
+TEST_F(SavedGameTest, ALoadedGameNeverDecidesTheCharacterTablesRows) {
+    struct Case {
+        const char* what;
+        void (*editTable)();  // what the maker did to the table after the save
+        bool written;         // the table written after the old save is loaded
+        const char* logged;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a row added", [] { AddCharacter("dora"); }, false,
+         "chars.txt not written in WriteCharacterTable(): the characters are a loaded game's, 3 of them where the "
+         "character table has 4",
+         "載入的進度有 3 個人物,人物表有 4 個"},
+        {"a row renamed", [] { std::strcpy(g_characters[1].name, "anna"); }, false,
+         "chars.txt not written in WriteCharacterTable(): the characters are a loaded game's, row 1 \"ann\" where the "
+         "character table has \"anna\"",
+         "載入的進度的人物 1 是 ann,人物表的是 anna"},
+        {"play values only", [] { g_characters[2].exp = 999; }, true, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_characterCount = 0;
+        for (const char* name : {"hero", "ann", "bob"}) AddCharacter(name);
+        ASSERT_TRUE(WriteCharacterTable("chars.txt"));
+        ASSERT_TRUE(ReadCharacterTable("chars.txt"));
+        ResetRules();
+        ASSERT_EQ(JoinParty("hero", 1), 1);
+        g_characters[2].exp = 5;
+        ASSERT_TRUE(SaveGame("save\\old"));
+        c.editTable();
+        ASSERT_TRUE(WriteCharacterTable("chars.txt"));
+        ASSERT_TRUE(SaveGame("save\\new"));  // a game of the table as it is now
+        const std::vector<uint8_t> table = ReadTestFile("chars.txt");
+        const int tableRows = g_characterCount;
+
+        ASSERT_TRUE(LoadGame("save\\old.sav"));
+        EXPECT_EQ(g_characterCount, 3) << "the game has the save's characters, as before";
+        EXPECT_STREQ(g_characters[1].name, "ann");
+        EXPECT_EQ(g_characters[2].exp, 5);
+        EXPECT_EQ(WriteCharacterTable("chars.txt"), c.written);
+        EXPECT_EQ(WriteAttackTable("attacks.txt"), c.written) << "its move users are named after the characters";
+        if (c.written) {
+            EXPECT_TRUE(LoadedCharactersText().empty());
+            continue;
+        }
+        EXPECT_EQ(ReadTestFile("chars.txt"), table) << "the old file kept";
+        EXPECT_FALSE(TestFileExists("attacks.txt"));
+        EXPECT_TRUE(Logged(c.logged)) << Log();
+        EXPECT_EQ(LoadedCharactersText().substr(0, std::strlen(c.told)), c.told);
+
+        // The game of the table's rows loaded again, the table is written again; the old one
+        // loaded once more, it is not; the table read again, it is.
+        ASSERT_TRUE(LoadGame("save\\new.sav"));
+        EXPECT_EQ(g_characterCount, tableRows);
+        EXPECT_TRUE(WriteCharacterTable("chars.txt"));
+        ASSERT_TRUE(LoadGame("save\\old.sav"));
+        EXPECT_FALSE(WriteCharacterTable("chars.txt"));
+        ASSERT_TRUE(ReadCharacterTable("chars.txt"));
+        EXPECT_EQ(g_characterCount, tableRows);
+        EXPECT_TRUE(WriteCharacterTable("chars.txt"));
+        EXPECT_EQ(ReadTestFile("chars.txt"), table);
+    }
+
+    // Rows edited back to the table's own count and names write again, and from then on the
+    // table is what was written.
+    ASSERT_TRUE(LoadGame("save\\new.sav"));
+    ASSERT_TRUE(WriteCharacterTable("chars.txt"));
+    AddCharacter("dora");
+    ASSERT_TRUE(WriteCharacterTable("chars.txt"));  // the table has 4 rows
+    ASSERT_TRUE(LoadGame("save\\old.sav"));
+    EXPECT_FALSE(WriteCharacterTable("chars.txt"));
+    AddCharacter("dora");
+    EXPECT_TRUE(WriteCharacterTable("chars.txt"));
+    std::strcpy(g_characters[3].name, "dorothy");
+    EXPECT_TRUE(WriteCharacterTable("chars.txt")) << "an edit of the table's own rows";
+    EXPECT_NE(ReadTestText("chars.txt").find("dorothy"), std::string::npos);
 }
 
 TEST_F(SavedGameTest, DamagedFilesChangeNothing) {

@@ -327,6 +327,67 @@ TEST_F(MapWriterTest, AnEditTheReaderWouldRefuseIsNotWritten) {
     }
 }
 
+// Every reader of a map tells the listener once the world holds the new map and its objects, so
+// that the editor's windows never name another map's object file; the object file is the one
+// the loader read.
+std::vector<std::string> g_toldLoads;
+const MapWorld* g_toldWorld = nullptr;
+void RecordMapLoad(const MapWorld& world) {
+    g_toldWorld = &world;
+    g_toldLoads.push_back(std::string(g_mapPath) + " " + std::to_string(world.ObjectCount(MAPOBJ_POS)));
+}
+
+TEST_F(MapWriterTest, EveryMapLoadIsToldWithTheMapAndObjectsLoaded) {
+    std::vector<std::vector<uint8_t>> kinds[5];
+    kinds[1] = {PosObjectRecord("a", "a.vd", 0, 3, 3), PosObjectRecord("b", "b.vd", 0, 4, 4),
+                PosObjectRecord("c", "c.vd", 0, 5, 5)};
+    WriteTestFile("s1\\first.map", CurrentFormMapFile(DetailedMap(20, 20)));
+    WriteTestFile("s1\\first.npc", ObjectFile(kinds));
+    WriteTestFile("s1\\second.map", CurrentFormMapFile(DetailedMap(10, 10)));
+    WriteTestFile("s1\\second.npc", GuardAndShopkeeper());
+    EXPECT_EQ(ObjectFileOfMap("s1\\first.map"), "s1\\first.npc");
+
+    ASSERT_TRUE(world_->LoadMap("s1\\first.map"));
+    std::FILE* f = std::fopen("map.part", "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(world_->SaveState(f));
+    std::fclose(f);
+    const std::vector<uint8_t> part = ReadTestFile("map.part");
+
+    g_toldLoads.clear();
+    SetMapLoadedListener(RecordMapLoad);
+    const std::vector<uint8_t> second = CurrentFormMapFile(DetailedMap(10, 10));
+    const std::vector<uint8_t> secondObjects = GuardAndShopkeeper();
+    struct Route {
+        const char* name;
+        bool (*load)(MapWorld& w, const std::vector<uint8_t>& part);
+        const char* told;
+    } routes[] = {
+        {"LoadMap", [](MapWorld& w, const std::vector<uint8_t>&) { return w.LoadMap("s1\\second.map"); }, "s1\\second.map 2"},
+        {"EnterMap (a script's map change)",
+         [](MapWorld& w, const std::vector<uint8_t>&) { return w.EnterMap("s1\\first.map"); }, "s1\\first.map 3"},
+        {"ReloadMap", [](MapWorld& w, const std::vector<uint8_t>&) { return w.ReloadMap("s1\\second.map"); }, "s1\\second.map 2"},
+        {"LoadState (a saved game's map)",
+         [](MapWorld& w, const std::vector<uint8_t>& p) { return w.LoadState(p.data(), p.size()); }, "s1\\first.map 3"},
+        {"a map that cannot be read", [](MapWorld& w, const std::vector<uint8_t>&) { return !w.LoadMap("s1\\none.map"); },
+         "s1\\none.map 0"},
+    };
+    for (const Route& r : routes) {
+        g_toldLoads.clear();
+        g_toldWorld = nullptr;
+        EXPECT_TRUE(r.load(*world_, part)) << r.name;
+        EXPECT_EQ(g_toldLoads, std::vector<std::string>{r.told}) << r.name;
+        EXPECT_EQ(g_toldWorld, world_.get()) << r.name;
+    }
+    MapFileImages images;
+    images.map = second.data(), images.mapSize = second.size();
+    images.objects = secondObjects.data(), images.objectsSize = secondObjects.size();
+    g_toldLoads.clear();
+    ASSERT_TRUE(world_->LoadMapImages("s1\\second.map", images));
+    EXPECT_EQ(g_toldLoads, std::vector<std::string>{"s1\\second.map 2"});
+    SetMapLoadedListener(nullptr);
+}
+
 TEST(MapFileNames, ListedNamesAreFoundIgnoringAsciiCase) {
     ClearMapFileNames();
     ASSERT_TRUE(AddMapFileName("S1-M01.MAP"));
