@@ -16,14 +16,17 @@
 
 # unpack_stage_archives <data folder> <stage_unzip> <work folder>: unpacks each stage archive of the
 # data folder into <work folder>/<archive's name> (s1map-RGB565.bin, s1map-RGB555.bin, and
-# s1map.bin where there is one), each once. Fails when an archive cannot be unpacked.
+# s1map.bin where there is one), each once. Fails when a layout's archive cannot be unpacked; an
+# s1map.bin that cannot is left out (the game says what it makes of it).
 unpack_stage_archives() {
   local data=$1 unzip=$2 work=$3 archive
   for archive in s1map-RGB565.bin s1map-RGB555.bin s1map.bin; do
     [ -d "$work/$archive" ] && continue
     [ "$archive" != s1map.bin ] || [ -f "$data/$archive" ] || continue
     mkdir -p "$work/$archive"
-    (cd "$work/$archive" && "$unzip" -x "$data/$archive" >/dev/null) || return 1
+    (cd "$work/$archive" && "$unzip" -x "$data/$archive" >/dev/null 2>&1) && continue
+    rm -rf "$work/$archive"
+    [ "$archive" = s1map.bin ] || return 1
   done
 }
 
@@ -57,7 +60,7 @@ stage_unpacked() {
 stage_sums() {
   local skip='^$'
   [ -z "$(banks_of "$1/s1map/tile" "$2")" ] || skip='  s1map/tile/'
-  (cd "$1" && find s1map -type f ! -name '*.tmp' -print0 | xargs -0r sha256sum) | { grep -v "$skip" || true; } |
+  (cd "$1" 2>/dev/null && find s1map -type f ! -name '*.tmp' -print0 2>/dev/null | xargs -0r sha256sum) | { grep -v "$skip" || true; } |
     LC_ALL=C sort
 }
 
