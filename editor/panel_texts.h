@@ -1,5 +1,5 @@
 // The texts the map-object panel makes: the names of new objects, its cell and entry-point
-// readouts, and why 儲存物件 refuses the file its fields name.
+// readouts, and why 儲存動畫資料 refuses the file its fields name.
 #pragma once
 #include <string>
 
@@ -14,7 +14,7 @@ void NewObjectName(const char* rowName, const char* suffix, char (&out)[20]);
 // "(%d,%d)F(%d)".
 [[nodiscard]] std::string EntryPointReadout(int x, int y, int facing);
 
-// Why 儲存物件 must not write the object file the panel's fields name (the folder, the name less
+// Why 儲存動畫資料 must not write the object file the panel's fields name (the folder, the name less
 // its ".npc"): empty when it is the object file of the map loaded from mapPath (ObjectFileOfMap;
 // ASCII letters in any case, "/" and "\" alike), else a message naming both, so that one map's
 // objects never go under another map's name.

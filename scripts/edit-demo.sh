@@ -10,11 +10,14 @@
 #                       the stored layout becomes s1map.bin, and a new game unpacks the edited
 #                       stage and plays it. A stage folder its archives hold already, or one an
 #                       ordinary game emptied when it ended, is not packed: the archives (with
-#                       the edit packed last) are played as they are
+#                       the edit packed last) are played as they are. Nor is one left unchanged
+#                       from archives copied over it since, or an edit of other archives than
+#                       those there now (kept aside: scripts/play-demo.sh)
 # Without a display (DISPLAY) the packing is done and no game starts. The next scripts/demo.sh
 # makes the data folder again from demo/, its stage archives included, after copying what was
-# changed there into build/demo/kept-edits/ (scripts/make-demo-data.sh). VELMORA_DEMO_DATA and VELMORA_DEMO_TOOLS name another data folder and
-# another build of the tools (the default: build/demo-tools).
+# changed there into build/demo/kept-edits/ (scripts/make-demo-data.sh), whose line says how to
+# copy it back. VELMORA_DEMO_DATA and VELMORA_DEMO_TOOLS name another data folder and another
+# build of the tools (the default: build/demo-tools).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 data=${VELMORA_DEMO_DATA:-$root/build/demo/data}
@@ -33,13 +36,14 @@ if [ "$mode" = edit ]; then
 else
   work=$(mktemp -d "$data.pack.XXXXXX")  # beside the data folder: the archives are moved in whole
   trap 'rm -rf "$work"' EXIT
-  state=$(stage_state "$data" "$tools/tools/stage_unzip" "$work") ||
+  settle_stage "$data" "$tools" "$work" edit-demo ||
     { echo "edit-demo.sh: cannot unpack the stage archives of $data" >&2; exit 1; }
-  case $state in
+  case $stage_settled in
     edited) pack_stage "$data" "$tools" "$work" edit-demo ;;
     packed) echo "edit-demo: $data/s1map is the stage its archives hold already: nothing to pack" ;;
     none) echo "edit-demo: nothing unpacked to pack in $data/s1map (an ordinary game deletes the stage it" \
       "unpacked when it ends): the stage archives, with the edit packed last if any, are played as they are" ;;
+    *) echo "edit-demo: nothing to pack: the stage archives are played as they are" ;;
   esac
   rm -rf "$work"
   trap - EXIT

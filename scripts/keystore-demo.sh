@@ -37,6 +37,17 @@ cd "$work"
 # The default store: quarlock.db in the working folder.
 unset QUARLOCK_ODBC QUARLOCK_SETTINGS QUARLOCK_SCHEMA
 export QUARLOCK_DEBUG=1 QUARLOCK_LOG="$work/quarlock.log"
-"$build/tools/qlk_example" "$build/keystore/bin/libquarlock.so" "$work/pki"
+# thumb <certificate.der>: the certificate's thumb as the store and its log name it, the SHA-1 of its
+# to-be-signed part as encoded (the first element of the certificate), in capitals.
+thumb() {
+  local offset header length
+  read -r offset header length < <(openssl asn1parse -inform DER -in "$1" |
+    sed -n '2s/^ *\([0-9]*\):d=1 *hl= *\([0-9]*\) *l= *\([0-9]*\).*/\1 \2 \3/p')
+  tail -c +$((offset + 1)) "$1" | head -c $((header + length)) | sha1sum | cut -d' ' -f1 | tr a-f A-F
+}
+# The revoked chain's line is followed by user2's thumb, which the log's refusal names.
+revoked=$(printf '%35s%s' "" "user2's thumb (SHA-1 of its to-be-signed part; the log names it): $(thumb "$work/pki/user2.der")")
+"$build/tools/qlk_example" "$build/keystore/bin/libquarlock.so" "$work/pki" |
+  awk -v revoked="$revoked" '{ print } /verify user2.s chain/ { print revoked }'
 echo "The store: $work/quarlock.db (its log: $work/quarlock.log; its \"no data\" lines are the ordinary" \
   "answers of lookups that found nothing, such as the revocation check of a serial no list names)"

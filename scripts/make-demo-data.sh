@@ -18,7 +18,7 @@ pick_compiler_launcher
 if needs_configure "$native"; then
   cmake -S "$root" -B "$native" -G Ninja "${ccache_options[@]}" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ >/dev/null
 fi
-build_in_turn "$native" make_demo render_fonts stage_unzip >/dev/null
+build_in_turn "$native" make_demo render_fonts stage_unzip stage_pack >/dev/null
 
 parts=$(dirname "$out")/demo-parts
 mkdir -p "$parts"
@@ -45,13 +45,14 @@ part() {
 # What the player changed in the data folder is copied aside before the folder is refilled: the
 # files of the game part last made here that differ from it (tables the editor saved, a stage
 # packed into its archives; s1map.bin, a copy of either layout's archive, when it is neither), and
-# a stage folder holding an edit not packed yet (scripts/demo-stage.sh tells).
+# a stage folder holding an edit not packed yet (scripts/demo-stage.sh tells), packed into the
+# kept folder's own archives: copied back whole, the kept folder plays and edits what was kept.
 source "$root/scripts/demo-stage.sh"
 keep_edits() {
   [ -d "$out" ] && [ -d "$parts/game" ] || return 0
   local kept="" file work state
   keep() {
-    [ -n "$kept" ] || kept=$(dirname "$out")/kept-edits/$(basename "$out")-$(date +%Y%m%d-%H%M%S)
+    [ -n "$kept" ] || kept=$(new_kept_folder "$out")
     mkdir -p "$kept/$(dirname "$1")" && cp -a "$out/$1" "$kept/$1"
   }
   while IFS= read -r -d '' file; do
@@ -66,13 +67,26 @@ keep_edits() {
   done < <(find "$parts/game" -type f -print0)
   if stage_unpacked "$out"; then
     work=$(mktemp -d "$parts/stage.XXXXXX")
-    state=$(stage_state "$out" "$native/tools/stage_unzip" "$work") || state=edited
+    state=$(stage_state "$out" "$native/tools/stage_unzip" "$work") || state=diverged
     rm -rf "$work"
-    [ "$state" != edited ] || keep s1map
+    case $state in
+      edited)  # newer than the archives it was unpacked from: packed over their kept copies
+        [ -n "$kept" ] || kept=$(new_kept_folder "$out")
+        keep_stage "$out" "$native" "$kept" ;;
+      diverged)  # not to be told from the archives: a folder of its own beside their kept copies
+        if [ -n "$kept" ] && [ -n "$(ls "$kept"/s1map*.bin 2>/dev/null)" ]; then
+          tell "$kept"
+          kept=$(new_kept_folder "$out")
+        fi
+        [ -n "$kept" ] || kept=$(new_kept_folder "$out")
+        keep_stage "$out" "$native" "$kept" ;;
+    esac
   fi
-  [ -z "$kept" ] ||
-    echo "demo data: what was changed in $out (edits of the stage or the tables) is kept in $kept;" \
-      "the data folder is made again from demo/"
+  [ -z "$kept" ] || tell "$kept"
+}
+tell() {
+  echo "demo data: what was changed in $out (edits of the stage or the tables) is kept in $1;" \
+    "the data folder is made again from demo/; to play or edit it again: cp -a $1/. $out/"
 }
 keep_edits
 
@@ -120,4 +134,5 @@ part sound make_sound "$script"
 mkdir -p "$out"
 find "$out" -mindepth 1 -maxdepth 1 ! -name save -exec rm -rf {} +
 for name in game fonts sound; do cp -a "$parts/$name/." "$out/"; done
+note_copy "$out"  # s1map.bin, a copy of a layout's archive
 echo "demo data: $out"

@@ -9,17 +9,21 @@
 # stored one holds), and it says which starts: the editor (Debug "1", as scripts/edit-demo.sh
 # leaves it) or the game (Debug "0", as scripts/demo.sh, edit-demo.sh play and modeprobe leave
 # it). A new game outside Debug mode unpacks s1map.bin over the stage folder s1map/, so an edit
-# saved there and not packed yet (scripts/demo-stage.sh tells) is packed first, as
-# scripts/edit-demo.sh play packs it, and the game plays it. The display settings are the
-# player's: where none is stored yet, those velmconf would leave on this display (RGB565, in a
-# window) are written. The game draws tile banks as stored, so the stage archive of the chosen
-# pixel layout (the data folder holds one for each) becomes the one the game opens, "s1map.bin",
-# unless that is a stage of the player's own.
+# saved there and not packed yet is packed first, as scripts/edit-demo.sh play packs it, and the
+# game plays it. The folder is judged against the stage it was unpacked from (scripts/demo-stage.sh
+# keeps which, in s1map.sums): one left unchanged from archives copied over it since (a kept edit
+# copied back from build/demo/kept-edits/) is removed and the archives are played; an edit of
+# other archives than those there now, which cannot be told older or newer, is packed into a new
+# folder of build/demo/kept-edits/ and removed, the archives played, and it says where. The
+# display settings are the player's: where none is stored yet, those velmconf would leave on this
+# display (RGB565, in a window) are written. The game draws tile banks as stored, so the stage
+# archive of the chosen pixel layout (the data folder holds one for each) becomes the one the game
+# opens, "s1map.bin", unless that is a stage of the player's own.
 # Debug mode plays the stage from its folder s1map/ and never unpacks it, so with Debug "1" an
 # unpacked stage is needed: where there is none, s1map.bin is unpacked first, and the tile banks of
-# one unpacked for the other layout are replaced by the chosen layout's (with stage_unzip of the
-# tools build, build/demo-tools or VELMORA_DEMO_TOOLS). The settings are read in one Wine
-# start and written in one more where they change. The game's exit code is returned.
+# one unpacked for the other layout are replaced by the chosen layout's (with stage_unzip and
+# stage_pack of the tools build, build/demo-tools or VELMORA_DEMO_TOOLS). The settings are read in
+# one Wine start and written in one more where they change. The game's exit code is returned.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/ccache-env.sh"
@@ -91,41 +95,48 @@ if [ $editor -eq 1 ]; then
 else
   echo "demo: Debug $stored_debug: the game starts, not its editor (scripts/demo.sh, edit-demo.sh play and" \
     "modeprobe set Debug \"0\")"
-  # An edit the editor saved in s1map/ and never packed would be overwritten: it is packed first.
-  if stage_unpacked "$data"; then
-    build_in_turn "$tools" stage_unzip stage_pack >"$work/tools.log" 2>&1 || { cat "$work/tools.log"; exit 1; }
-    state=$(stage_state "$data" "$tools/tools/stage_unzip" "$work/stage") ||
-      { echo "play-demo.sh: cannot unpack the stage archives of $data" >&2; exit 1; }
-    if [ "$state" = edited ]; then
-      echo "demo: $data/s1map holds an edit not packed yet, which a new game would overwrite: packed first," \
-        "as scripts/edit-demo.sh play packs it, and played"
-      pack_stage "$data" "$tools" "$work/stage" demo
-    fi
-  fi
 fi
 
 # As the game reads vga: RGB565 in any case of letters, anything else RGB555. A stage archive
 # that is neither of the demo's own (one packed by hand from an edited stage) is kept as it is.
 layout=RGB555
 [ "$(setting vga | tr '[:lower:]' '[:upper:]')" = RGB565 ] && layout=RGB565
-stage=$data/s1map.bin
-if [ ! -e "$stage" ] || cmp -s "$stage" "$data/s1map-RGB565.bin" || cmp -s "$stage" "$data/s1map-RGB555.bin"; then
-  cp -f "$data/s1map-$layout.bin" "$stage"
-else
-  echo "demo: s1map.bin is not one of the demo's stage archives (an edited stage?): kept, its tiles as they were saved"
-fi
-if [ $editor -eq 1 ]; then
-  build_in_turn "$tools" stage_unzip >"$work/tools.log" 2>&1 || { cat "$work/tools.log"; exit 1; }
-  if [ ! -f "$data/s1map/cod/s1cod.lib" ]; then
-    echo "demo: Debug mode plays the stage from $data/s1map, which is not there: unpacking s1map.bin"
-    (cd "$data" && "$tools/tools/stage_unzip" -x s1map.bin >/dev/null)
+place_stage() {
+  if ! stage_own "$data"; then
+    cp -f "$data/s1map-$layout.bin" "$data/s1map.bin"
+    note_copy "$data"
   else
-    banks=$(banks_layout "$data" "$tools/tools/stage_unzip" "$work/stage") || banks=""
-    if [ -n "$banks" ] && [ "$banks" != "$layout" ]; then
-      rm -rf "$data/s1map/tile"
-      cp -a "$work/stage/s1map-$layout.bin/s1map/tile" "$data/s1map/"
-      echo "demo: the tile banks in $data/s1map were the $banks ones: the $layout ones put in their place"
-    fi
+    echo "demo: s1map.bin is not one of the demo's stage archives (an edited stage?): kept, its tiles as they were saved"
+  fi
+}
+build_in_turn "$tools" stage_unzip stage_pack >"$work/tools.log" 2>&1 || { cat "$work/tools.log"; exit 1; }
+unzip=$tools/tools/stage_unzip
+place_stage
+# What the stage folder is to the archives: a folder left unchanged from archives copied over since
+# is removed, one that cannot be told from a newer edit is kept aside (scripts/demo-stage.sh).
+settle_stage "$data" "$tools" "$work/stage" demo ||
+  { echo "play-demo.sh: cannot unpack the stage archives of $data" >&2; exit 1; }
+if [ $editor -eq 0 ]; then
+  # An edit the editor saved in s1map/ and never packed would be overwritten: it is packed first.
+  if [ "$stage_settled" = edited ]; then
+    echo "demo: $data/s1map holds an edit not packed yet, which a new game would overwrite: packed first," \
+      "as scripts/edit-demo.sh play packs it, and played"
+    pack_stage "$data" "$tools" "$work/stage" demo
+    place_stage >/dev/null
+  fi
+  # What a new game unpacks (the folder holds it or nothing now).
+  rm -rf "$work/stage" && unpack_stage_archives "$data" "$unzip" "$work/stage" &&
+    record_stage "$data" "$work/stage/s1map.bin" "$work/stage"
+elif [ ! -f "$data/s1map/cod/s1cod.lib" ] && [ "$stage_settled" != edited ]; then
+  # Debug mode plays the stage from s1map/ and never unpacks it.
+  echo "demo: Debug mode plays the stage from $data/s1map, which holds none: unpacking s1map.bin"
+  unpack_stage "$data" "$unzip" "$work/stage"
+else
+  banks=$(banks_layout "$data" "$unzip" "$work/stage") || banks=""
+  if [ -n "$banks" ] && [ "$banks" != "$layout" ]; then
+    rm -rf "$data/s1map/tile"
+    cp -a "$work/stage/s1map-$layout.bin/s1map/tile" "$data/s1map/"
+    echo "demo: the tile banks in $data/s1map were the $banks ones: the $layout ones put in their place"
   fi
 fi
 if [ "$(setting Fullscreen)" = 1 ]; then

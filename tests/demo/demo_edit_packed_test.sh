@@ -26,11 +26,13 @@ edit() {
 }
 
 source "$root/scripts/ccache-env.sh"
+source "$root/scripts/demo-stage.sh"
 build_in_turn "$native" stage_unzip stage_pack >/dev/null || fail "cannot build stage_unzip and stage_pack in $native"
 rm -rf "$work" && mkdir -p "$work" && cp -a "$fixture" "$work/data" || fail "cannot copy $fixture"
 data=$work/data
-rm -rf "$data/s1map"
-unpack "$data/s1map-RGB565.bin" "$data"
+# The stage unpacked for RGB565 as scripts/edit-demo.sh unpacks it for the editor (recorded).
+cp -f "$data/s1map-RGB565.bin" "$data/s1map.bin" && unpack_stage "$data" "$native/tools/stage_unzip" "$work/unpack" ||
+  fail "cannot unpack the stage"
 for layout in RGB565 RGB555; do unpack "$data/s1map-$layout.bin" "$work/demo-$layout"; done
 # The cells [20, 24) x [20, 23) of the map get base tile 4 (rock): a map cell is 44 bytes, its
 # first int32 the base tile; the rows start at 72, the map's width is the int32 at 8.

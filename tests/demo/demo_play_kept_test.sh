@@ -14,20 +14,18 @@ export VELMORA_DEMO_TOOLS=$native
 fail() { echo "FAILED: $*"; [ -f "$work/play.log" ] && sed 's/^/  play-demo: /' "$work/play.log"; exit 1; }
 run=(bash "$root/scripts/wine-run.sh" --arch "$arch" --prefix "$prefix")
 unpack() { mkdir -p "$2" && (cd "$2" && "$native/tools/stage_unzip" -x "$1" >/dev/null) || fail "cannot unpack $1"; }
+source "$root/scripts/ccache-env.sh"
+source "$root/scripts/demo-stage.sh"
+# unpacked_by_the_editor <data folder> <archive>: the stage unpacked as scripts/edit-demo.sh
+# unpacks it for the editor (the archive as s1map.bin, unpacked and recorded).
+unpacked_by_the_editor() {
+  cp -f "$1/$2" "$1/s1map.bin" && note_copy "$1" && unpack_stage "$1" "$native/tools/stage_unzip" "$1.unpack" &&
+    rm -rf "$1.unpack" || fail "cannot unpack $2"
+}
 
 rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
-Xvfb -displayfd 1 -screen 0 1024x768x16 -nolisten tcp >"$work/display" 2>/dev/null &
-xvfb=$!
-# The prefix is the test's own: its Wine server belongs to this test's display, and ends before it.
-cleanup() {
-  WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1
-  WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1
-  kill "$xvfb" 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-printf '@echo off\r\necho %%CD%%> started.txt\r\n' >"$work/game.bat"
+source "$root/tests/demo/stub_game_display.sh"
+stub_game_display "$work" "$prefix"
 
 # Each case: the Debug key and value stored (as a setup program or the editor's script left it),
 # ("-": none), the archive the stage folder was unpacked from, the file changed in it, what play-demo.sh says
@@ -49,7 +47,7 @@ for c in "${cases[@]}"; do
   data=$work/$i/data
   mkdir -p "$work/$i" && cp -a "$fixture" "$data" || fail "cannot copy $fixture"
   rm -rf "$data/s1map"
-  unpack "$data/$archive" "$data"
+  unpacked_by_the_editor "$data" "$archive"
   [ "$file" = - ] || printf 'an edit' >>"$data/s1map/$file"
   cp -a "$data/s1map" "$work/$i/edited"
   md5sum "$data"/s1map*.bin >"$work/$i/archives.md5"

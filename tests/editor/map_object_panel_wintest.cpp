@@ -203,7 +203,7 @@ void ChooseMap(HWND dialog, const char* file) {
 }  // namespace
 
 // Whoever loads a map (the map-file dialog, the game's map change in Debug-mode play, a saved
-// game), the panel shows that map and its objects, and 儲存物件 writes them under its object file
+// game), the panel shows that map and its objects, and 儲存動畫資料 writes them under its object file
 // only: first.map's three objects are never replaced by second.map's one.
 TEST_F(MapObjectPanel, EveryMapLoadShowsTheMapLoadedAndItsObjectsGoUnderItsOwnFile) {
     std::vector<std::vector<uint8_t>> three[5], one[5];

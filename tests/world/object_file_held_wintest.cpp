@@ -1,5 +1,5 @@
 // A map's object file another program holds without read sharing at the map's load: the map
-// loads without objects, and 儲存物件 keeps the file until a load reads it.
+// loads without objects, and 儲存動畫資料 keeps the file until a load reads it.
 #include <gtest/gtest.h>
 
 #include <memory>
