@@ -69,10 +69,10 @@ bool LoadMonsterTableText(const char* name, const uint8_t* data, size_t size);
 bool LoadPortraitTableText(const char* name, const uint8_t* data, size_t size);
 
 // Writers: false, with the old file kept and the reason in "error.log", when the file cannot be
-// written, when a record cannot be written so that it reads back (a text holding a blank, a count
-// outside its table), or when the last read of that file could not read it (another program held
-// it), refused it or left some of it out, and the file is still there. An empty text is written as
-// "#", which reads back as empty.
+// written, when a record cannot be written so that it reads back (a text holding a blank, a text
+// "#" alone, a count outside its table), or when the last read of that file could not read it
+// (another program held it), refused it or left some of it out, and the file is still there. An
+// empty text is written as "#", which reads back as empty.
 bool WriteCharacterTable(const char* path);
 // The file's magic-start column is written as 1; g_magicMoveStart in memory is left alone.
 bool WriteAttackTable(const char* path);

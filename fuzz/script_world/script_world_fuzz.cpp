@@ -68,8 +68,11 @@ void CheckPlacedAnimsDrawn() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every run starts on the world freshly restored from start; a run leaves it so again.
     static const std::vector<uint8_t> start = [] {
-        g_debugMode = 1;  // no stage archive is extracted
-        if (!SetUpFuzzWorld()) std::abort();
+        g_debugMode = 1;  // no stage archive is extracted: the stage's files lie in its folder "."
+        if (!SetUpFuzzWorld() || !WriteFuzzFile(StageFilePath(".", "var.cod").c_str(), std::vector<uint8_t>(kVariableFileSize)) ||
+            !WriteFuzzFile(StageFilePath(".", "s1cod.lib").c_str(), std::vector<uint8_t>(kLibraryHeaderSize)) ||
+            !WriteFuzzFile(StageFilePath(".", "stage1.msg").c_str(), std::vector<uint8_t>(kMessageIndexSize)))
+            std::abort();
         std::vector<uint8_t> bytes = SavedWorld();
         if (!g_mapWorld.LoadState(bytes.data(), bytes.size())) std::abort();
         return bytes;
@@ -79,6 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> library(data, data + size);
     if (!LoadScriptLibraryBytes(library)) return 0;  // nothing ran: the world is as it was
     std::strcpy(g_mapFolder, ".");
+    std::strcpy(g_stageRecord.varFile, "var.cod");
+    std::strcpy(g_stageRecord.library, "s1cod.lib");
+    std::strcpy(g_stageRecord.messageFile, "stage1.msg");
     std::memset(g_scriptVars, 0, sizeof g_scriptVars);
     WindowlessScriptHost host;
     const int scripts[] = {1, 241, 1 + (size > 0 ? data[size - 1] : 0)};

@@ -375,6 +375,35 @@ TEST_F(InterpreterTest, AnotherMessageFileComesFromTheMapFolder) {
     }
 }
 
+// An event that ends inside a called script forgets its call: a later event's RETURN without a call
+// of its own does nothing, and never goes on in the ended event's caller.
+TEST_F(InterpreterTest, AnEndedEventsCallPlaceIsForgotten) {
+    const struct {
+        const char* what;
+        std::string sub;  // script 2, called by script 1
+    } cases[] = {
+        {"ended by a stage the host refuses",
+         "stage \".\\\\s2map\", \"var.cod\", \"s2cod.lib\", \"stage2.msg\"\nset v9, 1\ncall \"RETURN\"\nend\n"},
+        {"ended by its end", "end\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host = RecordingScriptHost{};
+        host.refusedStages.insert("s2cod.lib");
+        std::memset(g_scriptVars, 0, sizeof g_scriptVars);
+        Open(Script("call \"sub\"\nset v7, 1\nend\n") + ".script 2 \"sub\"\n" + c.sub +
+             ".script 3 \"later\"\nset v8, 1\ncall \"RETURN\"\nset v6, 1\nend\n");
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(g_scriptVars[7], 0);
+        SelectScript(3);
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(g_scriptVars[8], 1);
+        EXPECT_EQ(g_scriptVars[6], 1) << "the later event goes on after its RETURN";
+        EXPECT_EQ(g_scriptVars[7], 0) << "the ended event's caller does not go on";
+        EXPECT_EQ(g_scriptVars[9], 0);
+    }
+}
+
 TEST_F(InterpreterTest, HostileLibrariesEndTheEventWithALogLine) {
     RunCases({
         {"a jump to a label never defined", Script("jump L5\nend\n"), kEnd, {}, 0,
