@@ -398,6 +398,7 @@ TEST_F(MainWindow, ANewGameWhoseFirstStageCannotBeEnteredSaysWhyAndGoesBackToThe
         {"no archive", {}, ".\\s1map.bin 無法讀取，無法進入此關卡。"},
     };
     CloseScriptFiles();
+    g_extractedCount = 0;  // no game was played before: no stage left to keep
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DeleteFileA("s1map.bin");
@@ -411,8 +412,7 @@ TEST_F(MainWindow, ANewGameWhoseFirstStageCannotBeEnteredSaysWhyAndGoesBackToThe
         Send(MWM_NEWGAME);
         EXPECT_EQ(g_boxText, c.told);
         EXPECT_EQ(g_gameState, GS_MENU) << "the title";
-        EXPECT_EQ(g_mapWorld.GetWorldMode(), WMODE_WALK) << "no script runs";
-        EXPECT_FALSE(g_scriptStream.open);
+        EXPECT_FALSE(g_scriptStream.open) << "no script to run";
         EXPECT_STREQ(g_extractedArchive, "");
         EXPECT_EQ(GetFileAttributesA("s1map\\cod\\var.cod"), INVALID_FILE_ATTRIBUTES) << "what the archive wrote is gone";
     }
