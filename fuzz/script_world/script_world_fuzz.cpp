@@ -2,6 +2,7 @@
 // ticks through the game's own script host on a 40 x 30 map with a party of four, objects of
 // every kind placed and two placed animations, the world ticking between the ticks and painted
 // after them. Afterwards the world's own save of its state must be accepted and restored.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -100,11 +101,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TickWorld(surface, true);
     CheckPlacedAnimsDrawn();
 
-    // Whatever the scripts did, a save of the stage and the world loads again. A save equal to
-    // start restores the start world, which the next run paints; any other is painted, then the
-    // start world is restored.
+    // Whatever the scripts did, a save of the stage and the world loads again; only a map folder a
+    // script turned to one that holds no stage (op 44) is refused, and the same part with the
+    // stage's folder "." loads. A save equal to start restores the start world, which the next run
+    // paints; any other is painted, then the start world is restored.
     const std::vector<uint8_t> stage = WrittenBytes([](std::FILE* f) { return WriteStageState(f); });
-    Check(stage.size() == kStageStateSize && CheckStageState(stage.data()));
+    Check(stage.size() == kStageStateSize);
+    if (!CheckStageState(stage.data())) {
+        std::vector<uint8_t> atStage = stage;
+        char* folder = reinterpret_cast<char*>(atStage.data() + offsetof(StageRecord, mapFolder));
+        Check(std::strcmp(folder, ".") != 0);
+        std::memset(folder, 0, kMapFolderSize);
+        folder[0] = '.';
+        Check(CheckStageState(atStage.data()));
+    }
     const std::vector<uint8_t> saved = SavedWorld();
     Check(MapWorld::IsValidState(saved.data(), saved.size()));
     Check(g_mapWorld.LoadState(saved.data(), saved.size()));
