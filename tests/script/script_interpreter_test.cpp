@@ -352,7 +352,7 @@ TEST_F(InterpreterTest, AnotherMessageFileComesFromTheMapFolder) {
     std::strcpy(g_mapFolder, ".\\s1map");
     WriteTestFile(".\\s1map\\cod\\other.msg", Assemble(".message 0 \"\" \"別處\"\n").messages);
     WriteTestFile(".\\s1map\\cod\\..\\evil.msg", Assemble(".message 0 \"\" \"外面\"\n").messages);
-    // A name the stage record refuses leaves the open file and its label.
+    // A name the stage record refuses, or a file not there, leaves the open file and its label.
     const struct {
         const char* what;
         std::string ops;
@@ -360,6 +360,8 @@ TEST_F(InterpreterTest, AnotherMessageFileComesFromTheMapFolder) {
     } cases[] = {
         {"another file", "msgfile \"other.msg\"\n", {"other.msg"}},
         {"then a refused one", "msgfile \"other.msg\"\nmsgfile \"..\\\\evil.msg\"\n", {"other.msg", "..\\evil.msg"}},
+        // Read before the open one is let go: a file not in the folder is not asked for.
+        {"then one not in the folder", "msgfile \"other.msg\"\nmsgfile \"none.msg\"\n", {"other.msg"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
