@@ -242,9 +242,10 @@ bool LoadGame(const char* path) {
 bool LoadGameImage(const uint8_t* bytes, size_t size) {
     std::unique_ptr<SaveBlock> block = CheckedBlock(bytes, size);
     if (!block) return false;
+    // The saved stage first: an entry refused there (its files did not come out) changes nothing.
+    if (!RestoreStageState(bytes + sizeof(SaveBlock))) return false;
     EmptySaveBlock(*block);
     RepairTuning();  // a zero divisor from the file would divide by zero later
     RecomputePartyStats();
-    RestoreStageState(bytes + sizeof(SaveBlock));
     return g_mapWorld.LoadState(bytes + kSaveMapPartOffset, size - kSaveMapPartOffset);
 }

@@ -81,11 +81,14 @@ enum class SaveFailure {
 
 // Restores the saved game of the ".sav" file at path. The whole file is read and checked first
 // (its size against the counts it holds, every count and index, the names that form paths, and
-// that the stage it names can be entered); a file that is missing, short or damaged changes
+// that the stage it names can be entered); a file that is missing, short or damaged, or whose
+// stage entry is refused when its archive is extracted (its files did not come out), changes
 // nothing and returns false.
 [[nodiscard]] bool LoadGame(const char* path);
 // LoadGame on a file's bytes in memory.
 [[nodiscard]] bool LoadGameImage(const uint8_t* bytes, size_t size);
 
-// True when bytes hold a saved game that LoadGame would restore. Changes nothing.
+// True when bytes hold a saved game that LoadGame would restore; of a stage whose archive the load
+// would extract, only the archive's whole check is asked (its files come out at the load). Changes
+// nothing.
 [[nodiscard]] bool IsValidSavedGame(const uint8_t* bytes, size_t size);

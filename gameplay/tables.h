@@ -70,10 +70,10 @@ bool LoadMonsterTableText(const char* name, const uint8_t* data, size_t size);
 bool LoadPortraitTableText(const char* name, const uint8_t* data, size_t size);
 
 // Writers: false, with the old file kept and the reason in "error.log", when the file cannot be
-// written, when a record cannot be written so that it reads back (a text holding a blank, a count
-// outside its table), or when the last read of that file could not read it (another program held
-// it), refused it or left some of it out, and the file is still there. An empty text is written as
-// "#", which reads back as empty.
+// written, when a record cannot be written so that it reads back (a text holding a blank, a text
+// "#" alone, a count outside its table), or when the last read of that file could not read it
+// (another program held it), refused it or left some of it out, and the file is still there. An
+// empty text is written as "#", which reads back as empty.
 // Both also refuse while the characters in memory are a loaded game's that are not the character
 // table's rows (LoadedCharactersMismatch): the attack table's move users are named after them.
 bool WriteCharacterTable(const char* path);

@@ -157,6 +157,10 @@ std::string TableWriter::text(const char* field, size_t cap, const char* column)
     const void* end = std::memchr(field, 0, cap);
     size_t n = end ? size_t(static_cast<const char*>(end) - field) : cap;
     if (n == 0) return "#";
+    if (n == 1 && field[0] == '#') {
+        fail("%s \"#\" would read back as an empty text", column);
+        return "#";
+    }
     for (size_t i = 0; i < n; ++i) {
         if (IsTableSpace(uint8_t(field[i]))) {
             fail("%s \"%.*s\" holds white space", column, int(n), field);

@@ -69,7 +69,8 @@ public:
 
     void printf(const char* format, ...) VELMORA_PRINTF(2, 3);
     // The token that stands for a text field when it is read back: "#" for an empty text. A text
-    // holding white space would not read back as one token, so it fails the table.
+    // holding white space would not read back as one token, and a text "#" would read back empty,
+    // so either fails the table.
     std::string text(const char* field, size_t cap, const char* column);
     template <size_t N>
     std::string text(const char (&field)[N], const char* column) { return text(field, N, column); }

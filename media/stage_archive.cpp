@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -538,19 +539,41 @@ int UnzipArchive(const char* mode, const char* name) {
     return result;
 }
 
-int DeleteExtractedFiles() {
-    for (int i = g_extractedCount - 1; i >= 0; --i) {
-        const char* name = g_extractedNames[i];
-        if (!name[0]) continue;
-        if (!IsSafeArchiveName(name)) {
-            LogErrorf("%s not deleted, its name leaves the working folder", name);
-            continue;
-        }
-        // Only what an extraction writes: no folder, no name it passes over.
-        if (IsWritableArchiveName(name) && name[ShortNameOffset(name)]) DeleteFileAt(name);
+namespace {
+void DeleteListedFile(const char* name) {
+    if (!name[0]) return;
+    if (!IsSafeArchiveName(name)) {
+        LogErrorf("%s not deleted, its name leaves the working folder", name);
+        return;
     }
+    // Only what an extraction writes: no folder, no name it passes over.
+    if (IsExtractedFileName(name)) DeleteFileAt(name);
+}
+}  // namespace
+
+int DeleteExtractedFiles() {
+    for (int i = g_extractedCount - 1; i >= 0; --i) DeleteListedFile(g_extractedNames[i]);
     g_extractedCount = 0;
     return 1;
+}
+
+std::vector<std::string> ListedNames() { return std::vector<std::string>(g_extractedNames, g_extractedNames + g_extractedCount); }
+
+void SetListedNames(const std::vector<std::string>& names) {
+    g_extractedCount = 0;
+    for (const std::string& name : names) {
+        if (g_extractedCount == kExtractedNameCapacity) break;
+        char (&entry)[kExtractedNameSize] = g_extractedNames[g_extractedCount++];
+        std::memset(entry, 0, sizeof entry);
+        std::memcpy(entry, name.data(), name.size() < sizeof entry - 1 ? name.size() : sizeof entry - 1);
+    }
+}
+
+void DeleteArchiveFiles(const std::vector<std::string>& names, const std::vector<std::string>& kept) {
+    std::set<std::string> keys;
+    for (const std::string& k : kept) keys.insert(ArchivePathKey(k.c_str()));
+    for (size_t i = names.size(); i-- > 0;)
+        if (!keys.count(ArchivePathKey(names[i].c_str()))) DeleteListedFile(names[i].c_str());
 }
 
 UnzipProgress SetUnzipProgress(UnzipProgress callback) {

@@ -14,6 +14,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 constexpr int kExtractedNameCapacity = 1024;
 constexpr int kExtractedNameSize = 256;  // 255 characters and the terminating zero
@@ -67,6 +69,13 @@ constexpr uint64_t kMaxArchiveBytes = uint64_t(1) << 30;
 // Deletes every file named in g_extractedNames, from the last to the first (missing files, folders
 // and names the extraction does not write are passed over), and empties the table. Returns 1.
 int DeleteExtractedFiles();
+// The names g_extractedNames lists, in order; and the table set back to such a list (at most its
+// capacity, each name cut to its entry), so that a listing tried and given up leaves it as it was.
+std::vector<std::string> ListedNames();
+void SetListedNames(const std::vector<std::string>& names);
+// Deletes the files of names as DeleteExtractedFiles deletes the table's, except those that a name
+// in kept also names (IsSameArchivePath). The table is left as it is.
+void DeleteArchiveFiles(const std::vector<std::string>& names, const std::vector<std::string>& kept);
 
 // Installs the progress callback (null: a "." on the standard output per entry) and returns the
 // previous one.
@@ -82,6 +91,13 @@ constexpr size_t kMaxWrittenNameLength = 200;
 // True for a safe name that can also be written as a file or folder: at most
 // kMaxWrittenNameLength bytes, and its short name is not ".".
 [[nodiscard]] bool IsWritableArchiveName(const char* name);
+// True for a name the extraction writes as a file: writable, and not a folder entry (ending in a
+// separator).
+[[nodiscard]] bool IsExtractedFileName(const char* name);
+// True when two entry names or paths name the same file as Windows resolves them: "/" and "\"
+// alike, ASCII letters of either case alike, "." components and doubled separators left out
+// ("s1map/cod/a.lib" is ".\S1MAP\cod\A.LIB"; Big5 trail bytes are not separators).
+[[nodiscard]] bool IsSameArchivePath(const char* a, const char* b);
 
 // Lists an archive held in memory into g_extractedNames and reads every entry to its end through
 // the CRC check, as UnzipArchive would list and extract it, writing nothing and reporting no

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/big5.h"
 #include "base/file_system.h"
@@ -12,6 +13,29 @@
 namespace {
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 }  // namespace
+
+std::string ArchivePathKey(const char* path) {
+    std::string key, part;
+    const size_t n = std::strlen(path);
+    for (size_t i = 0; i <= n;) {
+        if (i == n || IsSeparator(path[i])) {
+            if (!part.empty() && part != ".") key += (key.empty() ? "" : "/") + part;
+            part.clear();
+            ++i;
+            continue;
+        }
+        const size_t length = Big5CharLength(path, i, n);
+        const char c = path[i];
+        part += length == 1 && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        if (length == 2) part += path[i + 1];
+        i += length;
+    }
+    return key;
+}
+
+bool IsSameArchivePath(const char* a, const char* b) { return ArchivePathKey(a) == ArchivePathKey(b); }
+
+bool IsExtractedFileName(const char* name) { return IsWritableArchiveName(name) && name[ShortNameOffset(name)]; }
 
 bool IsSafeArchiveName(const char* name) {
     const size_t n = std::strlen(name);

@@ -2,6 +2,7 @@
 // an entry's path needs.
 #pragma once
 #include <cstddef>
+#include <string>
 
 // Offset of the short name, the part after the last "/" or "\" (Big5 trail bytes are not
 // separators); 0 when the name has no folder part.
@@ -11,3 +12,7 @@
 // create directory %s\n" and returns false when a folder cannot be made because its parent is
 // missing; true otherwise.
 bool MakeFolderChain(const char* path);
+
+// The form two names of one file share (IsSameArchivePath): components joined by "/", ASCII letters
+// in lower case, empty and "." components left out.
+[[nodiscard]] std::string ArchivePathKey(const char* path);

@@ -2,7 +2,8 @@
 // Debug mode unpacks when the stage is entered (the editor's changes to the folder included).
 //   stage_pack <data folder> <stage folder>     e.g. stage_pack build/demo/data s1map
 // Writes <data folder>/<stage folder>.bin through a temporary file (a failure keeps the old
-// archive); a separator ending the stage folder's name is not part of it. Files named "*.tmp"
+// archive); "." folders and separators ending the stage folder's name are not part of it, and a
+// name from the root or with a ".." folder is a wrong command line. Files named "*.tmp"
 // (temporaries of interrupted writes) are left out, each named on the standard error. Names on
 // disk are UTF-8 (as Wine writes them); the archive stores them in Big5.
 // Writes nothing when the folder holds a symbolic link or when the game's reader would refuse the

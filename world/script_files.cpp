@@ -48,51 +48,22 @@ void ForgetMessages() {
     std::memset(g_messageIndex, 0, sizeof g_messageIndex);
 }
 
-bool ReadScriptFile(const char* path, std::vector<uint8_t>& out) {
-    if (ReadWholeFile(path, out, kMaxScriptFileBytes)) return true;
-    LogErrorf("%s file open error in script files", path);
-    return false;
-}
-
-// Reads path and hands its bytes to load; a file that cannot be read forgets the open one.
-bool OpenWith(const char* path, bool (*load)(std::vector<uint8_t>), void (*forget)(), const char* shortText) {
-    std::vector<uint8_t> bytes;
-    if (!ReadScriptFile(path, bytes)) {
-        forget();
-        return false;
-    }
-    if (load(std::move(bytes))) return true;
-    LogErrorf("%s format error: %s", path, shortText);
-    return false;
-}
-
-std::string StagePath(const char* name) { return std::string(g_mapFolder) + "\\cod\\" + name; }
+bool IsVariableFile(size_t size) { return size >= kVariableFileSize; }
+bool IsLibraryFile(size_t size) { return size >= kLibraryHeaderSize && size <= kMaxScriptFileBytes; }
+bool IsMessageFile(size_t size) { return size >= kMessageIndexSize && size <= kMaxScriptFileBytes; }
 }  // namespace
 
 bool LoadVariableBytes(const uint8_t* data, size_t size) {
     std::memset(g_scriptVars, 0, sizeof g_scriptVars);
+    if (!IsVariableFile(size)) return false;
     ByteReader in(data, size);
-    int32_t vars[kScriptVarCount];
-    for (int32_t& v : vars) v = in.i32();
-    if (!in.ok()) return false;
-    std::memcpy(g_scriptVars, vars, sizeof vars);
+    for (int32_t& v : g_scriptVars) v = in.i32();
     return true;
-}
-
-bool ReadVariableFile(const char* path) {
-    std::vector<uint8_t> bytes;
-    if (!ReadScriptFile(path, bytes)) {
-        std::memset(g_scriptVars, 0, sizeof g_scriptVars);
-        return false;
-    }
-    if (LoadVariableBytes(bytes.data(), bytes.size())) return true;
-    LogErrorf("%s format error: fewer than %d variables", path, kScriptVarCount);
-    return false;
 }
 
 bool LoadScriptLibraryBytes(std::vector<uint8_t> bytes) {
     ForgetLibrary();
-    if (bytes.size() < kLibraryHeaderSize || bytes.size() > kMaxScriptFileBytes) return false;
+    if (!IsLibraryFile(bytes.size())) return false;
     ByteReader in(bytes.data(), bytes.size());
     in.i32();  // the count field: every library holds 256 scripts
     for (auto& name : g_scriptNames) {
@@ -107,13 +78,9 @@ bool LoadScriptLibraryBytes(std::vector<uint8_t> bytes) {
     return true;
 }
 
-bool OpenScriptLibrary(const char* path) {
-    return OpenWith(path, LoadScriptLibraryBytes, ForgetLibrary, "shorter than the script library's header");
-}
-
 bool LoadMessageFileBytes(std::vector<uint8_t> bytes) {
     ForgetMessages();
-    if (bytes.size() < kMessageIndexSize || bytes.size() > kMaxScriptFileBytes) return false;
+    if (!IsMessageFile(bytes.size())) return false;
     ByteReader in(bytes.data(), bytes.size());
     for (MessageIndexEntry& entry : g_messageIndex) {
         entry.offset = in.i32();
@@ -126,20 +93,36 @@ bool LoadMessageFileBytes(std::vector<uint8_t> bytes) {
     return true;
 }
 
-bool OpenMessageFile(const char* path) {
-    return OpenWith(path, LoadMessageFileBytes, ForgetMessages, "shorter than the message index");
-}
-
 void SetMessageFileLabel(const char* name) {
     std::snprintf(g_messageFileLabel, sizeof g_messageFileLabel, "訊息檔 %s", name);
 }
 
-void OpenStageScriptFiles(const char* varFile, const char* library, const char* messageFile) {
-    ReadVariableFile(StagePath(varFile).c_str());
-    OpenScriptLibrary(StagePath(library).c_str());
+std::string StageFilePath(const char* mapFolder, const char* name) { return std::string(mapFolder) + "\\cod\\" + name; }
+
+bool ReadStageFile(StageFileKind kind, const char* path, std::vector<uint8_t>& out, bool report) {
+    if (!ReadWholeFile(path, out, kMaxScriptFileBytes)) {
+        if (report) LogErrorf("%s file open error in script files", path);
+        return false;
+    }
+    const char* refusal = nullptr;
+    if (kind == StageFileKind::kVariables && !IsVariableFile(out.size()))
+        refusal = "fewer than 500 variables";
+    else if (kind == StageFileKind::kLibrary && !IsLibraryFile(out.size()))
+        refusal = "shorter than the script library's header";
+    else if (kind == StageFileKind::kMessages && !IsMessageFile(out.size()))
+        refusal = "shorter than the message index";
+    if (!refusal) return true;
+    if (report) LogErrorf("%s format error: %s", path, refusal);
+    out.clear();
+    return false;
+}
+
+void OpenStageScriptFiles(StageScriptFiles files, const char* messageFile) {
+    LoadVariableBytes(files.variables.data(), files.variables.size());
+    LoadScriptLibraryBytes(std::move(files.library));
     g_editScript = 0;
     SetMessageFileLabel(messageFile);
-    OpenMessageFile(StagePath(messageFile).c_str());
+    LoadMessageFileBytes(std::move(files.messages));
 }
 
 void SelectScript(int n) {

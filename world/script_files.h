@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "world/map_records.h"  // kScriptCount
@@ -67,26 +68,35 @@ extern char g_messageFileLabel[kMessageFileLabelSize];  // "訊息檔 %s"
 // label table lies outside the library).
 constexpr size_t kNoScriptPosition = SIZE_MAX;
 
-// Reads the 500 variables. A file that cannot be read or holds fewer than 2000 bytes is logged
-// and leaves every variable 0. Returns true when the file was read.
-bool ReadVariableFile(const char* path);
+// Sets the 500 variables from a variable file's bytes; fewer than 2000 bytes leave every variable
+// 0. Returns true when they were read.
 bool LoadVariableBytes(const uint8_t* data, size_t size);
 
-// Opens the library (closing the one open): the count field is read and taken as 256, the names
-// and offsets are read, names are cut to 39 bytes. A file that cannot be read or is shorter than
-// its header is logged and leaves no library open, with empty names and zero offsets.
-bool OpenScriptLibrary(const char* path);
+// Opens a library from its bytes (closing the one open): the count field is read and taken as 256,
+// the names and offsets are read, names are cut to 39 bytes. Bytes fewer than its header leave no
+// library open, with empty names and zero offsets.
 bool LoadScriptLibraryBytes(std::vector<uint8_t> bytes);
 
-// Opens the message file (closing the one open) and reads its index; speaker keys are cut to 19
-// bytes. A file that cannot be read or is shorter than its index is logged and leaves no message
-// file open, with an empty index.
-bool OpenMessageFile(const char* path);
+// Opens a message file from its bytes (closing the one open) and reads its index; speaker keys
+// are cut to 19 bytes. Bytes fewer than the index leave no message file open, with an empty index.
 bool LoadMessageFileBytes(std::vector<uint8_t> bytes);
 
-// Step 6 of entering a stage: the three files from "%s\cod\%s" (map folder, name); sets
-// g_messageFileLabel and the editor's selected script to 0.
-void OpenStageScriptFiles(const char* varFile, const char* library, const char* messageFile);
+// The three script files of a stage.
+enum class StageFileKind { kVariables, kLibrary, kMessages };
+struct StageScriptFiles {
+    std::vector<uint8_t> variables, library, messages;
+};
+// The path of a stage file: "%s\cod\%s" (map folder, name).
+[[nodiscard]] std::string StageFilePath(const char* mapFolder, const char* name);
+// Reads the file at path into out and asks its reader's rule of it (a variable file of 2000 bytes
+// or more, a library or message file no shorter than its header or index); true when it takes
+// them. A file that cannot be read ("<path> file open error in script files") or is refused
+// ("<path> format error: ...") empties out and is logged when report is set.
+[[nodiscard]] bool ReadStageFile(StageFileKind kind, const char* path, std::vector<uint8_t>& out, bool report = true);
+// Opens files ReadStageFile took (closing the open ones) as a stage's: the variables, the library
+// and the message file; sets g_messageFileLabel with messageFile and the editor's selected
+// script to 0.
+void OpenStageScriptFiles(StageScriptFiles files, const char* messageFile);
 // Sets g_messageFileLabel to "訊息檔 %s" with name.
 void SetMessageFileLabel(const char* name);
 

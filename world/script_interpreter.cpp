@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/big5.h"
@@ -119,6 +120,7 @@ void Interpreter::EndWithoutLibrary() {
 }
 
 void Interpreter::EndEvent() {
+    ForgetScriptCall();  // a later event's RETURN has no call to go back to
     Halt();
     host_.RecenterOnPlayer();
     host_.SetWorldMode(WMODE_WALK);
@@ -286,10 +288,14 @@ void Interpreter::EnemyGroup(const uint8_t* r) {
 
 void Interpreter::MessageFile(const uint8_t* r) {
     const Text name(r, 4, 32);
-    if (!host_.KeepMessageFileName(name)) return;  // the open message file stays
+    // The new file is read before the open one is let go: a file not there, or one the reader
+    // refuses, keeps the open file, its label and the name a save keeps.
+    std::vector<uint8_t> messages;
+    const std::string path = StageFilePath(g_mapFolder, name);
+    if (IsSafeStageName(name) && !ReadStageFile(StageFileKind::kMessages, path.c_str(), messages)) return;
+    if (!host_.KeepMessageFileName(name)) return;
     SetMessageFileLabel(name);
-    const std::string path = std::string(g_mapFolder) + "\\cod\\" + name.s;
-    OpenMessageFile(path.c_str());
+    LoadMessageFileBytes(std::move(messages));
 }
 
 void Interpreter::Keyword(const uint8_t* r) {

@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/big5.h"
 #include "media/error_log.h"
@@ -49,74 +53,169 @@ namespace {
 const char* const kStageArchives[] = {"s1map.bin", "s2map.bin", "s3map.bin",   "s4map.bin",
                                       "s4_2map.bin", "s5map.bin", "s6map.bin", "s7map.bin"};
 
-// Lists or extracts a stage archive. The game cannot go on without one: a missing archive ends
-// the program with exit code 1 (its message is on the standard output already); other failures
-// are logged and the stage goes on with the files that came out. Returns UnzipArchive's result.
-int RunStageArchive(const char* mode, const char* archive) {
-    const int result = UnzipArchive(mode, archive);
-    if (result == kUnzipNoArchive) std::exit(1);
-    if (result != 0) LogErrorf("%s    %s error %d", archive, mode[0] == 'l' ? "list" : "extract", result);
-    return result;
-}
-
 void ArchiveOf(const char* mapFolder, char (&archive)[kArchiveNameSize]) {
     std::snprintf(archive, sizeof archive, "%s.bin", mapFolder);
 }
 
 // Outside Debug mode, entering a stage extracts its archive unless it was the last one extracted.
 bool EntryExtracts(const char* archive) { return !g_debugMode && !Big5EqualNoCase(archive, g_extractedArchive); }
-}  // namespace
 
-int StageEntryRefusal(const char* mapFolder) {
-    char archive[kArchiveNameSize];
-    ArchiveOf(mapFolder, archive);
-    return EntryExtracts(archive) ? ArchiveRefusal(archive) : 0;
+StageVerdict RefusedByArchive(const char* archive, int error) {
+    LogErrorf("%s    stage not entered, archive error %d", archive, error);
+    StageVerdict v;
+    v.archiveError = error;
+    return v;
 }
 
-bool CanEnterStage(const char* mapFolder) { return StageEntryRefusal(mapFolder) == 0; }
+// The file a stage reads for path: outside Debug mode the one its archive's extraction wrote under
+// that path (the table lists the archive extracted last), in Debug mode the path as it lies.
+bool StageFileWritten(const std::string& path, std::string& written) {
+    if (g_debugMode) {
+        written = path;
+        return true;
+    }
+    for (int i = g_extractedCount - 1; i >= 0; --i) {
+        const char* name = g_extractedNames[i];
+        if (IsExtractedFileName(name) && IsSameArchivePath(name, path.c_str())) {
+            written = name;
+            return true;
+        }
+    }
+    return false;
+}
 
-bool LoadStage(const char* varFile, const char* library, const char* messageFile) {
+// The stage's three files, each as it came out and as its reader takes it. A file missing or
+// refused is named in the verdict (and logged when report is set).
+StageVerdict ReadStageFiles(const char* mapFolder, const StageRecord& names, StageScriptFiles& files, bool report) {
+    const struct {
+        StageFileKind kind;
+        const char* name;
+        std::vector<uint8_t>& bytes;
+    } wanted[] = {{StageFileKind::kVariables, names.varFile, files.variables},
+                  {StageFileKind::kLibrary, names.library, files.library},
+                  {StageFileKind::kMessages, names.messageFile, files.messages}};
+    StageVerdict v;
+    for (const auto& w : wanted) {
+        const std::string path = StageFilePath(mapFolder, w.name);
+        std::string written;
+        const bool there = StageFileWritten(path, written);
+        if (!there || !ReadStageFile(w.kind, written.c_str(), w.bytes, report)) {
+            char archive[kArchiveNameSize];
+            ArchiveOf(mapFolder, archive);
+            if (report)
+                LogErrorf("%s    stage not entered, %s %s", g_debugMode ? mapFolder : archive, path.c_str(),
+                          there ? "not read" : "not in the archive");
+            v.stageFile = path;
+            return v;
+        }
+    }
+    v.enterable = true;
+    return v;
+}
+
+bool SafeStageNames(const StageRecord& names) {
+    return IsSafeStageName(names.varFile) && IsSafeStageName(names.library) && IsSafeStageName(names.messageFile);
+}
+
+StageRecord StageNames(const char* varFile, const char* library, const char* messageFile) {
     StageRecord names;
     CopyBig5Field(names.varFile, sizeof names.varFile, varFile);
     CopyBig5Field(names.library, sizeof names.library, library);
     CopyBig5Field(names.messageFile, sizeof names.messageFile, messageFile);
-    if (!IsSafeStageName(names.varFile) || !IsSafeStageName(names.library) || !IsSafeStageName(names.messageFile)) {
+    return names;
+}
+
+// A stage archive extracted beside the stage left, so that either can be let go after: the table
+// lists the new archive's files while the old one's are kept aside.
+class ExtractedArchive {
+public:
+    explicit ExtractedArchive(const char* archive) : archive_(archive), left_(ListedNames()) {
+        SetUnzipProgress(g_loadProgressDrawer);
+        result_ = UnzipArchive("l", archive);
+        if (result_ == 0) result_ = UnzipArchive("x", archive);
+    }
+    int result() const { return result_; }
+    // The stage left goes: its files the new archive does not hold too are deleted.
+    void Keep() {
+        DeleteArchiveFiles(left_, ListedNames());
+        std::snprintf(g_extractedArchive, sizeof g_extractedArchive, "%s", archive_);
+    }
+    // The new archive goes: the files it wrote that the stage left does not hold are deleted, and
+    // the table lists the stage left again.
+    void GiveUp() {
+        DeleteArchiveFiles(ListedNames(), left_);
+        SetListedNames(left_);
+    }
+
+private:
+    const char* archive_;
+    std::vector<std::string> left_;
+    int result_ = 0;
+};
+}  // namespace
+
+StageVerdict CheckStageEntry(const char* mapFolder, const char* varFile, const char* library, const char* messageFile) {
+    const StageRecord names = StageNames(varFile, library, messageFile);
+    if (!SafeStageNames(names)) return {};
+    char archive[kArchiveNameSize];
+    ArchiveOf(mapFolder, archive);
+    if (EntryExtracts(archive)) {
+        StageVerdict v;
+        v.archiveError = ArchiveRefusal(archive);
+        v.enterable = v.archiveError == 0;
+        return v;
+    }
+    StageScriptFiles files;
+    return ReadStageFiles(mapFolder, names, files, false);
+}
+
+StageVerdict EnterStage(const char* varFile, const char* library, const char* messageFile) {
+    const StageRecord names = StageNames(varFile, library, messageFile);
+    if (!SafeStageNames(names)) {
         LogErrorf("%s %s %s    stage files refused", names.varFile, names.library, names.messageFile);
-        return false;
+        return {};
     }
     char archive[kArchiveNameSize];
     ArchiveOf(g_mapFolder, archive);
-    // Asked before anything of the stage left is let go. A missing archive goes on to the listing,
-    // which ends the program.
-    const int refusal = StageEntryRefusal(g_mapFolder);
-    if (refusal != 0 && refusal != kUnzipNoArchive) {
-        LogErrorf("%s    stage not entered, archive error %d", archive, refusal);
-        return false;
-    }
-    CloseScriptFiles();
+    // Everything the stage needs is asked for before anything of the stage left is let go.
+    const bool extracts = EntryExtracts(archive);
+    const int refusal = extracts ? ArchiveRefusal(archive) : 0;
+    if (refusal != 0) return RefusedByArchive(archive, refusal);
     g_loadingImage.LoadFile("介面\\進入遊戲.vd");
-    if (EntryExtracts(archive)) {
-        DeleteExtractedFiles();
-        g_extractedArchive[0] = 0;  // its files are gone
-        SetUnzipProgress(g_loadProgressDrawer);
-        // An archive the listing refuses writes nothing and is not the one extracted last: a save
-        // made in its stage is judged by the archive itself, in this run as in the next.
-        if (RunStageArchive("l", archive) == 0) {
-            std::memcpy(g_extractedArchive, archive, sizeof archive);
-            RunStageArchive("x", archive);
+    std::unique_ptr<ExtractedArchive> extracted;
+    if (extracts) {
+        extracted = std::make_unique<ExtractedArchive>(archive);
+        if (extracted->result() != 0) {
+            extracted->GiveUp();
+            return RefusedByArchive(archive, extracted->result());
         }
     }
+    StageScriptFiles files;
+    StageVerdict verdict = ReadStageFiles(g_mapFolder, names, files, true);
+    if (!verdict.enterable) {
+        if (extracted) extracted->GiveUp();
+        return verdict;
+    }
+    if (extracted) extracted->Keep();
     std::memset(g_triggerFlags, 1, sizeof g_triggerFlags);
     std::memcpy(g_stageRecord.varFile, names.varFile, sizeof names.varFile);
     std::memcpy(g_stageRecord.library, names.library, sizeof names.library);
     std::memcpy(g_stageRecord.messageFile, names.messageFile, sizeof names.messageFile);
-    OpenStageScriptFiles(varFile, library, messageFile);
-    return true;
+    OpenStageScriptFiles(std::move(files), names.messageFile);
+    return verdict;
+}
+
+bool LoadStage(const char* varFile, const char* library, const char* messageFile) {
+    return EnterStage(varFile, library, messageFile).enterable;
 }
 
 void DeleteStageFiles() {
     for (const char* archive : kStageArchives) {
-        RunStageArchive("l", archive);
+        // The game is ending: a missing archive ends it with exit code 1 (its message is on the
+        // standard output already); another failure is logged and lists nothing to delete.
+        const int result = UnzipArchive("l", archive);
+        if (result == kUnzipNoArchive) std::exit(1);
+        if (result != 0) LogErrorf("%s    list error %d", archive, result);
         DeleteExtractedFiles();
     }
     g_extractedArchive[0] = 0;

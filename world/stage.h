@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "media/stage_archive.h"
 #include "world/map_records.h"
@@ -69,28 +70,41 @@ extern int g_firstStageLoad;
 // The loading screen's progress callback, installed by the program's start-up (none in tests).
 extern UnzipProgress g_loadProgressDrawer;
 
-// Enters the stage of g_mapFolder: closes the script files; loads the loading picture; outside
-// Debug mode, when the folder's archive differs (ignoring case) from the one extracted last,
-// deletes the last one's files and lists and extracts the new one with the loading screen's
-// progress, recording it as extracted last only when its listing took it (a failed listing or
-// extraction is logged; a missing archive ends the program with exit code 1); sets every trigger
-// flag; keeps the three names in the stage record (cut to their fields); and opens the stage's
-// script files from "%s\cod\%s". Returns true.
-// Refuses the entry, logged, with nothing changed (the open script files, the extracted files
-// and the stage record stay) and returns false, when a name is not a safe stage name (every saved
-// game keeps names it can load) or StageEntryRefusal refuses the archive.
+// What a stage entry met: enterable, or why not. Neither an archive error nor a file named: the
+// names of the stage's files were refused.
+struct StageVerdict {
+    bool enterable = false;
+    int archiveError = 0;   // the archive is missing (kUnzipNoArchive), refused whole, or did not extract whole
+    std::string stageFile;  // else the stage file ("%s\cod\%s") that is not there or its reader refuses
+};
+
+// Enters the stage of g_mapFolder. Outside Debug mode, when the folder's archive differs (ignoring
+// case) from the one extracted last, the archive is checked whole (ArchiveRefusal), then listed
+// and extracted with the loading screen's progress beside the last stage's files; the stage's
+// variable, library and message files are then read from what the extraction wrote under
+// "%s\cod\%s" (outside Debug mode always from what came out of the archive, in Debug mode from the
+// folder as it lies), each as its reader takes it. Only then is the stage left let go: the last
+// archive's files the new one does not hold too are deleted and the new one recorded as extracted
+// last, every trigger flag set, the three names kept in the stage record (cut to their fields) and
+// the three files opened.
+// An entry refused, logged ("<archive>    stage not entered, archive error <n>", or "...,
+// <stage file> not in the archive" / "not read"), changes nothing of the stage it would leave (its
+// open script files, its extracted files and their listing, the stage record, the trigger flags):
+// what the refused archive wrote is deleted again. So are names that are not safe stage names
+// (every saved game keeps names it can load). A missing archive is refused as well.
+[[nodiscard]] StageVerdict EnterStage(const char* varFile, const char* library, const char* messageFile);
+// EnterStage's verdict alone: true when the stage was entered.
 [[nodiscard]] bool LoadStage(const char* varFile, const char* library, const char* messageFile);
-// Why entering the stage of mapFolder would fail: 0 when it can be entered (Debug mode, the
-// archive extracted last, or one the extraction takes whole); outside Debug mode, for another
-// archive, kUnzipNoArchive when it does not open (the entry ends the program) or the result of
-// the check that refuses it whole (ArchiveRefusal). Changes nothing.
-[[nodiscard]] int StageEntryRefusal(const char* mapFolder);
-// True when StageEntryRefusal gives 0: LoadStage neither ends the program nor refuses the entry.
-[[nodiscard]] bool CanEnterStage(const char* mapFolder);
+// What entering the stage of mapFolder with these files would meet, changing and logging nothing:
+// names that are not safe stage names are refused; outside Debug mode an archive other than the one
+// extracted last is asked only for its whole check (its files are asked once they came out, by
+// EnterStage); otherwise the three files are read as EnterStage reads them.
+[[nodiscard]] StageVerdict CheckStageEntry(const char* mapFolder, const char* varFile, const char* library,
+                                           const char* messageFile);
 
 // Deletes every file that the eight stage archives hold, "s1map.bin" to "s7map.bin" with
 // "s4_2map.bin", and empties g_extractedArchive. A missing archive ends the program with exit
-// code 1 (the files of the archives before it are deleted).
+// code 1 (the files of the archives before it are deleted): the title's quit ends it anyway.
 void DeleteStageFiles();
 // The eight stage archives' names ("s1map.bin" first), in the order DeleteStageFiles lists them;
 // i from 0 to kStageArchiveCount - 1.
@@ -111,13 +125,14 @@ void FillStageState(uint8_t (&bytes)[kStageStateSize]);
 // Reads the stage part of a saved game, enters its stage (LoadStage), puts the saved variables
 // and flags over the stage's own, loads tile sets 1 to 5 ("TILE1" to "TILE5"), restores the music
 // texts and restarts the music. Every text of the record is terminated within its field before
-// use. A part that cannot be read whole, or that CheckStageState refuses, changes nothing and
-// returns false.
+// use. A part that cannot be read whole, that CheckStageState refuses, or whose stage entry is
+// refused, changes nothing and returns false.
 [[nodiscard]] bool ReadStageState(FILE* file);
 
 // True when the stage part in bytes (kStageStateSize of them) names script files and music paths
 // (empty ones pass) and a map folder inside the game's folder and a stage that can be entered
-// (CanEnterStage). Changes nothing.
+// (CheckStageEntry). Changes nothing.
 [[nodiscard]] bool CheckStageState(const uint8_t* bytes);
-// ReadStageState on a stage part already read into memory (kStageStateSize bytes).
-void RestoreStageState(const uint8_t* bytes);
+// ReadStageState on a stage part already read into memory (kStageStateSize bytes) that
+// CheckStageState took; false, with nothing changed, when the entry is refused.
+[[nodiscard]] bool RestoreStageState(const uint8_t* bytes);

@@ -55,15 +55,20 @@ bool CheckStageState(const uint8_t* bytes) {
     StageRecord r = TerminatedRecord(bytes);
     for (const char* name : {r.varFile, r.library, r.messageFile, r.musicPath, r.rememberedMusicPath})
         if (!IsSafeStageName(name)) return false;
-    return IsSafeMapFolder(r.mapFolder) && CanEnterStage(r.mapFolder);
+    return IsSafeMapFolder(r.mapFolder) && CheckStageEntry(r.mapFolder, r.varFile, r.library, r.messageFile).enterable;
 }
 
-void RestoreStageState(const uint8_t* bytes) {
+bool RestoreStageState(const uint8_t* bytes) {
     StageRecord record = TerminatedRecord(bytes);
-    g_encountersOn = record.encountersOn;
+    char folderLeft[kMapFolderSize];
+    std::memcpy(folderLeft, g_mapFolder, sizeof folderLeft);
     std::memcpy(g_mapFolder, record.mapFolder, sizeof g_mapFolder);
-    // CheckStageState took the names and the archive: the entry is not refused.
-    (void)LoadStage(record.varFile, record.library, record.messageFile);
+    // The archive may pass its check and still not give the stage its files.
+    if (!LoadStage(record.varFile, record.library, record.messageFile)) {
+        std::memcpy(g_mapFolder, folderLeft, sizeof g_mapFolder);
+        return false;
+    }
+    g_encountersOn = record.encountersOn;
     std::memcpy(g_scriptVars, bytes + sizeof record, sizeof g_scriptVars);
     std::memcpy(g_triggerFlags, bytes + sizeof record + sizeof g_scriptVars, sizeof g_triggerFlags);
     for (int k = 0; k < 5; ++k) LoadTileSet(k + 1, kStageTileSets[k]);
@@ -72,11 +77,10 @@ void RestoreStageState(const uint8_t* bytes) {
     std::memcpy(g_spareMusicTexts, record.spare, sizeof g_spareMusicTexts);
     std::memcpy(&g_stageRecord, &record, sizeof record);
     RestartMusic();
+    return true;
 }
 
 bool ReadStageState(FILE* file) {
     uint8_t bytes[kStageStateSize];
-    if (std::fread(bytes, sizeof bytes, 1, file) != 1 || !CheckStageState(bytes)) return false;
-    RestoreStageState(bytes);
-    return true;
+    return std::fread(bytes, sizeof bytes, 1, file) == 1 && CheckStageState(bytes) && RestoreStageState(bytes);
 }

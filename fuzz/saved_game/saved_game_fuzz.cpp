@@ -45,7 +45,7 @@ void CheckRestoredRegistry(const uint8_t* mapPart, int partyCount, int otherCoun
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         g_debugMode = 1;
-        return SetUpFuzzWorld();
+        return SetUpFuzzWorld() && SetUpSavedGameFuzzStage();
     }();
     if (!ready) std::abort();
     static FuzzSurface surface;

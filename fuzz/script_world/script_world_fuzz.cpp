@@ -2,6 +2,7 @@
 // ticks through the game's own script host on a 40 x 30 map with a party of four, objects of
 // every kind placed and two placed animations, the world ticking between the ticks and painted
 // after them. Afterwards the world's own save of its state must be accepted and restored.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -68,8 +69,11 @@ void CheckPlacedAnimsDrawn() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every run starts on the world freshly restored from start; a run leaves it so again.
     static const std::vector<uint8_t> start = [] {
-        g_debugMode = 1;  // no stage archive is extracted
-        if (!SetUpFuzzWorld()) std::abort();
+        g_debugMode = 1;  // no stage archive is extracted: the stage's files lie in its folder "."
+        if (!SetUpFuzzWorld() || !WriteFuzzFile(StageFilePath(".", "var.cod").c_str(), std::vector<uint8_t>(kVariableFileSize)) ||
+            !WriteFuzzFile(StageFilePath(".", "s1cod.lib").c_str(), std::vector<uint8_t>(kLibraryHeaderSize)) ||
+            !WriteFuzzFile(StageFilePath(".", "stage1.msg").c_str(), std::vector<uint8_t>(kMessageIndexSize)))
+            std::abort();
         std::vector<uint8_t> bytes = SavedWorld();
         if (!g_mapWorld.LoadState(bytes.data(), bytes.size())) std::abort();
         return bytes;
@@ -79,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> library(data, data + size);
     if (!LoadScriptLibraryBytes(library)) return 0;  // nothing ran: the world is as it was
     std::strcpy(g_mapFolder, ".");
+    std::strcpy(g_stageRecord.varFile, "var.cod");
+    std::strcpy(g_stageRecord.library, "s1cod.lib");
+    std::strcpy(g_stageRecord.messageFile, "stage1.msg");
     std::memset(g_scriptVars, 0, sizeof g_scriptVars);
     WindowlessScriptHost host;
     const int scripts[] = {1, 241, 1 + (size > 0 ? data[size - 1] : 0)};
@@ -94,11 +101,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TickWorld(surface, true);
     CheckPlacedAnimsDrawn();
 
-    // Whatever the scripts did, a save of the stage and the world loads again. A save equal to
-    // start restores the start world, which the next run paints; any other is painted, then the
-    // start world is restored.
+    // Whatever the scripts did, a save of the stage and the world loads again; only a map folder a
+    // script turned to one that holds no stage (op 44) is refused, and the same part with the
+    // stage's folder "." loads. A save equal to start restores the start world, which the next run
+    // paints; any other is painted, then the start world is restored.
     const std::vector<uint8_t> stage = WrittenBytes([](std::FILE* f) { return WriteStageState(f); });
-    Check(stage.size() == kStageStateSize && CheckStageState(stage.data()));
+    Check(stage.size() == kStageStateSize);
+    if (!CheckStageState(stage.data())) {
+        std::vector<uint8_t> atStage = stage;
+        char* folder = reinterpret_cast<char*>(atStage.data() + offsetof(StageRecord, mapFolder));
+        Check(std::strcmp(folder, ".") != 0);
+        std::memset(folder, 0, kMapFolderSize);
+        folder[0] = '.';
+        Check(CheckStageState(atStage.data()));
+    }
     const std::vector<uint8_t> saved = SavedWorld();
     Check(MapWorld::IsValidState(saved.data(), saved.size()));
     Check(g_mapWorld.LoadState(saved.data(), saved.size()));

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "gameplay/win32/battle_shell_win32.h"
 #include "gameplay/win32/game_windows.h"
 #include "media/video_display.h"
+#include "tests/support/stage_files.h"
 #include "tests/support/test_files.h"
 #include "tools/formats/zip_writer.h"
 #include "world/app_globals.h"
@@ -325,18 +327,27 @@ TEST(MainLoop, NoTickRunsWhileTicksAreDisabled) {
     EXPECT_EQ(g_ticks, 0);
 }
 
+namespace {
+// The character table a new game reads: the hero alone.
+void WriteHeroTable() {
+    ASSERT_TRUE(CreateDirectoryA("屬性", nullptr));
+    WriteTestFile("屬性\\人物.txt", std::string("名字 圖檔\r\n1\r\n"
+                                            "昊元 p00 100 10 1 99 5 101 120 999 3 10 99 4 20 30 999 50 40 30 80 5 120\r\n"));
+}
+}  // namespace
+
 TEST_F(MainWindow, NewGameHandsTheWorldToTheScript) {
     // The new game reads the character table of the working folder: its names become the
     // world's party names, and the world is left to the script with nothing pending.
     ScopedWorkDir dir;
-    ASSERT_TRUE(CreateDirectoryA("屬性", nullptr));
-    WriteTestFile("屬性\\人物.txt", std::string("名字 圖檔\r\n1\r\n"
-                                            "昊元 p00 100 10 1 99 5 101 120 999 3 10 99 4 20 30 999 50 40 30 80 5 120\r\n"));
-    // The first stage's archive (a new game ends the program when it is missing) with its script
-    // library, 256 empty scripts (without one the new game goes back to the title).
+    WriteHeroTable();
+    // The first stage's archive with its script files, a library of 256 empty scripts (without
+    // them the new game goes back to the title).
     ZipWriter stage;
-    stage.add("s1map/cod/s1cod.lib", std::string(kLibraryHeaderSize, '\0'));
+    AddStageFiles(stage, "s1map", "s1cod.lib", "stage1.msg");
     WriteTestFile("s1map.bin", stage.finish());
+    std::strcpy(g_mapFolder, ".\\s1map");
+    g_extractedArchive[0] = '\0';
     g_gameState = GS_WALK;
     g_mapWorld.SetWorldMode(WMODE_WALK);
     g_mapWorld.SetPartyName(5, "舊名", "old");
@@ -347,6 +358,64 @@ TEST_F(MainWindow, NewGameHandsTheWorldToTheScript) {
     EXPECT_EQ(g_mapWorld.PartyNameCount(), 1) << "the old names were reset, the table's filled in";
     EXPECT_EQ(g_mapWorld.FindNamedRecord(MAPOBJ_PARTY, "昊元"), 0);
     EXPECT_EQ(g_mapWorld.FindNamedRecord(MAPOBJ_PARTY, "舊名"), -1);
+}
+
+namespace {
+std::string g_boxText;
+// Answers the message box the new game shows (from within its own message loop).
+void CALLBACK CloseMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            char name[16] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (std::string(name) != "#32770") return TRUE;
+            char text[400] = {};
+            GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
+            g_boxText = text;
+            PostMessageA(window, WM_COMMAND, IDOK, 0);
+            return FALSE;
+        },
+        0);
+    if (!g_boxText.empty()) KillTimer(nullptr, timer);
+}
+}  // namespace
+
+// A first stage that cannot be entered: a message box says why, and the game is back at the title
+// with nothing of the stage entered.
+TEST_F(MainWindow, ANewGameWhoseFirstStageCannotBeEnteredSaysWhyAndGoesBackToTheTitle) {
+    ScopedWorkDir dir;
+    WriteHeroTable();
+    ZipWriter noMessages;
+    noMessages.add("s1map/cod/var.cod", EmptyVariableFile());
+    noMessages.add("s1map/cod/s1cod.lib", EmptyScriptLibrary());
+    const struct {
+        const char* what;
+        std::vector<uint8_t> archive;  // none: no s1map.bin
+        std::string told;
+    } cases[] = {
+        {"its message file not in the archive", noMessages.finish(), "找不到劇本檔 .\\s1map\\cod\\stage1.msg。"},
+        {"no archive", {}, ".\\s1map.bin 無法讀取，無法進入此關卡。"},
+    };
+    CloseScriptFiles();
+    g_extractedCount = 0;  // no game was played before: no stage left to keep
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA("s1map.bin");
+        if (!c.archive.empty()) WriteTestFile("s1map.bin", c.archive);
+        std::strcpy(g_mapFolder, ".\\s1map");
+        g_extractedArchive[0] = '\0';
+        g_gameState = GS_WALK;
+        g_mapWorld.SetWorldMode(WMODE_WALK);
+        g_boxText.clear();
+        SetTimer(nullptr, 0, 50, CloseMessageBox);
+        Send(MWM_NEWGAME);
+        EXPECT_EQ(g_boxText, c.told);
+        EXPECT_EQ(g_gameState, GS_MENU) << "the title";
+        EXPECT_FALSE(g_scriptStream.open) << "no script to run";
+        EXPECT_STREQ(g_extractedArchive, "");
+        EXPECT_EQ(GetFileAttributesA("s1map\\cod\\var.cod"), INVALID_FILE_ATTRIBUTES) << "what the archive wrote is gone";
+    }
 }
 
 TEST_F(MainWindow, FrameTickInEditorModeOnlyInvalidates) {

@@ -21,6 +21,7 @@
 #include "gameplay/tables_records.h"
 #include "media/video.h"
 #include "tests/editor/editor_wintest_support.h"
+#include "tests/support/stage_files.h"
 #include "tests/support/test_files.h"
 #include "world/app_globals.h"
 #include "world/editor_state.h"
@@ -181,6 +182,7 @@ TEST_F(FightTestDialog, TheSaveDialogNamesCountsSavesAndLoads) {
     g_boxAnswer = IDYES;
     g_characters[0].exp = 4321;
     g_debugMode = 1;  // the editor's mode: the stage is not extracted from its archive
+    WriteDebugStage(g_mapFolder);
     Click(d, 1252);
     EXPECT_TRUE(TestFileExists("save\\mine.sav"));
     EXPECT_TRUE(TestFileExists("save\\mine.vd"));
@@ -204,6 +206,7 @@ TEST_F(FightTestDialog, TheSaveDialogSaysWhatASaveDidNotWrite) {
     CreateDirectoryA("save", nullptr);
     ASSERT_TRUE(g_saveThumbnail.Create(192, 143));
     g_debugMode = 1;
+    WriteDebugStage(g_mapFolder);
     g_boxAnswer = IDYES;
     const struct {
         const char* blocked;  // a folder where a temporary file goes

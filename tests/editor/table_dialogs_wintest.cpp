@@ -20,6 +20,7 @@
 #include "gameplay/tables_records.h"
 #include "tests/editor/editor_wintest_support.h"
 #include "media/video.h"
+#include "tests/support/stage_files.h"
 #include "tests/support/test_files.h"
 #include "world/app_globals.h"
 #include "world/game_state.h"
@@ -352,6 +353,7 @@ TEST_F(TableDialogs, AfterAnOlderSaveIsLoadedTheTablesAreNotWrittenWithItsCharac
     CreateDirectoryA("save", nullptr);
     ASSERT_TRUE(g_saveThumbnail.Create(192, 143));
     g_debugMode = 1;  // the editor's mode: the stage is not extracted from its archive
+    WriteDebugStage(g_mapFolder);  // a save is made only of a stage that can be entered
     ASSERT_TRUE(WriteCharacterTable(kCharacterTablePath));
     ASSERT_TRUE(ReadCharacterTable(kCharacterTablePath));
     ASSERT_TRUE(WriteAttackTable(kAttackTablePath));

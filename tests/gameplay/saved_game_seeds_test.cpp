@@ -12,6 +12,7 @@
 #include "base/file_system.h"
 #include "fuzz/saved_game/saved_game_mode.h"
 #include "gameplay/saved_game.h"
+#include "tests/support/test_files.h"
 #include "world/map_world.h"
 #include "world/stage.h"
 
@@ -41,6 +42,8 @@ const std::string kSeedFolder = VELMORA_SOURCE_DIR "/fuzz/saved_game/seeds";
 }  // namespace
 
 TEST(SavedGameSeeds, EachSeedLoadsOrIsRefusedWhereItWasMadeTo) {
+    ScopedWorkDir dir;
+    ASSERT_TRUE(SetUpSavedGameFuzzStage());
     std::vector<FolderEntry> files;
     ASSERT_TRUE(ListFolder(kSeedFolder.c_str(), files));
     std::set<std::string> named;
@@ -63,4 +66,5 @@ TEST(SavedGameSeeds, EachSeedLoadsOrIsRefusedWhereItWasMadeTo) {
         }
     }
     g_extractedArchive[0] = 0;
+    DeleteExtractedFiles();
 }

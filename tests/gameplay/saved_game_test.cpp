@@ -29,6 +29,7 @@
 #include "media/stage_archive.h"
 #include "media/video.h"
 #include "rules_test_support.h"
+#include "tests/support/stage_files.h"
 #include "tests/support/zip_fixtures.h"
 #include "tests/support/test_files.h"
 #include "tests/world/map_fixtures.h"
@@ -75,6 +76,7 @@ protected:
         std::memset(g_scriptVars, 0, sizeof g_scriptVars);
         std::memset(&g_stageRecord, 0, sizeof g_stageRecord);
         std::strcpy(g_mapFolder, ".\\s1map");
+        WriteDebugStage();
         std::strcpy(g_mapPath, "s1map\\none.map");
         MapWorldTestAccess::SetPartyRegistryCount(g_mapWorld, 0);
         MapWorldTestAccess::SetOtherRegistryCount(g_mapWorld, 0);
@@ -492,7 +494,7 @@ TEST_F(SavedGameTest, OutsideDebugModeASaveLoadsOnlyWhenItsStageCanBeEntered) {
     ASSERT_EQ(std::string(reinterpret_cast<const char*>(&good[mapFolder])), ".\\s1map");
     otherStage[mapFolder + 5] = 'b';
     ZipWriter zip;
-    zip.add("s1map/cod/var.cod", std::vector<uint8_t>(2000, 0));
+    AddStageFiles(zip, "s1map", "s1cod.lib", "stage1.msg");
     WriteTestFile(".\\s1map.bin", zip.finish());
     WriteTestFile("other.sav", otherStage);
     g_debugMode = 0;
@@ -536,6 +538,23 @@ TEST_F(SavedGameTest, OutsideDebugModeASaveLoadsOnlyWhenItsStageCanBeEntered) {
         EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
         EXPECT_TRUE(TestFileExists("s1map/cod/var.cod"));
     }
+
+    // An archive its check takes that does not give the stage its library: the slot looks saved
+    // (only a load extracts the archive), and the load is refused with nothing changed, what the
+    // archive wrote deleted again.
+    ZipWriter noLibrary;
+    AddStageFiles(noLibrary, "s1mbp", "s1cod_typo.lib", "stage1.msg");
+    WriteTestFile(".\\s1mbp.bin", noLibrary.finish());
+    StartAFreshGame();
+    g_money = 31;
+    EXPECT_TRUE(IsValidSavedGame(otherStage.data(), otherStage.size()));
+    EXPECT_FALSE(LoadGame("other.sav"));
+    EXPECT_EQ(g_money, 31);
+    EXPECT_STREQ(g_mapFolder, ".\\s1map");
+    EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
+    EXPECT_STREQ(g_stageRecord.library, "s1cod.lib");
+    EXPECT_TRUE(TestFileExists("s1map/cod/s1cod.lib"));
+    EXPECT_FALSE(TestFileExists("s1mbp/cod/var.cod"));
     std::remove(".\\s1mbp.bin");
 
     // The stage extracted last needs no archive any more.
@@ -546,6 +565,7 @@ TEST_F(SavedGameTest, OutsideDebugModeASaveLoadsOnlyWhenItsStageCanBeEntered) {
 
     // In Debug mode the folder is used as it lies.
     g_debugMode = 1;
+    WriteStageFilesAt(".\\s1mbp", "var.cod", "s1cod.lib", "stage1.msg");
     EXPECT_TRUE(LoadGame("other.sav"));
     EXPECT_STREQ(g_mapFolder, ".\\s1mbp");
     g_extractedCount = 0;
@@ -585,11 +605,11 @@ TEST_F(SavedGameTest, OutsideDebugModeAGameIsSavedOnlyWhereItsStageCanBeEnteredA
 TEST_F(SavedGameTest, OutsideDebugModeAGameSavedAfterAStageEntryLoadsInTheNextRunToo) {
     PlayAGame();
     ZipWriter zip;
-    zip.add("s1map/cod/var.cod", std::vector<uint8_t>(2000, 0));
+    AddStageFiles(zip, "s1map", "s1cod.lib", "stage1.msg");
     zip.add("s1map/big", std::string("tiny"));
     const std::vector<uint8_t> good = zip.finish();
     std::vector<uint8_t> tooLarge = good;
-    SetStoredSize(tooLarge, 1, 300u << 20);
+    SetStoredSize(tooLarge, 3, 300u << 20);
     const struct {
         const char* what;
         std::vector<uint8_t> archive;

@@ -316,6 +316,14 @@ TEST_F(WriterTest, TablesThatCannotReadBackAreNotWritten) {
     std::strcpy(g_items[1].name, "兩 個");
     EXPECT_FALSE(WriteItemTable("old物品.txt"));
     EXPECT_TRUE(Logged("old物品.txt line 5: 名稱 \"兩 個\" holds white space in WriteItemTable(); table not written\r\n"));
+    // "#" alone is the file's empty text: a text "#" would lose itself at the next read.
+    std::strcpy(g_items[1].name, "#");
+    EXPECT_FALSE(WriteItemTable("old物品.txt"));
+    EXPECT_TRUE(Logged("old物品.txt line 5: 名稱 \"#\" would read back as an empty text in WriteItemTable(); table not written\r\n"));
+    std::strcpy(g_items[1].name, "#1");  // "#" within a text reads back as it is
+    ASSERT_TRUE(WriteItemTable("hash物品.txt"));
+    ASSERT_TRUE(ReadItemTable("hash物品.txt"));
+    EXPECT_STREQ(g_items[1].name, "#1");
     std::strcpy(g_items[1].name, "藥");
 
     g_itemCount = kItemCapacity + 1;

@@ -32,12 +32,6 @@ void WriteStage() {
     for (const auto& f : kStageFiles) WriteTestFile("data/" + f.first, f.second);
     WriteTestFile("data/s1map/S1-M01.map.tmp", "half a map");
 }
-
-std::vector<std::string> ListedNames() {
-    std::vector<std::string> names;
-    for (int i = 0; i < g_extractedCount; ++i) names.push_back(g_extractedNames[i]);
-    return names;
-}
 }  // namespace
 
 TEST(StagePack, TheGameExtractsThePackedFilesAsTheyWere) {
@@ -109,6 +103,19 @@ TEST(StagePack, FoldersTheGameCouldNotExtractAreNotPacked) {
     }
 }
 
+TEST(StagePack, TheStageFolderIsNamedWithoutItsDotFoldersAndEndingSeparators) {
+    const struct {
+        const char* argument;
+        const char* name;  // empty: refused
+    } cases[] = {
+        {"s1map", "s1map"},   {"s1map/", "s1map"},   {"s1map\\", "s1map"}, {"s1map/.", "s1map"},
+        {"s1map/./", "s1map"}, {"./s1map", "s1map"}, {"./s1map/.", "s1map"}, {"stages//s1map/", "stages/s1map"},
+        {"", ""},              {".", ""},             {"./", ""},            {"/", ""},
+        {"/s1map", ""},        {"s1map/..", ""},      {"../s1map", ""},      {"a/../s1map", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StageFolderName(c.argument), c.name) << c.argument;
+}
+
 TEST(StagePack, CommandLinesAndTheirResults) {
 #ifndef VELMORA_STAGE_PACK
     GTEST_SKIP() << "stage_pack is one of the native build's tools";
@@ -139,8 +146,13 @@ TEST(StagePack, CommandLinesAndTheirResults) {
         {"", nullptr, 2, "usage: stage_pack <data folder> <stage folder>\n"},
         {"good /", nullptr, 2, "usage: stage_pack <data folder> <stage folder>\n"},
         {"good s1map", "good", 0, "stage_pack: good/s1map/notes.tmp left out, the name of a temporary file\n"},
-        // As a shell's completion types the folder: the same archive, beside the folder.
+        // As a shell's completion types the folder, or with "." folders: the same archive, beside the
+        // folder.
         {"good s1map/", "good", 0, "stage_pack: good/s1map/notes.tmp left out, the name of a temporary file\n"},
+        {"good s1map/.", "good", 0, "stage_pack: good/s1map/notes.tmp left out, the name of a temporary file\n"},
+        {"good s1map/./", "good", 0, "stage_pack: good/s1map/notes.tmp left out, the name of a temporary file\n"},
+        {"good ./s1map", "good", 0, "stage_pack: good/s1map/notes.tmp left out, the name of a temporary file\n"},
+        {"good s1map/..", nullptr, 2, "usage: stage_pack <data folder> <stage folder>\n"},
         {"noise s1map", "noise", 1,
          "s1map.bin: archive refused, it holds a zip64 end record locator\n"
          "stage_pack: the game would refuse s1map.bin (error -205)\n"},
@@ -167,5 +179,6 @@ TEST(StagePack, CommandLinesAndTheirResults) {
         EXPECT_EQ(ListedNames(), (std::vector<std::string>{"s1map/m.map", "s1map/picture.vd"}));
     }
     EXPECT_FALSE(TestFileExists("good/s1map/.bin")) << "nothing inside the stage folder";
+    EXPECT_FALSE(TestFileExists("good/s1map/..bin")) << "nothing inside the stage folder";
 #endif
 }

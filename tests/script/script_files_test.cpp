@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/byte_writer.h"
@@ -101,13 +102,17 @@ TEST_F(FilesTest, MessageTextsOutsideTheFileReadNothing) {
     EXPECT_STREQ(text, "甲乙");
 }
 
-TEST_F(FilesTest, TheStageFilesOpenFromTheMapFolder) {
-    std::strcpy(g_mapFolder, ".\\s1map");
+TEST_F(FilesTest, TheStageFilesAreReadFromTheMapFolderAndOpenedOnlyWhenTheirReadersTakeThem) {
     ScriptFiles files = Assemble(".var 1 5\n.message 0 \"甲\" \"乙\"\n.script 241 \"開場\"\nend\n");
+    EXPECT_EQ(StageFilePath(".\\s1map", "s1cod.lib"), ".\\s1map\\cod\\s1cod.lib");
     WriteTestFile(".\\s1map\\cod\\var.cod", files.variables);
     WriteTestFile(".\\s1map\\cod\\s1cod.lib", files.library);
     WriteTestFile(".\\s1map\\cod\\stage1.msg", files.messages);
-    OpenStageScriptFiles("var.cod", "s1cod.lib", "stage1.msg");
+    StageScriptFiles read;
+    ASSERT_TRUE(ReadStageFile(StageFileKind::kVariables, ".\\s1map\\cod\\var.cod", read.variables));
+    ASSERT_TRUE(ReadStageFile(StageFileKind::kLibrary, ".\\s1map\\cod\\s1cod.lib", read.library));
+    ASSERT_TRUE(ReadStageFile(StageFileKind::kMessages, ".\\s1map\\cod\\stage1.msg", read.messages));
+    OpenStageScriptFiles(std::move(read), "stage1.msg");
     EXPECT_EQ(g_scriptVars[1], 5);
     EXPECT_TRUE(g_scriptStream.open);
     EXPECT_STREQ(g_scriptNames[240], "開場");
@@ -115,13 +120,22 @@ TEST_F(FilesTest, TheStageFilesOpenFromTheMapFolder) {
     EXPECT_STREQ(g_messageFileLabel, "訊息檔 stage1.msg");
     EXPECT_EQ(Log(), "");
 
-    OpenStageScriptFiles("none.cod", "none.lib", "none.msg");
-    EXPECT_FALSE(g_scriptStream.open);
-    EXPECT_FALSE(g_messageStream.open);
-    EXPECT_EQ(g_scriptVars[1], 0);
+    // A file missing, or shorter than its reader takes, is refused and logged (quietly when asked).
+    WriteTestFile("short.lib", std::vector<uint8_t>(kLibraryHeaderSize - 1, 0));
+    WriteTestFile("short.msg", std::vector<uint8_t>(kMessageIndexSize - 1, 0));
+    WriteTestFile("short.cod", std::vector<uint8_t>(kVariableFileSize - 1, 0));
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(ReadStageFile(StageFileKind::kLibrary, "none.lib", bytes));
+    EXPECT_FALSE(ReadStageFile(StageFileKind::kLibrary, "short.lib", bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(ReadStageFile(StageFileKind::kMessages, "short.msg", bytes));
+    EXPECT_FALSE(ReadStageFile(StageFileKind::kVariables, "short.cod", bytes));
+    EXPECT_FALSE(ReadStageFile(StageFileKind::kVariables, "short.cod", bytes, false));
+    EXPECT_TRUE(ReadStageFile(StageFileKind::kLibrary, "short.msg", bytes)) << "as long as a library's header";
     EXPECT_EQ(Log(),
-              ".\\s1map\\cod\\none.cod file open error in script files\r\n"
-              ".\\s1map\\cod\\none.lib file open error in script files\r\n"
-              ".\\s1map\\cod\\none.msg file open error in script files\r\n");
+              "none.lib file open error in script files\r\n"
+              "short.lib format error: shorter than the script library's header\r\n"
+              "short.msg format error: shorter than the message index\r\n"
+              "short.cod format error: fewer than 500 variables\r\n");
 }
 }  // namespace

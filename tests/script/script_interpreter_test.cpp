@@ -352,7 +352,7 @@ TEST_F(InterpreterTest, AnotherMessageFileComesFromTheMapFolder) {
     std::strcpy(g_mapFolder, ".\\s1map");
     WriteTestFile(".\\s1map\\cod\\other.msg", Assemble(".message 0 \"\" \"別處\"\n").messages);
     WriteTestFile(".\\s1map\\cod\\..\\evil.msg", Assemble(".message 0 \"\" \"外面\"\n").messages);
-    // A name the stage record refuses leaves the open file and its label.
+    // A name the stage record refuses, or a file not there, leaves the open file and its label.
     const struct {
         const char* what;
         std::string ops;
@@ -360,6 +360,8 @@ TEST_F(InterpreterTest, AnotherMessageFileComesFromTheMapFolder) {
     } cases[] = {
         {"another file", "msgfile \"other.msg\"\n", {"other.msg"}},
         {"then a refused one", "msgfile \"other.msg\"\nmsgfile \"..\\\\evil.msg\"\n", {"other.msg", "..\\evil.msg"}},
+        // Read before the open one is let go: a file not in the folder is not asked for.
+        {"then one not in the folder", "msgfile \"other.msg\"\nmsgfile \"none.msg\"\n", {"other.msg"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,6 +374,35 @@ TEST_F(InterpreterTest, AnotherMessageFileComesFromTheMapFolder) {
         ASSERT_GE(host.calls.size(), n + 2);
         for (size_t i = 0; i < n; ++i) EXPECT_EQ(host.calls[i], "KeepMessageFileName " + c.asked[i]);
         EXPECT_EQ(host.calls[n + 1], "SetMessageText 1 0 別處");
+    }
+}
+
+// An event that ends inside a called script forgets its call: a later event's RETURN without a call
+// of its own does nothing, and never goes on in the ended event's caller.
+TEST_F(InterpreterTest, AnEndedEventsCallPlaceIsForgotten) {
+    const struct {
+        const char* what;
+        std::string sub;  // script 2, called by script 1
+    } cases[] = {
+        {"ended by a stage the host refuses",
+         "stage \".\\\\s2map\", \"var.cod\", \"s2cod.lib\", \"stage2.msg\"\nset v9, 1\ncall \"RETURN\"\nend\n"},
+        {"ended by its end", "end\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host = RecordingScriptHost{};
+        host.refusedStages.insert("s2cod.lib");
+        std::memset(g_scriptVars, 0, sizeof g_scriptVars);
+        Open(Script("call \"sub\"\nset v7, 1\nend\n") + ".script 2 \"sub\"\n" + c.sub +
+             ".script 3 \"later\"\nset v8, 1\ncall \"RETURN\"\nset v6, 1\nend\n");
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(g_scriptVars[7], 0);
+        SelectScript(3);
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(g_scriptVars[8], 1);
+        EXPECT_EQ(g_scriptVars[6], 1) << "the later event goes on after its RETURN";
+        EXPECT_EQ(g_scriptVars[7], 0) << "the ended event's caller does not go on";
+        EXPECT_EQ(g_scriptVars[9], 0);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "media/text.h"
 #include "media/video.h"
 #include "tests/media/media_fixtures.h"
+#include "tests/support/stage_files.h"
 #include "tests/support/test_files.h"
 #include "tests/text/font_fixtures.h"
 #include "tests/toolkit/toolkit_wintest_support.h"
@@ -247,6 +248,7 @@ protected:
             WriteTestFile(b, KeyedPicture(198, 33, 0x5555));
         g_debugMode = 1;  // a loaded game's stage is not extracted
         std::strcpy(g_mapFolder, ".\\s1map");
+        WriteDebugStage();
         // Loaded, so that the image takes this test's pixel layout.
         std::vector<uint16_t> pixels(192 * 143);
         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint16_t(0x100 + i);
@@ -374,7 +376,8 @@ TEST_F(SaveWindowTest, ARefusedSaveSaysWhyAndTheSlotKeepsItsGame) {
     const std::string caption = State().captions[3];
     // Outside Debug mode, in a stage whose archive is not there: a load could not enter it again.
     g_debugMode = 0;
-    std::strcpy(g_extractedArchive, ".\\s1map.bin");
+    std::strcpy(g_extractedArchive, ".\\s1map.bin");  // with the files it gave the stage
+    SetListedNames({"s1map/cod/var.cod", "s1map/cod/s1cod.lib", "s1map/cod/stage1.msg"});
     std::strcpy(g_mapFolder, ".\\s9map");
     Click(kSaveButtonId);
     EXPECT_TRUE(IsWindowVisible(screen));

@@ -16,6 +16,7 @@
 #include "media/error_log.h"
 #include "media/stage_archive.h"
 #include "platform/sound/sound_library.h"
+#include "tests/support/stage_files.h"
 #include "tests/support/test_files.h"
 #include "tests/support/windowless_script_host.h"
 #include "tests/support/zip_fixtures.h"
@@ -32,11 +33,15 @@
 
 namespace {
 
-// A stage archive "<folder>.bin" holding "<folder>/cod/var.cod" and "<folder>/<folder>.map".
+// A stage archive "<folder>.bin" holding "<folder>/cod/var.cod" (every byte 1), the library
+// "s<n>cod.lib" and message file "stage<n>.msg" of stage "s<n>map", and "<folder>/<folder>.map".
 void WriteStageArchive(const std::string& folder) {
+    const std::string n = folder.substr(1, folder.size() - 4);
     ZipWriter zip;
     zip.add(folder + "/", std::string(), false);
     zip.add(folder + "/cod/var.cod", std::vector<uint8_t>(2000, 1));
+    zip.add(folder + "/cod/s" + n + "cod.lib", EmptyScriptLibrary());
+    zip.add(folder + "/cod/stage" + n + ".msg", EmptyMessageFile());
     zip.add(folder + "/" + folder + ".map", std::string("map of ") + folder);
     WriteTestFile(".\\" + folder + ".bin", zip.finish());
 }
@@ -80,7 +85,7 @@ TEST_F(StageTest, EnteringAnotherStageDeletesTheLastStagesFilesFirst) {
     EXPECT_EQ(ReadTestText("s1map/s1map.map"), "map of s1map");
     EXPECT_EQ(ReadTestFile("s1map/cod/var.cod").size(), 2000u);
     EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
-    EXPECT_EQ(g_progress, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}}));
+    EXPECT_EQ(g_progress, (std::vector<std::pair<int, int>>{{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}}));
     EXPECT_TRUE(AllTriggerFlagsOn());
     EXPECT_STREQ(g_stageRecord.varFile, "var.cod");
     EXPECT_STREQ(g_stageRecord.library, "s1cod.lib");
@@ -104,6 +109,7 @@ TEST_F(StageTest, EnteringAnotherStageDeletesTheLastStagesFilesFirst) {
 TEST_F(StageTest, DebugModeUsesTheFolderAsItLies) {
     g_debugMode = 1;
     WriteTestFile("s1map/s1map.map", std::string("edited"));  // no archive at all
+    WriteStageFilesAt(".\\s1map", "var.cod", "s1cod.lib", "stage1.msg");
     ASSERT_TRUE(LoadStage("var.cod", "s1cod.lib", "stage1.msg"));
     EXPECT_EQ(ReadTestText("s1map/s1map.map"), "edited");
     EXPECT_STREQ(g_extractedArchive, "");
@@ -113,6 +119,7 @@ TEST_F(StageTest, DebugModeUsesTheFolderAsItLies) {
 TEST_F(StageTest, LongNamesAreCutToTheirRecordFields) {
     g_debugMode = 1;
     const std::string longName(120, 'v');
+    WriteStageFilesAt(".\\s1map", longName.substr(0, 79), "s1cod.lib", "stage1.msg");
     ASSERT_TRUE(LoadStage(longName.c_str(), "s1cod.lib", "stage1.msg"));
     EXPECT_EQ(std::string(g_stageRecord.varFile), longName.substr(0, 79));
 }
@@ -172,38 +179,28 @@ TEST_F(StageTest, ARefusedArchiveDeletesNothingWhenItsStageIsLeftOrTheGameQuits)
     EXPECT_EQ(ReadTestText("s9map/s9map.map"), "map of s9map");
 }
 
-TEST_F(StageTest, AMissingArchiveEndsTheProgramWithExitCodeOne) {
+TEST_F(StageTest, TheTitlesQuitEndsTheProgramWithExitCodeOneWhereAnArchiveIsMissing) {
 #ifdef _WIN32
     GTEST_SKIP() << "the child of a death test starts afresh on Windows; checked in the native build";
 #endif
-    struct Case {
-        const char* what;
-        void (*run)();
-        const char* printed;
-    };
-    const Case cases[] = {
-        {"LoadStage", [] { (void)LoadStage("var.cod", "s1cod.lib", "stage1.msg"); },
-         "Cannot open .\\s1map.bin or .\\s1map.bin.zip\n"},
-        {"DeleteStageFiles", [] { DeleteStageFiles(); }, "Cannot open s1map.bin or s1map.bin.zip\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::remove("out.txt");
-        EXPECT_EXIT(
-            {
-                if (!std::freopen("out.txt", "w", stdout)) std::abort();
-                c.run();
-            },
-            ::testing::ExitedWithCode(1), "");
-        EXPECT_EQ(ReadTestText("out.txt"), c.printed);
-    }
+    std::remove("out.txt");
+    EXPECT_EXIT(
+        {
+            if (!std::freopen("out.txt", "w", stdout)) std::abort();
+            DeleteStageFiles();
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(ReadTestText("out.txt"), "Cannot open s1map.bin or s1map.bin.zip\n");
 }
 
-// A script's stage instruction outside Debug mode, for a stage whose archive the extraction refuses
-// whole (or a folder outside the game's): nothing of the stage the game is in is let go (its
-// folder, its extracted files, its open scripts, the story flags), the event ends with the first
-// message box saying why, and the next event runs in the same stage.
-TEST_F(StageTest, AStageWhoseArchiveIsRefusedIsNotEnteredAndThePlayerIsTold) {
+// A script's stage instruction outside Debug mode, for a stage that cannot be entered: its archive
+// missing or refused whole, an archive that passes that check but does not give the stage its
+// files (one not in it, an entry before it that cannot be extracted), or a folder outside the
+// game's. Nothing of the stage the game is in is let go (its folder, its extracted files, its open
+// scripts, the story flags), what the refused archive wrote is gone again, the event ends with the
+// first message box saying why, and the next event runs in the same stage. A saved game naming
+// such a stage does not load.
+TEST_F(StageTest, AStageThatCannotBeEnteredWithItsFilesIsNotEnteredAndThePlayerIsTold) {
     OpenErrorLog();
     ScriptFiles s1;
     std::string error;
@@ -219,29 +216,48 @@ TEST_F(StageTest, AStageWhoseArchiveIsRefusedIsNotEnteredAndThePlayerIsTold) {
     first.add("s1map/cod/stage1.msg", s1.messages);
     WriteTestFile(".\\s1map.bin", first.finish());
     ASSERT_TRUE(LoadStage("var.cod", "s1cod.lib", "stage1.msg"));
-    // The native build opens ".\\s1map\\cod\\s1cod.lib" under that very name: the library from memory.
-    ASSERT_TRUE(LoadScriptLibraryBytes(s1.library));
-    ZipWriter second;
-    second.add("s2map/cod/var.cod", std::vector<uint8_t>(2000, 2));
-    second.add("s2map/cod/s2cod.lib", s1.library);
-    const std::vector<uint8_t> good = second.finish();
-    std::vector<uint8_t> moreEntries = good;  // the end record counts 5, the directory holds 2
+    ASSERT_TRUE(g_scriptStream.open) << "the library as it came out of the archive";
+    auto archive = [](const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries, int badCrc = -1) {
+        ZipWriter zip;
+        for (const auto& [name, bytes] : entries) zip.add(name, bytes, false);
+        if (badCrc >= 0) zip.corruptCrc(size_t(badCrc));
+        return zip.finish();
+    };
+    const std::vector<uint8_t> vars(2000, 2), library = EmptyScriptLibrary(), messages = EmptyMessageFile();
+    const std::vector<uint8_t> good = archive({{"s2map/cod/var.cod", vars}, {"s2map/cod/s2cod.lib", library},
+                                               {"s2map/cod/stage2.msg", messages}});
+    std::vector<uint8_t> moreEntries = good;  // the end record counts 5, the directory holds 3
     moreEntries[moreEntries.size() - 14] = moreEntries[moreEntries.size() - 12] = 5;
+    const std::vector<uint8_t> typo = archive({{"s2map/cod/var.cod", vars}, {"s2map/cod/s2cod_typo.lib", library},
+                                               {"s2map/cod/stage2.msg", messages}});
     const struct {
         const char* what;
-        std::vector<uint8_t> archive;
-        int script;  // 1 enters ".\\s2map", 3 "..\\outside"
+        std::vector<uint8_t> archive;  // none: no s2map.bin
+        int script;                    // 1 enters ".\\s2map", 3 "..\\outside"
         std::string logged;
     } cases[] = {
         {"a zip64 locator in the end record's comment", WithComment(good, {'P', 'K', 6, 7}), 1,
          ".\\s2map.bin    stage not entered, archive error " + std::to_string(kUnzipFalseEndRecord)},
         {"more entries counted than the directory holds", moreEntries, 1,
          ".\\s2map.bin    stage not entered, archive error -103"},
+        {"no archive", {}, 1, ".\\s2map.bin    stage not entered, archive error " + std::to_string(kUnzipNoArchive)},
+        {"the library not in the archive", typo, 1,
+         ".\\s2map.bin    stage not entered, .\\s2map\\cod\\s2cod.lib not in the archive"},
+        {"an entry with a wrong CRC before the library",
+         archive({{"s2map/cod/var.cod", vars}, {"s2map/m.map", {1, 2, 3}}, {"s2map/cod/s2cod.lib", library},
+                  {"s2map/cod/stage2.msg", messages}},
+                 1),
+         1, ".\\s2map.bin    stage not entered, archive error -105"},
+        {"a folder entry, then a file of its name before the library",
+         archive({{"s2map/cod/var.cod", vars}, {"s2map/x/", {}}, {"s2map/x", {1}}, {"s2map/cod/s2cod.lib", library},
+                  {"s2map/cod/stage2.msg", messages}}),
+         1, ".\\s2map.bin    stage not entered, archive error -1"},
         {"a folder outside the game's", good, 3, "..\\outside    map folder refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteTestFile(".\\s2map.bin", c.archive);
+        std::remove(".\\s2map.bin");
+        if (!c.archive.empty()) WriteTestFile(".\\s2map.bin", c.archive);
         g_storyFlagCount = 2;
         SelectScript(c.script);
         g_mapWorld.SetWorldMode(WMODE_SCRIPT);
@@ -252,9 +268,12 @@ TEST_F(StageTest, AStageWhoseArchiveIsRefusedIsNotEnteredAndThePlayerIsTold) {
         EXPECT_EQ(host.shownWindows, std::vector<int>{1});
         EXPECT_STREQ(g_mapFolder, ".\\s1map");
         EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
+        EXPECT_EQ(ListedNames(), (std::vector<std::string>{"s1map/cod/var.cod", "s1map/cod/s1cod.lib", "s1map/cod/stage1.msg"}));
         EXPECT_EQ(ReadTestFile("s1map/cod/s1cod.lib"), s1.library);
         EXPECT_TRUE(g_scriptStream.open);
-        EXPECT_FALSE(TestFileExists("s2map/cod/var.cod"));
+        EXPECT_STREQ(g_scriptNames[1], "next");
+        EXPECT_STREQ(g_stageRecord.library, "s1cod.lib");
+        EXPECT_FALSE(TestFileExists("s2map/cod/var.cod")) << "what the refused archive wrote is gone";
         EXPECT_EQ(g_storyFlagCount, 2);
         EXPECT_EQ(g_scriptVars[7], 0) << "the script does not go on past the stage";
         EXPECT_EQ(g_scriptVars[9], 0) << "the script does not go on past the stage";
@@ -268,8 +287,60 @@ TEST_F(StageTest, AStageWhoseArchiveIsRefusedIsNotEnteredAndThePlayerIsTold) {
         EXPECT_EQ(g_mapWorld.GetWorldMode(), WMODE_WALK);
         g_scriptVars[8] = 0;
     }
+
+    // A saved game made in the stage whose library did not come out (by a version that entered it)
+    // does not load, and changes nothing; the stage it would leave is saved as a working one.
+    WriteTestFile(".\\s2map.bin", typo);
+    uint8_t part[kStageStateSize];
+    FillStageState(part);
+    EXPECT_TRUE(CheckStageState(part));
+    StageRecord dead;
+    std::memcpy(&dead, part, sizeof dead);
+    std::strcpy(dead.mapFolder, ".\\s2map");
+    std::strcpy(dead.library, "s2cod.lib");
+    std::strcpy(dead.messageFile, "stage2.msg");
+    std::memcpy(part, &dead, sizeof dead);
+    WriteTestFile("dead.part", std::vector<uint8_t>(part, part + sizeof part));
+    std::FILE* f = std::fopen("dead.part", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(ReadStageState(f));
+    std::fclose(f);
+    EXPECT_STREQ(g_mapFolder, ".\\s1map");
+    EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
+    EXPECT_STREQ(g_stageRecord.library, "s1cod.lib");
+    EXPECT_TRUE(g_scriptStream.open);
+    EXPECT_TRUE(TestFileExists("s1map/cod/s1cod.lib"));
+    EXPECT_FALSE(TestFileExists("s2map/cod/var.cod"));
     CloseScriptFiles();
     CloseErrorLog();
+}
+
+// A stage entered outside Debug mode lets the last stage go only once the new one's files came
+// out: the last archive's files the new one holds too stay, the others are deleted.
+TEST_F(StageTest, EnteringAStageKeepsTheFilesBothArchivesHold) {
+    ZipWriter s1, s2;
+    AddStageFiles(s1, "s1map", "s1cod.lib", "stage1.msg");
+    s1.add("common/both.txt", std::string("from s1"));
+    s1.add("s1map/only.txt", std::string("s1"));
+    AddStageFiles(s2, "s2map", "s2cod.lib", "stage2.msg");
+    s2.add("COMMON\\both.txt", std::string("from s2"));
+    WriteTestFile(".\\s1map.bin", s1.finish());
+    WriteTestFile(".\\s2map.bin", s2.finish());
+    ASSERT_TRUE(LoadStage("var.cod", "s1cod.lib", "stage1.msg"));
+    std::strcpy(g_mapFolder, ".\\s2map");
+    ASSERT_TRUE(LoadStage("var.cod", "s2cod.lib", "stage2.msg"));
+    EXPECT_FALSE(TestFileExists("s1map/only.txt"));
+    EXPECT_FALSE(TestFileExists("s1map/cod/s1cod.lib"));
+    EXPECT_TRUE(TestFileExists("s2map/cod/s2cod.lib"));
+    EXPECT_STREQ(g_extractedArchive, ".\\s2map.bin");
+#ifndef _WIN32
+    // The native build writes the second name as a file of its own: the first archive's stays,
+    // being the second's by the names Windows reads.
+    EXPECT_EQ(ReadTestText("common/both.txt"), "from s1");
+#else
+    EXPECT_EQ(ReadTestText("common\\both.txt"), "from s2");
+#endif
+    CloseScriptFiles();
 }
 
 TEST_F(StageTest, AScriptSetsOnlyStageNamesAndAMapPathThatASavedGameCanLoadAgain) {
@@ -282,6 +353,8 @@ TEST_F(StageTest, AScriptSetsOnlyStageNamesAndAMapPathThatASavedGameCanLoadAgain
     host.SetMapFolder(".\\s2map");
     EXPECT_STREQ(g_mapFolder, ".\\s2map");
     g_debugMode = 1;
+    WriteStageFilesAt(".\\s2map", "var.cod", "s2cod.lib", "stage2.msg");
+    WriteTestFile(".\\s2map\\cod\\stage2b.msg", EmptyMessageFile());
     EXPECT_TRUE(host.LoadStage("var.cod", "s2cod.lib", "stage2.msg"));
     const StageRecord before = g_stageRecord;
     EXPECT_FALSE(host.LoadStage("..\\var.cod", "s2cod.lib", "stage2.msg"));
@@ -315,6 +388,7 @@ TEST_F(StageTest, AScriptSetsOnlyStageNamesAndAMapPathThatASavedGameCanLoadAgain
 
 TEST_F(StageTest, TheStagePartOfASavedGameHoldsTheRecordVariablesAndFlags) {
     g_debugMode = 1;
+    WriteStageFilesAt(".\\s1map", "var.cod", "s1cod.lib", "stage1.msg");
     ASSERT_TRUE(LoadStage("var.cod", "s1cod.lib", "stage1.msg"));
     g_encountersOn = 1;
     std::strcpy(g_currentMusicPath, "soundmp3\\bk\\town.mp3");
@@ -353,6 +427,8 @@ TEST_F(StageTest, TheStagePartOfASavedGameHoldsTheRecordVariablesAndFlags) {
 
 TEST_F(StageTest, ReadingTheStagePartRestoresTheSavedVariablesAndRestartsTheMusic) {
     g_debugMode = 1;
+    WriteStageFilesAt(".\\s1map", "var.cod", "s2cod.lib", "stage2.msg");
+    WriteStageFilesAt(".\\s2map", "var.cod", "s2cod.lib", "stage2.msg");
     ASSERT_TRUE(LoadStage("var.cod", "s2cod.lib", "stage2.msg"));
     std::strcpy(g_mapFolder, ".\\s2map");
     std::strcpy(g_currentMusicPath, "soundmp3\\bk\\cave.mp3");
@@ -400,8 +476,11 @@ TEST_F(StageTest, ReadingTheStagePartRestoresTheSavedVariablesAndRestartsTheMusi
 
 TEST_F(StageTest, AMalformedStagePartIsBoundedOrRefused) {
     g_debugMode = 1;
-    // Every text field filled to its last byte: each is cut within its field.
+    // Every text field filled to its last byte: each is cut within its field (the one stage file
+    // of that name is long enough for each reader).
     std::vector<uint8_t> unterminated(1348 + 2000 + 256, 'A');
+    const std::string cutName(79, 'A');
+    WriteTestFile(StageFilePath(cutName.c_str(), cutName.c_str()), EmptyMessageFile());
     WriteTestFile("full.part", unterminated);
     std::FILE* f = std::fopen("full.part", "rb");
     ASSERT_TRUE(ReadStageState(f));
@@ -414,9 +493,15 @@ TEST_F(StageTest, AMalformedStagePartIsBoundedOrRefused) {
     // change nothing and open nothing.
     std::vector<uint8_t> cut = unterminated;
     cut.resize(1348 + 1999);
+    WriteStageFilesAt(".\\s2map", "var.cod", "s2cod.lib", "stage2.msg");
+    WriteTestFile(".\\s2map\\cod\\short.cod", std::vector<uint8_t>(1999, 0));
     auto naming = [](size_t offset, const char* name) {
         std::vector<uint8_t> part(1348 + 2000 + 256, 0);
         std::memcpy(part.data() + offsetof(StageRecord, mapFolder), ".\\s2map", 8);
+        std::memcpy(part.data() + offsetof(StageRecord, varFile), "var.cod", 8);
+        std::memcpy(part.data() + offsetof(StageRecord, library), "s2cod.lib", 10);
+        std::memcpy(part.data() + offsetof(StageRecord, messageFile), "stage2.msg", 11);
+        std::memset(part.data() + offset, 0, 80);
         std::memcpy(part.data() + offset, name, std::strlen(name) + 1);
         return part;
     };
@@ -433,6 +518,10 @@ TEST_F(StageTest, AMalformedStagePartIsBoundedOrRefused) {
         {"music outside", naming(offsetof(StageRecord, musicPath), "soundmp3\\bk\\..\\..\\..\\a.mp3")},
         {"remembered music on another drive",
          naming(offsetof(StageRecord, rememberedMusicPath), "C:\\Windows\\Media\\b.mp3")},
+        // A stage whose files are not in its folder could not be entered again.
+        {"a library not in the folder", naming(offsetof(StageRecord, library), "s2none.lib")},
+        {"no message file named", naming(offsetof(StageRecord, messageFile), "")},
+        {"a variable file shorter than its reader takes", naming(offsetof(StageRecord, varFile), "short.cod")},
     };
     ASSERT_TRUE(CheckStageState(naming(offsetof(StageRecord, library), "s2cod.lib").data()));
     for (const auto& [what, part] : refused) {

@@ -53,8 +53,19 @@ bool Collect(const std::string& folder, const std::string& prefix, const Archive
 }  // namespace
 
 std::string StageFolderName(const std::string& argument) {
-    const size_t end = argument.find_last_not_of("/\\");
-    return end == std::string::npos ? std::string() : argument.substr(0, end + 1);
+    // Split byte by byte: the argument is UTF-8, whose multi-byte characters hold no separator.
+    std::string name, part;
+    if (argument.empty() || argument[0] == '/' || argument[0] == '\\') return std::string();
+    for (size_t i = 0; i <= argument.size(); ++i) {
+        if (i < argument.size() && argument[i] != '/' && argument[i] != '\\') {
+            part += argument[i];
+            continue;
+        }
+        if (part == "..") return std::string();
+        if (!part.empty() && part != ".") name += (name.empty() ? "" : "/") + part;
+        part.clear();
+    }
+    return name;
 }
 
 bool PackStageFolder(const std::string& dataFolder, const std::string& stageArgument, const ArchiveNameOf& nameOf,

@@ -10,8 +10,9 @@
 // false when it has none.
 using ArchiveNameOf = std::function<bool(const std::string& listed, std::string& stored)>;
 
-// The stage folder's name as an argument gives it, without the separators a shell's completion
-// leaves at its end ("s1map/" is "s1map"); empty when nothing else is left.
+// The stage folder's name as an argument gives it, its folders joined by "/", without the "."
+// folders and the separators a shell's completion leaves ("s1map/", "./s1map" and "s1map/./" are
+// "s1map"); empty when nothing is left, or for a name from the root or with a ".." folder.
 [[nodiscard]] std::string StageFolderName(const std::string& argument);
 
 // Reads every file under dataFolder/stage (stage taken as StageFolderName gives it) and fills

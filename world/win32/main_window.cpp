@@ -109,31 +109,29 @@ void ReturnToTitle(HWND window) {
     ShowTitleScreen();
 }
 
-// A stage whose archive is refused, or whose script library is missing, has no game to start:
-// the player is told so (Debug mode plays the stage's files where they lie and never extracts its
-// archive) and is back at the title.
-bool StageScriptsFound(HWND window, bool entered, const char* library) {
-    if (entered && g_scriptStream.open) return true;
-    char text[256];
-    if (!entered)
+// A first stage that cannot be entered (its archive missing or refused, a script file of it not
+// there) has no game to start: the player is told so (Debug mode plays the stage's files where
+// they lie and never extracts its archive) and is back at the title.
+void TellStageRefused(HWND window, const StageVerdict& verdict) {
+    char text[400];
+    if (verdict.stageFile.empty())
         std::snprintf(text, sizeof text, "%s.bin 無法讀取，無法進入此關卡。", g_mapFolder);
     else
-        std::snprintf(text, sizeof text, "找不到劇本檔 %s\\cod\\%s。%s%s%s", g_mapFolder, library,
+        std::snprintf(text, sizeof text, "找不到劇本檔 %s。%s%s%s", verdict.stageFile.c_str(),
                       g_debugMode ? "\n除錯模式不會解開 " : "", g_debugMode ? g_mapFolder : "",
                       g_debugMode ? ".bin，請先將它解開到遊戲目錄。" : "");
     MessageBoxA(window, text, "Error", MB_OK);
-    return false;
 }
 
 void StartNewGame(HWND window) {
-    constexpr const char* kLibrary = "s1cod.lib";
     ReadGameTables(false);
     g_mapWorld.Reset();
     g_mapWorld.ClearPlacedActors();
     ResetGameData();
     g_mapWorld.ResetActors(0);
-    const bool entered = LoadStage("var.cod", kLibrary, "stage1.msg");
-    if (!StageScriptsFound(window, entered, kLibrary)) {
+    const StageVerdict entered = EnterStage("var.cod", "s1cod.lib", "stage1.msg");
+    if (!entered.enterable) {
+        TellStageRefused(window, entered);
         ReturnToTitle(window);
         return;
     }
