@@ -62,11 +62,13 @@ int DB_GetRootCertThumbs(std::vector<std::string>& thumbs, DB_CONN* conn);
 int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int32_t size, int32_t* length,
                                   DB_CONN* conn);
 
-// Rows whose NEXT_KEY_HASH is the hexadecimal hash (a stored root announced that key), and rows
-// whose CERT_THUMB is the hexadecimal thumb (the certificate is stored): DB_OK when there is one;
-// DB_E_NO_ROW, logged "DB contains no data with the specified hash", when there is none;
+// The hexadecimal thumbs, in thumb order, of the rows whose NEXT_KEY_HASH is the hexadecimal
+// hash (the stored certificates that announced that key). DB_OK (possibly none), DB_E_NO_STMT or
+// DB_E_ODBC.
+int DB_GetThumbsAnnouncingKey(const char* hash, std::vector<std::string>& thumbs, DB_CONN* conn);
+// Rows whose CERT_THUMB is the hexadecimal thumb (the certificate is stored): DB_OK when there is
+// one; DB_E_NO_ROW, logged "DB contains no data with the specified hash", when there is none;
 // DB_E_NO_STMT or DB_E_ODBC.
-int DB_CheckNextPkHashExistInMyCert(const char* hash, DB_CONN* conn);
 int DB_CheckValidNextPkHashExistInMyCert(const char* thumb, DB_CONN* conn);
 
 // One element with the stored encoding of the 20-byte thumb (of length bytes, or the stored
