@@ -81,25 +81,30 @@ struct StoredIssuer {
     ~StoredIssuer() { Qlk_FreeCertList(element); }
 };
 
-// The stored certificate of the hexadecimal thumb as a new element in out, its IS_REVOKE in
-// *revoked; the codes of FormOneCertListElement, or QLK_E_MEMORY.
-int FormStored(Walk& walk, const char* thumb, StoredIssuer& out, int* revoked) {
+// A new element in out: the stored certificate of the hexadecimal thumb (its IS_REVOKE in
+// *revoked), or of row; with facts, its path facts. The codes of FormOneCertListElement, or
+// QLK_E_MEMORY.
+int FormStored(Walk& walk, const char* thumb, StoredIssuer& out, int* revoked, ReadFacts* facts = nullptr) {
     Qlk_FreeCertList(out.element);
     out.element = NewCertListElement("Cert List One element", "GetIssuerCert");
     if (!out.element) return QLK_E_MEMORY;
-    return FormOneCertListElement(walk.ctx, revoked, thumb, *out.element, walk.conn);
+    return FormOneCertListElement(walk.ctx, revoked, thumb, *out.element, walk.conn, facts);
+}
+int FormStored(Walk& walk, const StoredCertRow& row, StoredIssuer& out, ReadFacts& facts) {
+    Qlk_FreeCertList(out.element);
+    out.element = NewCertListElement("Cert List One element", "GetIssuerCert");
+    if (!out.element) return QLK_E_MEMORY;
+    return FormOneCertListElement(walk.ctx, row, *out.element, walk.conn, &facts);
 }
 
-// Whether the certificate of element is the one an authority key identifier names: its issuer
-// name, compared whole (akiIssuerKey is the identifier's Name::MatchKey), and its serial. 1 when
-// it is, 0 when not, or the refusal of the certificate it names (ReadPathFacts). The facts read
-// on the way are element's.
-int NamedByAki(const CERT_LIST_ELEMENT& element, const std::string& akiIssuerKey, const char* akiSerial,
-               PathFacts& facts) {
-    if (std::strncmp(element.SerialNumber, akiSerial, QLK_SERIAL_SIZE) != 0) return 0;
-    const int read = ReadPathFacts(element, facts);
-    if (read == QLK_E_CERT_DECODE || facts.issuer != akiIssuerKey) return 0;
-    return read ? read : 1;
+// Whether a certificate with the serial, whose facts were read with the code read, is the one an
+// authority key identifier names: its issuer name, compared whole (akiIssuerKey is the
+// identifier's Name::MatchKey), and its serial. 1 when it is, 0 when not, or the refusal of the
+// certificate it names (ReadPathFacts).
+int NamedByAki(const char* serial, const ReadFacts& read, const std::string& akiIssuerKey, const char* akiSerial) {
+    if (std::strncmp(serial, akiSerial, QLK_SERIAL_SIZE) != 0) return 0;
+    if (read.read == QLK_E_CERT_DECODE || read.facts.issuer != akiIssuerKey) return 0;
+    return read.read ? read.read : 1;
 }
 
 // Whether the issuer's key verifies the certificate's signature. A check made before
@@ -127,34 +132,35 @@ int GetIssuerCert(Walk& walk, CERT_LIST_ELEMENT& member, const std::string& akiI
                   CERT_LIST_ELEMENT** issuer, PathFacts& issuerFacts, StoredIssuer& fromStore) {
     *issuer = nullptr;
     bool named = false;
-    std::vector<std::string> thumbs;
-    if (walk.lookup.StoredThumbs(member.AkiIssuer, member.AkiSerialNumber, thumbs) != DB_OK) return QLK_E_DB;
-    for (const std::string& thumb : thumbs) {
+    std::vector<StoredCertRow> rows;
+    if (walk.lookup.StoredRows(member.AkiIssuer, member.AkiSerialNumber, rows) != DB_OK) return QLK_E_DB;
+    for (const StoredCertRow& row : rows) {
         StoredIssuer candidate;
-        int revoked = 0;
-        const int formed = FormStored(walk, thumb.c_str(), candidate, &revoked);
+        ReadFacts facts;
+        const int formed = FormStored(walk, row, candidate, facts);
         if (formed == QLK_E_MEMORY) return formed;
         if (formed != 0) continue;  // a stored row that does not form an element holds no key to try
-        PathFacts facts;
-        const int read = NamedByAki(*candidate.element, akiIssuerKey, member.AkiSerialNumber, facts);
+        const int read = NamedByAki(candidate.element->SerialNumber, facts, akiIssuerKey, member.AkiSerialNumber);
         if (read == 0) continue;
         named = true;
         if (!SignedBy(walk.ctx, member, *candidate.element)) continue;
         if (read < 0) return read;
-        if (revoked == '1') return walk.Revoked(*candidate.element);
+        if (row.revoked == '1') return walk.Revoked(*candidate.element);
         std::swap(fromStore.element, candidate.element);
-        issuerFacts = std::move(facts);
+        issuerFacts = std::move(facts.facts);
         *issuer = fromStore.element;
         return 0;
     }
     for (CERT_LIST_ELEMENT* e = issuers; e; e = e->Next) {
-        PathFacts facts;
-        const int read = e->Visited ? 0 : NamedByAki(*e, akiIssuerKey, member.AkiSerialNumber, facts);
+        if (e->Visited || std::strncmp(e->SerialNumber, member.AkiSerialNumber, QLK_SERIAL_SIZE) != 0) continue;
+        ReadFacts facts;
+        facts.read = ReadPathFacts(*e, facts.facts);
+        const int read = NamedByAki(e->SerialNumber, facts, akiIssuerKey, member.AkiSerialNumber);
         if (read == 0) continue;
         named = true;
         if (!SignedBy(walk.ctx, member, *e)) continue;
         if (read < 0) return read;
-        issuerFacts = std::move(facts);
+        issuerFacts = std::move(facts.facts);
         *issuer = e;
         return 0;
     }
@@ -171,10 +177,12 @@ int FindIssuer(Walk& walk, CERT_LIST_ELEMENT& current, bool currentStored, const
                StoredIssuer& fromStore) {
     if (currentStored && !IsZeroThumb(current.IssuerCertThumb)) {
         int revoked = 0;
-        const int rc = FormStored(walk, ThumbText(current.IssuerCertThumb).c_str(), fromStore, &revoked);
+        ReadFacts facts;
+        const int rc = FormStored(walk, ThumbText(current.IssuerCertThumb).c_str(), fromStore, &revoked, &facts);
         if (rc == 0) {
             if (revoked == '1') return walk.Revoked(*fromStore.element);
-            if (int read = ReadPathFacts(*fromStore.element, issuerFacts)) return read;
+            if (facts.read) return facts.read;
+            issuerFacts = std::move(facts.facts);
             *issuer = fromStore.element;
             return 0;
         }
@@ -383,14 +391,14 @@ int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::strin
     stored.element = NewCertListElement("Cert List One element", "CheckStoredIssuerAt");
     if (!stored.element) return QLK_E_MEMORY;
     int revoked = 0;
-    if (int rc = FormOneCertListElement(ctx, &revoked, thumb, *stored.element, conn)) return rc;
+    ReadFacts facts;
+    if (int rc = FormOneCertListElement(ctx, &revoked, thumb, *stored.element, conn, &facts)) return rc;
     const CERT_LIST_ELEMENT& issuer = *stored.element;
     if (revoked == '1') return QLK_E_ISSUER_REVOKED;
     if (int rc = CheckValidity(issuer, time)) return rc;
     if (!IsIssuerCa(issuer)) return QLK_E_ISSUER_NOT_CA;
-    PathFacts facts;
-    if (int rc = ReadPathFacts(issuer, facts)) return rc;
-    return WalkFrom(walk, stored.element, stored, std::move(facts), nullptr, nullptr);
+    if (facts.read) return facts.read;
+    return WalkFrom(walk, stored.element, stored, std::move(facts.facts), nullptr, nullptr);
 }
 
 void LogRevokedCertificate(const char* label, const char* thumb, int code) {

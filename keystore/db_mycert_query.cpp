@@ -85,25 +85,30 @@ DbCertsByIssuerAndSerial::DbCertsByIssuerAndSerial(DB_CONN* conn) : stmt_(conn, 
 
 int DbCertsByIssuerAndSerial::Prepare() {
     DB_CONN* conn = stmt_.conn();
-    int rc = stmt_.Prepare(DbStatementText("SELECT CERT_THUMB, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON FROM %s "
+    int rc = stmt_.Prepare(DbStatementText("SELECT CERT_THUMB, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, "
+                                           "ISS_CERT_THUMB, IS_REVOKE, ENCODE_CERT_LENGTH FROM %s "
                                            "WHERE CERT_SER = ? ORDER BY CERT_THUMB",
                                            {DbTableName(conn, "MYCERT")}));
     if (rc == DB_OK) rc = stmt_.TextBuffer(serial_, sizeof serial_);
     if (rc == DB_OK) rc = stmt_.TextColumn(thumb_, sizeof thumb_);
     if (rc == DB_OK) rc = DbNameColumns(stmt_, stored_);
+    if (rc == DB_OK) rc = stmt_.TextColumn(issuerThumb_, sizeof issuerThumb_);
+    if (rc == DB_OK) rc = stmt_.TextColumn(revoked_, sizeof revoked_);
+    if (rc == DB_OK) rc = stmt_.IntColumn(&length_);
     prepared_ = rc == DB_OK;
     return rc;
 }
 
-int DbCertsByIssuerAndSerial::Find(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs) {
-    thumbs.clear();
+int DbCertsByIssuerAndSerial::Find(const DNAME& issuer, const char* serial, std::vector<StoredCertRow>& rows) {
+    rows.clear();
     if (!stmt_.allocated()) return DB_E_NO_STMT;
     if (!prepared_ && Prepare() != DB_OK) return DB_E_ODBC;
     CopyFieldText(serial_, sizeof serial_, serial ? serial : "", QLK_SERIAL_SIZE);
     int rc = stmt_.Run();
     while (rc == DB_OK) {
         rc = stmt_.Fetch();
-        if (rc == DB_OK && SameDName(stored_, issuer)) thumbs.push_back(thumb_);
+        if (rc == DB_OK && SameDName(stored_, issuer))
+            rows.push_back({thumb_, issuerThumb_, static_cast<unsigned char>(revoked_[0]), length_});
     }
     stmt_.CloseCursor();
     return rc == DB_E_NO_ROW ? DB_OK : rc;
@@ -111,8 +116,12 @@ int DbCertsByIssuerAndSerial::Find(const DNAME& issuer, const char* serial, std:
 
 int DB_GetCertThumbsByIssuerAndSer(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs,
                                    DB_CONN* conn) {
+    thumbs.clear();
     DbCertsByIssuerAndSerial lookup(conn);
-    return lookup.Find(issuer, serial, thumbs);
+    std::vector<StoredCertRow> rows;
+    if (int rc = lookup.Find(issuer, serial, rows)) return rc;
+    for (const StoredCertRow& row : rows) thumbs.push_back(row.thumb);
+    return DB_OK;
 }
 
 int DB_GetCertThumbByIssuerAndSer(const DNAME& issuer, const char* serial, char* thumb, DB_CONN* conn) {
