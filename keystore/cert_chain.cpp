@@ -23,20 +23,19 @@
 
 namespace {
 
-int FormFromStore(CRYPTO_CONTEXT* ctx, int* isRevoked, const char* thumb, CERT_LIST_ELEMENT& element, DB_CONN* conn) {
+int FormFromRow(CRYPTO_CONTEXT* ctx, const StoredCertRow& row, CERT_LIST_ELEMENT& element, DB_CONN* conn,
+                ReadFacts* facts) {
     static const char kLabel[] = "FormOneCertListElement";
-    char issuerThumb[QLK_HEX_THUMB_SIZE] = "";
-    int32_t length = 0;
-    int rc = DB_GetCertInfoByCertThumb(thumb, isRevoked, issuerThumb, &length, conn);
-    if (rc == DB_E_NO_ROW) return QLK_E_CERT_NOT_STORED;
-    if (rc != DB_OK) return QLK_E_DB;
+    const int32_t length = row.length;
+    if (length <= 0) return QLK_E_DB;
     element.Encoded = static_cast<unsigned char*>(std::malloc(size_t(length)));
     if (!element.Encoded) {
         LogAllocFailure(DebugLevel(), "Encoded Cert", length, kLabel, LogPath());
         return QLK_E_MEMORY;
     }
     element.EncodedLength = length;
-    if (DB_GetCertEncodingByCertThumb(thumb, element.Encoded, length, &element.EncodedLength, conn) != DB_OK)
+    if (DB_GetCertEncodingByCertThumb(row.thumb.c_str(), element.Encoded, length, &element.EncodedLength, conn) !=
+        DB_OK)
         return QLK_E_DB;
     Certificate cert(-1, 0);
     EXCEPTION_HANDLE failure;
@@ -45,8 +44,30 @@ int FormFromStore(CRYPTO_CONTEXT* ctx, int* isRevoked, const char* thumb, CERT_L
         LogRefusal(DebugLevel(), failure, RefusedObject::Certificate, kLabel, LogPath());
         return QLK_E_CERT_DECODE;
     }
-    if (!StringToBinary(issuerThumb, element.IssuerCertThumb, QLK_HEX_THUMB_SIZE - 1)) return QLK_E_DB;
+    if (!StringToBinary(row.issuerThumb.c_str(), element.IssuerCertThumb, QLK_HEX_THUMB_SIZE - 1)) return QLK_E_DB;
+    if (facts) facts->read = PathFactsOf(cert.tbs, facts->facts);
     return FillCertListElement(ctx, cert, element.Encoded, element.EncodedLength, false, element, kLabel);
+}
+
+int FormFromStore(CRYPTO_CONTEXT* ctx, int* isRevoked, const char* thumb, CERT_LIST_ELEMENT& element, DB_CONN* conn,
+                  ReadFacts* facts) {
+    StoredCertRow row;
+    row.thumb = thumb;
+    char issuerThumb[QLK_HEX_THUMB_SIZE] = "";
+    int rc = DB_GetCertInfoByCertThumb(thumb, isRevoked, issuerThumb, &row.length, conn);
+    if (rc == DB_E_NO_ROW) return QLK_E_CERT_NOT_STORED;
+    if (rc != DB_OK) return QLK_E_DB;
+    row.issuerThumb = issuerThumb;
+    return FormFromRow(ctx, row, element, conn, facts);
+}
+
+// Encoded released and null unless rc is 0; rc.
+int KeepEncodedOnSuccess(int rc, CERT_LIST_ELEMENT& element) {
+    if (rc != 0) {
+        std::free(element.Encoded);
+        element.Encoded = nullptr;
+    }
+    return rc;
 }
 
 // The name a list of the element's issuer is kept under: the issuer's subject, from issuer when
@@ -82,13 +103,13 @@ int CheckNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& element, const
 }  // namespace
 
 int FormOneCertListElement(CRYPTO_CONTEXT* ctx, int* isRevoked, const char* thumb, CERT_LIST_ELEMENT& element,
-                           DB_CONN* conn) {
-    int rc = FormFromStore(ctx, isRevoked, thumb, element, conn);
-    if (rc != 0) {
-        std::free(element.Encoded);
-        element.Encoded = nullptr;
-    }
-    return rc;
+                           DB_CONN* conn, ReadFacts* facts) {
+    return KeepEncodedOnSuccess(FormFromStore(ctx, isRevoked, thumb, element, conn, facts), element);
+}
+
+int FormOneCertListElement(CRYPTO_CONTEXT* ctx, const StoredCertRow& row, CERT_LIST_ELEMENT& element, DB_CONN* conn,
+                           ReadFacts* facts) {
+    return KeepEncodedOnSuccess(FormFromRow(ctx, row, element, conn, facts), element);
 }
 
 // The walk collects the chain first and links it only once every member is found and checked, so

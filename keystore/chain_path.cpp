@@ -18,14 +18,18 @@ int ReadPathFacts(const CERT_LIST_ELEMENT& element, PathFacts& out) {
                       LogPath());
         return QLK_E_CERT_DECODE;
     }
-    out.issuer = cert.tbs.issuer.MatchKey();
-    out.subject = cert.tbs.subject.MatchKey();
+    return PathFactsOf(cert.tbs, out);
+}
+
+int PathFactsOf(const TBSCertificate& tbs, PathFacts& out) {
+    out.issuer = tbs.issuer.MatchKey();
+    out.subject = tbs.subject.MatchKey();
     Name akiIssuer(-1, 0);
     ASN_INT akiSerial(-1, 0);
     int critical = 0;
-    out.akiIssuer = cert.tbs.GetAuthorityKeyId(&critical, akiIssuer, akiSerial) ? akiIssuer.MatchKey() : "";
-    if (!cert.tbs.GetPathLengthConstraint(&out.pathLength)) out.pathLength = -1;
-    return CheckCriticalExtensions(cert.tbs, "ReadPathFacts");
+    out.akiIssuer = tbs.GetAuthorityKeyId(&critical, akiIssuer, akiSerial) ? akiIssuer.MatchKey() : "";
+    if (!tbs.GetPathLengthConstraint(&out.pathLength)) out.pathLength = -1;
+    return CheckCriticalExtensions(tbs, "ReadPathFacts");
 }
 
 bool PathLengthCount::Step(const PathFacts& current, bool first, const PathFacts& issuer) {

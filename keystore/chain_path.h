@@ -7,6 +7,9 @@
 #include <string>
 
 #include "keystore/qlk_records.h"
+#include "keystore/quarlock.h"
+
+class TBSCertificate;
 
 struct PathFacts {
     std::string issuer;       // Name::MatchKey of the issuer name
@@ -22,6 +25,15 @@ struct PathFacts {
 // there is none or it does not decode; QLK_E_CERT_CRITICAL_EXTENSION (CheckCriticalExtensions),
 // with the facts read.
 int ReadPathFacts(const CERT_LIST_ELEMENT& element, PathFacts& out);
+// The same facts of a certificate decoded already: 0 or QLK_E_CERT_CRITICAL_EXTENSION.
+int PathFactsOf(const TBSCertificate& tbs, PathFacts& out);
+
+// The facts read with an element formed from the store (FormOneCertListElement): read is
+// ReadPathFacts's code.
+struct ReadFacts {
+    PathFacts facts;
+    int read = QLK_E_CERT_DECODE;
+};
 
 // The path lengths along a walk from the first certificate up: an issuer whose path length is n
 // allows at most n certificates between it and the first one, self-issued ones not counted.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <utility>
@@ -37,8 +38,15 @@ int CheckValidity(const CERT_LIST_ELEMENT& element, const std::string& now) {
     return 0;
 }
 
-// What one walk holds: its inputs, the moment whose validity it checks, its lookups, and the
-// certificate it found revoked (for the log line of the export).
+// "/C=../O=../OU=../CN=.." of a name as the store keys it, for the log.
+std::string NameText(const DNAME& name) {
+    return "/C=" + BoundedText(name.Country, QLK_COUNTRY_SIZE) + "/O=" + BoundedText(name.Org, QLK_NAME_PART_SIZE) +
+           "/OU=" + BoundedText(name.OrgUnit, QLK_NAME_PART_SIZE) + "/CN=" + BoundedText(name.Common, QLK_NAME_PART_SIZE);
+}
+
+// What one walk holds: its inputs, the moment whose validity it checks, its lookups, the
+// certificate it found revoked or the issuer it did not find (for the log line of the export),
+// and the first of the caller's elements it reached above a stored certificate.
 struct Walk {
     Walk(CRYPTO_CONTEXT* context, bool trusted, std::string at, DB_CONN* connection)
         : ctx(context), trustRoots(trusted), now(std::move(at)), lookup(connection), conn(connection) {}
@@ -48,6 +56,14 @@ struct Walk {
         revokedThumb = ThumbText(certificate.CertThumb);
         return QLK_E_ISSUER_REVOKED;
     }
+    // QLK_E_NO_ISSUER, remembering the issuer certificate's issuer name and serial that member's
+    // authority key identifier gives.
+    int NoIssuer(const CERT_LIST_ELEMENT& member) {
+        missingIssuer = "Issuer lookup for certificate " + ThumbText(member.CertThumb) + " (issuer " +
+                        NameText(member.AkiIssuer) + ", serial " + BoundedText(member.AkiSerialNumber, QLK_SERIAL_SIZE) +
+                        ")";
+        return QLK_E_NO_ISSUER;
+    }
 
     CRYPTO_CONTEXT* ctx;
     bool trustRoots;
@@ -55,62 +71,126 @@ struct Walk {
     DbChainLookup lookup;
     DB_CONN* conn;
     std::string revokedThumb;
+    std::string missingIssuer;
+    CERT_LIST_ELEMENT* resumed = nullptr;
 };
 
-// Releases an issuer element made from the store when the walk is done with it.
+// Releases an element made from the store when the walk is done with it.
 struct StoredIssuer {
     CERT_LIST_ELEMENT* element = nullptr;
     ~StoredIssuer() { Qlk_FreeCertList(element); }
 };
 
-// Whether the certificate of element is the one an authority key identifier names: its issuer
-// name, compared whole (akiIssuerKey is the identifier's Name::MatchKey), and its serial. 1 when
-// it is, 0 when not, or the refusal of the certificate it names (ReadPathFacts). The facts read
-// on the way are element's.
-int NamedByAki(const CERT_LIST_ELEMENT& element, const std::string& akiIssuerKey, const char* akiSerial,
-               PathFacts& facts) {
-    if (std::strncmp(element.SerialNumber, akiSerial, QLK_SERIAL_SIZE) != 0) return 0;
-    const int read = ReadPathFacts(element, facts);
-    if (read == QLK_E_CERT_DECODE || facts.issuer != akiIssuerKey) return 0;
-    return read ? read : 1;
+// A new element in out: the stored certificate of the hexadecimal thumb (its IS_REVOKE in
+// *revoked), or of row; with facts, its path facts. The codes of FormOneCertListElement, or
+// QLK_E_MEMORY.
+int FormStored(Walk& walk, const char* thumb, StoredIssuer& out, int* revoked, ReadFacts* facts = nullptr) {
+    Qlk_FreeCertList(out.element);
+    out.element = NewCertListElement("Cert List One element", "GetIssuerCert");
+    if (!out.element) return QLK_E_MEMORY;
+    return FormOneCertListElement(walk.ctx, revoked, thumb, *out.element, walk.conn, facts);
+}
+int FormStored(Walk& walk, const StoredCertRow& row, StoredIssuer& out, ReadFacts& facts) {
+    Qlk_FreeCertList(out.element);
+    out.element = NewCertListElement("Cert List One element", "GetIssuerCert");
+    if (!out.element) return QLK_E_MEMORY;
+    return FormOneCertListElement(walk.ctx, row, *out.element, walk.conn, &facts);
 }
 
-// The issuer named by an authority key identifier (its issuer's name as a DNAME and as a
-// Name::MatchKey, and its serial): a stored certificate (handed out in *fromStore, which the
-// caller releases) or else the first unvisited element of issuers with that issuer name and
-// serial, with its facts in issuerFacts.
-int GetIssuerCert(Walk& walk, const DNAME& akiIssuer, const std::string& akiIssuerKey, const char* akiSerial,
-                  CERT_LIST_ELEMENT* issuers, CERT_LIST_ELEMENT** issuer, PathFacts& issuerFacts,
-                  StoredIssuer& fromStore) {
-    static const char kLabel[] = "GetIssuerCert";
+// Whether a certificate with the serial, whose facts were read with the code read, is the one an
+// authority key identifier names: its issuer name, compared whole (akiIssuerKey is the
+// identifier's Name::MatchKey), and its serial. 1 when it is, 0 when not, or the refusal of the
+// certificate it names (ReadPathFacts).
+int NamedByAki(const char* serial, const ReadFacts& read, const std::string& akiIssuerKey, const char* akiSerial) {
+    if (std::strncmp(serial, akiSerial, QLK_SERIAL_SIZE) != 0) return 0;
+    if (read.read == QLK_E_CERT_DECODE || read.facts.issuer != akiIssuerKey) return 0;
+    return read.read ? read.read : 1;
+}
+
+// Whether the issuer's key verifies the certificate's signature. A check made before
+// (CLE_VERIFIED) counts only for the issuer it was made under, whose thumb it left in
+// IssuerCertThumb; a new one is recorded so.
+bool SignedBy(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT& certificate, const CERT_LIST_ELEMENT& issuer) {
+    if ((certificate.Flags & CLE_VERIFIED) &&
+        std::memcmp(certificate.IssuerCertThumb, issuer.CertThumb, QLK_THUMB_LENGTH) == 0)
+        return true;
+    const PUBLIC_KEY_INFO& key = issuer.PublicKey;
+    if (VerifyCertificate(ctx, certificate, key.Modulus, key.ModulusLength, key.Exponent, key.ExponentLength) != 0)
+        return false;
+    std::memcpy(certificate.IssuerCertThumb, issuer.CertThumb, sizeof certificate.IssuerCertThumb);
+    certificate.Flags |= CLE_VERIFIED;
+    return true;
+}
+
+// The issuer of member that its authority key identifier names (the issuer certificate's issuer
+// as a Name::MatchKey and its serial only point at candidates): each stored certificate it names,
+// then each unvisited element of issuers it names, is tried, and the first whose key verifies
+// member's signature is the issuer, with its facts in issuerFacts (a stored one is handed out in
+// fromStore). A named candidate whose key does not verify is passed over; when none verifies,
+// QLK_E_CHAIN_VERIFY, and when none is named, QLK_E_NO_ISSUER.
+int GetIssuerCert(Walk& walk, CERT_LIST_ELEMENT& member, const std::string& akiIssuerKey, CERT_LIST_ELEMENT* issuers,
+                  CERT_LIST_ELEMENT** issuer, PathFacts& issuerFacts, StoredIssuer& fromStore) {
     *issuer = nullptr;
-    std::vector<std::string> thumbs;
-    if (walk.lookup.StoredThumbs(akiIssuer, akiSerial, thumbs) != DB_OK) return QLK_E_DB;
-    for (const std::string& thumb : thumbs) {
-        CERT_LIST_ELEMENT* e = NewCertListElement("Cert List One element", kLabel);
-        if (!e) return QLK_E_MEMORY;
-        int revoked = 0;
-        const int named = FormOneCertListElement(walk.ctx, &revoked, thumb.c_str(), *e, walk.conn) == 0
-                              ? NamedByAki(*e, akiIssuerKey, akiSerial, issuerFacts)
-                              : 0;
-        if (named != 0) {
-            fromStore.element = e;
-            if (named < 0) return named;
-            if (revoked == '1') return walk.Revoked(*e);
-            *issuer = e;
-            return 0;
-        }
-        Qlk_FreeCertList(e);  // a stored row that does not form an element or is not named: look on
+    bool named = false;
+    std::vector<StoredCertRow> rows;
+    if (walk.lookup.StoredRows(member.AkiIssuer, member.AkiSerialNumber, rows) != DB_OK) return QLK_E_DB;
+    for (const StoredCertRow& row : rows) {
+        StoredIssuer candidate;
+        ReadFacts facts;
+        const int formed = FormStored(walk, row, candidate, facts);
+        if (formed == QLK_E_MEMORY) return formed;
+        if (formed != 0) continue;  // a stored row that does not form an element holds no key to try
+        const int read = NamedByAki(candidate.element->SerialNumber, facts, akiIssuerKey, member.AkiSerialNumber);
+        if (read == 0) continue;
+        named = true;
+        if (!SignedBy(walk.ctx, member, *candidate.element)) continue;
+        if (read < 0) return read;
+        if (row.revoked == '1') return walk.Revoked(*candidate.element);
+        std::swap(fromStore.element, candidate.element);
+        issuerFacts = std::move(facts.facts);
+        *issuer = fromStore.element;
+        return 0;
     }
     for (CERT_LIST_ELEMENT* e = issuers; e; e = e->Next) {
-        const int named = e->Visited ? 0 : NamedByAki(*e, akiIssuerKey, akiSerial, issuerFacts);
-        if (named < 0) return named;
-        if (named == 1) {
-            *issuer = e;
+        if (e->Visited || std::strncmp(e->SerialNumber, member.AkiSerialNumber, QLK_SERIAL_SIZE) != 0) continue;
+        ReadFacts facts;
+        facts.read = ReadPathFacts(*e, facts.facts);
+        const int read = NamedByAki(e->SerialNumber, facts, akiIssuerKey, member.AkiSerialNumber);
+        if (read == 0) continue;
+        named = true;
+        if (!SignedBy(walk.ctx, member, *e)) continue;
+        if (read < 0) return read;
+        issuerFacts = std::move(facts.facts);
+        *issuer = e;
+        return 0;
+    }
+    member.Flags &= ~uint32_t(CLE_VERIFIED);
+    return named ? int(QLK_E_CHAIN_VERIFY) : walk.NoIssuer(member);
+}
+
+// The issuer of current. A stored certificate's is the one it was verified under when it was
+// stored (its ISS_CERT_THUMB), while the store holds that one; otherwise, as for the caller's
+// elements, the certificate its authority key identifier names whose key verifies it
+// (GetIssuerCert). A stored issuer marked revoked gives QLK_E_ISSUER_REVOKED.
+int FindIssuer(Walk& walk, CERT_LIST_ELEMENT& current, bool currentStored, const PathFacts& facts,
+               CERT_LIST_ELEMENT* issuers, CERT_LIST_ELEMENT** issuer, PathFacts& issuerFacts,
+               StoredIssuer& fromStore) {
+    if (currentStored && !IsZeroThumb(current.IssuerCertThumb)) {
+        int revoked = 0;
+        ReadFacts facts;
+        const int rc = FormStored(walk, ThumbText(current.IssuerCertThumb).c_str(), fromStore, &revoked, &facts);
+        if (rc == 0) {
+            if (revoked == '1') return walk.Revoked(*fromStore.element);
+            if (facts.read) return facts.read;
+            issuerFacts = std::move(facts.facts);
+            *issuer = fromStore.element;
             return 0;
         }
+        if (rc != QLK_E_CERT_NOT_STORED) return rc;
+        Qlk_FreeCertList(fromStore.element);
+        fromStore.element = nullptr;
     }
-    return QLK_E_NO_ISSUER;
+    return GetIssuerCert(walk, current, facts.akiIssuer, issuers, issuer, issuerFacts, fromStore);
 }
 
 // Whether a list of the issuer revokes the certificate: the list is kept under the issuer's
@@ -123,125 +203,111 @@ int CheckNotRevoked(Walk& walk, const CERT_LIST_ELEMENT& certificate, const DNAM
     return 0;
 }
 
-// The certificate's signature under the issuer's key. A check made before (CLE_VERIFIED) counts
-// only for the issuer it was made under, whose thumb it left in IssuerCertThumb.
-int CheckSignatureUnder(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT& certificate, const CERT_LIST_ELEMENT& issuer) {
-    const bool checked = (certificate.Flags & CLE_VERIFIED) &&
-                         std::memcmp(certificate.IssuerCertThumb, issuer.CertThumb, QLK_THUMB_LENGTH) == 0;
-    if (checked) return 0;
-    certificate.Flags &= ~uint32_t(CLE_VERIFIED);
-    const PUBLIC_KEY_INFO& key = issuer.PublicKey;
-    if (VerifyCertificate(ctx, certificate, key.Modulus, key.ModulusLength, key.Exponent, key.ExponentLength) != 0)
-        return QLK_E_CHAIN_VERIFY;
-    std::memcpy(certificate.IssuerCertThumb, issuer.CertThumb, sizeof certificate.IssuerCertThumb);
-    certificate.Flags |= CLE_VERIFIED;
-    return 0;
+// A root of the caller's list without trustRoots: trusted when a stored root whose key is no
+// revoked certificate's announced its key (a root of a revoked key announces nothing, whenever
+// it was stored). QLK_E_ROOT_UNKNOWN when none did.
+int CheckRootAnnounced(Walk& walk, const CERT_LIST_ELEMENT& root) {
+    std::vector<std::string> thumbs;
+    if (DB_GetThumbsAnnouncingKey(ThumbText(root.PkHash).c_str(), thumbs, walk.conn) != DB_OK) return QLK_E_DB;
+    for (const std::string& thumb : thumbs) {
+        StoredIssuer announcer;
+        int revoked = 0;
+        const int rc = FormStored(walk, thumb.c_str(), announcer, &revoked);
+        if (rc == QLK_E_MEMORY) return rc;
+        if (rc != 0 || !IsRootElement(*announcer.element)) continue;
+        bool revokedKey = false;
+        if (int failed = CheckRootKeyNotRevoked(walk.ctx, *announcer.element, walk.lookup, &revokedKey, walk.conn))
+            return failed;
+        if (!revokedKey) return 0;
+    }
+    return QLK_E_ROOT_UNKNOWN;
 }
 
-// A root ends the walk: its self-signature is checked once (CLE_VERIFIED), but whether its key is
-// a revoked certificate's and, without trustRoots, a stored announcement of its key are asked
-// for on every call, so a root accepted once is not trusted later on facts that changed.
-int AcceptRoot(Walk& walk, CERT_LIST_ELEMENT& root) {
-    root.IssuerElement = nullptr;
-    if (!(root.Flags & CLE_VERIFIED) && VerifySelfSigned(walk.ctx, root) != 0) return QLK_E_ROOT_VERIFY;
+// A root ends the walk, whether the caller's or stored; either way its key may be no revoked
+// certificate's. A root of the caller's list has its self-signature checked once (CLE_VERIFIED),
+// and without trustRoots must be announced (CheckRootAnnounced); these are asked on every call,
+// so a root accepted once is not trusted later on facts that changed.
+int AcceptRoot(Walk& walk, CERT_LIST_ELEMENT& root, bool stored) {
+    if (!stored) {
+        root.IssuerElement = nullptr;
+        if (!(root.Flags & CLE_VERIFIED) && VerifySelfSigned(walk.ctx, root) != 0) return QLK_E_ROOT_VERIFY;
+    }
     bool revokedKey = false;
     if (int rc = CheckRootKeyNotRevoked(walk.ctx, root, walk.lookup, &revokedKey, walk.conn)) return rc;
     if (revokedKey) return walk.Revoked(root);
-    if (!walk.trustRoots) {
-        int rc = DB_CheckNextPkHashExistInMyCert(ThumbText(root.PkHash).c_str(), walk.conn);
-        if (rc == DB_E_NO_ROW) return QLK_E_ROOT_UNKNOWN;
-        if (rc != DB_OK) return QLK_E_DB;
-    }
+    if (stored) return 0;
+    if (!walk.trustRoots)
+        if (int rc = CheckRootAnnounced(walk, root)) return rc;
     std::memset(root.IssuerCertThumb, 0, sizeof root.IssuerCertThumb);
     root.Flags |= CLE_VERIFIED;
     return 0;
 }
 
-// The stored chain from the stored issuer the walk ended at up to the root: each stored issuer
-// must be a CA that may sign certificates, keep its path length and be valid now, and one that
-// is marked revoked, or that a list of its issuer revokes (a row written by other means than the
-// store's imports may lack the mark), ends the trust in all below it. A certificate the store no
-// longer holds ends the stored chain.
-int CheckStoredIssuersAbove(Walk& walk, const CERT_LIST_ELEMENT& anchor, PathFacts facts, PathLengthCount count) {
-    // The store links a certificate only to its verified issuer, so its chains end at roots; the
-    // bound only stops a damaged store's cycle.
+// Walks from current (whose facts are given; a stored certificate when held holds it) up to a
+// root, checking each signature under the issuer found (once per issuer) and linking each of the
+// caller's elements to its issuer of the caller's list. A stored certificate is a cache of the
+// path it was verified on, never an anchor by itself: the walk goes on through it to its issuer.
+// Each certificate must be valid now; its issuer name must be its issuer's subject, no list of
+// the issuer may revoke it, and each issuer's path length must allow the certificates below it,
+// first (the certificate checked; null for none of the walk's) counted as the bottom one. Every
+// element of the caller's becomes current at most once, so an issuer cycle in the list ends with
+// QLK_E_NO_ISSUER, as a cycle of stored links does after kMostStoredIssuers.
+int WalkFrom(Walk& walk, CERT_LIST_ELEMENT* current, StoredIssuer& held, PathFacts facts,
+             const CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT* issuers) {
+    // The store links a certificate only to its verified issuer, so its chains end; the bound
+    // only stops a damaged store's cycle.
     constexpr int kMostStoredIssuers = 64;
-    StoredIssuer below;
-    const CERT_LIST_ELEMENT* current = &anchor;
-    for (int n = 0; n < kMostStoredIssuers; ++n) {
-        if (IsZeroThumb(current->IssuerCertThumb)) return CheckNotRevoked(walk, *current, current->Subject);
-        StoredIssuer above;
-        above.element = NewCertListElement("Cert List One element", "GetIssuerCert");
-        if (!above.element) return QLK_E_MEMORY;
-        int revoked = 0;
-        int rc = FormOneCertListElement(walk.ctx, &revoked, ThumbText(current->IssuerCertThumb).c_str(),
-                                        *above.element, walk.conn);
-        if (rc == QLK_E_CERT_NOT_STORED) return 0;
-        if (rc) return rc;
-        if (revoked == '1') return walk.Revoked(*above.element);
-        if (int invalid = CheckValidity(*above.element, walk.now)) return invalid;
-        if (!IsIssuerCa(*above.element)) return QLK_E_ISSUER_NOT_CA;
-        if (int listed = CheckNotRevoked(walk, *current, above.element->Subject)) return listed;
-        PathFacts aboveFacts;
-        if (int read = ReadPathFacts(*above.element, aboveFacts)) return read;
-        if (!count.Step(facts, false, aboveFacts)) return QLK_E_PATH_LENGTH;
-        facts = std::move(aboveFacts);
-        std::swap(below.element, above.element);
-        current = below.element;
-    }
-    return QLK_E_NO_ISSUER;
-}
-
-// Walks from first up to an accepted root or a stored issuer, checking each signature under the
-// issuer found (once per issuer) and linking each member to its issuer. Each certificate's
-// issuer name must be its issuer's subject, no list of the issuer may revoke it, and each
-// issuer's path length must allow the certificates below it, up to the root also past a stored
-// issuer. Every element becomes current at most once, so an issuer cycle in the list ends with
-// QLK_E_NO_ISSUER.
-int WalkToAnchor(Walk& walk, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT* issuers) {
-    PathFacts facts;
-    if (int rc = ReadPathFacts(*first, facts)) return rc;
     PathLengthCount count;
-    for (CERT_LIST_ELEMENT* current = first;;) {
-        current->Visited = 1;
+    for (int storedSteps = 0; storedSteps <= kMostStoredIssuers;) {
+        const bool currentStored = current == held.element;
+        if (!currentStored) current->Visited = 1;
         if (IsRootElement(*current)) {
             if (int rc = CheckRootRules(*current, facts, walk.now)) return rc;
             if (int rc = CheckNotRevoked(walk, *current, current->Subject)) return rc;
-            return AcceptRoot(walk, *current);
+            return AcceptRoot(walk, *current, currentStored);
         }
         if (int rc = CheckValidity(*current, walk.now)) return rc;
         CERT_LIST_ELEMENT* issuer = nullptr;
         PathFacts issuerFacts;
         StoredIssuer stored;
-        if (int rc = GetIssuerCert(walk, current->AkiIssuer, facts.akiIssuer, current->AkiSerialNumber, issuers,
-                                   &issuer, issuerFacts, stored))
-            return rc;
+        if (int rc = FindIssuer(walk, *current, currentStored, facts, issuers, &issuer, issuerFacts, stored)) return rc;
         if (stored.element)
             if (int rc = CheckValidity(*issuer, walk.now)) return rc;
         if (!IsIssuerCa(*issuer)) return QLK_E_ISSUER_NOT_CA;
         if (facts.issuer != issuerFacts.subject) return QLK_E_ISSUER_NAME;
-        if (int rc = CheckSignatureUnder(walk.ctx, *current, *issuer)) return rc;
         if (int rc = CheckNotRevoked(walk, *current, issuer->Subject)) return rc;
         if (!count.Step(facts, current == first, issuerFacts)) return QLK_E_PATH_LENGTH;
+        if (!currentStored)
+            current->IssuerElement = stored.element ? nullptr : issuer;
+        else if (!stored.element && !walk.resumed)
+            walk.resumed = issuer;
         if (stored.element) {
-            current->IssuerElement = nullptr;
-            return CheckStoredIssuersAbove(walk, *issuer, std::move(issuerFacts), count);
+            std::swap(held.element, stored.element);  // the stored current is released with stored
+            ++storedSteps;
         }
-        current->IssuerElement = issuer;
         current = issuer;
         facts = std::move(issuerFacts);
     }
+    return QLK_E_NO_ISSUER;
 }
 
 // The checks of the chain from first, read in one transaction (the walk only reads, so ending it
-// without a commit loses nothing) with one lookup statement for every member. A chain refused as
-// revoked is logged under label with the revoked certificate's thumb.
+// without a commit loses nothing) with one lookup statement for every member; *resumed is the
+// first of the caller's elements the walk reached above a stored certificate. A chain refused as
+// revoked is logged under label with the revoked certificate's thumb, one refused for want of an
+// issuer with the issuer name and serial looked for.
 int CheckChain(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT* issuers, bool trustRoots,
-               const char* label, DB_CONN* conn) {
+               const char* label, DB_CONN* conn, CERT_LIST_ELEMENT** resumed) {
     DbTransaction reading(conn, "VerifyAndAddChain");
     Walk walk(ctx, trustRoots, StoreTimeNow(), conn);
-    const int rc = WalkToAnchor(walk, first, issuers);
+    PathFacts facts;
+    StoredIssuer none;
+    int rc = ReadPathFacts(*first, facts);
+    if (rc == 0) rc = WalkFrom(walk, first, none, std::move(facts), first, issuers);
     if (rc == QLK_E_ISSUER_REVOKED) LogRevokedCertificate(label, walk.revokedThumb.c_str(), rc);
+    if (rc == QLK_E_NO_ISSUER && !walk.missingIssuer.empty())
+        LogFailureCode(DebugLevel(), walk.missingIssuer.c_str(), rc, label, LogPath());
+    *resumed = walk.resumed;
     return rc;
 }
 
@@ -325,14 +391,14 @@ int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::strin
     stored.element = NewCertListElement("Cert List One element", "CheckStoredIssuerAt");
     if (!stored.element) return QLK_E_MEMORY;
     int revoked = 0;
-    if (int rc = FormOneCertListElement(ctx, &revoked, thumb, *stored.element, conn)) return rc;
+    ReadFacts facts;
+    if (int rc = FormOneCertListElement(ctx, &revoked, thumb, *stored.element, conn, &facts)) return rc;
     const CERT_LIST_ELEMENT& issuer = *stored.element;
     if (revoked == '1') return QLK_E_ISSUER_REVOKED;
     if (int rc = CheckValidity(issuer, time)) return rc;
     if (!IsIssuerCa(issuer)) return QLK_E_ISSUER_NOT_CA;
-    PathFacts facts;
-    if (int rc = ReadPathFacts(issuer, facts)) return rc;
-    return CheckStoredIssuersAbove(walk, issuer, std::move(facts), PathLengthCount());
+    if (facts.read) return facts.read;
+    return WalkFrom(walk, stored.element, stored, std::move(facts.facts), nullptr, nullptr);
 }
 
 void LogRevokedCertificate(const char* label, const char* thumb, int code) {
@@ -349,28 +415,44 @@ int VerifySelfSigned(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& element) {
     return VerifyCertificate(ctx, element, key.Modulus, key.ModulusLength, key.Exponent, key.ExponentLength);
 }
 
-int AddChainToMyCert(const CERT_LIST_ELEMENT& element, bool chain, DB_CONN* conn) {
-    // The certificates stand or fall together, so no stored one names an issuer left out.
+namespace {
+
+// Stores each of the elements given (null ones passed over) unless its thumb is stored already
+// and, with chain, every issuer each reaches through IssuerElement that carries CLE_VERIFIED. The
+// certificates stand or fall together, so no stored one names an issuer left out.
+int StoreChains(std::initializer_list<const CERT_LIST_ELEMENT*> starts, bool chain, DB_CONN* conn) {
     DbTransaction transaction(conn, "AddChainToMyCert");
     if (!transaction.started()) return QLK_E_STORE_CERT;
-    if (int rc = StoreIfNew(element, conn)) return rc;
-    if (chain)
-        for (const CERT_LIST_ELEMENT* e = element.IssuerElement; e; e = e->IssuerElement)
-            if (e->Flags & CLE_VERIFIED)
-                if (int rc = StoreIfNew(*e, conn)) return rc;
+    for (const CERT_LIST_ELEMENT* start : starts) {
+        if (!start) continue;
+        if (int rc = StoreIfNew(*start, conn)) return rc;
+        if (chain)
+            for (const CERT_LIST_ELEMENT* e = start->IssuerElement; e; e = e->IssuerElement)
+                if (e->Flags & CLE_VERIFIED)
+                    if (int rc = StoreIfNew(*e, conn)) return rc;
+    }
     return transaction.Commit() == DB_OK ? 0 : int(QLK_E_STORE_CERT);
+}
+
+}  // namespace
+
+int AddChainToMyCert(const CERT_LIST_ELEMENT& element, bool chain, DB_CONN* conn) {
+    return StoreChains({&element}, chain, conn);
 }
 
 int VerifyAndAddChain(const char* label, CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list,
                       CERT_LIST_ELEMENT* issuers, bool store, bool storeChain, bool trustRoots, DB_CONN* conn) {
     ClearVisited(issuers);
     if (!list) return QLK_E_NOT_FOUND;
-    if (int rc = CheckChain(ctx, list, issuers, trustRoots, label, conn)) return rc;
+    CERT_LIST_ELEMENT* resumed = nullptr;  // verified above a stored certificate: its issuers
+    if (int rc = CheckChain(ctx, list, issuers, trustRoots, label, conn, &resumed)) return rc;
     if (store) {
-        if (int rc = AddChainToMyCert(*list, storeChain, conn)) return rc;
+        // A CA is stored with its verified issuers, so that the issuer of no stored CA is unknown.
+        const bool chain = storeChain || list->IsCA;
+        if (int rc = StoreChains({list, chain ? resumed : nullptr}, chain, conn)) return rc;
         return ownerId && *ownerId ? UpdateKCertForIssuedCert(ownerId, *list, conn) : 0;
     }
-    if (storeChain && list->IssuerElement) return AddChainToMyCert(*list->IssuerElement, true, conn);
+    if (storeChain && (list->IssuerElement || resumed)) return StoreChains({list->IssuerElement, resumed}, true, conn);
     return 0;
 }
 

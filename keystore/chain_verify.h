@@ -27,8 +27,10 @@ int CheckRootKeyNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& root, D
 
 // Whether the stored certificate of the hexadecimal thumb is one the walk takes as a stored
 // issuer at time (14 digits): a CA that may sign certificates, valid then and not marked revoked,
-// and every stored issuer above it as the walk holds them (a CA, valid then, not revoked, its path
-// length kept). 0 or the refusal's code (QLK_E_CERT_NOT_STORED, QLK_E_DB, ...).
+// with a stored path up to a root of a key no revoked certificate holds, walked as the chain walk
+// does (each certificate on it a CA, valid then, not revoked, its path length kept; an issuer the
+// store does not hold refuses it). 0 or the refusal's code (QLK_E_CERT_NOT_STORED,
+// QLK_E_NO_ISSUER, QLK_E_DB, ...).
 int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, DB_CONN* conn);
 
 // The log line of a certificate refused as revoked: "<label> >> Revocation check of certificate
@@ -46,16 +48,18 @@ int VerifySelfSigned(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& element);
 // QLK_E_STORE_CERT when a check or an insert fails (then none of them is stored).
 int AddChainToMyCert(const CERT_LIST_ELEMENT& element, bool chain, DB_CONN* conn);
 
-// Verifies the chain of the list's first element, issuers taken from MYCERT first and then from
-// issuers (which may be list itself), and stores it as store and storeChain say; with an owner id
-// the first element's certificate is bound to the owner's key. With trustRoots a root needs only
-// a valid self-signature; without, a stored certificate must have announced its key; either way
-// its key may be no revoked certificate's (CheckRootKeyNotRevoked). A member's signature is
-// checked under the issuer found in this walk: a check of an earlier call (CLE_VERIFIED) counts
-// only when it was made under that issuer (IssuerCertThumb). Members,
-// and the stored issuers above the one the walk ends at, must be valid now (store time, UTC+8),
-// not revoked and without a critical extension the store does not process. Returns 0 or the
-// first failure's code; a chain that fails stores nothing, and one refused as revoked is logged
-// under label, the export's name.
+// Verifies the chain of the list's first element up to a root, each issuer the first candidate
+// whose key verifies the certificate (stored certificates first, then issuers, which may be list
+// itself; a stored certificate is followed to the issuer it was stored under), and stores it as
+// store and storeChain say (a CA always with its verified issuers); with an owner id the first
+// element's certificate is bound to the owner's key. With trustRoots a root of the list needs only
+// a valid self-signature; without, a stored root of a key no revoked certificate holds must have
+// announced its key; any root's key, of the list or stored, may be no revoked certificate's
+// (CheckRootKeyNotRevoked). A member's signature is checked under the issuer found in this walk:
+// a check of an earlier call (CLE_VERIFIED) counts only when it was made under that issuer
+// (IssuerCertThumb). Members and the stored certificates on the way up must be valid now (store
+// time, UTC+8), not revoked and without a critical extension the store does not process. Returns
+// 0 or the first failure's code; a chain that fails stores nothing, one refused as revoked is
+// logged under label, the export's name, and one refused for want of an issuer too.
 int VerifyAndAddChain(const char* label, CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list,
                       CERT_LIST_ELEMENT* issuers, bool store, bool storeChain, bool trustRoots, DB_CONN* conn);

@@ -60,7 +60,7 @@ int DbChainLookup::RevokedThumbsHolding(const unsigned char* key, int32_t n, std
                                                        "(SELECT 1 FROM %s E WHERE E.ISS_COUNTRY = M.ISS_COUNTRY AND "
                                                        "E.ISS_ORG = M.ISS_ORG AND E.ISS_OUNIT = M.ISS_OUNIT AND "
                                                        "E.ISS_COMMON = M.ISS_COMMON AND E.CERT_SER = M.CERT_SER)) AND ") +
-                                           holds + " ORDER BY CERT_THUMB")
+                                           holds)
                                               .c_str(),
                                           {DbTableName(conn, "MYCERT"), DbTableName(conn, "CRLENTRY")}));
     while (rc == DB_OK) {

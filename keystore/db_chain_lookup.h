@@ -23,8 +23,8 @@ public:
     int Listed(const DNAME& issuer, const char* serial, bool* listed);
 
     // The stored certificates of the issuer and serial (DbCertsByIssuerAndSerial::Find).
-    int StoredThumbs(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs) {
-        return stored_.Find(issuer, serial, thumbs);
+    int StoredRows(const DNAME& issuer, const char* serial, std::vector<StoredCertRow>& rows) {
+        return stored_.Find(issuer, serial, rows);
     }
 
     // The thumbs of the stored certificates that are revoked (marked so, or listed by a stored

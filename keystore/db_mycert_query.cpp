@@ -23,27 +23,30 @@ enum CaKind { ANY_CA, PCA, UCA };
 
 std::string ValidCaWhere(CaKind kind) { return std::string(kValidCa) + kTypeCondition[kind]; }
 
-int BindTime(DbStatement& stmt, const char* time) {
-    std::string t = BoundedText(time ? time : "", QLK_TIME_SIZE);
-    int rc = stmt.Text(t);
-    return rc == DB_OK ? stmt.Text(t) : rc;
-}
-
-int CaThumbs(CaKind kind, const char* time, std::vector<std::string>& thumbs, DB_CONN* conn, const char* label) {
+// The thumbs, in thumb order, of the MYCERT rows where condition holds, its placeholders bound to
+// values in order.
+int ThumbsWhere(const std::string& condition, const std::vector<std::string>& values, std::vector<std::string>& thumbs,
+                DB_CONN* conn, const char* label) {
     thumbs.clear();
     DbStatement stmt(conn, label);
     if (!stmt.allocated()) return DB_E_NO_STMT;
-    char thumb[QLK_HEX_THUMB_SIZE];
+    char thumb[QLK_HEX_THUMB_SIZE] = {};
     int rc = stmt.TextColumn(thumb, sizeof thumb);
-    if (rc == DB_OK) rc = BindTime(stmt, time);
+    for (const std::string& value : values)
+        if (rc == DB_OK) rc = stmt.Text(value);
     if (rc == DB_OK)
-        rc = stmt.Execute(DbStatementText(("SELECT CERT_THUMB FROM %s WHERE " + ValidCaWhere(kind) + " ORDER BY CERT_THUMB").c_str(),
+        rc = stmt.Execute(DbStatementText(("SELECT CERT_THUMB FROM %s WHERE " + condition + " ORDER BY CERT_THUMB").c_str(),
                                           {DbTableName(conn, "MYCERT")}));
     while (rc == DB_OK) {
         rc = stmt.Fetch();
         if (rc == DB_OK) thumbs.push_back(thumb);
     }
     return rc == DB_E_NO_ROW ? DB_OK : rc;
+}
+
+int CaThumbs(CaKind kind, const char* time, std::vector<std::string>& thumbs, DB_CONN* conn, const char* label) {
+    const std::string t = BoundedText(time ? time : "", QLK_TIME_SIZE);
+    return ThumbsWhere(ValidCaWhere(kind), {t, t}, thumbs, conn, label);
 }
 
 std::string HexThumb(const unsigned char* thumb) {
@@ -82,25 +85,30 @@ DbCertsByIssuerAndSerial::DbCertsByIssuerAndSerial(DB_CONN* conn) : stmt_(conn, 
 
 int DbCertsByIssuerAndSerial::Prepare() {
     DB_CONN* conn = stmt_.conn();
-    int rc = stmt_.Prepare(DbStatementText("SELECT CERT_THUMB, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON FROM %s "
+    int rc = stmt_.Prepare(DbStatementText("SELECT CERT_THUMB, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, "
+                                           "ISS_CERT_THUMB, IS_REVOKE, ENCODE_CERT_LENGTH FROM %s "
                                            "WHERE CERT_SER = ? ORDER BY CERT_THUMB",
                                            {DbTableName(conn, "MYCERT")}));
     if (rc == DB_OK) rc = stmt_.TextBuffer(serial_, sizeof serial_);
     if (rc == DB_OK) rc = stmt_.TextColumn(thumb_, sizeof thumb_);
     if (rc == DB_OK) rc = DbNameColumns(stmt_, stored_);
+    if (rc == DB_OK) rc = stmt_.TextColumn(issuerThumb_, sizeof issuerThumb_);
+    if (rc == DB_OK) rc = stmt_.TextColumn(revoked_, sizeof revoked_);
+    if (rc == DB_OK) rc = stmt_.IntColumn(&length_);
     prepared_ = rc == DB_OK;
     return rc;
 }
 
-int DbCertsByIssuerAndSerial::Find(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs) {
-    thumbs.clear();
+int DbCertsByIssuerAndSerial::Find(const DNAME& issuer, const char* serial, std::vector<StoredCertRow>& rows) {
+    rows.clear();
     if (!stmt_.allocated()) return DB_E_NO_STMT;
     if (!prepared_ && Prepare() != DB_OK) return DB_E_ODBC;
     CopyFieldText(serial_, sizeof serial_, serial ? serial : "", QLK_SERIAL_SIZE);
     int rc = stmt_.Run();
     while (rc == DB_OK) {
         rc = stmt_.Fetch();
-        if (rc == DB_OK && SameDName(stored_, issuer)) thumbs.push_back(thumb_);
+        if (rc == DB_OK && SameDName(stored_, issuer))
+            rows.push_back({thumb_, issuerThumb_, static_cast<unsigned char>(revoked_[0]), length_});
     }
     stmt_.CloseCursor();
     return rc == DB_E_NO_ROW ? DB_OK : rc;
@@ -108,8 +116,12 @@ int DbCertsByIssuerAndSerial::Find(const DNAME& issuer, const char* serial, std:
 
 int DB_GetCertThumbsByIssuerAndSer(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs,
                                    DB_CONN* conn) {
+    thumbs.clear();
     DbCertsByIssuerAndSerial lookup(conn);
-    return lookup.Find(issuer, serial, thumbs);
+    std::vector<StoredCertRow> rows;
+    if (int rc = lookup.Find(issuer, serial, rows)) return rc;
+    for (const StoredCertRow& row : rows) thumbs.push_back(row.thumb);
+    return DB_OK;
 }
 
 int DB_GetCertThumbByIssuerAndSer(const DNAME& issuer, const char* serial, char* thumb, DB_CONN* conn) {
@@ -165,20 +177,8 @@ int DB_GetAnchorThumb(const char* thumb, std::string* anchor, DB_CONN* conn) {
 }
 
 int DB_GetRootCertThumbs(std::vector<std::string>& thumbs, DB_CONN* conn) {
-    thumbs.clear();
-    DbStatement stmt(conn, "DB_GetRootCertThumbs");
-    if (!stmt.allocated()) return DB_E_NO_STMT;
-    char thumb[QLK_HEX_THUMB_SIZE] = {};
-    int rc = stmt.TextColumn(thumb, sizeof thumb);
-    if (rc == DB_OK) rc = stmt.Text(std::string(QLK_HEX_THUMB_SIZE - 1, '0'));
-    if (rc == DB_OK)
-        rc = stmt.Execute(DbStatementText("SELECT CERT_THUMB FROM %s WHERE ISS_CERT_THUMB = ? ORDER BY CERT_THUMB",
-                                          {DbTableName(conn, "MYCERT")}));
-    while (rc == DB_OK) {
-        rc = stmt.Fetch();
-        if (rc == DB_OK) thumbs.push_back(thumb);
-    }
-    return rc == DB_E_NO_ROW ? DB_OK : rc;
+    return ThumbsWhere("ISS_CERT_THUMB = ?", {std::string(QLK_HEX_THUMB_SIZE - 1, '0')}, thumbs, conn,
+                       "DB_GetRootCertThumbs");
 }
 
 int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int32_t size, int32_t* length,
@@ -211,8 +211,9 @@ int CountWith(const char* column, const char* value, DB_CONN* conn, const char* 
 
 }  // namespace
 
-int DB_CheckNextPkHashExistInMyCert(const char* hash, DB_CONN* conn) {
-    return CountWith("NEXT_KEY_HASH", hash, conn, "DB_CheckNextPkHashExistInMyCert");
+int DB_GetThumbsAnnouncingKey(const char* hash, std::vector<std::string>& thumbs, DB_CONN* conn) {
+    return ThumbsWhere("NEXT_KEY_HASH = ?", {BoundedText(hash ? hash : "", QLK_HEX_THUMB_SIZE)}, thumbs, conn,
+                       "DB_GetThumbsAnnouncingKey");
 }
 
 int DB_CheckValidNextPkHashExistInMyCert(const char* thumb, DB_CONN* conn) {

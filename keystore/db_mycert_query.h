@@ -18,6 +18,15 @@ int DB_GetCaCertThumbsInMyCert(const char* time, std::vector<std::string>& thumb
 int DB_GetPCACertThumbsInMyCert(const char* time, std::vector<std::string>& thumbs, DB_CONN* conn);
 int DB_GetUCACertThumbsInMyCert(const char* time, std::vector<std::string>& thumbs, DB_CONN* conn);
 
+// What a MYCERT row says of its certificate besides the encoding: CERT_THUMB, ISS_CERT_THUMB,
+// IS_REVOKE (the character) and ENCODE_CERT_LENGTH (0 for NULL).
+struct StoredCertRow {
+    std::string thumb;
+    std::string issuerThumb;
+    int revoked = 0;
+    int32_t length = 0;
+};
+
 // The lookup of stored certificates by issuer and serial: one statement, prepared at the first
 // Find and run for each.
 class DbCertsByIssuerAndSerial {
@@ -25,10 +34,10 @@ public:
     explicit DbCertsByIssuerAndSerial(DB_CONN* conn);
     DbCertsByIssuerAndSerial(const DbCertsByIssuerAndSerial&) = delete;
     DbCertsByIssuerAndSerial& operator=(const DbCertsByIssuerAndSerial&) = delete;
-    // The thumbs (in thumb order) of the rows with the serial text whose issuer is the issuer to
-    // the store (SameDName: a certificate's issuer name is read in any letter case and spacing).
-    // DB_OK (possibly none), DB_E_NO_STMT or DB_E_ODBC.
-    int Find(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs);
+    // The rows (in thumb order) with the serial text whose issuer is the issuer to the store
+    // (SameDName: a certificate's issuer name is read in any letter case and spacing). DB_OK
+    // (possibly none), DB_E_NO_STMT or DB_E_ODBC.
+    int Find(const DNAME& issuer, const char* serial, std::vector<StoredCertRow>& rows);
 
 private:
     int Prepare();
@@ -37,6 +46,9 @@ private:
     bool prepared_ = false;
     char serial_[QLK_SERIAL_SIZE] = {};
     char thumb_[QLK_HEX_THUMB_SIZE] = {};
+    char issuerThumb_[QLK_HEX_THUMB_SIZE] = {};
+    char revoked_[2] = {};
+    int32_t length_ = 0;
     DNAME stored_{};
 };
 
@@ -62,11 +74,13 @@ int DB_GetRootCertThumbs(std::vector<std::string>& thumbs, DB_CONN* conn);
 int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int32_t size, int32_t* length,
                                   DB_CONN* conn);
 
-// Rows whose NEXT_KEY_HASH is the hexadecimal hash (a stored root announced that key), and rows
-// whose CERT_THUMB is the hexadecimal thumb (the certificate is stored): DB_OK when there is one;
-// DB_E_NO_ROW, logged "DB contains no data with the specified hash", when there is none;
+// The hexadecimal thumbs, in thumb order, of the rows whose NEXT_KEY_HASH is the hexadecimal
+// hash (the stored certificates that announced that key). DB_OK (possibly none), DB_E_NO_STMT or
+// DB_E_ODBC.
+int DB_GetThumbsAnnouncingKey(const char* hash, std::vector<std::string>& thumbs, DB_CONN* conn);
+// Rows whose CERT_THUMB is the hexadecimal thumb (the certificate is stored): DB_OK when there is
+// one; DB_E_NO_ROW, logged "DB contains no data with the specified hash", when there is none;
 // DB_E_NO_STMT or DB_E_ODBC.
-int DB_CheckNextPkHashExistInMyCert(const char* hash, DB_CONN* conn);
 int DB_CheckValidNextPkHashExistInMyCert(const char* thumb, DB_CONN* conn);
 
 // One element with the stored encoding of the 20-byte thumb (of length bytes, or the stored

@@ -344,25 +344,35 @@ void Qlk_FreeCertList(CERT_LIST_ELEMENT* list);
 int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned char* certThumb, int wholeChain,
                                          CERT_LIST_ELEMENT** first, CERT_LIST_ELEMENT** list, int skipRevocation,
                                          DB_CONN* conn);
-// The chain exports verify the first element of list, and only it: the other elements are issuer
-// candidates in any order, each found by the authority key identifier of the certificate it
-// issued, so a list [CA, user] verifies the CA and leaves the user unchecked. A signature whose
-// algorithm is not SHA-1 with RSA is not checked: QLK_E_CHAIN_VERIFY (a root's QLK_E_ROOT_VERIFY,
-// in the root-only import QLK_E_ROOT_SIGNATURE), with "unsupported algorithm" in the log.
+// The chain exports verify the first element of list, and only it. The issuer candidates are the
+// stored certificates and the elements of issuers, in any order (pass list itself as issuers to
+// use its other elements; with issuers null they are not looked at), each found by the authority
+// key identifier of the certificate it issued, so a list [CA, user] verifies the CA and leaves the
+// user unchecked. A signature whose algorithm is not SHA-1 with RSA is not checked:
+// QLK_E_CHAIN_VERIFY (a root's QLK_E_ROOT_VERIFY, in the root-only import QLK_E_ROOT_SIGNATURE),
+// with "unsupported algorithm" in the log.
 //
 // Chain verification. The element to verify is the first of list; its issuers are looked for in
-// MYCERT first, then in issuers (which may be list itself). Each member, and each stored issuer
-// above the one the walk ends at, must be valid now and not revoked; each signature is checked with
-// the key of the issuer found in this call, and a check an earlier call made (CLE_VERIFIED, with
-// that issuer's thumb in IssuerCertThumb) is reused only when the issuer found now is that same
-// certificate; each member gets its IssuerElement and IssuerCertThumb. The walk ends at a stored
-// issuer or at a root, which is accepted on its self-signature when trustRoots is set and otherwise
-// only when a stored certificate announced its key; this is asked on every call, so a root accepted
-// once with trustRoots is not accepted without it later. Either way a root whose key is the key of
-// a stored certificate that is revoked (marked, or named by a stored list) is refused with
-// QLK_E_ISSUER_REVOKED: trust in a key ends with the revocation of any certificate of it. A chain
-// refused as revoked is logged with the export, the code and the thumb of the revoked certificate
-// ("Revocation check of certificate <thumb> failed"). A member or stored issuer with a critical
+// MYCERT first, then in issuers (which may be list itself): an authority key identifier's issuer
+// name and serial only point at candidates, every stored certificate and then every element of
+// issuers they name is tried, and the first whose key verifies the signature is the issuer
+// (QLK_E_CHAIN_VERIFY when none does, QLK_E_NO_ISSUER when none is named). Each member, and each
+// stored certificate on the way up to the root, must be valid now and not revoked; each signature
+// is checked with the key of the issuer found in this call, and a check an earlier call made
+// (CLE_VERIFIED, with that issuer's thumb in IssuerCertThumb) is reused only when the issuer found
+// now is that same certificate; each member gets its IssuerElement (none for a stored issuer) and
+// IssuerCertThumb. A stored certificate anchors nothing by itself: the walk goes on through it to
+// the issuer it was stored under, or, when the store no longer holds that one, to its issuer found
+// as for a member (QLK_E_NO_ISSUER when there is none), and ends only at a root. A root of list is
+// accepted on its self-signature when trustRoots is set and otherwise only when a stored root
+// whose key is no revoked certificate's announced its key; this is asked on every call, so a root
+// accepted once with trustRoots is not accepted without it later. Any root, of list or stored,
+// whose key is the key of a stored certificate that is revoked (marked, or named by a stored list)
+// is refused with QLK_E_ISSUER_REVOKED: trust in a key ends with the revocation of any certificate
+// of it. A chain refused as revoked is logged with the export, the code and the thumb of the
+// revoked certificate ("Revocation check of certificate <thumb> failed"); one refused for want of
+// an issuer with the issuer name and serial looked for ("Issuer lookup for certificate <thumb>
+// (issuer <name>, serial <serial>) failed"). A member or stored issuer with a critical
 // extension the store does not process (it processes basic constraints, key usage, private key
 // usage period, subject alternative name, authority key identifier and hashed root key) refuses the
 // chain with QLK_E_CERT_CRITICAL_EXTENSION, the extension's OID in the log. Results: 0;
@@ -376,16 +386,16 @@ int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned cha
 // PrintableString values folded in case and spaces (a root's must be its own), else
 // QLK_E_ISSUER_NAME; a member is revoked when a stored list of its issuer, kept under the issuer's
 // subject, names its serial. An issuer with a path length allows at most that many certificates
-// between it and the first element, self-issued ones not counted, also when it is stored above the
-// stored issuer the walk ends at (a revoked one there refuses the chain too), else
+// between it and the first element, self-issued ones not counted, stored or not, else
 // QLK_E_PATH_LENGTH. A chain that fails stores nothing; the certificates of a chain are stored
 // together (in one transaction, or a savepoint in the caller's), so a failed insert leaves none of
 // them.
 //
-// VerifyAndAddCertChain stores the first element (with storeChain its verified issuers too) and,
+// VerifyAndAddCertChain stores the first element (with storeChain, or when it is a CA, its verified
+// issuers too, also those found above a stored certificate whose issuer the store lacked) and,
 // with an owner id, binds it to the owner's key: a requested row becomes in use, or an in-use
-// key's rows take the new certificate. VerifyAndAddIssuerCertChain stores only the issuers above
-// the first element (ownerId is not used); VerifyCertChain stores nothing;
+// key's rows take the new certificate. VerifyAndAddIssuerCertChain stores only the verified
+// issuers above the first element (ownerId is not used); VerifyCertChain stores nothing;
 // VerifyAndAddRootCertificate trusts roots on their self-signature, takes its issuers from list
 // and stores the chain.
 int Qlk_VerifyAndAddCertChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list,

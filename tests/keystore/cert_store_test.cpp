@@ -76,6 +76,7 @@ protected:
         ca.issuerCommon = "Root";
         ca.ca = true, ca.type = 0x02, ca.usage = 0x06;
         ca.serial = Hex("02 02 00 FF");  // 255
+        ca.keyFill = 0x33;               // not the root's key, which a revocation of ca would end
         HandCert user;
         user.common = "Alice";
         user.issuerCommon = "Middle";

@@ -807,8 +807,9 @@ TEST_P(ChainVerify, NewRootsAreTrustedThroughTheRootsThatAnnouncedThem) {
 // Trust in a key ends with a revoked certificate of it: once r2 (announced by r1) is revoked by
 // its own list, no root of r2's key anchors anything, in the walk (with or without trusting
 // roots) or in the root-only import, whether r2's row carries the mark or only the list names it;
-// the root r2evil announces stays unknown. A root revoked later still announced its successor:
-// after r1 revokes itself, r2 is accepted.
+// the root r2evil announces stays unknown. A root of a revoked key announces nothing: after r1
+// revokes itself, the stored r2 still anchors what it issued, but r2 offered alone is no longer
+// accepted without trusting roots.
 TEST_P(ChainVerify, NoRootOfARevokedKeyIsTrusted) {
     const struct {
         const char* what;
@@ -816,11 +817,13 @@ TEST_P(ChainVerify, NoRootOfARevokedKeyIsTrusted) {
         bool unmarked;  // r2's row as a store filled by other means may hold it
         const char* root;
         int expected;
+        int alone;  // the root alone, without trusting roots
     } cases[] = {
-        {"a new root of r2's key", "crl_r2_self", false, "r2evil", QLK_E_ISSUER_REVOKED},
-        {"a new root of r2's key, r2 only listed", "crl_r2_self", true, "r2evil", QLK_E_ISSUER_REVOKED},
-        {"r2 itself", "crl_r2_self", false, "r2", QLK_E_ISSUER_REVOKED},
-        {"r2 after r1 revoked itself", "crl_r1_self", false, "r2", 0},
+        {"a new root of r2's key", "crl_r2_self", false, "r2evil", QLK_E_ISSUER_REVOKED, QLK_E_ISSUER_REVOKED},
+        {"a new root of r2's key, r2 only listed", "crl_r2_self", true, "r2evil", QLK_E_ISSUER_REVOKED,
+         QLK_E_ISSUER_REVOKED},
+        {"r2 itself", "crl_r2_self", false, "r2", QLK_E_ISSUER_REVOKED, QLK_E_ISSUER_REVOKED},
+        {"r2 after r1 revoked itself", "crl_r1_self", false, "r2", 0, QLK_E_ROOT_UNKNOWN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -838,7 +841,7 @@ TEST_P(ChainVerify, NoRootOfARevokedKeyIsTrusted) {
             EXPECT_EQ(Qlk_VerifyCertChain(ctx_, chain, chain, trustRoots, conn()), c.expected) << trustRoots;
         }
         CERT_LIST_ELEMENT* root = List({c.root});
-        EXPECT_EQ(Add(root, 1, 0), c.expected);
+        EXPECT_EQ(Add(root, 1, 0), c.alone);
         EXPECT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, List({c.root}), conn()), c.expected);
         // The root-only import with the root that announced r2's key.
         CERT_LIST_ELEMENT* roots = List({"r1", c.root});
@@ -857,6 +860,169 @@ TEST_P(ChainVerify, NoRootOfARevokedKeyIsTrusted) {
             EXPECT_EQ(Qlk_IsRootCertNotTrust(roots), QLK_E_ROOT_NOT_TRUSTED);
         }
     }
+}
+
+// A root of a revoked key anchors nothing, also one stored before the revocation: r2evil (r2's key
+// and name) stored while r2 was good is refused once r2's list revokes r2, whether the walk meets
+// it in the store or in the list and whether r2's row carries the mark or only the list names it;
+// the valid-CA queries no longer count it, and rk, which only r2evil announced, stays unknown.
+TEST_P(ChainVerify, ARootOfARevokedKeyStoredBeforeTheRevocationAnchorsNothing) {
+    const char* const kAt = "20270101000000";
+    for (int unmarked = 0; unmarked < 2; ++unmarked) {
+        SCOPED_TRACE(unmarked ? "r2 only listed" : "r2 marked");
+        for (const char* table : {"MYCERT", "CRL", "CRLENTRY"}) ASSERT_TRUE(Exec(std::string("DELETE FROM ") + Table(table)));
+        StoreTrusted({"r1"});
+        ASSERT_EQ(Add(List({"r2"})), 0);
+        ASSERT_EQ(Add(List({"userevil", "r2evil"})), 0);
+        CERT_LIST_ELEMENT* r2evil = List({"r2evil"});
+        ASSERT_TRUE(IsStored(r2evil));
+        CERT_LIST_ELEMENT* underk = List({"underk", "rk"});
+        ASSERT_EQ(Qlk_VerifyCertChain(ctx_, underk, underk, 0, conn()), 0) << "rk is announced by the stored r2evil";
+        int cas = -1;
+        ASSERT_EQ(Qlk_GetCACertCount(kAt, &cas, conn()), 0);
+        ASSERT_EQ(cas, 3);
+        ASSERT_EQ(ImportList("crl_r2_self"), 0);
+        if (unmarked) {
+            ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET IS_REVOKE = '0', REVOKE_TIME = NULL"));
+        }
+        const int before = Stored();
+        const struct {
+            std::vector<std::string> chain;
+            int trustRoots;
+        } cases[] = {
+            {{"userevil2", "r2evil"}, 0}, {{"userevil2", "r2evil"}, 1}, {{"userevil2"}, 0},
+            {{"userevil"}, 0},            {{"r2evil"}, 0},              {{"r2evil"}, 1},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.chain.front() + " of " + std::to_string(c.chain.size()) + ", trustRoots " +
+                         std::to_string(c.trustRoots));
+            CERT_LIST_ELEMENT* chain = List(c.chain);
+            EXPECT_EQ(Qlk_VerifyCertChain(ctx_, chain, chain, c.trustRoots, conn()), QLK_E_ISSUER_REVOKED);
+            EXPECT_EQ(Add(List(c.chain), 1, c.trustRoots), QLK_E_ISSUER_REVOKED);
+        }
+        EXPECT_EQ(Stored(), before);
+        EXPECT_NE(ReadTestText("store.log").find("Qlk_VerifyCertChain >> Revocation check of certificate " +
+                                                 HexOf(r2evil->CertThumb) + " failed, Error code is -407"),
+                  std::string::npos);
+        underk = List({"underk", "rk"});
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, underk, underk, 0, conn()), QLK_E_ROOT_UNKNOWN);
+        EXPECT_EQ(Add(List({"underk", "rk"})), QLK_E_ROOT_UNKNOWN);
+        EXPECT_EQ(Qlk_GetCACertCount(kAt, &cas, conn()), 0);
+        EXPECT_EQ(cas, 1) << "r1 alone";
+        unsigned char thumb[20] = {};
+        ASSERT_EQ(Qlk_GetPCACertThumb(kAt, thumb, sizeof thumb, conn()), 0);
+        EXPECT_EQ(HexOf(thumb), HexOf(List({"r1"})->CertThumb));
+    }
+}
+
+// A stored CA whose issuer the store does not hold anchors nothing by itself: the walk goes on to
+// its issuer, in the store or in the caller's list, up to a root, so the issuer's revocation and
+// expiry reach everything below. A CA stored without the chain switch is stored with its verified
+// issuers, whose lists are then taken, ca1's as r1's. Rows an earlier store left without their issuer (or a root
+// removed by hand) are refused until the issuer is given.
+TEST_P(ChainVerify, AStoredCaWhoseIssuerIsNotStoredAnchorsNothingByItself) {
+    const char* const kAt = "20270101000000";
+    auto caCount = [&] {
+        int count = -1;
+        EXPECT_EQ(Qlk_GetCACertCount(kAt, &count, conn()), 0);
+        return count;
+    };
+    const struct {
+        const char* list;
+        int cas;
+    } lists[] = {{"crl_ca1", 2}, {"crl_r1_ca1", 1}};  // ca1 revokes ca2; r1 revokes ca1
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.list);
+        for (const char* table : {"MYCERT", "CRL", "CRLENTRY"}) ASSERT_TRUE(Exec(std::string("DELETE FROM ") + Table(table)));
+        StoreTrusted({"r1"});
+        CERT_LIST_ELEMENT* chain = List({"ca2", "ca1", "r1"});
+        ASSERT_EQ(Qlk_VerifyAndAddCertChain(ctx_, nullptr, chain, chain, 0, 0, conn()), 0);
+        EXPECT_TRUE(IsStored(chain) && IsStored(chain->Next));
+        EXPECT_EQ(caCount(), 3);
+        EXPECT_EQ(ImportList(l.list), 0);
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"ca3"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
+        CERT_LIST_ELEMENT* leaf = List({"leaf", "ca3"});
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, leaf, leaf, 0, conn()), QLK_E_ISSUER_REVOKED);
+        EXPECT_EQ(caCount(), l.cas);
+    }
+
+    const struct {
+        const char* what;
+        std::vector<std::string> stored;  // each issued by the next, the last one's row removed
+        std::vector<std::string> alone;   // refused for want of the issuer
+        std::vector<std::string> given;   // with the missing issuer given
+        int expected;                     // what the whole chain then gives
+        int cas;                          // the valid CAs among the stored ones
+    } cases[] = {
+        {"a CA whose issuer is not stored", {"ca2", "ca1"}, {"ca3"}, {"ca3", "ca1"}, QLK_E_ISSUER_REVOKED, 1},
+        {"a CA whose issuer expired", {"cabelowold", "caold"}, {"userbelowold"}, {"userbelowold", "caold"},
+         QLK_E_CERT_EXPIRED, 1},
+        {"a CA whose root was removed", {"ca1", "r1"}, {"user1"}, {"user1", "r1"}, QLK_E_ISSUER_REVOKED, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"MYCERT", "CRL", "CRLENTRY"}) ASSERT_TRUE(Exec(std::string("DELETE FROM ") + Table(table)));
+        StoreTrusted({"r1"});
+        ASSERT_EQ(ImportList("crl_r1_ca1"), 0);
+        StoreAsBefore(c.stored);
+        CERT_LIST_ELEMENT* missing = List({c.stored.back()});
+        ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT") + " WHERE CERT_THUMB = '" + HexOf(missing->CertThumb) + "'"));
+        const int before = Stored();
+        CERT_LIST_ELEMENT* alone = List(c.alone);
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, alone, alone, 0, conn()), QLK_E_NO_ISSUER);
+        CERT_LIST_ELEMENT* given = List(c.given);
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, given, given, 0, conn()), c.expected);
+        EXPECT_EQ(Add(List(c.given)), c.expected);
+        EXPECT_EQ(Stored(), before);
+        EXPECT_EQ(caCount(), c.cas);
+    }
+}
+
+// An authority key identifier names an issuer by name and serial only: every stored certificate it
+// names is tried, then the caller's list, and the first whose key verifies is the issuer. caZ, a
+// CA of another root bearing ca1's name and serial, stored and sorting first, blocks no user of
+// ca1, marked revoked or not.
+TEST_P(ChainVerify, EveryCertificateTheIssuersNameAndSerialNameIsTried) {
+    StoreTrusted({"r1"});
+    StoreTrusted({"rx"});
+    ASSERT_EQ(Add(List({"caZ", "fakeR1"})), 0);
+    CERT_LIST_ELEMENT* twin = List({"caZ"});
+    CERT_LIST_ELEMENT* ca1 = List({"ca1"});
+    ASSERT_STREQ(twin->SerialNumber, ca1->SerialNumber);
+    ASSERT_LT(HexOf(twin->CertThumb), HexOf(ca1->CertThumb)) << "the twin is the first stored row";
+    for (int twinRevoked = 0; twinRevoked < 2; ++twinRevoked) {
+        SCOPED_TRACE(twinRevoked ? "the twin marked revoked" : "the twin");
+        ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET IS_REVOKE = '" + std::to_string(twinRevoked) +
+                         "' WHERE CERT_THUMB = '" + HexOf(twin->CertThumb) + "'"));
+        ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT") + " WHERE CERT_THUMB = '" + HexOf(ca1->CertThumb) + "'"));
+        CERT_LIST_ELEMENT* whole = List({"user1", "ca1", "r1"});
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, whole, whole, 0, conn()), 0) << "ca1 in the caller's list";
+        EXPECT_EQ(whole->IssuerElement, At(whole, 1));
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"user1"}), List({"ca1"}), 0, conn()), 0);
+        StoreTrusted({"ca1", "r1"});
+        CERT_LIST_ELEMENT* user = List({"user1"});
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, user, nullptr, 0, conn()), 0) << "ca1 stored";
+        EXPECT_EQ(HexOf(user->IssuerCertThumb), HexOf(ca1->CertThumb));
+        // A certificate that no candidate's key verifies is still refused.
+        CERT_LIST_ELEMENT* forged = List({"forged"});
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, forged, nullptr, 0, conn()), QLK_E_CHAIN_VERIFY);
+    }
+}
+
+// A chain refused for want of an issuer logs the issuer name and serial of the certificate it
+// looked for. The other elements of the list are issuer candidates only when the list is passed as
+// the issuers too.
+TEST_P(ChainVerify, AChainRefusedForWantOfAnIssuerLogsTheIssuerItLookedFor) {
+    StoreTrusted({"r1"});
+    CERT_LIST_ELEMENT* list = List({"user1", "ca1"});
+    EXPECT_EQ(Qlk_VerifyAndAddCertChain(ctx_, nullptr, list, nullptr, 1, 0, conn()), QLK_E_NO_ISSUER);
+    EXPECT_NE(ReadTestText("store.log").find("Qlk_VerifyAndAddCertChain >> Issuer lookup for certificate " +
+                                             HexOf(list->CertThumb) +
+                                             " (issuer /C=TW/O=Velmora/OU=Roots/CN=r1, serial 17) failed, Error code "
+                                             "is -408"),
+              std::string::npos)
+        << ReadTestText("store.log");
+    EXPECT_EQ(Qlk_VerifyAndAddCertChain(ctx_, nullptr, list, list, 1, 0, conn()), 0);
 }
 
 TEST_P(ChainVerify, TheOwnersNewCertificateIsBoundToItsKey) {

@@ -57,7 +57,8 @@
 #                        signed by r1; fakeca1's identifier names serial 0x99, fakeca1s's r1's 01)
 #   fakeca1 <- forged    a user whose identifier names ca1, signed with fakeca1's key
 #   rk <- underk         an attacker's root and its user
-#   r2evil <- userevil   a new root of r2's key and name announcing rk's key, and its user
+#   r2evil <- userevil, userevil2   a new root of r2's key and name announcing rk's key, and two
+#                        users of it
 #   crl_r1_self.der, crl_r2_self.der   r1's and r2's lists revoking themselves
 #   crl_r1_ca1.der       r1's list revoking ca1
 #   ca1 <- bigcased      a user named ca1 in upper case with a 12 000-octet extension
@@ -66,6 +67,8 @@
 #   rx <- caxcased, caxsame   CAs of rx named ca1 in upper case and exactly; r2 <- ca1r2, a CA
 #                        named ca1 under r1's successor; crl_<name>.der, each one's list revoking
 #                        0x21 (user1)
+#   rx <- fakeR1 <- caZ  a CA of rx bearing r1's name, and under it a CA bearing ca1's name and
+#                        serial whose thumb sorts before ca1's
 set -euo pipefail
 out=${1:?usage: make_pki.sh <folder> [demo]}
 part=${2:-all}
@@ -510,6 +513,7 @@ issue underk rk 5312 user_ext
 cp r2.key r2evil.key
 as_subject=$(subject Roots r2) root r2evil $((0x5311)) "$(key_digest rk.key)"
 issue userevil r2evil 5313 user_ext
+issue userevil2 r2evil 5314 user_ext
 gencrl crl_r1_self r1.key r1.pem 01:r1
 gencrl crl_r2_self r2.key r2.pem 02:r2
 gencrl crl_r1_ca1 r1.key r1.pem 11:ca1
@@ -525,4 +529,19 @@ as_subject=$(subject cas ca1) issue ca1r2 r2 5403 ca_ext
 for ca in caxcased caxsame ca1r2; do gencrl "crl_$ca" "$ca.key" "$ca.pem" 21:user1; done
 OU=cas issue cabyuser user1 5601 ca_ext
 issue undercabyuser cabyuser 5602 user_ext
+# The store's thumb of a certificate: SHA-1 of its to-be-signed part.
+tbs_thumb() {
+  local at header length
+  read -r at header length < <(openssl asn1parse -inform DER -in "$1.der" |
+    sed -n '2s/^ *\([0-9]*\):d=1 *hl=\([0-9]*\) *l= *\([0-9]*\).*/\1 \2 \3/p')
+  tail -c +$((at + 1)) "$1.der" | head -c $((header + length)) | openssl dgst -sha1 -r | cut -c1-40 | tr a-f A-F
+}
+# caZ is made again, one second earlier each time, until its thumb sorts before ca1's.
+OU=Roots as_subject=$(subject Roots r1) issue fakeR1 rx 5901 ca_ext
+quiet openssl genrsa -out caZ.key 1024
+for earlier in $(seq 0 999); do
+  as_subject=$(subject cas ca1) sign caZ fakeR1.key fakeR1.pem 11 ca_ext \
+    "$(date -u -d "1 day ago $earlier seconds ago" +%y%m%d%H%M%SZ)" "$(date -u -d '3650 days' +%y%m%d%H%M%SZ)"
+  [[ "$(tbs_thumb caZ)" < "$(tbs_thumb ca1)" ]] && break
+done
 tidy
