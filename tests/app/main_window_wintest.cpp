@@ -362,21 +362,20 @@ TEST_F(MainWindow, NewGameHandsTheWorldToTheScript) {
 
 namespace {
 std::string g_boxText;
+// Takes the text of the thread's message box and answers it.
+BOOL CALLBACK AnswerMessageBox(HWND window, LPARAM) {
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) != "#32770") return TRUE;
+    char text[400] = {};
+    GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
+    g_boxText = text;
+    PostMessageA(window, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
 // Answers the message box the new game shows (from within its own message loop).
 void CALLBACK CloseMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
-            char name[16] = {};
-            GetClassNameA(window, name, sizeof name);
-            if (std::string(name) != "#32770") return TRUE;
-            char text[400] = {};
-            GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
-            g_boxText = text;
-            PostMessageA(window, WM_COMMAND, IDOK, 0);
-            return FALSE;
-        },
-        0);
+    EnumThreadWindows(GetCurrentThreadId(), AnswerMessageBox, 0);
     if (!g_boxText.empty()) KillTimer(nullptr, timer);
 }
 }  // namespace
