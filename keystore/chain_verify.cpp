@@ -238,7 +238,7 @@ int WalkToAnchor(Walk& walk, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT* issuer
 // revoked is logged under label with the revoked certificate's thumb.
 int CheckChain(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT* issuers, bool trustRoots,
                const char* label, DB_CONN* conn) {
-    DbTransaction reading(conn, "VerifyAndAddChain");
+    DbTransaction reading(conn, "VerifyAndAddChain", DbTransaction::READS);
     Walk walk(ctx, trustRoots, StoreTimeNow(), conn);
     const int rc = WalkToAnchor(walk, first, issuers);
     if (rc == QLK_E_ISSUER_REVOKED) LogRevokedCertificate(label, walk.revokedThumb.c_str(), rc);

@@ -82,10 +82,11 @@ DbCertsByIssuerAndSerial::DbCertsByIssuerAndSerial(DB_CONN* conn) : stmt_(conn, 
 
 int DbCertsByIssuerAndSerial::Prepare() {
     DB_CONN* conn = stmt_.conn();
-    int rc = stmt_.Prepare(DbStatementText("SELECT CERT_THUMB, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON FROM %s "
-                                           "WHERE CERT_SER = ? ORDER BY CERT_THUMB",
-                                           {DbTableName(conn, "MYCERT")}));
+    const std::string text = "SELECT CERT_THUMB, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON FROM %s WHERE CERT_SER = ? AND " +
+                             DbFoldedCommonIs("ISS") + " ORDER BY CERT_THUMB";
+    int rc = stmt_.Prepare(DbStatementText(text.c_str(), {DbTableName(conn, "MYCERT")}));
     if (rc == DB_OK) rc = stmt_.TextBuffer(serial_, sizeof serial_);
+    if (rc == DB_OK) rc = stmt_.TextBuffer(common_, sizeof common_);
     if (rc == DB_OK) rc = stmt_.TextColumn(thumb_, sizeof thumb_);
     if (rc == DB_OK) rc = DbNameColumns(stmt_, stored_);
     prepared_ = rc == DB_OK;
@@ -97,6 +98,7 @@ int DbCertsByIssuerAndSerial::Find(const DNAME& issuer, const char* serial, std:
     if (!stmt_.allocated()) return DB_E_NO_STMT;
     if (!prepared_ && Prepare() != DB_OK) return DB_E_ODBC;
     CopyFieldText(serial_, sizeof serial_, serial ? serial : "", QLK_SERIAL_SIZE);
+    CopyFieldText(common_, sizeof common_, issuer.Common, sizeof issuer.Common);
     int rc = stmt_.Run();
     while (rc == DB_OK) {
         rc = stmt_.Fetch();
