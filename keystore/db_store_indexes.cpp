@@ -64,9 +64,17 @@ const std::vector<DbStoreIndex>& DbStoreIndexes() {
     return indexes;
 }
 
+namespace {
+std::mutex g_checkedMutex;
+std::set<std::pair<void*, std::string>> g_checked;
+}  // namespace
+
+void DbForgetStoreIndexChecks() {
+    std::lock_guard<std::mutex> hold(g_checkedMutex);
+    g_checked.clear();
+}
+
 void DbEnsureStoreIndexes(DB_CONN* conn) {
-    static std::mutex mutex;
-    static std::set<std::pair<void*, std::string>> checked;
     void* env = nullptr;
     void* dbc = nullptr;
     if (!ORBDEX_GetConnHandles(conn, &env, &dbc)) return;
@@ -74,11 +82,11 @@ void DbEnsureStoreIndexes(DB_CONN* conn) {
     ORBDEX_GetSchema(&schemaText, conn);
     const std::string schema = schemaText ? schemaText : "";
     {
-        std::lock_guard<std::mutex> hold(mutex);
-        if (checked.count({dbc, schema})) return;
+        std::lock_guard<std::mutex> hold(g_checkedMutex);
+        if (g_checked.count({dbc, schema})) return;
         // A statement of the caller's transaction would take it down with a failed one.
         if (DbInTransaction(conn)) return;
-        checked.insert({dbc, schema});
+        g_checked.insert({dbc, schema});
     }
     const bool postgres = DbIsPostgreSql(conn);
     if (!postgres && !DbIsSqlite(conn)) return;

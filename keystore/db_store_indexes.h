@@ -19,3 +19,7 @@ const std::vector<DbStoreIndex>& DbStoreIndexes();
 // that the store lacks. A store where that fails (a user who may only read, tables not there
 // yet) is read as it is, without them; the failure is logged.
 void DbEnsureStoreIndexes(DB_CONN* conn);
+
+// Forgets which connections were checked, so that the next use of each checks again (after a
+// store's indexes were dropped by hand on a connection that stays open).
+void DbForgetStoreIndexChecks();

@@ -41,6 +41,7 @@
 #include "keystore/quarlock.h"
 #include "keystore/x509/x509_signed.h"
 #include "odbc_headers.h"
+#include "bench/store_bench_db.h"
 
 namespace {
 
@@ -141,40 +142,9 @@ double NssImport(const std::string& folder, const std::string& list, int round) 
     return Seconds(start);
 }
 
-// The PostgreSQL server of scripts/services.sh, when one runs: its connection string or "".
-std::string PostgresConnection() {
-    if (const char* set = std::getenv("QUARLOCK_TEST_POSTGRESQL")) return set;
-    std::ifstream file(VELMORA_SERVICES_ENV);
-    std::string line, prefix = "QUARLOCK_TEST_POSTGRESQL=";
-    while (std::getline(file, line))
-        if (line.compare(0, prefix.size(), prefix) == 0) return line.substr(prefix.size());
-    return "";
-}
-
-bool Exec(DB_CONN* conn, const std::string& statement) {
-    void* stmt = nullptr;
-    if (!AllocNewStmt2(&stmt, conn)) return false;
-    SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement.c_str())), SQL_NTS);
-    ORBDEX_FreeStmt(stmt);
-    return SQL_SUCCEEDED(rc);
-}
-
-// The store's tables on conn; for PostgreSQL BYTEA in place of BLOB.
-bool CreateTables(DB_CONN* conn, bool postgres) {
-    std::ifstream file(std::string(QUARLOCK_SQL_DIR) + "/quarlock_tables.sql");
-    std::string line, text;
-    while (std::getline(file, line)) {
-        if (line.compare(0, 2, "--") == 0) continue;
-        size_t blob = line.find(" BLOB");
-        if (postgres && blob != std::string::npos) line.replace(blob, 5, " BYTEA");
-        text += line + "\n";
-    }
-    std::stringstream all(text);
-    std::string statement;
-    while (std::getline(all, statement, ';'))
-        if (statement.find_first_not_of(" \r\n\t") != std::string::npos && !Exec(conn, statement)) return false;
-    return true;
-}
+using store_bench::CreateTables;
+using store_bench::Exec;
+using store_bench::PostgresConnection;
 
 // A fresh store: a new SQLite file in folder, or a new schema on the PostgreSQL server (dropped
 // again by the destructor).
