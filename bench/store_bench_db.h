@@ -2,10 +2,16 @@
 // directly, and the store's tables from its creation script. The including program defines
 // VELMORA_SERVICES_ENV and QUARLOCK_SQL_DIR.
 #pragma once
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/orbdex/orbdex.h"
@@ -47,6 +53,60 @@ inline bool CreateTables(DB_CONN* conn, bool postgres) {
     while (std::getline(all, statement, ';'))
         if (statement.find_first_not_of(" \r\n\t") != std::string::npos && !Exec(conn, statement)) return false;
     return true;
+}
+
+// A fresh store: a new SQLite file name.db in folder, or a new schema on the PostgreSQL server
+// (dropped again by the destructor), with the store's tables.
+class FreshStore {
+public:
+    FreshStore(const std::string& folder, const std::string& postgres, const std::string& name)
+        : postgres_(!postgres.empty()) {
+        std::string connection = postgres;
+        if (postgres_) {
+            schema_ = "qlk_bench" + std::to_string(getpid()) + "_" + name;
+        } else {
+            std::string file = folder + "/" + name + ".db";
+            std::remove(file.c_str());
+            connection = "DRIVER=SQLite3;Database=" + file;
+        }
+        if (!ORBDEX_Connect(connection.c_str(), &conn_)) return;
+        ready_ = !postgres_ || (Exec(conn_, "CREATE SCHEMA " + schema_) && Exec(conn_, "SET search_path TO " + schema_));
+        ready_ = ready_ && CreateTables(conn_, postgres_);
+    }
+    ~FreshStore() {
+        if (conn_ && postgres_) Exec(conn_, "DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
+        ORBDEX_Disconnect(conn_);
+    }
+    FreshStore(const FreshStore&) = delete;
+    FreshStore& operator=(const FreshStore&) = delete;
+    DB_CONN* conn() const { return ready_ ? conn_ : nullptr; }
+    bool postgres() const { return postgres_; }
+
+private:
+    bool postgres_;
+    std::string schema_;
+    DB_CONN* conn_ = nullptr;
+    bool ready_ = false;
+};
+
+using Bytes = std::vector<unsigned char>;
+
+inline Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The certificates as one SEQUENCE OF Certificate (up to 65535 octets).
+inline Bytes Stream(const std::vector<const Bytes*>& certs) {
+    Bytes body;
+    for (const Bytes* c : certs) body.insert(body.end(), c->begin(), c->end());
+    Bytes out(4 + body.size());
+    out[0] = 0x30;
+    out[1] = 0x82;
+    out[2] = static_cast<unsigned char>(body.size() >> 8);
+    out[3] = static_cast<unsigned char>(body.size());
+    std::copy(body.begin(), body.end(), out.begin() + 4);
+    return out;
 }
 
 }  // namespace store_bench

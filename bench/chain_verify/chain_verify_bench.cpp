@@ -26,32 +26,18 @@
 #include "keystore/orbdex/orbdex.h"
 #include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
+#include "bench/store_bench_db.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Bytes = std::vector<unsigned char>;
+using store_bench::Bytes;
+using store_bench::ReadFile;
+using store_bench::Stream;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-Bytes Stream(const std::vector<const Bytes*>& certs) {
-    Bytes body;
-    for (const Bytes* c : certs) body.insert(body.end(), c->begin(), c->end());
-    Bytes out(4 + body.size());
-    out[0] = 0x30;
-    out[1] = 0x82;
-    out[2] = static_cast<unsigned char>(body.size() >> 8);
-    out[3] = static_cast<unsigned char>(body.size());
-    std::copy(body.begin(), body.end(), out.begin() + 4);
-    return out;
-}
 
 X509* Parse(const Bytes& der) {
     const unsigned char* p = der.data();

@@ -146,36 +146,7 @@ using store_bench::CreateTables;
 using store_bench::Exec;
 using store_bench::PostgresConnection;
 
-// A fresh store: a new SQLite file in folder, or a new schema on the PostgreSQL server (dropped
-// again by the destructor).
-class FreshStore {
-public:
-    FreshStore(const std::string& folder, const std::string& postgres, int round) : postgres_(!postgres.empty()) {
-        std::string connection;
-        if (postgres_) {
-            connection = postgres;
-            schema_ = "qlk_bench" + std::to_string(getpid()) + "_" + std::to_string(round);
-        } else {
-            std::string file = folder + "/store" + std::to_string(round) + ".db";
-            std::remove(file.c_str());
-            connection = "DRIVER=SQLite3;Database=" + file;
-        }
-        if (!ORBDEX_Connect(connection.c_str(), &conn_)) return;
-        ready_ = !postgres_ || (Exec(conn_, "CREATE SCHEMA " + schema_) && Exec(conn_, "SET search_path TO " + schema_));
-        ready_ = ready_ && CreateTables(conn_, postgres_);
-    }
-    ~FreshStore() {
-        if (conn_ && postgres_) Exec(conn_, "DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
-        ORBDEX_Disconnect(conn_);
-    }
-    DB_CONN* conn() const { return ready_ ? conn_ : nullptr; }
-
-private:
-    bool postgres_;
-    std::string schema_;
-    DB_CONN* conn_ = nullptr;
-    bool ready_ = false;
-};
+using store_bench::FreshStore;
 
 struct StoreTimes {
     double import = -1, decode = -1, iterate = -1;
@@ -185,7 +156,7 @@ struct StoreTimes {
 StoreTimes StoreImport(CRYPTO_CONTEXT* crypto, const std::string& folder, const std::string& postgres, int round,
                        const std::vector<unsigned char>& der) {
     StoreTimes times;
-    FreshStore store(folder, postgres, round);
+    FreshStore store(folder, postgres, "store" + std::to_string(round));
     DB_CONN* conn = store.conn();
     if (!conn) {
         std::fprintf(stderr, "no fresh store (%s)\n", postgres.empty() ? "SQLite" : "PostgreSQL");
@@ -348,7 +319,7 @@ constexpr size_t kWriterCount = sizeof kEntryWriters / sizeof kEntryWriters[0];
 // the store does not then hold exactly count rows.
 double TimeEntryWriter(EntryWriter write, const std::string& folder, const std::string& postgres, int round,
                        const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int count) {
-    FreshStore store(folder, postgres, round);
+    FreshStore store(folder, postgres, "store" + std::to_string(round));
     DB_CONN* conn = store.conn();
     if (!conn) return -1;
     auto start = Clock::now();

@@ -35,24 +35,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Bytes = std::vector<unsigned char>;
+using store_bench::Bytes;
+using store_bench::FreshStore;
+using store_bench::ReadFile;
+using store_bench::Stream;
 
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
 
 bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-Bytes Stream(const std::vector<const Bytes*>& certs) {
-    Bytes body;
-    for (const Bytes* c : certs) body.insert(body.end(), c->begin(), c->end());
-    Bytes out = {0x30, 0x82, static_cast<unsigned char>(body.size() >> 8), static_cast<unsigned char>(body.size())};
-    out.insert(out.end(), body.begin(), body.end());
-    return out;
-}
 
 using store_bench::CreateTables;
 using store_bench::Exec;
@@ -104,50 +94,23 @@ struct Pki {
     Bytes r1, ca1, user1, crl;
 };
 
-// One store: a new SQLite file or a new PostgreSQL schema (dropped at the end), holding r1 and
-// ca1 and, when n or m, the filling.
-class Store {
-public:
-    Store(const std::string& name, const std::string& folder, const std::string& postgres) : postgres_(!postgres.empty()) {
-        std::string connection = postgres;
-        if (postgres_) {
-            schema_ = "qlk_scale" + std::to_string(getpid()) + "_" + name;
-        } else {
-            std::string file = folder + "/" + name + ".db";
-            std::remove(file.c_str());
-            connection = "DRIVER=SQLite3;Database=" + file;
-        }
-        if (!ORBDEX_Connect(connection.c_str(), &conn_)) return;
-        ready_ = !postgres_ || (Exec(conn_, "CREATE SCHEMA " + schema_) && Exec(conn_, "SET search_path TO " + schema_));
-        ready_ = ready_ && CreateTables(conn_, postgres_);
-    }
-    ~Store() {
-        if (conn_ && postgres_) Exec(conn_, "DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
-        ORBDEX_Disconnect(conn_);
-    }
-    bool Prepare(CRYPTO_CONTEXT* ctx, const Pki& pki, int n, int m) {
-        if (!ready_) return false;
-        Bytes root = Stream({&pki.r1}), ca = Stream({&pki.ca1});
-        CERT_LIST_ELEMENT* list = nullptr;
-        bool ok = Qlk_FormCertListFromCertificatesEncoding(ctx, root.data(), int(root.size()), &list) == 0 &&
-                  Qlk_VerifyAndAddRootCertificate(ctx, list, conn_) == 0;
-        Qlk_FreeCertList(list);
-        list = nullptr;
-        ok = ok && Qlk_FormCertListFromCertificatesEncoding(ctx, ca.data(), int(ca.size()), &list) == 0 &&
-             Qlk_VerifyAndAddCertChain(ctx, nullptr, list, list, 1, 0, conn_) == 0;
-        Qlk_FreeCertList(list);
-        if (ok && (n > 0 || m > 0)) ok = Fill(conn_, n, m, pki.user1);
-        if (ok && postgres_) ok = Exec(conn_, "ANALYZE");
-        return ok;
-    }
-    DB_CONN* conn() const { return conn_; }
-
-private:
-    bool postgres_;
-    std::string schema_;
-    DB_CONN* conn_ = nullptr;
-    bool ready_ = false;
-};
+// One store holding r1 and ca1 and, when n or m, the filling.
+bool Prepare(const FreshStore& store, CRYPTO_CONTEXT* ctx, const Pki& pki, int n, int m) {
+    DB_CONN* conn = store.conn();
+    if (!conn) return false;
+    Bytes root = Stream({&pki.r1}), ca = Stream({&pki.ca1});
+    CERT_LIST_ELEMENT* list = nullptr;
+    bool ok = Qlk_FormCertListFromCertificatesEncoding(ctx, root.data(), int(root.size()), &list) == 0 &&
+              Qlk_VerifyAndAddRootCertificate(ctx, list, conn) == 0;
+    Qlk_FreeCertList(list);
+    list = nullptr;
+    ok = ok && Qlk_FormCertListFromCertificatesEncoding(ctx, ca.data(), int(ca.size()), &list) == 0 &&
+         Qlk_VerifyAndAddCertChain(ctx, nullptr, list, list, 1, 0, conn) == 0;
+    Qlk_FreeCertList(list);
+    if (ok && (n > 0 || m > 0)) ok = Fill(conn, n, m, pki.user1);
+    if (ok && store.postgres()) ok = Exec(conn, "ANALYZE");
+    return ok;
+}
 
 struct Times {
     double import = 1e18, walk = 1e18, count = 1e18;
@@ -182,9 +145,9 @@ bool Round(CRYPTO_CONTEXT* ctx, const Pki& pki, DB_CONN* conn, Times& best) {
 
 bool Compare(const char* backend, CRYPTO_CONTEXT* ctx, const Pki& pki, const std::string& folder,
              const std::string& postgres, int n, int m, int rounds) {
-    Store small("small", folder, postgres), large("large", folder, postgres);
+    FreshStore small(folder, postgres, "small"), large(folder, postgres, "large");
     auto fillStart = Clock::now();
-    if (!small.Prepare(ctx, pki, 0, 0) || !large.Prepare(ctx, pki, n, m)) {
+    if (!Prepare(small, ctx, pki, 0, 0) || !Prepare(large, ctx, pki, n, m)) {
         std::fprintf(stderr, "%s: cannot prepare the stores\n", backend);
         return false;
     }
