@@ -141,8 +141,40 @@ DbStatement::DbStatement(DB_CONN* conn, const char* label) : conn_(conn), label_
         LogMessage(DebugLevel(), (std::string("Orbdex: ") + reason).c_str(), label_, LogPath());
 }
 
+DbStatement::DbStatement(DB_CONN* conn, const char* label, const std::string& keptText) : conn_(conn), label_(label) {
+    DbEnsureStoreIndexes(conn);
+    ConnectionHandles(conn, &env_, &dbc_);
+    void* stmt = nullptr;
+    int fresh = 0;
+    if (!ORBDEX_GetKeptStmt(conn, keptText.c_str(), &stmt, &fresh)) {
+        LogFailure(DebugLevel(), "ORBDEX_GetKeptStmt", label_, LogPath());
+        return;
+    }
+    stmt_ = stmt;
+    kept_ = true;
+    prepared_ = keptText;
+    if (!fresh) return;
+    SQLRETURN rc = SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(&prepared_[0]), SQL_NTS);
+    if (rc == SQL_SUCCESS) return;
+    LogExecDirectError(DebugLevel(), env_, dbc_, stmt_, prepared_.c_str(), label_, LogPath());
+    // Not kept unprepared; a statement of its own takes the bindings of this failed one.
+    ORBDEX_FreeStmt(stmt_);
+    kept_ = false;
+    unprepared_ = true;
+    stmt_ = nullptr;
+    if (!(conn ? AllocNewStmt2(&stmt, conn) : AllocNewStmt(&stmt))) stmt = nullptr;
+    stmt_ = stmt;
+}
+
 DbStatement::~DbStatement() {
-    if (stmt_) ORBDEX_FreeStmt(stmt_);
+    if (!stmt_) return;
+    if (!kept_) {
+        ORBDEX_FreeStmt(stmt_);
+        return;
+    }
+    SQLFreeStmt(stmt_, SQL_CLOSE);
+    SQLFreeStmt(stmt_, SQL_UNBIND);
+    SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
 }
 
 SQLHSTMT DbStatement::Keep() {
@@ -254,6 +286,7 @@ void DbStatement::CloseCursor() {
 }
 
 int DbStatement::Run(int failureCode) {
+    if (unprepared_) return failureCode;
     CloseCursor();
     SQLRETURN rc = SQLExecute(stmt_);
     if (rc == SQL_SUCCESS || rc == SQL_NO_DATA) return DB_OK;
@@ -301,6 +334,18 @@ int DbStatement::ExecuteAndFetchOne(const std::string& text, bool noRowIsMissing
     return rc;
 }
 
+int DbStatement::RunAndFetchOne(bool noRowIsMissing) {
+    int rc = Run();
+    if (rc != DB_OK) return rc;
+    rc = Fetch();
+    if (rc == DB_E_NO_ROW) {
+        if (noRowIsMissing) return DB_E_NO_ROW;
+        LogFetchFailure();
+        return DB_E_ODBC;
+    }
+    return rc;
+}
+
 std::string BoundedText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
 int DbBindName(DbStatement& stmt, const DNAME& name) {
@@ -326,10 +371,7 @@ std::string DbFoldedCommonIs(const char* prefix) { return DbFoldedCommon(prefix)
 int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const char* prefix, const char* condition,
                     const DNAME* name, std::vector<DNAME>& out) {
     out.clear();
-    DbStatement stmt(conn, label);
-    if (!stmt.allocated()) return DB_E_NO_STMT;
     DNAME row{};
-    if (int rc = DbNameColumns(stmt, row)) return rc;
     const std::string p = prefix;
     const std::string parts = p + "_COUNTRY, " + p + "_ORG, " + p + "_OUNIT, " + p + "_COMMON";
     const std::string head = "SELECT " + std::string(name ? "" : "DISTINCT ") + parts + " FROM %s";
@@ -337,7 +379,10 @@ int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const c
     if (!name) {
         std::string text = head;
         if (condition) text += std::string(" WHERE ") + condition;
-        int rc = stmt.Execute(DbStatementText((text + " ORDER BY 1, 2, 3, 4").c_str(), {tables}));
+        DbStatement stmt(conn, label, DbStatementText((text + " ORDER BY 1, 2, 3, 4").c_str(), {tables}));
+        if (!stmt.allocated()) return DB_E_NO_STMT;
+        int rc = DbNameColumns(stmt, row);
+        if (rc == DB_OK) rc = stmt.Run();
         while (rc == DB_OK)
             if ((rc = stmt.Fetch()) == DB_OK) out.push_back(row);
         return rc == DB_E_NO_ROW ? DB_OK : rc;
@@ -351,13 +396,13 @@ int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const c
     bool first = true;
     DNAME last{};
     for (;;) {
-        stmt.Reset();
+        const std::string past = first ? "" : " AND (" + parts + ") > (?, ?, ?, ?)";
+        DbStatement stmt(conn, label, DbStatementText((head + where + past + order).c_str(), {tables}));
+        if (!stmt.allocated()) return DB_E_NO_STMT;
         int rc = DbNameColumns(stmt, row);
         if (rc == DB_OK) rc = stmt.Text(common);
         if (rc == DB_OK && !first) rc = DbBindName(stmt, last);
-        if (rc != DB_OK) return rc;
-        const std::string past = first ? "" : " AND (" + parts + ") > (?, ?, ?, ?)";
-        rc = stmt.Execute(DbStatementText((head + where + past + order).c_str(), {tables}));
+        if (rc == DB_OK) rc = stmt.Run();
         if (rc == DB_OK) rc = stmt.Fetch();
         if (rc == DB_E_NO_ROW) return DB_OK;
         if (rc != DB_OK) return rc;
@@ -388,17 +433,31 @@ int DbBindNameBuffers(DbStatement& stmt, DbNameTexts& name) {
     return rc;
 }
 
-int DbCount(DbStatement& stmt, const std::string& text, int32_t* count, const char* noRowMessage) {
+namespace {
+
+// The count bound in stmt, run by execute: DbCount's checks.
+template <typename Execute>
+int CountRows(DbStatement& stmt, int32_t* count, const char* noRowMessage, Execute&& execute) {
     *count = 0;
     if (!stmt.allocated()) return DB_E_NO_STMT;
     int rc = stmt.IntColumn(count);
-    if (rc == DB_OK) rc = stmt.ExecuteAndFetchOne(text, false);
+    if (rc == DB_OK) rc = execute();
     if (rc != DB_OK) return rc;
     if (*count == 0 && noRowMessage) {
         LogMessage(DebugLevel(), noRowMessage, stmt.label(), LogPath());
         return DB_E_NO_ROW;
     }
     return DB_OK;
+}
+
+}  // namespace
+
+int DbCount(DbStatement& stmt, const std::string& text, int32_t* count, const char* noRowMessage) {
+    return CountRows(stmt, count, noRowMessage, [&] { return stmt.ExecuteAndFetchOne(text, false); });
+}
+
+int DbCountPrepared(DbStatement& stmt, int32_t* count, const char* noRowMessage) {
+    return CountRows(stmt, count, noRowMessage, [&] { return stmt.RunAndFetchOne(false); });
 }
 
 // --- DbTransaction ---

@@ -62,6 +62,11 @@ int CheckOdbcReturn(SQLRETURN rc, SQLHENV env, SQLHDBC dbc, SQLHSTMT stmt, const
 class DbStatement {
 public:
     DbStatement(DB_CONN* conn, const char* label);
+    // The statement Orbdex keeps for conn under text, prepared with it at its first use on the
+    // connection and only run after (Run, RunAndFetchOne); at destruction its cursor and bindings
+    // are cleared and it stays kept. A text that does not prepare is logged, and every Run of
+    // this statement gives DB_E_ODBC.
+    DbStatement(DB_CONN* conn, const char* label, const std::string& keptText);
     ~DbStatement();
     DbStatement(const DbStatement&) = delete;
     DbStatement& operator=(const DbStatement&) = delete;
@@ -121,6 +126,8 @@ public:
     // Execute, then one row that must exist: no row or a failed fetch is logged and gives
     // DB_E_ODBC, unless noRowIsMissing, which gives DB_E_NO_ROW without a log line for no row.
     int ExecuteAndFetchOne(const std::string& text, bool noRowIsMissing);
+    // The same for the prepared text.
+    int RunAndFetchOne(bool noRowIsMissing);
 
     // Logs a fetch failure ("SQLFetch") with the statement's ODBC error text.
     void LogFetchFailure();
@@ -150,6 +157,8 @@ private:
     SQLUSMALLINT nextParam_ = 1;
     SQLUSMALLINT nextColumn_ = 1;
     std::string prepared_;               // the text of Prepare, for the log
+    bool kept_ = false;                  // Orbdex's kept statement: cleared, not released
+    bool unprepared_ = false;            // the text did not prepare: Run fails
     std::deque<std::string> texts_;      // parameter copies: stable addresses
     std::deque<int32_t> ints_;
     std::deque<std::vector<unsigned char>> blobs_;
@@ -198,6 +207,9 @@ int DbBindNameBuffers(DbStatement& stmt, DbNameTexts& name);
 
 // out (size bytes) = the fixed-width field's text up to its first NUL, cut to size - 1 characters.
 void CopyFieldText(char* out, size_t size, const char* field, size_t fieldSize);
+
+// Counts rows of stmt's prepared SELECT COUNT(*), as DbCount.
+int DbCountPrepared(DbStatement& stmt, int32_t* count, const char* noRowMessage = nullptr);
 
 // Counts rows: executes text (a SELECT COUNT(*) whose parameters stmt already holds) and reads
 // the count. DB_OK with *count, or DB_E_NO_STMT / DB_E_ODBC. With noRowMessage, a count of 0 gives
