@@ -304,13 +304,16 @@ int SetActions(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, DB_
         if (rc != DB_OK) return DB_E_ODBC;
     }
     for (const DNAME& spelling : filing.certIssuers) {
-        // The fewer of the issuer's stored certificates and the list's serials are read.
+        // The fewer of the issuer's stored certificates and the list's serials are read: the
+        // stored ones are counted only up to one more than the list holds.
         int32_t stored = 0;
         {
             DbStatement counting(conn, label,
-                                 DbStatementText((std::string("SELECT COUNT(*) FROM %s WHERE ") + kIssuer).c_str(),
+                                 DbStatementText((std::string("SELECT COUNT(*) FROM (SELECT 1 FROM %s WHERE ") + kIssuer +
+                                                  " LIMIT ?) BOUNDED").c_str(),
                                                  {DbTableName(conn, "MYCERT")}));
             int rc = DbBindName(counting, spelling);
+            if (rc == DB_OK) rc = counting.Int(int32_t(bySerial.size()) + 1);
             if (rc == DB_OK) rc = DbCountPrepared(counting, &stored);
             if (rc != DB_OK) return DB_E_ODBC;
         }

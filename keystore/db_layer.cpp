@@ -322,8 +322,7 @@ int DbStatement::Fetch() {
     return DB_OK;
 }
 
-int DbStatement::ExecuteAndFetchOne(const std::string& text, bool noRowIsMissing) {
-    int rc = Execute(text);
+int DbStatement::FetchOneAfter(int rc, bool noRowIsMissing) {
     if (rc != DB_OK) return rc;
     rc = Fetch();
     if (rc == DB_E_NO_ROW) {
@@ -334,17 +333,11 @@ int DbStatement::ExecuteAndFetchOne(const std::string& text, bool noRowIsMissing
     return rc;
 }
 
-int DbStatement::RunAndFetchOne(bool noRowIsMissing) {
-    int rc = Run();
-    if (rc != DB_OK) return rc;
-    rc = Fetch();
-    if (rc == DB_E_NO_ROW) {
-        if (noRowIsMissing) return DB_E_NO_ROW;
-        LogFetchFailure();
-        return DB_E_ODBC;
-    }
-    return rc;
+int DbStatement::ExecuteAndFetchOne(const std::string& text, bool noRowIsMissing) {
+    return FetchOneAfter(Execute(text), noRowIsMissing);
 }
+
+int DbStatement::RunAndFetchOne(bool noRowIsMissing) { return FetchOneAfter(Run(), noRowIsMissing); }
 
 std::string BoundedText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
@@ -387,21 +380,40 @@ int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const c
             if ((rc = stmt.Fetch()) == DB_OK) out.push_back(row);
         return rc == DB_E_NO_ROW ? DB_OK : rc;
     }
-    // A loose scan of the folded index: each step seeks the next spelling past the one before.
+    // A loose scan of the folded index: each step seeks the next spelling past the one before,
+    // as the least of four seeks that each keep the leading parts and pass the next one (a row
+    // value comparison is not a seek to every database).
     const std::string common = BoundedText(name->Common, sizeof name->Common);
     std::string where = " WHERE " + DbFoldedCommonIs(prefix) + " AND " + p + "_COUNTRY IS NOT NULL AND " + p +
                         "_ORG IS NOT NULL AND " + p + "_OUNIT IS NOT NULL AND " + p + "_COMMON IS NOT NULL";
     if (condition) where += std::string(" AND ") + condition;
     const std::string order = " ORDER BY " + parts + " LIMIT 1";
+    const char* const columns[] = {"_COUNTRY", "_ORG", "_OUNIT", "_COMMON"};
+    std::string next = "SELECT " + parts + " FROM (";
+    for (int passed = 3; passed >= 0; --passed) {
+        std::string seek;
+        for (int k = 0; k < passed; ++k) seek += " AND " + p + columns[k] + " = ?";
+        seek += " AND " + p + columns[passed] + " > ?";
+        next += std::string(passed < 3 ? " UNION ALL " : "") + "SELECT * FROM (" + head + where + seek + order +
+                ") S" + std::to_string(passed);
+    }
+    next += ") NEXT_SPELLING" + order;
     bool first = true;
     DNAME last{};
     for (;;) {
-        const std::string past = first ? "" : " AND (" + parts + ") > (?, ?, ?, ?)";
-        DbStatement stmt(conn, label, DbStatementText((head + where + past + order).c_str(), {tables}));
+        DbStatement stmt(conn, label, DbStatementText((first ? head + where + order : next).c_str(),
+                                                      std::vector<std::string>(first ? 1 : 4, tables)));
         if (!stmt.allocated()) return DB_E_NO_STMT;
         int rc = DbNameColumns(stmt, row);
-        if (rc == DB_OK) rc = stmt.Text(common);
-        if (rc == DB_OK && !first) rc = DbBindName(stmt, last);
+        const std::string parts4[] = {BoundedText(last.Country, sizeof last.Country),
+                                      BoundedText(last.Org, sizeof last.Org),
+                                      BoundedText(last.OrgUnit, sizeof last.OrgUnit),
+                                      BoundedText(last.Common, sizeof last.Common)};
+        if (first && rc == DB_OK) rc = stmt.Text(common);
+        for (int passed = 3; !first && rc == DB_OK && passed >= 0; --passed) {
+            rc = stmt.Text(common);
+            for (int k = 0; rc == DB_OK && k <= passed; ++k) rc = stmt.Text(parts4[k]);
+        }
         if (rc == DB_OK) rc = stmt.Run();
         if (rc == DB_OK) rc = stmt.Fetch();
         if (rc == DB_E_NO_ROW) return DB_OK;

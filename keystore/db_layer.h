@@ -148,6 +148,8 @@ private:
         SQLLEN indicator;
     };
     void FixNullColumns();
+    // After an execution that gave rc: one row that must exist (ExecuteAndFetchOne).
+    int FetchOneAfter(int rc, bool noRowIsMissing);
 
     DB_CONN* conn_;
     const char* label_;

@@ -58,6 +58,7 @@ const std::vector<DbStoreIndex>& DbStoreIndexes() {
             {"MYCERT_ISSUER_FOLDED", "MYCERT", issuer.c_str()},
             {"MYCERT_SERIAL_FOLDED", "MYCERT", serial.c_str()},
             {"MYCERT_NEXT_KEY", "MYCERT", "NEXT_KEY_HASH"},
+            {"MYCERT_ISSUER_THUMB", "MYCERT", "ISS_CERT_THUMB"},
             {"MYCERT_CA", "MYCERT", "IS_CA, IS_REVOKE, NOT_AFTER"},
         };
     }();

@@ -48,21 +48,28 @@ using store_bench::CreateTables;
 using store_bench::Exec;
 using store_bench::PostgresConnection;
 
-// n ordinary certificate rows of ca1's name (each with its own subject, serial and thumb, the
+// n ordinary certificate rows issued by ca1 (each with its own subject, serial and thumb, the
 // bytes of user1 as their encoding) and m entries of a list of another issuer, written by SQL in
 // one transaction.
 bool Fill(DB_CONN* conn, int n, int m, const Bytes& encoding) {
+    char issuer[QLK_HEX_THUMB_SIZE] = {};
+    {
+        DbStatement ca(conn, "store_scale_bench");
+        if (ca.TextColumn(issuer, sizeof issuer) != DB_OK ||
+            ca.ExecuteAndFetchOne("SELECT CERT_THUMB FROM MYCERT WHERE SUB_COMMON = 'ca1'", false) != DB_OK)
+            return false;
+    }
     DbTransaction transaction(conn, "store_scale_bench");
     if (!transaction.started()) return false;
     {
         DbStatement insert(conn, "store_scale_bench");
         char serial[32], thumb[48], common[48];
         int rc = insert.Prepare(
-            "INSERT INTO MYCERT VALUES ('TW', 'Velmora', 'cas', 'ca1', ?, '1', '0', ?, "
-            "'0000000000000000000000000000000000000000', 'TW', 'Velmora', 'Users', ?, '20200101000000', "
-            "'20491231000000', '0', NULL, '0000000000000000000000000000000000000000', ?, ?)");
+            "INSERT INTO MYCERT VALUES ('TW', 'Velmora', 'cas', 'ca1', ?, '1', '0', ?, ?, 'TW', 'Velmora', 'Users', ?, "
+            "'20200101000000', '20491231000000', '0', NULL, '0000000000000000000000000000000000000000', ?, ?)");
         if (rc == DB_OK) rc = insert.TextBuffer(serial, sizeof serial);
         if (rc == DB_OK) rc = insert.TextBuffer(thumb, sizeof thumb);
+        if (rc == DB_OK) rc = insert.Text(issuer);
         if (rc == DB_OK) rc = insert.TextBuffer(common, sizeof common);
         if (rc == DB_OK) rc = insert.Int(int32_t(encoding.size()));
         if (rc == DB_OK) rc = insert.Binary(encoding.data(), int32_t(encoding.size()));
