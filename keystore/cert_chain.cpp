@@ -15,6 +15,7 @@
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/export_guard.h"
+#include "keystore/formed_cache.h"
 #include "keystore/log_file.h"
 #include "keystore/quarlock.h"
 #include "keystore/refusal_text.h"
@@ -38,6 +39,8 @@ int FormFromStore(CRYPTO_CONTEXT* ctx, int* isRevoked, const char* thumb, CERT_L
     element.EncodedLength = length;
     if (DB_GetCertEncodingByCertThumb(thumb, element.Encoded, length, &element.EncodedLength, conn) != DB_OK)
         return QLK_E_DB;
+    if (TakeFormedElement(element.Encoded, element.EncodedLength, element))
+        return StringToBinary(issuerThumb, element.IssuerCertThumb, QLK_HEX_THUMB_SIZE - 1) ? 0 : int(QLK_E_DB);
     Certificate cert(-1, 0);
     EXCEPTION_HANDLE failure;
     if (!DecodeDer(cert, element.Encoded, element.EncodedLength, failure)) {
@@ -46,7 +49,9 @@ int FormFromStore(CRYPTO_CONTEXT* ctx, int* isRevoked, const char* thumb, CERT_L
         return QLK_E_CERT_DECODE;
     }
     if (!StringToBinary(issuerThumb, element.IssuerCertThumb, QLK_HEX_THUMB_SIZE - 1)) return QLK_E_DB;
-    return FillCertListElement(ctx, cert, element.Encoded, element.EncodedLength, false, element, kLabel);
+    if (int rc = FillCertListElement(ctx, cert, element.Encoded, element.EncodedLength, false, element, kLabel)) return rc;
+    KeepFormedElement(element);
+    return 0;
 }
 
 // The name a list of the element's issuer is kept under: the issuer's subject, from issuer when
