@@ -11,6 +11,7 @@
 #include <vector>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN  // without wincrypt.h, whose CRL_INFO is not the store's
 #include <windows.h>
 #else
 #include <signal.h>
