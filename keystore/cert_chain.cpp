@@ -15,6 +15,7 @@
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/export_guard.h"
+#include "keystore/formed_cache.h"
 #include "keystore/log_file.h"
 #include "keystore/quarlock.h"
 #include "keystore/refusal_text.h"
@@ -37,6 +38,11 @@ int FormFromRow(CRYPTO_CONTEXT* ctx, const StoredCertRow& row, CERT_LIST_ELEMENT
     if (DB_GetCertEncodingByCertThumb(row.thumb.c_str(), element.Encoded, length, &element.EncodedLength, conn) !=
         DB_OK)
         return QLK_E_DB;
+    if (TakeFormedElement(element.Encoded, element.EncodedLength, element)) {
+        if (!StringToBinary(row.issuerThumb.c_str(), element.IssuerCertThumb, QLK_HEX_THUMB_SIZE - 1)) return QLK_E_DB;
+        if (facts) facts->read = ReadPathFacts(element, facts->facts);
+        return 0;
+    }
     Certificate cert(-1, 0);
     EXCEPTION_HANDLE failure;
     if (!DecodeDer(cert, element.Encoded, element.EncodedLength, failure)) {
@@ -46,7 +52,9 @@ int FormFromRow(CRYPTO_CONTEXT* ctx, const StoredCertRow& row, CERT_LIST_ELEMENT
     }
     if (!StringToBinary(row.issuerThumb.c_str(), element.IssuerCertThumb, QLK_HEX_THUMB_SIZE - 1)) return QLK_E_DB;
     if (facts) facts->read = PathFactsOf(cert.tbs, facts->facts);
-    return FillCertListElement(ctx, cert, element.Encoded, element.EncodedLength, false, element, kLabel);
+    if (int rc = FillCertListElement(ctx, cert, element.Encoded, element.EncodedLength, false, element, kLabel)) return rc;
+    KeepFormedElement(element);
+    return 0;
 }
 
 int FormFromStore(CRYPTO_CONTEXT* ctx, int* isRevoked, const char* thumb, CERT_LIST_ELEMENT& element, DB_CONN* conn,

@@ -113,9 +113,18 @@ bool IsRootElement(const CERT_LIST_ELEMENT& element) {
     return (element.CertType & 0x0100) != 0 && element.KeyUsage[0] != 0x80;
 }
 
+namespace {
+
+const Extension* FirstUnprocessedCritical(const TBSCertificate& tbs) {
+    return tbs.extensions.FirstCriticalOutside(kProcessedCertificateExtensions, std::size(kProcessedCertificateExtensions));
+}
+
+}  // namespace
+
+bool HasUnprocessedCriticalExtension(const TBSCertificate& tbs) { return FirstUnprocessedCritical(tbs) != nullptr; }
+
 int CheckCriticalExtensions(const TBSCertificate& tbs, const char* label) {
-    const Extension* e = tbs.extensions.FirstCriticalOutside(kProcessedCertificateExtensions,
-                                                             std::size(kProcessedCertificateExtensions));
+    const Extension* e = FirstUnprocessedCritical(tbs);
     if (!e) return 0;
     char line[192];
     std::snprintf(line, sizeof line, "Certificate refused, critical extension %.100s not processed",

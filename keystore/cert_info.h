@@ -29,6 +29,8 @@ bool IsRootElement(const CERT_LIST_ELEMENT& element);
 // QLK_E_CERT_CRITICAL_EXTENSION (logged with its OID under label) when tbs holds a critical
 // extension of any other kind.
 int CheckCriticalExtensions(const TBSCertificate& tbs, const char* label);
+// Whether CheckCriticalExtensions refuses tbs (nothing logged).
+bool HasUnprocessedCriticalExtension(const TBSCertificate& tbs);
 
 // Whether the element may sign certificates: IsCA (basic constraints with cA true in a version 3
 // certificate) and keyCertSign in its key usage.

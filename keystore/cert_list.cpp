@@ -10,6 +10,7 @@
 #include "keystore/asn1/exception_handle.h"
 #include "keystore/asn1/log_format.h"
 #include "keystore/cert_info.h"
+#include "keystore/chain_path.h"
 #include "keystore/export_guard.h"
 #include "keystore/log_file.h"
 #include "keystore/log_odbc_crypto.h"
@@ -56,6 +57,7 @@ int FillCertListElement(CRYPTO_CONTEXT* ctx, const Certificate& cert, const uint
         std::memcpy(element.Encoded, der, size_t(n));
         element.EncodedLength = n;
     }
+    RememberPathFacts(element, cert.tbs);
     return 0;
 }
 
@@ -75,6 +77,7 @@ extern "C" {
 void Qlk_FreeCertList(CERT_LIST_ELEMENT* list) {
     while (list) {
         CERT_LIST_ELEMENT* next = list->Next;
+        ForgetPathFacts(list);
         std::free(list->Encoded);
         std::free(list);
         list = next;

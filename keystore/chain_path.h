@@ -23,7 +23,9 @@ struct PathFacts {
 
 // Reads the facts of element from its Encoded certificate: 0; QLK_E_CERT_DECODE (logged) when
 // there is none or it does not decode; QLK_E_CERT_CRITICAL_EXTENSION (CheckCriticalExtensions),
-// with the facts read.
+// with the facts read. The facts of a certificate without such an extension are taken as the
+// element's formation read them (RememberPathFacts) while the element keeps that encoding (its
+// buffer, length and thumb), so the walk does not decode it again.
 int ReadPathFacts(const CERT_LIST_ELEMENT& element, PathFacts& out);
 // The same facts of a certificate decoded already: 0 or QLK_E_CERT_CRITICAL_EXTENSION.
 int PathFactsOf(const TBSCertificate& tbs, PathFacts& out);
@@ -34,6 +36,14 @@ struct ReadFacts {
     PathFacts facts;
     int read = QLK_E_CERT_DECODE;
 };
+
+class TBSCertificate;
+// At the formation of element from tbs (its Encoded set): the facts ReadPathFacts will give.
+void RememberPathFacts(const CERT_LIST_ELEMENT& element, const TBSCertificate& tbs);
+// The same with facts read before from the same encoding.
+void RememberPathFacts(const CERT_LIST_ELEMENT& element, const PathFacts& facts);
+// At the release of element.
+void ForgetPathFacts(const CERT_LIST_ELEMENT* element);
 
 // The path lengths along a walk from the first certificate up: an issuer whose path length is n
 // allows at most n certificates between it and the first one, self-issued ones not counted.

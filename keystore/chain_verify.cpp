@@ -298,7 +298,7 @@ int WalkFrom(Walk& walk, CERT_LIST_ELEMENT* current, StoredIssuer& held, PathFac
 // issuer with the issuer name and serial looked for.
 int CheckChain(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT* issuers, bool trustRoots,
                const char* label, DB_CONN* conn, CERT_LIST_ELEMENT** resumed) {
-    DbTransaction reading(conn, "VerifyAndAddChain");
+    DbTransaction reading(conn, "VerifyAndAddChain", DbTransaction::READS);
     Walk walk(ctx, trustRoots, StoreTimeNow(), conn);
     PathFacts facts;
     StoredIssuer none;

@@ -3,15 +3,20 @@
 
 #include <string>
 
-DbChainLookup::DbChainLookup(DB_CONN* conn) : stmt_(conn, "DbChainLookup"), stored_(conn) {}
+namespace {
+
+std::string ListedText(DB_CONN* conn) {
+    return DbStatementText("SELECT COUNT(*) FROM %s WHERE ISS_COUNTRY = ? AND ISS_ORG = ? AND ISS_OUNIT = ? AND "
+                           "ISS_COMMON = ? AND CERT_SER = ?",
+                           {DbTableName(conn, "CRLENTRY")});
+}
+
+}  // namespace
+
+DbChainLookup::DbChainLookup(DB_CONN* conn) : stmt_(conn, "DbChainLookup", ListedText(conn)), stored_(conn) {}
 
 int DbChainLookup::Prepare() {
-    DB_CONN* conn = stmt_.conn();
-    std::string text = DbStatementText("SELECT COUNT(*) FROM %s WHERE ISS_COUNTRY = ? AND ISS_ORG = ? AND "
-                                       "ISS_OUNIT = ? AND ISS_COMMON = ? AND CERT_SER = ?",
-                                       {DbTableName(conn, "CRLENTRY")});
-    int rc = stmt_.Prepare(text);
-    if (rc == DB_OK) rc = DbBindNameBuffers(stmt_, issuer_);
+    int rc = DbBindNameBuffers(stmt_, issuer_);
     if (rc == DB_OK) rc = stmt_.TextBuffer(serial_, sizeof serial_);
     if (rc == DB_OK) rc = stmt_.IntColumn(&listedCount_);
     prepared_ = rc == DB_OK;
@@ -47,22 +52,22 @@ int DbChainLookup::Listed(const DNAME& issuer, const char* serial, bool* listed)
 int DbChainLookup::RevokedThumbsHolding(const unsigned char* key, int32_t n, std::vector<std::string>& thumbs) {
     thumbs.clear();
     DB_CONN* conn = stmt_.conn();
-    DbStatement stmt(conn, "DbChainLookup");
+    // The entry's key is the certificate's issuer spelling and serial, so the probe is by index;
+    // the octets are searched for only in the revoked rows.
+    const char* holds = DbIsPostgreSql(conn) ? "POSITION(CAST(? AS BYTEA) IN ENCODE_CERT) > 0" : "INSTR(ENCODE_CERT, ?) > 0";
+    DbStatement stmt(conn, "DbChainLookup",
+                     DbStatementText((std::string("SELECT CERT_THUMB FROM %s M WHERE (IS_REVOKE = '1' OR EXISTS "
+                                                  "(SELECT 1 FROM %s E WHERE E.ISS_COUNTRY = M.ISS_COUNTRY AND "
+                                                  "E.ISS_ORG = M.ISS_ORG AND E.ISS_OUNIT = M.ISS_OUNIT AND "
+                                                  "E.ISS_COMMON = M.ISS_COMMON AND E.CERT_SER = M.CERT_SER)) AND ") +
+                                      holds)
+                                         .c_str(),
+                                     {DbTableName(conn, "MYCERT"), DbTableName(conn, "CRLENTRY")}));
     if (!stmt.allocated()) return DB_E_NO_STMT;
     char thumb[QLK_HEX_THUMB_SIZE] = {};
     int rc = stmt.TextColumn(thumb, sizeof thumb);
     if (rc == DB_OK) rc = stmt.Binary(key, n);
-    // The entry's key is the certificate's issuer spelling and serial, so the probe is by index;
-    // the octets are searched for only in the revoked rows.
-    const char* holds = DbIsPostgreSql(conn) ? "POSITION(CAST(? AS BYTEA) IN ENCODE_CERT) > 0" : "INSTR(ENCODE_CERT, ?) > 0";
-    if (rc == DB_OK)
-        rc = stmt.Execute(DbStatementText((std::string("SELECT CERT_THUMB FROM %s M WHERE (IS_REVOKE = '1' OR EXISTS "
-                                                       "(SELECT 1 FROM %s E WHERE E.ISS_COUNTRY = M.ISS_COUNTRY AND "
-                                                       "E.ISS_ORG = M.ISS_ORG AND E.ISS_OUNIT = M.ISS_OUNIT AND "
-                                                       "E.ISS_COMMON = M.ISS_COMMON AND E.CERT_SER = M.CERT_SER)) AND ") +
-                                           holds)
-                                              .c_str(),
-                                          {DbTableName(conn, "MYCERT"), DbTableName(conn, "CRLENTRY")}));
+    if (rc == DB_OK) rc = stmt.Run();
     while (rc == DB_OK) {
         rc = stmt.Fetch();
         if (rc == DB_OK) thumbs.push_back(thumb);

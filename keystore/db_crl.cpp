@@ -227,9 +227,13 @@ int DB_GetCrlEntryInit(const DNAME& issuer, int32_t* count, DB_CONN* conn) {
         DbStatement counting(conn, label);
         if (!counting.allocated()) return DB_E_NO_STMT;
         int rc = BindSpellings(counting, spellings);
+        // Under one spelling the key keeps one row per serial; a store whose lists an earlier
+        // version filed under several spellings may hold a serial under more than one.
+        const bool one = spellings.size() == 1;
         if (rc == DB_OK)
             rc = DbCount(counting,
-                         SpelledText("SELECT COUNT(DISTINCT CERT_SER) FROM %s", "CRLENTRY", spellings.size(), conn),
+                         SpelledText(one ? "SELECT COUNT(*) FROM %s" : "SELECT COUNT(DISTINCT CERT_SER) FROM %s",
+                                     "CRLENTRY", spellings.size(), conn),
                          count);
         if (rc != DB_OK || *count == 0) return rc;
     }
@@ -244,8 +248,10 @@ int DB_GetCrlEntryInit(const DNAME& issuer, int32_t* count, DB_CONN* conn) {
                              stmt.env(), stmt.dbc(), stmt.handle(), "SQLBindCol", label);
     if (rc == DB_OK) rc = BindSpellings(stmt, spellings);
     if (rc != DB_OK) return rc;
-    rc = stmt.Execute(SpelledText("SELECT CERT_SER, MIN(REV_DATE) FROM %s", "CRLENTRY", spellings.size(), conn) +
-                      " GROUP BY CERT_SER");
+    rc = stmt.Execute(spellings.size() == 1
+                          ? SpelledText("SELECT CERT_SER, REV_DATE FROM %s", "CRLENTRY", 1, conn)
+                          : SpelledText("SELECT CERT_SER, MIN(REV_DATE) FROM %s", "CRLENTRY", spellings.size(), conn) +
+                                " GROUP BY CERT_SER");
     if (rc != DB_OK) {
         ShowCaSQLError(stmt.handle(), conn);
         return rc;

@@ -249,6 +249,32 @@ int DB_WriteCRL(char scerType, const CRL_INFO& info, const unsigned char* der, i
 
 namespace {
 
+// Adds the mark action to every entry whose serial a stored certificate of the spelling, not yet
+// revoked, bears: one lookup by issuer and serial for each serial of the list.
+int MarkListedSerials(const DNAME& spelling, const std::vector<const CRL_ENTRY_ELEMENT*>& list,
+                      const SerialIndex& bySerial, unsigned char* actions, DB_CONN* conn) {
+    DbStatement stmt(conn, "ProcessTheArrayWithEntryInDb",
+                     DbStatementText((std::string("SELECT COUNT(*) FROM %s WHERE ") + kIssuer +
+                                      " AND CERT_SER = ? AND IS_REVOKE = '0'").c_str(),
+                                     {DbTableName(conn, "MYCERT")}));
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    DbNameTexts name;
+    name.Set(spelling);
+    char serial[QLK_SERIAL_SIZE + 1] = {};
+    int32_t count = 0;
+    int rc = DbBindNameBuffers(stmt, name);
+    if (rc == DB_OK) rc = stmt.TextBuffer(serial, sizeof serial);
+    if (rc == DB_OK) rc = stmt.IntColumn(&count);
+    for (size_t k = 0; rc == DB_OK && k < bySerial.size(); ++k) {
+        if (k > 0 && bySerial.SameSerial(k - 1, k)) continue;
+        CopyFieldText(serial, sizeof serial, list[bySerial.at(k)]->SerialNumber, QLK_SERIAL_SIZE);
+        rc = stmt.RunAndFetchOne(false);
+        if (rc == DB_OK && count > 0) bySerial.ForEach(serial, [&](size_t i) { actions[i] |= CRL_ACTION_REVOKE; });
+    }
+    stmt.CloseCursor();
+    return rc;
+}
+
 int SetActions(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, DB_CONN* conn, unsigned char* actions,
                int count) {
     static const char* const label = "ProcessTheArrayWithEntryInDb";
@@ -278,6 +304,23 @@ int SetActions(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, DB_
         if (rc != DB_OK) return DB_E_ODBC;
     }
     for (const DNAME& spelling : filing.certIssuers) {
+        // The fewer of the issuer's stored certificates and the list's serials are read: the
+        // stored ones are counted only up to one more than the list holds.
+        int32_t stored = 0;
+        {
+            DbStatement counting(conn, label,
+                                 DbStatementText((std::string("SELECT COUNT(*) FROM (SELECT 1 FROM %s WHERE ") + kIssuer +
+                                                  " LIMIT ?) BOUNDED").c_str(),
+                                                 {DbTableName(conn, "MYCERT")}));
+            int rc = DbBindName(counting, spelling);
+            if (rc == DB_OK) rc = counting.Int(int32_t(bySerial.size()) + 1);
+            if (rc == DB_OK) rc = DbCountPrepared(counting, &stored);
+            if (rc != DB_OK) return DB_E_ODBC;
+        }
+        if (size_t(stored) > bySerial.size()) {
+            if (MarkListedSerials(spelling, list, bySerial, actions, conn) != DB_OK) return DB_E_ODBC;
+            continue;
+        }
         DbStatement stmt(conn, label);
         if (!stmt.allocated()) return DB_E_NO_STMT;
         int rc = DbBindName(stmt, spelling);

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "keystore/asn1/log_format.h"
+#include "keystore/db_store_indexes.h"
 #include "keystore/dname_record.h"
 #include "keystore/log_file.h"
 #include "keystore/log_odbc_crypto.h"
@@ -52,15 +55,53 @@ std::string DbTableName(DB_CONN* conn, const char* table) {
     return std::string(schema) + "." + table;
 }
 
-bool DbIsPostgreSql(DB_CONN* conn) {
-    SQLHENV env = SQL_NULL_HENV;
-    SQLHDBC dbc = SQL_NULL_HDBC;
-    ConnectionHandles(conn, &env, &dbc);
+namespace {
+
+bool DbmsNameBegins(SQLHDBC dbc, const char* prefix) {
     char product[64] = {};
     SQLSMALLINT length = 0;
     return dbc && SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, product, sizeof product, &length)) &&
-           std::strncmp(product, "PostgreSQL", 10) == 0;
+           std::strncmp(product, prefix, std::strlen(prefix)) == 0;
 }
+
+bool DbmsNameBegins(DB_CONN* conn, const char* prefix) {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    ConnectionHandles(conn, &env, &dbc);
+    return DbmsNameBegins(dbc, prefix);
+}
+
+// The connections inside a transaction begun with BEGIN IMMEDIATE, whose autocommit attribute
+// stays on: an enclosed DbTransaction becomes a savepoint in it.
+std::mutex g_lockedMutex;
+std::set<SQLHDBC> g_locked;
+
+bool IsLocked(SQLHDBC dbc) {
+    std::lock_guard<std::mutex> hold(g_lockedMutex);
+    return g_locked.count(dbc) != 0;
+}
+
+void SetLocked(SQLHDBC dbc, bool locked) {
+    std::lock_guard<std::mutex> hold(g_lockedMutex);
+    if (locked)
+        g_locked.insert(dbc);
+    else
+        g_locked.erase(dbc);
+}
+
+}  // namespace
+
+bool DbIsPostgreSql(DB_CONN* conn) { return DbmsNameBegins(conn, "PostgreSQL"); }
+
+bool DbInTransaction(DB_CONN* conn) {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    ConnectionHandles(conn, &env, &dbc);
+    SQLULEN mode = SQL_AUTOCOMMIT_ON;
+    return dbc && (IsLocked(dbc) || (SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, &mode, 0, nullptr)) &&
+                                     mode == SQL_AUTOCOMMIT_OFF));
+}
+bool DbIsSqlite(DB_CONN* conn) { return DbmsNameBegins(conn, "SQLite"); }
 
 std::string DbStatementText(const char* fixed, const std::vector<std::string>& tables) {
     std::string text;
@@ -86,6 +127,8 @@ int CheckOdbcReturn(SQLRETURN rc, SQLHENV env, SQLHDBC dbc, SQLHSTMT stmt, const
 // --- DbStatement ---
 
 DbStatement::DbStatement(DB_CONN* conn, const char* label) : conn_(conn), label_(label) {
+    // Before this statement is allocated, so that it is the connection's current one.
+    DbEnsureStoreIndexes(conn);
     ConnectionHandles(conn, &env_, &dbc_);
     void* stmt = nullptr;
     if (!(conn ? AllocNewStmt2(&stmt, conn) : AllocNewStmt(&stmt))) stmt = nullptr;
@@ -98,8 +141,40 @@ DbStatement::DbStatement(DB_CONN* conn, const char* label) : conn_(conn), label_
         LogMessage(DebugLevel(), (std::string("Orbdex: ") + reason).c_str(), label_, LogPath());
 }
 
+DbStatement::DbStatement(DB_CONN* conn, const char* label, const std::string& keptText) : conn_(conn), label_(label) {
+    DbEnsureStoreIndexes(conn);
+    ConnectionHandles(conn, &env_, &dbc_);
+    void* stmt = nullptr;
+    int fresh = 0;
+    if (!ORBDEX_GetKeptStmt(conn, keptText.c_str(), &stmt, &fresh)) {
+        LogFailure(DebugLevel(), "ORBDEX_GetKeptStmt", label_, LogPath());
+        return;
+    }
+    stmt_ = stmt;
+    kept_ = true;
+    prepared_ = keptText;
+    if (!fresh) return;
+    SQLRETURN rc = SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(&prepared_[0]), SQL_NTS);
+    if (rc == SQL_SUCCESS) return;
+    LogExecDirectError(DebugLevel(), env_, dbc_, stmt_, prepared_.c_str(), label_, LogPath());
+    // Not kept unprepared; a statement of its own takes the bindings of this failed one.
+    ORBDEX_FreeStmt(stmt_);
+    kept_ = false;
+    unprepared_ = true;
+    stmt_ = nullptr;
+    if (!(conn ? AllocNewStmt2(&stmt, conn) : AllocNewStmt(&stmt))) stmt = nullptr;
+    stmt_ = stmt;
+}
+
 DbStatement::~DbStatement() {
-    if (stmt_) ORBDEX_FreeStmt(stmt_);
+    if (!stmt_) return;
+    if (!kept_) {
+        ORBDEX_FreeStmt(stmt_);
+        return;
+    }
+    SQLFreeStmt(stmt_, SQL_CLOSE);
+    SQLFreeStmt(stmt_, SQL_UNBIND);
+    SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
 }
 
 SQLHSTMT DbStatement::Keep() {
@@ -211,6 +286,7 @@ void DbStatement::CloseCursor() {
 }
 
 int DbStatement::Run(int failureCode) {
+    if (unprepared_) return failureCode;
     CloseCursor();
     SQLRETURN rc = SQLExecute(stmt_);
     if (rc == SQL_SUCCESS || rc == SQL_NO_DATA) return DB_OK;
@@ -246,8 +322,7 @@ int DbStatement::Fetch() {
     return DB_OK;
 }
 
-int DbStatement::ExecuteAndFetchOne(const std::string& text, bool noRowIsMissing) {
-    int rc = Execute(text);
+int DbStatement::FetchOneAfter(int rc, bool noRowIsMissing) {
     if (rc != DB_OK) return rc;
     rc = Fetch();
     if (rc == DB_E_NO_ROW) {
@@ -257,6 +332,12 @@ int DbStatement::ExecuteAndFetchOne(const std::string& text, bool noRowIsMissing
     }
     return rc;
 }
+
+int DbStatement::ExecuteAndFetchOne(const std::string& text, bool noRowIsMissing) {
+    return FetchOneAfter(Execute(text), noRowIsMissing);
+}
+
+int DbStatement::RunAndFetchOne(bool noRowIsMissing) { return FetchOneAfter(Run(), noRowIsMissing); }
 
 std::string BoundedText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
@@ -276,23 +357,71 @@ int DbNameColumns(DbStatement& stmt, DNAME& name) {
     return rc;
 }
 
+std::string DbFoldedCommon(const char* prefix) { return std::string("UPPER(REPLACE(") + prefix + "_COMMON, ' ', ''))"; }
+
+std::string DbFoldedCommonIs(const char* prefix) { return DbFoldedCommon(prefix) + " = UPPER(REPLACE(?, ' ', ''))"; }
+
 int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const char* prefix, const char* condition,
                     const DNAME* name, std::vector<DNAME>& out) {
     out.clear();
-    DbStatement stmt(conn, label);
-    if (!stmt.allocated()) return DB_E_NO_STMT;
     DNAME row{};
-    if (int rc = DbNameColumns(stmt, row)) return rc;
     const std::string p = prefix;
-    std::string text = "SELECT DISTINCT " + p + "_COUNTRY, " + p + "_ORG, " + p + "_OUNIT, " + p + "_COMMON FROM %s";
-    if (condition) text += std::string(" WHERE ") + condition;
-    text += " ORDER BY 1, 2, 3, 4";
-    int rc = stmt.Execute(DbStatementText(text.c_str(), {DbTableName(conn, table)}));
-    while (rc == DB_OK) {
-        rc = stmt.Fetch();
-        if (rc == DB_OK && (!name || SameDName(row, *name))) out.push_back(row);
+    const std::string parts = p + "_COUNTRY, " + p + "_ORG, " + p + "_OUNIT, " + p + "_COMMON";
+    const std::string head = "SELECT " + std::string(name ? "" : "DISTINCT ") + parts + " FROM %s";
+    const std::string tables = DbTableName(conn, table);
+    if (!name) {
+        std::string text = head;
+        if (condition) text += std::string(" WHERE ") + condition;
+        DbStatement stmt(conn, label, DbStatementText((text + " ORDER BY 1, 2, 3, 4").c_str(), {tables}));
+        if (!stmt.allocated()) return DB_E_NO_STMT;
+        int rc = DbNameColumns(stmt, row);
+        if (rc == DB_OK) rc = stmt.Run();
+        while (rc == DB_OK)
+            if ((rc = stmt.Fetch()) == DB_OK) out.push_back(row);
+        return rc == DB_E_NO_ROW ? DB_OK : rc;
     }
-    return rc == DB_E_NO_ROW ? DB_OK : rc;
+    // A loose scan of the folded index: each step seeks the next spelling past the one before,
+    // as the least of four seeks that each keep the leading parts and pass the next one (a row
+    // value comparison is not a seek to every database).
+    const std::string common = BoundedText(name->Common, sizeof name->Common);
+    std::string where = " WHERE " + DbFoldedCommonIs(prefix) + " AND " + p + "_COUNTRY IS NOT NULL AND " + p +
+                        "_ORG IS NOT NULL AND " + p + "_OUNIT IS NOT NULL AND " + p + "_COMMON IS NOT NULL";
+    if (condition) where += std::string(" AND ") + condition;
+    const std::string order = " ORDER BY " + parts + " LIMIT 1";
+    const char* const columns[] = {"_COUNTRY", "_ORG", "_OUNIT", "_COMMON"};
+    std::string next = "SELECT " + parts + " FROM (";
+    for (int passed = 3; passed >= 0; --passed) {
+        std::string seek;
+        for (int k = 0; k < passed; ++k) seek += " AND " + p + columns[k] + " = ?";
+        seek += " AND " + p + columns[passed] + " > ?";
+        next += std::string(passed < 3 ? " UNION ALL " : "") + "SELECT * FROM (" + head + where + seek + order +
+                ") S" + std::to_string(passed);
+    }
+    next += ") NEXT_SPELLING" + order;
+    bool first = true;
+    DNAME last{};
+    for (;;) {
+        DbStatement stmt(conn, label, DbStatementText((first ? head + where + order : next).c_str(),
+                                                      std::vector<std::string>(first ? 1 : 4, tables)));
+        if (!stmt.allocated()) return DB_E_NO_STMT;
+        int rc = DbNameColumns(stmt, row);
+        const std::string parts4[] = {BoundedText(last.Country, sizeof last.Country),
+                                      BoundedText(last.Org, sizeof last.Org),
+                                      BoundedText(last.OrgUnit, sizeof last.OrgUnit),
+                                      BoundedText(last.Common, sizeof last.Common)};
+        if (first && rc == DB_OK) rc = stmt.Text(common);
+        for (int passed = 3; !first && rc == DB_OK && passed >= 0; --passed) {
+            rc = stmt.Text(common);
+            for (int k = 0; rc == DB_OK && k <= passed; ++k) rc = stmt.Text(parts4[k]);
+        }
+        if (rc == DB_OK) rc = stmt.Run();
+        if (rc == DB_OK) rc = stmt.Fetch();
+        if (rc == DB_E_NO_ROW) return DB_OK;
+        if (rc != DB_OK) return rc;
+        if (SameDName(row, *name)) out.push_back(row);
+        last = row;
+        first = false;
+    }
 }
 
 void CopyFieldText(char* out, size_t size, const char* field, size_t fieldSize) {
@@ -316,11 +445,15 @@ int DbBindNameBuffers(DbStatement& stmt, DbNameTexts& name) {
     return rc;
 }
 
-int DbCount(DbStatement& stmt, const std::string& text, int32_t* count, const char* noRowMessage) {
+namespace {
+
+// The count bound in stmt, run by execute: DbCount's checks.
+template <typename Execute>
+int CountRows(DbStatement& stmt, int32_t* count, const char* noRowMessage, Execute&& execute) {
     *count = 0;
     if (!stmt.allocated()) return DB_E_NO_STMT;
     int rc = stmt.IntColumn(count);
-    if (rc == DB_OK) rc = stmt.ExecuteAndFetchOne(text, false);
+    if (rc == DB_OK) rc = execute();
     if (rc != DB_OK) return rc;
     if (*count == 0 && noRowMessage) {
         LogMessage(DebugLevel(), noRowMessage, stmt.label(), LogPath());
@@ -329,14 +462,24 @@ int DbCount(DbStatement& stmt, const std::string& text, int32_t* count, const ch
     return DB_OK;
 }
 
+}  // namespace
+
+int DbCount(DbStatement& stmt, const std::string& text, int32_t* count, const char* noRowMessage) {
+    return CountRows(stmt, count, noRowMessage, [&] { return stmt.ExecuteAndFetchOne(text, false); });
+}
+
+int DbCountPrepared(DbStatement& stmt, int32_t* count, const char* noRowMessage) {
+    return CountRows(stmt, count, noRowMessage, [&] { return stmt.RunAndFetchOne(false); });
+}
+
 // --- DbTransaction ---
 
-DbTransaction::DbTransaction(DB_CONN* conn, const char* label) : conn_(conn), label_(label) {
+DbTransaction::DbTransaction(DB_CONN* conn, const char* label, Kind kind) : conn_(conn), label_(label) {
     ConnectionHandles(conn, &env_, &dbc_);
     if (!dbc_) return;
     SQLULEN mode = SQL_AUTOCOMMIT_ON;
-    if (SQL_SUCCEEDED(SQLGetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, &mode, 0, nullptr)) &&
-        mode == SQL_AUTOCOMMIT_OFF) {
+    if (IsLocked(dbc_) || (SQL_SUCCEEDED(SQLGetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, &mode, 0, nullptr)) &&
+                           mode == SQL_AUTOCOMMIT_OFF)) {
         // Savepoints nest (a list import opens one inside another), so each gets a name of its own.
         static std::atomic<unsigned long> taken{0};
         savepoint_ = "QLK_SAVEPOINT_" + std::to_string(++taken);
@@ -344,8 +487,36 @@ DbTransaction::DbTransaction(DB_CONN* conn, const char* label) : conn_(conn), la
         if (!started_) savepoint_.clear();
         return;
     }
+    if (kind == WRITES && DbmsNameBegins(dbc_, "SQLite")) {
+        // The driver's own transaction would begin deferred, taking the write lock only at the
+        // first write, after the reads that lead to it.
+        if (OnConnection("BEGIN IMMEDIATE") != DB_OK) return;
+        SetLocked(dbc_, true);
+        started_ = owner_ = locked_ = true;
+        return;
+    }
     SQLRETURN rc = SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, AsPointer(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
-    if (CheckOdbcReturn(rc, env_, dbc_, SQL_NULL_HSTMT, "SQLSetConnectAttr", label_) == DB_OK) started_ = owner_ = true;
+    if (CheckOdbcReturn(rc, env_, dbc_, SQL_NULL_HSTMT, "SQLSetConnectAttr", label_) != DB_OK) return;
+    started_ = owner_ = true;
+    if (kind == WRITES && DbmsNameBegins(dbc_, "PostgreSQL") && LockStoreForWriting() != DB_OK) {
+        Finish(SQL_ROLLBACK);
+        started_ = false;
+    }
+}
+
+int DbTransaction::LockStoreForWriting() {
+    // Two writers of one store's rows (the same list, the same certificate) would otherwise both
+    // find them missing and one fail on the other's key; the lock is the store's (its schema),
+    // held until the transaction ends.
+    DbStatement stmt(conn_, label_);
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    const char* schema = nullptr;
+    ORBDEX_GetSchema(&schema, conn_);
+    int rc = stmt.Text(schema ? schema : "");
+    if (rc == DB_OK)
+        rc = stmt.Execute("SELECT pg_advisory_xact_lock(hashtext('quarlock ' || COALESCE(NULLIF(?, ''), "
+                          "current_schema())))");
+    return rc;
 }
 
 DbTransaction::~DbTransaction() {
@@ -353,11 +524,13 @@ DbTransaction::~DbTransaction() {
     if (!savepoint_.empty()) RollBackToSavepoint();
 }
 
-int DbTransaction::OnSavepoint(const char* verb) {
+int DbTransaction::OnConnection(const std::string& text) {
     DbStatement stmt(conn_, label_);
     if (!stmt.allocated()) return DB_E_NO_STMT;
-    return stmt.Execute(std::string(verb) + " " + savepoint_);
+    return stmt.Execute(text);
 }
+
+int DbTransaction::OnSavepoint(const char* verb) { return OnConnection(std::string(verb) + " " + savepoint_); }
 
 void DbTransaction::RollBackToSavepoint() {
     // Also what lets PostgreSQL go on with a transaction in which a statement failed.
@@ -367,6 +540,12 @@ void DbTransaction::RollBackToSavepoint() {
 }
 
 void DbTransaction::Finish(SQLSMALLINT completion) {
+    if (locked_) {
+        OnConnection(completion == SQL_COMMIT ? "COMMIT" : "ROLLBACK");
+        SetLocked(dbc_, false);
+        owner_ = locked_ = false;
+        return;
+    }
     SQLEndTran(SQL_HANDLE_DBC, dbc_, completion);
     SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, AsPointer(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
     owner_ = false;
@@ -382,6 +561,15 @@ int DbTransaction::Commit() {
         return DB_OK;
     }
     if (!owner_) return DB_E_ODBC;
+    if (locked_) {
+        if (OnConnection("COMMIT") != DB_OK) {
+            Finish(SQL_ROLLBACK);
+            return DB_E_ODBC;
+        }
+        SetLocked(dbc_, false);
+        owner_ = locked_ = false;
+        return DB_OK;
+    }
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT);
     if (CheckOdbcReturn(rc, env_, dbc_, SQL_NULL_HSTMT, "SQLEndTran", label_) != DB_OK) {
         Finish(SQL_ROLLBACK);

@@ -36,9 +36,15 @@ extern const char* const kNoDataWithHash;
 // which makes the statement fail to execute rather than run with foreign text.
 std::string DbTableName(DB_CONN* conn, const char* table);
 
-// Whether conn (null: the default connection) reaches a PostgreSQL server, by the DBMS name its
-// driver reports; the few statements whose form differs between the databases ask this.
+// Whether conn (null: the default connection) reaches a PostgreSQL server, or an SQLite database,
+// by the DBMS name its driver reports; the few statements whose form differs between the
+// databases ask this.
 bool DbIsPostgreSql(DB_CONN* conn);
+bool DbIsSqlite(DB_CONN* conn);
+
+// Whether conn (null: the default connection) is inside a transaction: the caller's (manual
+// commit) or one a DbTransaction began.
+bool DbInTransaction(DB_CONN* conn);
 
 // The statement text: fixed with each "%s" replaced by the next of tables, in order.
 std::string DbStatementText(const char* fixed, const std::vector<std::string>& tables);
@@ -56,6 +62,11 @@ int CheckOdbcReturn(SQLRETURN rc, SQLHENV env, SQLHDBC dbc, SQLHSTMT stmt, const
 class DbStatement {
 public:
     DbStatement(DB_CONN* conn, const char* label);
+    // The statement Orbdex keeps for conn under text, prepared with it at its first use on the
+    // connection and only run after (Run, RunAndFetchOne); at destruction its cursor and bindings
+    // are cleared and it stays kept. A text that does not prepare is logged, and every Run of
+    // this statement gives DB_E_ODBC.
+    DbStatement(DB_CONN* conn, const char* label, const std::string& keptText);
     ~DbStatement();
     DbStatement(const DbStatement&) = delete;
     DbStatement& operator=(const DbStatement&) = delete;
@@ -115,6 +126,8 @@ public:
     // Execute, then one row that must exist: no row or a failed fetch is logged and gives
     // DB_E_ODBC, unless noRowIsMissing, which gives DB_E_NO_ROW without a log line for no row.
     int ExecuteAndFetchOne(const std::string& text, bool noRowIsMissing);
+    // The same for the prepared text.
+    int RunAndFetchOne(bool noRowIsMissing);
 
     // Logs a fetch failure ("SQLFetch") with the statement's ODBC error text.
     void LogFetchFailure();
@@ -135,6 +148,8 @@ private:
         SQLLEN indicator;
     };
     void FixNullColumns();
+    // After an execution that gave rc: one row that must exist (ExecuteAndFetchOne).
+    int FetchOneAfter(int rc, bool noRowIsMissing);
 
     DB_CONN* conn_;
     const char* label_;
@@ -144,6 +159,8 @@ private:
     SQLUSMALLINT nextParam_ = 1;
     SQLUSMALLINT nextColumn_ = 1;
     std::string prepared_;               // the text of Prepare, for the log
+    bool kept_ = false;                  // Orbdex's kept statement: cleared, not released
+    bool unprepared_ = false;            // the text did not prepare: Run fails
     std::deque<std::string> texts_;      // parameter copies: stable addresses
     std::deque<int32_t> ints_;
     std::deque<std::vector<unsigned char>> blobs_;
@@ -163,11 +180,19 @@ int DbBindName(DbStatement& stmt, const DNAME& name);
 // Binds the four parts of name as output columns, in the order of the ISS_ or SUB_ columns.
 int DbNameColumns(DbStatement& stmt, DNAME& name);
 
+// The folded common name of the name columns of prefix ("ISS" or "SUB"), as the store's indexes
+// key it: upper case, without spaces. Names SameDName takes for one have equal keys (the key is
+// coarser: the names it gathers are then compared whole).
+std::string DbFoldedCommon(const char* prefix);
+// The condition that a row's folded common name is that of one bound text parameter.
+std::string DbFoldedCommonIs(const char* prefix);
+
 // The spellings of name in table's four name columns of prefix ("ISS" or "SUB"), on the rows
 // that meet condition (an SQL condition, or null for every row): each distinct four parts that
 // SameDName takes for name (every one for a null name), in text order, into out. DB_OK (possibly
-// none), DB_E_NO_STMT or DB_E_ODBC. The statements that then bind a spelling find the rows by
-// their index.
+// none), DB_E_NO_STMT or DB_E_ODBC. For a name, each spelling is one seek in the index of the
+// folded common name (DbStoreIndexes), so the cost grows with the spellings, not the rows; the
+// statements that then bind a spelling find the rows by their index.
 int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const char* prefix, const char* condition,
                     const DNAME* name, std::vector<DNAME>& out);
 
@@ -185,6 +210,9 @@ int DbBindNameBuffers(DbStatement& stmt, DbNameTexts& name);
 // out (size bytes) = the fixed-width field's text up to its first NUL, cut to size - 1 characters.
 void CopyFieldText(char* out, size_t size, const char* field, size_t fieldSize);
 
+// Counts rows of stmt's prepared SELECT COUNT(*), as DbCount.
+int DbCountPrepared(DbStatement& stmt, int32_t* count, const char* noRowMessage = nullptr);
+
 // Counts rows: executes text (a SELECT COUNT(*) whose parameters stmt already holds) and reads
 // the count. DB_OK with *count, or DB_E_NO_STMT / DB_E_ODBC. With noRowMessage, a count of 0 gives
 // DB_E_NO_ROW and the message "<label> >> <message>" in the log.
@@ -195,9 +223,18 @@ int DbCount(DbStatement& stmt, const std::string& text, int32_t* count, const ch
 // already inside a transaction (manual commit, the caller's or an enclosing DbTransaction), this
 // one is a savepoint of its own in it: ending without Commit rolls back exactly the writes made
 // since it began, and Commit releases the savepoint, leaving the outcome to the transaction's owner.
+//
+// A writing transaction of its own on SQLite takes the database's write lock as it begins (BEGIN
+// IMMEDIATE): another process that writes waits there, up to the driver's busy timeout, for this
+// one to end, instead of both holding a read lock and waiting for each other to give it up. When
+// the lock cannot be had in that time, the transaction does not start. On PostgreSQL a writing
+// transaction of its own takes a lock of the store's (an advisory lock of its schema) as it
+// begins, so the store's writers of one store follow each other there too. A reading one (reads
+// kept consistent, nothing written) takes neither.
 class DbTransaction {
 public:
-    DbTransaction(DB_CONN* conn, const char* label);
+    enum Kind { WRITES, READS };
+    DbTransaction(DB_CONN* conn, const char* label, Kind kind = WRITES);
     ~DbTransaction();
     DbTransaction(const DbTransaction&) = delete;
     DbTransaction& operator=(const DbTransaction&) = delete;
@@ -213,6 +250,10 @@ private:
     // Runs "<verb> <savepoint>" on the connection; DB_OK, DB_E_NO_STMT or DB_E_ODBC (logged).
     int OnSavepoint(const char* verb);
     void RollBackToSavepoint();
+    // Runs text on the connection; DB_OK, DB_E_NO_STMT or DB_E_ODBC (logged).
+    int OnConnection(const std::string& text);
+    // PostgreSQL: the store's lock for writers, taken in the transaction just begun.
+    int LockStoreForWriting();
     DB_CONN* conn_;
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
@@ -220,4 +261,5 @@ private:
     std::string savepoint_;  // while joined: the savepoint's name, unique in the process
     bool started_ = false;
     bool owner_ = false;
+    bool locked_ = false;    // begun with BEGIN IMMEDIATE: ended by COMMIT or ROLLBACK statements
 };

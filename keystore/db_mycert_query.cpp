@@ -81,15 +81,23 @@ int DB_GetUCACertThumbsInMyCert(const char* time, std::vector<std::string>& thum
     return CaThumbs(UCA, time, thumbs, conn, "DB_GetUCACertThumbInMyCert");
 }
 
-DbCertsByIssuerAndSerial::DbCertsByIssuerAndSerial(DB_CONN* conn) : stmt_(conn, "DB_GetCertThumbByIssuerAndSer") {}
+namespace {
+
+std::string CertsByIssuerAndSerialText(DB_CONN* conn) {
+    const std::string text = "SELECT CERT_THUMB, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, ISS_CERT_THUMB, "
+                             "IS_REVOKE, ENCODE_CERT_LENGTH FROM %s WHERE CERT_SER = ? AND " +
+                             DbFoldedCommonIs("ISS") + " ORDER BY CERT_THUMB";
+    return DbStatementText(text.c_str(), {DbTableName(conn, "MYCERT")});
+}
+
+}  // namespace
+
+DbCertsByIssuerAndSerial::DbCertsByIssuerAndSerial(DB_CONN* conn)
+    : stmt_(conn, "DB_GetCertThumbByIssuerAndSer", CertsByIssuerAndSerialText(conn)) {}
 
 int DbCertsByIssuerAndSerial::Prepare() {
-    DB_CONN* conn = stmt_.conn();
-    int rc = stmt_.Prepare(DbStatementText("SELECT CERT_THUMB, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, "
-                                           "ISS_CERT_THUMB, IS_REVOKE, ENCODE_CERT_LENGTH FROM %s "
-                                           "WHERE CERT_SER = ? ORDER BY CERT_THUMB",
-                                           {DbTableName(conn, "MYCERT")}));
-    if (rc == DB_OK) rc = stmt_.TextBuffer(serial_, sizeof serial_);
+    int rc = stmt_.TextBuffer(serial_, sizeof serial_);
+    if (rc == DB_OK) rc = stmt_.TextBuffer(common_, sizeof common_);
     if (rc == DB_OK) rc = stmt_.TextColumn(thumb_, sizeof thumb_);
     if (rc == DB_OK) rc = DbNameColumns(stmt_, stored_);
     if (rc == DB_OK) rc = stmt_.TextColumn(issuerThumb_, sizeof issuerThumb_);
@@ -104,6 +112,7 @@ int DbCertsByIssuerAndSerial::Find(const DNAME& issuer, const char* serial, std:
     if (!stmt_.allocated()) return DB_E_NO_STMT;
     if (!prepared_ && Prepare() != DB_OK) return DB_E_ODBC;
     CopyFieldText(serial_, sizeof serial_, serial ? serial : "", QLK_SERIAL_SIZE);
+    CopyFieldText(common_, sizeof common_, issuer.Common, sizeof issuer.Common);
     int rc = stmt_.Run();
     while (rc == DB_OK) {
         rc = stmt_.Fetch();
@@ -134,7 +143,9 @@ int DB_GetCertThumbByIssuerAndSer(const DNAME& issuer, const char* serial, char*
 }
 
 int DB_GetCertInfoByCertThumb(const char* thumb, int* isRevoked, char* issuerThumb, int32_t* length, DB_CONN* conn) {
-    DbStatement stmt(conn, "DB_GetCertInfoByCertThumb");
+    DbStatement stmt(conn, "DB_GetCertInfoByCertThumb",
+                     DbStatementText("SELECT ISS_CERT_THUMB, ENCODE_CERT_LENGTH, IS_REVOKE FROM %s WHERE CERT_THUMB = ?",
+                                     {DbTableName(conn, "MYCERT")}));
     if (!stmt.allocated()) return DB_E_NO_STMT;
     char revoked[2] = "";
     *length = -1;
@@ -142,11 +153,7 @@ int DB_GetCertInfoByCertThumb(const char* thumb, int* isRevoked, char* issuerThu
     if (rc == DB_OK) rc = stmt.IntColumn(length);
     if (rc == DB_OK) rc = stmt.TextColumn(revoked, sizeof revoked);
     if (rc == DB_OK) rc = stmt.Text(thumb);
-    if (rc == DB_OK)
-        rc = stmt.ExecuteAndFetchOne(DbStatementText("SELECT ISS_CERT_THUMB, ENCODE_CERT_LENGTH, IS_REVOKE FROM %s "
-                                                     "WHERE CERT_THUMB = ?",
-                                                     {DbTableName(conn, "MYCERT")}),
-                                     true);
+    if (rc == DB_OK) rc = stmt.RunAndFetchOne(true);
     if (rc != DB_OK) return rc;
     *isRevoked = static_cast<unsigned char>(revoked[0]);
     // A NULL length reads as 0, which no certificate has.
@@ -183,15 +190,13 @@ int DB_GetRootCertThumbs(std::vector<std::string>& thumbs, DB_CONN* conn) {
 
 int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int32_t size, int32_t* length,
                                   DB_CONN* conn) {
-    DbStatement stmt(conn, "DB_GetCertEncodingByCertThumb");
+    DbStatement stmt(conn, "DB_GetCertEncodingByCertThumb",
+                     DbStatementText("SELECT ENCODE_CERT FROM %s WHERE CERT_THUMB = ?", {DbTableName(conn, "MYCERT")}));
     if (!stmt.allocated()) return DB_E_NO_STMT;
     *length = 0;
     int rc = stmt.BinaryColumn(buffer, size, length);
     if (rc == DB_OK) rc = stmt.Text(thumb);
-    if (rc == DB_OK)
-        rc = stmt.ExecuteAndFetchOne(DbStatementText("SELECT ENCODE_CERT FROM %s WHERE CERT_THUMB = ?",
-                                                     {DbTableName(conn, "MYCERT")}),
-                                     false);
+    if (rc == DB_OK) rc = stmt.RunAndFetchOne(false);
     if (rc == DB_OK && (*length <= 0 || *length > size)) rc = DB_E_ODBC;
     return rc == DB_OK ? DB_OK : DB_E_ODBC;
 }
@@ -199,14 +204,13 @@ int DB_GetCertEncodingByCertThumb(const char* thumb, unsigned char* buffer, int3
 namespace {
 
 int CountWith(const char* column, const char* value, DB_CONN* conn, const char* label) {
-    DbStatement stmt(conn, label);
+    DbStatement stmt(conn, label,
+                     DbStatementText(("SELECT COUNT(*) FROM %s WHERE " + std::string(column) + " = ?").c_str(),
+                                     {DbTableName(conn, "MYCERT")}));
     if (!stmt.allocated()) return DB_E_NO_STMT;
     if (int rc = stmt.Text(BoundedText(value ? value : "", QLK_HEX_THUMB_SIZE))) return rc;
     int32_t count = 0;
-    return DbCount(stmt,
-                   DbStatementText(("SELECT COUNT(*) FROM %s WHERE " + std::string(column) + " = ?").c_str(),
-                                   {DbTableName(conn, "MYCERT")}),
-                   &count, kNoDataWithHash);
+    return DbCountPrepared(stmt, &count, kNoDataWithHash);
 }
 
 }  // namespace

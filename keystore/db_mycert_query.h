@@ -45,6 +45,7 @@ private:
     DbStatement stmt_;
     bool prepared_ = false;
     char serial_[QLK_SERIAL_SIZE] = {};
+    char common_[QLK_NAME_PART_SIZE + 1] = {};  // the issuer's common name, for the folded index
     char thumb_[QLK_HEX_THUMB_SIZE] = {};
     char issuerThumb_[QLK_HEX_THUMB_SIZE] = {};
     char revoked_[2] = {};

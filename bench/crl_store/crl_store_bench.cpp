@@ -41,6 +41,7 @@
 #include "keystore/quarlock.h"
 #include "keystore/x509/x509_signed.h"
 #include "odbc_headers.h"
+#include "bench/store_bench_db.h"
 
 namespace {
 
@@ -141,71 +142,11 @@ double NssImport(const std::string& folder, const std::string& list, int round) 
     return Seconds(start);
 }
 
-// The PostgreSQL server of scripts/services.sh, when one runs: its connection string or "".
-std::string PostgresConnection() {
-    if (const char* set = std::getenv("QUARLOCK_TEST_POSTGRESQL")) return set;
-    std::ifstream file(VELMORA_SERVICES_ENV);
-    std::string line, prefix = "QUARLOCK_TEST_POSTGRESQL=";
-    while (std::getline(file, line))
-        if (line.compare(0, prefix.size(), prefix) == 0) return line.substr(prefix.size());
-    return "";
-}
+using store_bench::CreateTables;
+using store_bench::Exec;
+using store_bench::PostgresConnection;
 
-bool Exec(DB_CONN* conn, const std::string& statement) {
-    void* stmt = nullptr;
-    if (!AllocNewStmt2(&stmt, conn)) return false;
-    SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement.c_str())), SQL_NTS);
-    ORBDEX_FreeStmt(stmt);
-    return SQL_SUCCEEDED(rc);
-}
-
-// The store's tables on conn; for PostgreSQL BYTEA in place of BLOB.
-bool CreateTables(DB_CONN* conn, bool postgres) {
-    std::ifstream file(std::string(QUARLOCK_SQL_DIR) + "/quarlock_tables.sql");
-    std::string line, text;
-    while (std::getline(file, line)) {
-        if (line.compare(0, 2, "--") == 0) continue;
-        size_t blob = line.find(" BLOB");
-        if (postgres && blob != std::string::npos) line.replace(blob, 5, " BYTEA");
-        text += line + "\n";
-    }
-    std::stringstream all(text);
-    std::string statement;
-    while (std::getline(all, statement, ';'))
-        if (statement.find_first_not_of(" \r\n\t") != std::string::npos && !Exec(conn, statement)) return false;
-    return true;
-}
-
-// A fresh store: a new SQLite file in folder, or a new schema on the PostgreSQL server (dropped
-// again by the destructor).
-class FreshStore {
-public:
-    FreshStore(const std::string& folder, const std::string& postgres, int round) : postgres_(!postgres.empty()) {
-        std::string connection;
-        if (postgres_) {
-            connection = postgres;
-            schema_ = "qlk_bench" + std::to_string(getpid()) + "_" + std::to_string(round);
-        } else {
-            std::string file = folder + "/store" + std::to_string(round) + ".db";
-            std::remove(file.c_str());
-            connection = "DRIVER=SQLite3;Database=" + file;
-        }
-        if (!ORBDEX_Connect(connection.c_str(), &conn_)) return;
-        ready_ = !postgres_ || (Exec(conn_, "CREATE SCHEMA " + schema_) && Exec(conn_, "SET search_path TO " + schema_));
-        ready_ = ready_ && CreateTables(conn_, postgres_);
-    }
-    ~FreshStore() {
-        if (conn_ && postgres_) Exec(conn_, "DROP SCHEMA IF EXISTS " + schema_ + " CASCADE");
-        ORBDEX_Disconnect(conn_);
-    }
-    DB_CONN* conn() const { return ready_ ? conn_ : nullptr; }
-
-private:
-    bool postgres_;
-    std::string schema_;
-    DB_CONN* conn_ = nullptr;
-    bool ready_ = false;
-};
+using store_bench::FreshStore;
 
 struct StoreTimes {
     double import = -1, decode = -1, iterate = -1;
@@ -215,7 +156,7 @@ struct StoreTimes {
 StoreTimes StoreImport(CRYPTO_CONTEXT* crypto, const std::string& folder, const std::string& postgres, int round,
                        const std::vector<unsigned char>& der) {
     StoreTimes times;
-    FreshStore store(folder, postgres, round);
+    FreshStore store(folder, postgres, "store" + std::to_string(round));
     DB_CONN* conn = store.conn();
     if (!conn) {
         std::fprintf(stderr, "no fresh store (%s)\n", postgres.empty() ? "SQLite" : "PostgreSQL");
@@ -378,7 +319,7 @@ constexpr size_t kWriterCount = sizeof kEntryWriters / sizeof kEntryWriters[0];
 // the store does not then hold exactly count rows.
 double TimeEntryWriter(EntryWriter write, const std::string& folder, const std::string& postgres, int round,
                        const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int count) {
-    FreshStore store(folder, postgres, round);
+    FreshStore store(folder, postgres, "store" + std::to_string(round));
     DB_CONN* conn = store.conn();
     if (!conn) return -1;
     auto start = Clock::now();

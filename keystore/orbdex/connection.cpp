@@ -85,6 +85,7 @@ bool OpenOdbcConnection(const std::string& connection, OrbdexConnection& conn, s
 void CloseOdbcConnection(OrbdexConnection& conn) {
     for (void* stmt : conn.statements) SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     conn.statements.clear();
+    conn.kept.clear();
     conn.current = nullptr;
     if (conn.handles.Dbc) SQLDisconnect(conn.handles.Dbc);
     FreeHandles(conn.handles.Env, conn.handles.Dbc);
@@ -103,6 +104,19 @@ void* AllocateStatement(OrbdexConnection& conn, std::string& error) {
     return stmt;
 }
 
+void* KeptStatement(OrbdexConnection& conn, const std::string& key, bool* fresh, std::string& error) {
+    *fresh = false;
+    auto found = conn.kept.find(key);
+    if (found != conn.kept.end()) return found->second;
+    void* current = conn.current;
+    void* stmt = AllocateStatement(conn, error);
+    conn.current = current;
+    if (!stmt) return nullptr;
+    conn.kept.emplace(key, stmt);
+    *fresh = true;
+    return stmt;
+}
+
 bool OwnsStatement(const OrbdexConnection& conn, const void* stmt) {
     return stmt && std::find(conn.statements.begin(), conn.statements.end(), stmt) != conn.statements.end();
 }
@@ -112,5 +126,10 @@ void ReleaseStatement(OrbdexConnection& conn, void* stmt) {
     if (found == conn.statements.end()) return;
     conn.statements.erase(found);
     if (conn.current == stmt) conn.current = nullptr;
+    for (auto k = conn.kept.begin(); k != conn.kept.end(); ++k)
+        if (k->second == stmt) {
+            conn.kept.erase(k);
+            break;
+        }
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
 }

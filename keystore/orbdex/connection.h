@@ -1,6 +1,7 @@
 // One Orbdex connection: its ODBC handles and statements, the current statement, the data pointer,
 // the schema, the source type and the last error text.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct OrbdexConnection {
     void* data = nullptr;             // the caller's pointer, never looked at
     std::string lastError;
     std::vector<void*> statements;    // every statement allocated here and not yet released
+    std::map<std::string, void*> kept;  // of those, the ones kept for reuse, by their key
 
     bool isOpen() const { return handles.Dbc != nullptr; }
 };
@@ -31,6 +33,10 @@ void CloseOdbcConnection(OrbdexConnection& conn);
 // Allocates a statement on the open connection conn and makes it the current one. Returns null,
 // with the diagnostics in error, when ODBC refuses.
 [[nodiscard]] void* AllocateStatement(OrbdexConnection& conn, std::string& error);
+
+// The statement of conn kept under key, allocated (*fresh true) when there is none yet; it does
+// not become the current statement. Null, with the diagnostics in error, when ODBC refuses.
+[[nodiscard]] void* KeptStatement(OrbdexConnection& conn, const std::string& key, bool* fresh, std::string& error);
 
 // True when stmt was allocated on conn and is not yet released.
 bool OwnsStatement(const OrbdexConnection& conn, const void* stmt);

@@ -60,6 +60,14 @@ int AllocNewStmt(void** stmt);
 // record Orbdex did not make or when ODBC refuses.
 int AllocNewStmt2(void** stmt, DB_CONN* conn);
 
+// A statement of conn (null: the default connection) kept for reuse under key (the text the
+// caller prepares on it): the same statement for the same key for as long as the connection
+// lasts, allocated (*fresh 1) at the first call, when the caller prepares it. It never becomes
+// the current statement; the caller closes its cursor and bindings after each use and may
+// release it with ORBDEX_FreeStmt (a statement that failed to prepare), which forgets the key.
+// Returns 0, with *stmt null, for a record Orbdex did not make or when ODBC refuses.
+int ORBDEX_GetKeptStmt(DB_CONN* conn, const char* key, void** stmt, int* fresh);
+
 // The current statement of conn (null: the default connection). Returns 0, with *stmt null, when
 // there is none: never allocated, or already released.
 int ORBDEX_GetStmt(void** stmt, DB_CONN* conn);

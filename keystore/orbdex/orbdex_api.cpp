@@ -135,6 +135,22 @@ int AllocNewStmt2(void** stmt, DB_CONN* conn) {
     return Locked(0, [&] { return AllocateOn(Resolve(conn), stmt); });
 }
 
+int ORBDEX_GetKeptStmt(DB_CONN* conn, const char* key, void** stmt, int* fresh) {
+    return Locked(0, [&] {
+        if (!stmt || !fresh || !key) return 0;
+        *stmt = nullptr;
+        *fresh = 0;
+        OrbdexConnection* target = Resolve(conn);
+        if (!target || (target == &g_default && !EnsureDefaultOpen())) return 0;
+        std::string error;
+        bool made = false;
+        *stmt = KeptStatement(*target, key, &made, error);
+        if (!*stmt) target->lastError = "statement: " + error;
+        *fresh = made ? 1 : 0;
+        return *stmt != nullptr ? 1 : 0;
+    });
+}
+
 int ORBDEX_GetStmt(void** stmt, DB_CONN* conn) {
     return Locked(0, [&] {
         if (!stmt) return 0;

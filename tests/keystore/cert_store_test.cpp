@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -242,6 +243,44 @@ TEST_P(CertStore, SerialsThatShareOctetsOrDifferInSignStayDistinct) {
     EXPECT_EQ(Chain(ea->CertThumb, 1, &first, &list), QLK_E_ISSUER_REVOKED);
     EXPECT_EQ(list, nullptr);
     EXPECT_EQ(first, nullptr);
+}
+
+// A stored certificate formed again (each walk forms its stored issuers) is the element formed
+// from its bytes the first time; a row whose bytes changed is formed from its new bytes.
+TEST_P(CertStore, AStoredCertificateFormedAgainIsFormedFromItsRowAsItIsNow) {
+    StoreChain();
+    // The fields formed from the encoding: all but the issuer's thumb (the row's) and the links.
+    auto formed = [](const CERT_LIST_ELEMENT& e) {
+        const char* bytes = reinterpret_cast<const char*>(&e);
+        return std::string(bytes, offsetof(CERT_LIST_ELEMENT, IssuerCertThumb)) +
+               std::string(bytes + offsetof(CERT_LIST_ELEMENT, AltName1),
+                           offsetof(CERT_LIST_ELEMENT, Next) - offsetof(CERT_LIST_ELEMENT, AltName1)) +
+               std::to_string(e.Flags);
+    };
+    for (int round = 0; round < 3; ++round) {
+        CERT_LIST_ELEMENT* list = nullptr;
+        CERT_LIST_ELEMENT* first = nullptr;
+        ASSERT_EQ(Chain(user_->CertThumb, 1, &first, &list), 0);
+        ASSERT_EQ(Length(list), 3);
+        const CERT_LIST_ELEMENT* ca = first->IssuerElement;
+        EXPECT_EQ(formed(*first), formed(*user_)) << round;
+        EXPECT_EQ(formed(*ca), formed(*ca_)) << round;
+        EXPECT_EQ(formed(*ca->IssuerElement), formed(*root_)) << round;
+        EXPECT_EQ(HexOf(ca->IssuerCertThumb), HexOf(root_->CertThumb)) << round;
+        Qlk_FreeCertList(list);
+    }
+    ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET ENCODE_CERT = (SELECT ENCODE_CERT FROM " + Table("MYCERT") +
+                     " WHERE CERT_THUMB = '" + HexOf(root_->CertThumb) + "') WHERE CERT_THUMB = '" +
+                     HexOf(ca_->CertThumb) + "'"));
+    ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET ENCODE_CERT_LENGTH = " + std::to_string(root_->EncodedLength) +
+                     " WHERE CERT_THUMB = '" + HexOf(ca_->CertThumb) + "'"));
+    CERT_LIST_ELEMENT* list = nullptr;
+    CERT_LIST_ELEMENT* only = nullptr;
+    ASSERT_EQ(Chain(ca_->CertThumb, 0, &only, &list), 0);
+    EXPECT_STREQ(only->Subject.Common, "Root");
+    EXPECT_EQ(formed(*only), formed(*root_));
+    EXPECT_EQ(HexOf(only->IssuerCertThumb), HexOf(root_->CertThumb));  // the row's, as stored
+    Qlk_FreeCertList(list);
 }
 
 TEST_P(CertStore, ChainsEndAtTheStoredRootAndReuseTheCallersElements) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert.h"
+#include "keystore/db_store_indexes.h"
 #include "keystore/log_file.h"
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/orbdex/orbdex.h"
@@ -243,6 +245,49 @@ TEST(DbLayerReturns, StatementTextsTakeTheirTablesInOrder) {
     EXPECT_EQ(DbStatementText("SELECT A FROM %s WHERE X = (SELECT MAX(X) FROM %s) AND Y = '%d'", {"S.CRL", "S.CRL"}),
               "SELECT A FROM S.CRL WHERE X = (SELECT MAX(X) FROM S.CRL) AND Y = '%d'");
     EXPECT_EQ(DbStatementText("SELECT %s, %s", {"T"}), "SELECT T, %s");
+}
+
+
+// A store made by the first table script lacks the indexes of the folded names and the lookups'
+// keys: the first use of a connection makes them, as the script now writes them, and the store
+// reads the same before and after.
+TEST_P(DbLayer, AStoreWithoutTheLookupIndexesGetsThemAtItsFirstUse) {
+    const std::string script = ReadTestText(std::string(QUARLOCK_SQL_DIR) + "/quarlock_tables.sql");
+    for (const DbStoreIndex& index : DbStoreIndexes()) {
+        const std::string made = std::string("CREATE INDEX ") + index.name + " ON " + index.table + " (" +
+                                 index.columns + ");";
+        EXPECT_NE(script.find(made), std::string::npos) << made;
+    }
+    auto indexes = [&] {
+        std::vector<std::vector<std::string>> rows =
+            GetParam().postgres ? Query("SELECT UPPER(indexname) FROM pg_indexes WHERE schemaname = '" + schema_ +
+                                        "' ORDER BY 1")
+                                : Query("SELECT UPPER(name) FROM " + std::string(GetParam().schema ? schema_ + "." : "") +
+                                        "sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY 1");
+        std::vector<std::string> names;
+        for (const auto& r : rows) names.push_back(r[0]);
+        return names;
+    };
+    const std::vector<std::string> all = indexes();
+    for (const DbStoreIndex& index : DbStoreIndexes()) {
+        EXPECT_NE(std::find(all.begin(), all.end(), index.name), all.end()) << index.name;
+        ASSERT_TRUE(Exec("DROP INDEX " + (GetParam().schema ? schema_ + "." : std::string()) + index.name));
+    }
+    ASSERT_NE(indexes(), all);
+    DNAME issuer{};
+    std::snprintf(issuer.Country, sizeof issuer.Country, "TW");
+    std::snprintf(issuer.Common, sizeof issuer.Common, "ca1");
+    std::vector<DNAME> spellings;
+    ASSERT_TRUE(Exec("INSERT INTO " + Table("MYCERT") + " (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, "
+                     "CERT_THUMB) VALUES ('tw', '', '', ' CA1', '1', 'A1'), ('TW', '', '', 'c a1', '2', 'A2')"));
+    DbForgetStoreIndexChecks();
+    ASSERT_EQ(DbNameSpellings(conn(), "DbLayerTest", "MYCERT", "ISS", nullptr, &issuer, spellings), DB_OK);
+    ASSERT_EQ(spellings.size(), 1u);  // " CA1" in "tw"; "c a1" is another name
+    EXPECT_STREQ(spellings[0].Common, " CA1");
+    EXPECT_EQ(indexes(), all);
+    ASSERT_EQ(DbNameSpellings(conn(), "DbLayerTest", "MYCERT", "ISS", nullptr, &issuer, spellings), DB_OK);
+    ASSERT_EQ(spellings.size(), 1u);
+    EXPECT_STREQ(spellings[0].Common, " CA1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DbLayer, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);

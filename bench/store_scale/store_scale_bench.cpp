@@ -1,0 +1,209 @@
+// A large store against a small one, side by side in one run. Both hold r1 and ca1 of
+// tools/qlk_example/make_pki.sh; the large one also n ordinary certificates of ca1 (argument 2,
+// default 100 000; rows written by SQL, each a distinct subject and serial) and a list of m
+// entries of another issuer (argument 3, default 100 000). On each, best of the rounds (argument
+// 4, default 3):
+//   - the list import of crl_ca1 (Qlk_VerifyAndAddCRL; its rows removed again before each round),
+//   - a chain walk of [user1, ca1] to the stored ca1 and r1 (Qlk_VerifyCertChain),
+//   - the valid-CA count (Qlk_GetCACertCount).
+// Prints the times and the ratio large / small of each, for SQLite and, when a PostgreSQL server
+// is named (QUARLOCK_TEST_POSTGRESQL, else build/services.env of scripts/services.sh), for it.
+// Argument 1 is the work folder (default "store_scale_bench_work").
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "keystore/crypto32/crypto32.h"
+#include "keystore/db_layer.h"
+#include "keystore/orbdex/db_conn.h"
+#include "keystore/orbdex/orbdex.h"
+#include "keystore/qlk_records.h"
+#include "keystore/quarlock.h"
+#include "odbc_headers.h"
+#include "bench/store_bench_db.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using store_bench::Bytes;
+using store_bench::FreshStore;
+using store_bench::ReadFile;
+using store_bench::Stream;
+
+double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
+
+bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+using store_bench::CreateTables;
+using store_bench::Exec;
+using store_bench::PostgresConnection;
+
+// n ordinary certificate rows issued by ca1 (each with its own subject, serial and thumb, the
+// bytes of user1 as their encoding) and m entries of a list of another issuer, written by SQL in
+// one transaction.
+bool Fill(DB_CONN* conn, int n, int m, const Bytes& encoding) {
+    char issuer[QLK_HEX_THUMB_SIZE] = {};
+    {
+        DbStatement ca(conn, "store_scale_bench");
+        if (ca.TextColumn(issuer, sizeof issuer) != DB_OK ||
+            ca.ExecuteAndFetchOne("SELECT CERT_THUMB FROM MYCERT WHERE SUB_COMMON = 'ca1'", false) != DB_OK)
+            return false;
+    }
+    DbTransaction transaction(conn, "store_scale_bench");
+    if (!transaction.started()) return false;
+    {
+        DbStatement insert(conn, "store_scale_bench");
+        char serial[32], thumb[48], common[48];
+        int rc = insert.Prepare(
+            "INSERT INTO MYCERT VALUES ('TW', 'Velmora', 'cas', 'ca1', ?, '1', '0', ?, ?, 'TW', 'Velmora', 'Users', ?, "
+            "'20200101000000', '20491231000000', '0', NULL, '0000000000000000000000000000000000000000', ?, ?)");
+        if (rc == DB_OK) rc = insert.TextBuffer(serial, sizeof serial);
+        if (rc == DB_OK) rc = insert.TextBuffer(thumb, sizeof thumb);
+        if (rc == DB_OK) rc = insert.Text(issuer);
+        if (rc == DB_OK) rc = insert.TextBuffer(common, sizeof common);
+        if (rc == DB_OK) rc = insert.Int(int32_t(encoding.size()));
+        if (rc == DB_OK) rc = insert.Binary(encoding.data(), int32_t(encoding.size()));
+        for (int i = 0; rc == DB_OK && i < n; ++i) {
+            std::snprintf(serial, sizeof serial, "%d", 1000000 + i);
+            std::snprintf(thumb, sizeof thumb, "F%039d", i);
+            std::snprintf(common, sizeof common, "Bench User %d", i);
+            rc = insert.Run();
+        }
+        if (rc != DB_OK) return false;
+    }
+    {
+        DbStatement insert(conn, "store_scale_bench");
+        char serial[32];
+        int rc = insert.Prepare("INSERT INTO CRLENTRY VALUES ('TW', 'Velmora', 'Other', 'Other CA', ?, '20250101000000')");
+        if (rc == DB_OK) rc = insert.TextBuffer(serial, sizeof serial);
+        for (int i = 0; rc == DB_OK && i < m; ++i) {
+            std::snprintf(serial, sizeof serial, "%d", 5000000 + i);
+            rc = insert.Run();
+        }
+        if (rc != DB_OK) return false;
+    }
+    return transaction.Commit() == DB_OK &&
+           Exec(conn, "INSERT INTO CRL (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CRL_SEQ) VALUES "
+                      "('TW', 'Velmora', 'Other', 'Other CA', '0000000001')");
+}
+
+struct Pki {
+    Bytes r1, ca1, user1, crl;
+};
+
+// One store holding r1 and ca1 and, when n or m, the filling.
+bool Prepare(const FreshStore& store, CRYPTO_CONTEXT* ctx, const Pki& pki, int n, int m) {
+    DB_CONN* conn = store.conn();
+    if (!conn) return false;
+    Bytes root = Stream({&pki.r1}), ca = Stream({&pki.ca1});
+    CERT_LIST_ELEMENT* list = nullptr;
+    bool ok = Qlk_FormCertListFromCertificatesEncoding(ctx, root.data(), int(root.size()), &list) == 0 &&
+              Qlk_VerifyAndAddRootCertificate(ctx, list, conn) == 0;
+    Qlk_FreeCertList(list);
+    list = nullptr;
+    ok = ok && Qlk_FormCertListFromCertificatesEncoding(ctx, ca.data(), int(ca.size()), &list) == 0 &&
+         Qlk_VerifyAndAddCertChain(ctx, nullptr, list, list, 1, 0, conn) == 0;
+    Qlk_FreeCertList(list);
+    if (ok && (n > 0 || m > 0)) ok = Fill(conn, n, m, pki.user1);
+    if (ok && store.postgres()) ok = Exec(conn, "ANALYZE");
+    return ok;
+}
+
+struct Times {
+    double import = 1e18, walk = 1e18, count = 1e18;
+};
+
+// One round of the three operations on conn; false when one of them does not give its result.
+bool Round(CRYPTO_CONTEXT* ctx, const Pki& pki, DB_CONN* conn, Times& best) {
+    if (!Exec(conn, "DELETE FROM CRLENTRY WHERE ISS_COMMON = 'ca1'") || !Exec(conn, "DELETE FROM CRL WHERE ISS_COMMON = 'ca1'"))
+        return false;
+    auto start = Clock::now();
+    if (Qlk_VerifyAndAddCRL(ctx, pki.crl.data(), int(pki.crl.size()), 1, conn) != 0) return false;
+    best.import = std::min(best.import, Ms(start));
+
+    Bytes chain = Stream({&pki.user1, &pki.ca1});
+    start = Clock::now();
+    CERT_LIST_ELEMENT* list = nullptr;
+    bool ok = Qlk_FormCertListFromCertificatesEncoding(ctx, chain.data(), int(chain.size()), &list) == 0 &&
+              Qlk_VerifyCertChain(ctx, list, list, 0, conn) == 0;
+    Qlk_FreeCertList(list);
+    if (!ok) return false;
+    best.walk = std::min(best.walk, Ms(start));
+
+    char now[16];
+    std::time_t t = std::time(nullptr);
+    std::strftime(now, sizeof now, "%Y%m%d%H%M%S", std::gmtime(&t));
+    int cas = 0;
+    start = Clock::now();
+    if (Qlk_GetCACertCount(now, &cas, conn) != 0 || cas < 2) return false;
+    best.count = std::min(best.count, Ms(start));
+    return true;
+}
+
+bool Compare(const char* backend, CRYPTO_CONTEXT* ctx, const Pki& pki, const std::string& folder,
+             const std::string& postgres, int n, int m, int rounds) {
+    FreshStore small(folder, postgres, "small"), large(folder, postgres, "large");
+    auto fillStart = Clock::now();
+    if (!Prepare(small, ctx, pki, 0, 0) || !Prepare(large, ctx, pki, n, m)) {
+        std::fprintf(stderr, "%s: cannot prepare the stores\n", backend);
+        return false;
+    }
+    const double fillMs = Ms(fillStart);
+    Times smallBest, largeBest;
+    for (int r = 0; r < rounds; ++r)
+        if (!Round(ctx, pki, small.conn(), smallBest) || !Round(ctx, pki, large.conn(), largeBest)) {
+            std::fprintf(stderr, "%s: an operation failed\n", backend);
+            return false;
+        }
+    std::printf("%s: small store (r1, ca1) against %d more certificates and a list of %d entries (filled in %.0f ms)\n",
+                backend, n, m, fillMs);
+    std::printf("  %-34s %10s %10s %8s\n", "operation (best of rounds)", "small ms", "large ms", "ratio");
+    auto line = [](const char* what, double a, double b) {
+        std::printf("  %-34s %10.2f %10.2f %7.2fx\n", what, a, b, b / a);
+    };
+    line("list import crl_ca1", smallBest.import, largeBest.import);
+    line("chain walk user1 <- ca1 (stored)", smallBest.walk, largeBest.walk);
+    line("valid-CA count", smallBest.count, largeBest.count);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string work = argc > 1 ? argv[1] : "store_scale_bench_work";
+    const int n = argc > 2 ? std::atoi(argv[2]) : 100000;
+    const int m = argc > 3 ? std::atoi(argv[3]) : 100000;
+    const int rounds = argc > 4 ? std::atoi(argv[4]) : 3;
+    if (n < 0 || m < 0 || rounds < 1) {
+        std::fprintf(stderr, "usage: store_scale_bench [folder [certificates [entries [rounds]]]]\n");
+        return 2;
+    }
+    mkdir(work.c_str(), 0755);
+    const std::string pkiDir = work + "/pki";
+    if (!Run(std::string("bash ") + VELMORA_MAKE_PKI + " " + pkiDir)) {
+        std::fprintf(stderr, "cannot make the PKI in %s (needs openssl)\n", pkiDir.c_str());
+        return 1;
+    }
+    Pki pki{ReadFile(pkiDir + "/r1.der"), ReadFile(pkiDir + "/ca1.der"), ReadFile(pkiDir + "/user1.der"),
+            ReadFile(pkiDir + "/crl_ca1.der")};
+    CRYPTO_CONTEXT* ctx = nullptr;
+    CRYPTO_CreateContext(&ctx);
+    bool ok = Compare("SQLite", ctx, pki, work, "", n, m, rounds);
+    const std::string postgres = PostgresConnection();
+    if (postgres.empty())
+        std::printf("PostgreSQL: not running (scripts/services.sh start), not measured\n");
+    else
+        ok = Compare("PostgreSQL", ctx, pki, work, postgres, n, m, rounds) && ok;
+    CRYPTO_FreeContext(ctx);
+    return ok ? 0 : 1;
+}
