@@ -4,8 +4,9 @@
 # win32 (the default) runs i686 programs under the 32-bit Wine, win64 runs x86_64 programs under
 # the 64-bit Wine (for machines whose kernel cannot execute 32-bit code).
 # ANSI code page 950 (LANG=zh_TW.UTF-8), no Wine debug output, no crash dialog, sound routed to a
-# capture file (VELMORA_SOUND_CAPTURE, default /dev/null), and an Xvfb display at 16-bit depth
-# started for this run when none is set. The program's exit code is returned.
+# capture file (VELMORA_SOUND_CAPTURE, default /dev/null), and, when no display is set, the
+# prefix's own Xvfb display at 16-bit depth (shared by its programs). The program's exit code is
+# returned.
 set -u
 prefix=""
 arch=${VELMORA_WINEARCH:-win32}
@@ -70,17 +71,59 @@ ASOUND
     ;;
 esac
 
-xvfb_pid=""
+# The prefix's desktop process (explorer.exe) belongs to the X display it was started on, and a
+# program of the prefix on another display fails on the desktop's windows (an X BadWindow). So,
+# with no DISPLAY set, the programs of a prefix share one Xvfb display of the prefix's own, named
+# in $prefix.display ("<number> <Xvfb pid>"): the first run starts it, each run holds a share of
+# that file while it lasts, and the display ends once no run holds one and the prefix's Wine
+# server has ended.
+display_share=""
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$display_share" ] && kill "$display_share" 2>/dev/null
   rm -rf "$home"
 }
 trap cleanup EXIT
+
+# watch_display <record> <lock> <Xvfb pid>: ends that Xvfb once no run holds a share of the record
+# and the prefix's server has ended.
+watch_display() {
+  local record=$1 lock=$2 xvfb=$3
+  while kill -0 "$xvfb" 2>/dev/null; do
+    wineserver -w >/dev/null 2>&1  # at once when none runs
+    (
+      flock 8
+      flock -xn "$record" true || exit 1
+      kill "$xvfb"
+      : >"$record"
+    ) 8>>"$lock" && return
+    sleep 1
+  done
+}
+
 if [ -z "${DISPLAY:-}" ]; then
-  Xvfb -displayfd 1 -screen 0 1024x768x16 -nolisten tcp > "$home/display" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$home/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n1 "$home/display")"
+  record=$prefix.display
+  exec 8>>"$prefix.display.lock"
+  flock 8
+  : >>"$record"
+  read -r number xvfb <"$record"
+  if ! { [ -n "${xvfb:-}" ] && [ "$(cat "/proc/$xvfb/comm" 2>/dev/null)" = Xvfb ] &&
+         [ -S "/tmp/.X11-unix/X$number" ]; }; then
+    # in sessions of their own: they belong to the prefix, not to this run
+    setsid Xvfb -displayfd 1 -screen 0 1024x768x16 -nolisten tcp </dev/null >"$home/display" 2>/dev/null 8>&- &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$home/display" ] && break; sleep 0.05; done
+    number=$(head -n1 "$home/display")
+    echo "$number $xvfb" >"$record"
+    setsid bash -c "$(declare -f watch_display); watch_display \"\$@\"" watch_display "$record" \
+      "$prefix.display.lock" "$xvfb" </dev/null >/dev/null 2>&1 8>&- &
+  fi
+  # This run's share: a process that holds it until this run ends, however it ends.
+  exec 7<"$record"
+  flock -s 7
+  tail --pid=$$ -f /dev/null </dev/null >/dev/null 2>&1 8>&- &
+  display_share=$!
+  exec 7<&- 8>&-
+  export DISPLAY=":$number"
 fi
 
 # never_started <stdout file> <stderr file>: true when a Wine program failed before it ran. A
