@@ -114,10 +114,12 @@ int GetIssuerCert(Walk& walk, const DNAME& akiIssuer, const std::string& akiIssu
 }
 
 // Whether a list of the issuer revokes the certificate: the list is kept under the issuer's
-// subject, which the certificate's own issuer name matches only when compared whole.
-int CheckNotRevoked(Walk& walk, const CERT_LIST_ELEMENT& certificate, const DNAME& issuerSubject) {
+// subject, which the certificate's own issuer name matches only when compared whole, and counts
+// for the certificates of the issuer's key.
+int CheckNotRevoked(Walk& walk, const CERT_LIST_ELEMENT& certificate, const CERT_LIST_ELEMENT& issuer) {
     bool listed = false;
-    if (walk.lookup.Listed(issuerSubject, certificate.SerialNumber, &listed) != DB_OK) return QLK_E_DB;
+    if (walk.lookup.Listed(issuer.Subject, issuer.PkHash, certificate.SerialNumber, &listed) != DB_OK)
+        return QLK_E_DB;
     if (listed) return walk.Revoked(certificate);
     LogMessage(DebugLevel(), kNoDataWithSerial, "DB_CheckCrlEntryExist", LogPath());
     return 0;
@@ -169,7 +171,7 @@ int CheckStoredIssuersAbove(Walk& walk, const CERT_LIST_ELEMENT& anchor, PathFac
     StoredIssuer below;
     const CERT_LIST_ELEMENT* current = &anchor;
     for (int n = 0; n < kMostStoredIssuers; ++n) {
-        if (IsZeroThumb(current->IssuerCertThumb)) return CheckNotRevoked(walk, *current, current->Subject);
+        if (IsZeroThumb(current->IssuerCertThumb)) return CheckNotRevoked(walk, *current, *current);
         StoredIssuer above;
         above.element = NewCertListElement("Cert List One element", "GetIssuerCert");
         if (!above.element) return QLK_E_MEMORY;
@@ -181,7 +183,7 @@ int CheckStoredIssuersAbove(Walk& walk, const CERT_LIST_ELEMENT& anchor, PathFac
         if (revoked == '1') return walk.Revoked(*above.element);
         if (int invalid = CheckValidity(*above.element, walk.now)) return invalid;
         if (!IsIssuerCa(*above.element)) return QLK_E_ISSUER_NOT_CA;
-        if (int listed = CheckNotRevoked(walk, *current, above.element->Subject)) return listed;
+        if (int listed = CheckNotRevoked(walk, *current, *above.element)) return listed;
         PathFacts aboveFacts;
         if (int read = ReadPathFacts(*above.element, aboveFacts)) return read;
         if (!count.Step(facts, false, aboveFacts)) return QLK_E_PATH_LENGTH;
@@ -206,7 +208,7 @@ int WalkToAnchor(Walk& walk, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT* issuer
         current->Visited = 1;
         if (IsRootElement(*current)) {
             if (int rc = CheckRootRules(*current, facts, walk.now)) return rc;
-            if (int rc = CheckNotRevoked(walk, *current, current->Subject)) return rc;
+            if (int rc = CheckNotRevoked(walk, *current, *current)) return rc;
             return AcceptRoot(walk, *current);
         }
         if (int rc = CheckValidity(*current, walk.now)) return rc;
@@ -221,7 +223,7 @@ int WalkToAnchor(Walk& walk, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT* issuer
         if (!IsIssuerCa(*issuer)) return QLK_E_ISSUER_NOT_CA;
         if (facts.issuer != issuerFacts.subject) return QLK_E_ISSUER_NAME;
         if (int rc = CheckSignatureUnder(walk.ctx, *current, *issuer)) return rc;
-        if (int rc = CheckNotRevoked(walk, *current, issuer->Subject)) return rc;
+        if (int rc = CheckNotRevoked(walk, *current, *issuer)) return rc;
         if (!count.Step(facts, current == first, issuerFacts)) return QLK_E_PATH_LENGTH;
         if (stored.element) {
             current->IssuerElement = nullptr;

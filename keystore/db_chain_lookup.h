@@ -19,8 +19,10 @@ public:
     DbChainLookup& operator=(const DbChainLookup&) = delete;
 
     // *listed: whether a stored list of the issuer (under any spelling its lists are filed under,
-    // read once for the walk) lists the serial. DB_OK, DB_E_NO_STMT or DB_E_ODBC (logged).
-    int Listed(const DNAME& issuer, const char* serial, bool* listed);
+    // read once for the walk) lists the serial for certificates the issuer's key (its 20-byte
+    // PkHash) issued: an entry bound to another CA's key does not count (db_crl_scope.h). DB_OK,
+    // DB_E_NO_STMT or DB_E_ODBC (logged).
+    int Listed(const DNAME& issuer, const unsigned char* issuerKey, const char* serial, bool* listed);
 
     // The stored certificates of the issuer and serial (DbCertsByIssuerAndSerial::Find).
     int StoredThumbs(const DNAME& issuer, const char* serial, std::vector<std::string>& thumbs) {
@@ -42,5 +44,7 @@ private:
     DbCertsByIssuerAndSerial stored_;
     DbNameTexts issuer_;
     char serial_[QLK_SERIAL_SIZE] = {};
-    int32_t listedCount_ = 0;
+    int keyColumn_ = -1;  // the position of the entries' key binding; 0 in a store without it
+    char entryKey_[QLK_HEX_THUMB_SIZE] = {};
+    SQLLEN entryKeyIndicator_ = 0;
 };
