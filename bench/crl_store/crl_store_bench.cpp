@@ -354,7 +354,8 @@ bool WriteRowsTheDatabaseMakes(DB_CONN* conn, const DNAME& issuer, const CRL_ENT
     return entries && stmt.Int(count) == DB_OK && DbBindName(stmt, issuer) == DB_OK &&
            stmt.Text(BoundedText(entries->RevocationTime, QLK_TIME_SIZE)) == DB_OK &&
            stmt.Execute(DbStatementText("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                                        "INSERT INTO %s SELECT ?, ?, ?, ?, CAST(i AS VARCHAR(64)), ? FROM n",
+                                        "INSERT INTO %s (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, REV_DATE) "
+                                        "SELECT ?, ?, ?, ?, CAST(i AS VARCHAR(64)), ? FROM n",
                                         {DbTableName(conn, "CRLENTRY")})) == DB_OK;
 }
 
