@@ -169,10 +169,10 @@ bool VerifiesList(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const Candida
 // The certificates the list of the verifying candidate v is for, into *scope: with its key, every
 // certificate of the name that is a CA is one CA, and v speaks for its own key when it is a CA and
 // for the CAs of the name whose anchors its own anchors act for (RootLineage::ActsFor). Where
-// CAs of other keys bear the name as well, its entries are bound to the one key it speaks for,
-// so that no hierarchy revokes another's certificates. *allowed false (logged) when it speaks for
-// no CA, for several while others bear the name, or when the store cannot keep the binding.
-// DB_OK or a database code.
+// CAs of other keys bear the name as well, its entries are bound to the keys it speaks for, so
+// that no hierarchy revokes another's certificates. *allowed false (logged) when it speaks for no
+// CA, or, while others bear the name, for more than kMostBoundKeys, or when the store cannot keep
+// the binding. DB_OK or a database code.
 int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& lineage, CrlEntryScope* scope,
               bool* allowed, DB_CONN* conn) {
     const Candidate& signer = candidates[v];
@@ -204,10 +204,9 @@ int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& l
         *allowed = true;
         return DB_OK;
     }
-    const std::string key = signer.isCa[0] == '1' ? signer.key : keys.size() == 1 ? *keys.begin() : std::string();
-    if (key.empty()) {
-        LogPassedOver("The CRL is signed by a list signer of several CAs' keys, while CAs of other anchors bear its "
-                      "issuer's name, thumb ",
+    if (keys.size() > size_t(kMostBoundKeys)) {
+        LogPassedOver("The CRL is signed for too many CAs' keys to keep apart from the CAs of other anchors bearing "
+                      "its issuer's name, thumb ",
                       signer);
         return DB_OK;
     }
@@ -219,10 +218,11 @@ int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& l
                       signer);
         return DB_OK;
     }
-    scope->key = key;
+    scope->keys = BoundKeys(keys);
     for (const Candidate& c : candidates)
-        if (c.cert && c.key != key) scope->otherIssuers.emplace_back(c.thumb);
-    LogPassedOver("CAs of other anchors bear the CRL's issuer name: its entries count for one CA's key, signer thumb ",
+        if (c.cert && !keys.count(c.key)) scope->otherIssuers.emplace_back(c.thumb);
+    LogPassedOver("CAs of other anchors bear the CRL's issuer name: its entries count for its own CAs' keys, signer "
+                  "thumb ",
                   signer);
     *allowed = true;
     return DB_OK;

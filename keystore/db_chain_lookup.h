@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "keystore/db_crl.h"
+#include "keystore/db_crl_scope.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/orbdex/db_conn.h"
@@ -45,6 +46,6 @@ private:
     DbNameTexts issuer_;
     char serial_[QLK_SERIAL_SIZE] = {};
     int keyColumn_ = -1;  // the position of the entries' key binding; 0 in a store without it
-    char entryKey_[QLK_HEX_THUMB_SIZE] = {};
+    char entryKey_[kBoundKeysReadSize] = {};
     SQLLEN entryKeyIndicator_ = 0;
 };

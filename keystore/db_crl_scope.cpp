@@ -36,4 +36,19 @@ int DbResultColumn(SQLHSTMT h, const char* column) {
     return 0;
 }
 
-bool EntryCountsFor(const char* stored, const std::string& key) { return !stored[0] || key == stored; }
+bool EntryCountsFor(const char* stored, const std::string& key) {
+    if (!stored[0]) return true;
+    for (const char* p = stored; *p;) {
+        const char* end = std::strchr(p, ' ');
+        const size_t n = end ? size_t(end - p) : std::strlen(p);
+        if (n == key.size() && key.compare(0, n, p, n) == 0) return true;
+        p += end ? n + 1 : n;
+    }
+    return false;
+}
+
+std::string BoundKeys(const std::set<std::string>& keys) {
+    std::string text;
+    for (const std::string& k : keys) text += (text.empty() ? "" : " ") + k;
+    return text;
+}

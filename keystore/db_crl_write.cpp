@@ -108,7 +108,7 @@ int UpdateKCertMapForRevokeLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& e
                             "STATUS = '3', REV_TIME = ?");
 }
 
-// Drops the key binding of the issuer's entry: a serial that lists of two CAs' keys revoke, or
+// Drops the key binding of the issuer's entry: a serial that lists bound to other keys revoke, or
 // one of them and a list for every CA of the name, is revoked for every CA of the name.
 int UnbindCrlEntryLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, DbStatement& stmt,
                         const EntryTables& tables) {
@@ -187,7 +187,7 @@ int ScanSerials(DbStatement& stmt, const std::string& text, bool rowSets, OnRow&
         bool bound;
     } columns[] = {{"CERT_SER", QLK_SERIAL_SIZE, {}, {}, false},
                    {"REV_DATE", QLK_TIME_SIZE, {}, {}, false},
-                   {kEntryKeyColumn, QLK_HEX_THUMB_SIZE, {}, {}, false}};
+                   {kEntryKeyColumn, kBoundKeysReadSize, {}, {}, false}};
     std::vector<SQLUSMALLINT> status(rows);
     SQLHSTMT h = stmt.handle();
     int rc = DB_OK;
@@ -324,7 +324,7 @@ int SetActions(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, DB_
                         if (actions[i] == 0) return;
                         bool same = std::strncmp(list[i]->RevocationTime, date, QLK_TIME_SIZE) == 0;
                         actions[i] = same ? 0 : CRL_ACTION_UPDATE;
-                        if (key[0] && scope.key != key) actions[i] |= CRL_ACTION_UNBIND;
+                        if (key[0] && scope.keys != key) actions[i] |= CRL_ACTION_UNBIND;
                     });
                 },
                 keyColumn);
@@ -389,7 +389,7 @@ int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* 
     bool keyColumn = false;
     int rc = SetActions(filing, entries, conn, actions.data(), count, scope, &keyColumn);
     if (rc != DB_OK) return rc;
-    if (!scope.key.empty() && !keyColumn) {
+    if (!scope.keys.empty() && !keyColumn) {
         LogMessage(DebugLevel(), "Entries bound to a key need the column ISS_PK_THUMB of CRLENTRY", label, LogPath());
         return DB_E_ODBC;
     }
@@ -402,7 +402,7 @@ int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* 
                        &scope};
     const int inserts = int(std::count_if(actions.begin(), actions.end(),
                                           [](unsigned char a) { return (a & CRL_ACTION_INSERT) != 0; }));
-    CrlEntryInsert insert(conn, filing.filed, tables.crlEntry, inserts, CrlEntryInsert::kBatchRows, scope.key);
+    CrlEntryInsert insert(conn, filing.filed, tables.crlEntry, inserts, CrlEntryInsert::kBatchRows, scope.keys);
     int i = 0;
     for (const CRL_ENTRY_ELEMENT* e = entries; e && i < count; e = e->Next, ++i) {
         unsigned char action = actions[size_t(i)];

@@ -179,9 +179,9 @@ int Qlk_GetOneCert(const unsigned char* certThumb, int encodedLength, CERT_LIST_
 // a version that kept an issuer's lists under two spellings of its name is read under all of them:
 // every export below (and the chain walk) finds the revocations of each, a serial once. Where
 // stored CAs of several keys bear an issuer's name under roots that do not act for each other, an
-// entry may be bound to the key of the CA whose list revoked it (CRLENTRY's ISS_PK_THUMB); the
-// chain walk and the marks then take it for that CA's certificates only, and a serial the lists
-// of two of them revoke is revoked for every CA of the name. CRL numbers (CrlNumber, decimal) are
+// entry may be bound to the keys of the CAs whose list revoked it (CRLENTRY's ISS_PK_THUMB); the
+// chain walk and the marks then take it for those CAs' certificates only, and a serial that lists
+// bound to different keys revoke is revoked for every CA of the name. CRL numbers (CrlNumber, decimal) are
 // compared as numbers of any length.
 
 // 0 when no stored list of the issuer (its name in any letter case and spacing) revokes the serial
@@ -427,9 +427,9 @@ int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
 // of one key are one root) or at a root that announced that root's key (a root's holder chooses
 // its successor; naming another root's key makes a root no successor of it). A signer that
 // speaks for no CA is refused (QLK_E_CRL_SIGNER_NOT_ALLOWED). Where stored CAs of other keys bear
-// the name as well, the list's entries are bound to the key of the one CA it speaks for and revoke
-// only that CA's certificates (see Revocation lists); a list signer of several such CAs, or a
-// store whose CRLENTRY lacks the binding column, refuses it then (-464, logged). Then its entries
+// the name as well, the list's entries are bound to the keys of the CAs it speaks for and revoke
+// only their certificates (see Revocation lists); a signer of more than six such keys, or a store
+// whose CRLENTRY lacks the binding column, refuses it then (-464, logged). Then its entries
 // are added and its row replaces the issuer's stored one unless that is newer. Of the list's
 // extensions the store processes the CRL number (read whole, up to 26 octets), of an entry's none:
 // a critical one of any other kind refuses the list. 0; QLK_E_CRL_DECODE (also for a list without

@@ -23,10 +23,10 @@ CREATE TABLE CRL (
 );
 CREATE INDEX CRL_ISSUER ON CRL (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON);
 
--- ISS_PK_THUMB: the key (SHA-1 of its SubjectPublicKeyInfo, hexadecimal) of the one CA of the
--- issuer's name whose certificates the entry revokes; NULL: every CA of the name. A store made
--- before the column is read as before; ALTER TABLE CRLENTRY ADD COLUMN ISS_PK_THUMB VARCHAR(40)
--- adds it.
+-- ISS_PK_THUMB: the keys (SHA-1 of their SubjectPublicKeyInfo, hexadecimal, one space apart) of
+-- the CAs of the issuer's name whose certificates the entry revokes; NULL: every CA of the name.
+-- A store made before the column is read as before;
+-- ALTER TABLE CRLENTRY ADD COLUMN ISS_PK_THUMB VARCHAR(245) adds it.
 CREATE TABLE CRLENTRY (
     ISS_COUNTRY VARCHAR(3)  NOT NULL,
     ISS_ORG     VARCHAR(64) NOT NULL,
@@ -34,7 +34,7 @@ CREATE TABLE CRLENTRY (
     ISS_COMMON  VARCHAR(64) NOT NULL,
     CERT_SER    VARCHAR(64) NOT NULL,
     REV_DATE    VARCHAR(14),
-    ISS_PK_THUMB VARCHAR(40),
+    ISS_PK_THUMB VARCHAR(245),
     PRIMARY KEY (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER)
 );
 

@@ -152,6 +152,21 @@ TEST_P(CrlScope, ACaOfAnotherRootBearingTheNameRevokesOnlyItsOwn) {
     EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
 }
 
+// A list signer of ca1's speaks for every CA of the name under r1: ca1 and as_nocrlsign (a CA
+// bearing ca1's name with a key of its own, issued by ca1), also while a CA of another root bears
+// the name, when its entries are bound to both keys.
+TEST_P(CrlScope, AListSignerSpeaksForEveryCaOfTheNameUnderItsRoot) {
+    Trust({"r1", "rxb"});
+    ASSERT_EQ(Store({"ca1", "r1"}), 0);
+    ASSERT_EQ(Store({"user1", "ca1"}), 0);
+    ASSERT_EQ(Store({"as_nocrlsign", "ca1"}), 0);
+    ASSERT_EQ(Store({"as_crlsigner", "ca1"}), 0);
+    ASSERT_EQ(Store({"caxb", "rxb"}), 0);
+    EXPECT_EQ(ImportList("list_by_as_crlsigner"), 0);
+    EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Column("LENGTH(ISS_PK_THUMB)", "CRLENTRY", "CERT_SER = '33'"), "81");
+}
+
 // rxa, a trusted root whose hashed root key names r1's key, is no successor of r1's holder's
 // choosing: a list signer under it bearing ca1's name signs no list of ca1's, and a CA under it
 // bearing the name revokes only its own certificates. r1's list row stays ca1's.
