@@ -12,7 +12,7 @@
 #include "keystore/thumb_text.h"
 
 int RootLineage::Read() {
-    keyOf_.clear();
+    keyOf_.clear();  // the roots Anchor formed are read again with the others
     announced_.clear();
     std::vector<std::string> thumbs;
     if (int rc = DB_GetRootCertThumbs(thumbs, conn_)) return rc;
@@ -57,7 +57,9 @@ int RootLineage::Anchor(const std::string& thumb, std::string* anchor) {
     // of its thumb.
     if (rc == 0 && IsZeroThumb(e->IssuerCertThumb)) *anchor = ThumbText(e->PkHash);
     Qlk_FreeCertList(e);
-    return rc == QLK_E_DB || rc == QLK_E_MEMORY ? rc : int(DB_OK);
+    if (rc == QLK_E_DB || rc == QLK_E_MEMORY) return rc;
+    if (*anchor != thumb) keyOf_[thumb] = *anchor;
+    return DB_OK;
 }
 
 int RootLineage::ActsFor(const std::string& successor, const std::string& anchor, bool* acts) {
