@@ -83,8 +83,9 @@ int PublicKey(const TBSCertificate& tbs, CERT_LIST_ELEMENT& element) {
     return 0;
 }
 
-// SHA-1 of the SubjectPublicKeyInfo as the codec re-encodes it.
-int KeyHash(CRYPTO_CONTEXT* ctx, const TBSCertificate& tbs, CERT_LIST_ELEMENT& element) {
+}  // namespace
+
+int SubjectKeyHash(CRYPTO_CONTEXT* ctx, const TBSCertificate& tbs, unsigned char hash[QLK_THUMB_LENGTH]) {
     std::vector<uint8_t> der;
     EXCEPTION_HANDLE failure;
     SubjectPublicKeyInfo& info = const_cast<SubjectPublicKeyInfo&>(tbs.subjectPublicKeyInfo);
@@ -93,15 +94,13 @@ int KeyHash(CRYPTO_CONTEXT* ctx, const TBSCertificate& tbs, CERT_LIST_ELEMENT& e
                       LogPath());
         return QLK_E_HASH;
     }
-    int rc = CRYPTO_HashSha(ctx, der.data(), int(der.size()), element.PkHash);
+    int rc = CRYPTO_HashSha(ctx, der.data(), int(der.size()), hash);
     if (rc != 0) {
         LogCryptoError(DebugLevel(), rc, ctx, "CRYPTO_HashSha", kLabel, LogPath());
         return QLK_E_HASH;
     }
     return 0;
 }
-
-}  // namespace
 
 char CertTypeToChar(uint16_t type) {
     for (int bit = 0; bit <= 9; ++bit)
@@ -165,7 +164,7 @@ int PrepareCertInfo(CRYPTO_CONTEXT* ctx, const TBSCertificate& tbs, CERT_LIST_EL
         return Refuse("Get Cert Extend Hashed Root Key", QLK_E_HASHED_ROOT_KEY);
     }
     if (int rc = PublicKey(tbs, element)) return rc;
-    if (int rc = KeyHash(ctx, tbs, element)) return rc;
+    if (int rc = SubjectKeyHash(ctx, tbs, element.PkHash)) return rc;
     std::string altNames[3];
     TextLoss losses[3];
     if (!tbs.GetAltNameWholeTexts(&critical, altNames, losses))

@@ -18,6 +18,10 @@ class TBSCertificate;
 // that does not decode.
 int PrepareCertInfo(CRYPTO_CONTEXT* ctx, const TBSCertificate& tbs, CERT_LIST_ELEMENT& element);
 
+// SHA-1 of the certificate's SubjectPublicKeyInfo as the codec re-encodes it (its PkHash): 0, or
+// QLK_E_HASH (logged).
+int SubjectKeyHash(CRYPTO_CONTEXT* ctx, const TBSCertificate& tbs, unsigned char hash[QLK_THUMB_LENGTH]);
+
 // The MYCERT CERT_TYPE of type bits: '0' for 0x8000 down to '9' for 0x0040, else 'x'.
 char CertTypeToChar(uint16_t type);
 

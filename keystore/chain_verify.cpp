@@ -194,10 +194,12 @@ int FindIssuer(Walk& walk, CERT_LIST_ELEMENT& current, bool currentStored, const
 }
 
 // Whether a list of the issuer revokes the certificate: the list is kept under the issuer's
-// subject, which the certificate's own issuer name matches only when compared whole.
-int CheckNotRevoked(Walk& walk, const CERT_LIST_ELEMENT& certificate, const DNAME& issuerSubject) {
+// subject, which the certificate's own issuer name matches only when compared whole, and counts
+// for the certificates of the issuer's key.
+int CheckNotRevoked(Walk& walk, const CERT_LIST_ELEMENT& certificate, const CERT_LIST_ELEMENT& issuer) {
     bool listed = false;
-    if (walk.lookup.Listed(issuerSubject, certificate.SerialNumber, &listed) != DB_OK) return QLK_E_DB;
+    if (walk.lookup.Listed(issuer.Subject, issuer.PkHash, certificate.SerialNumber, &listed) != DB_OK)
+        return QLK_E_DB;
     if (listed) return walk.Revoked(certificate);
     LogMessage(DebugLevel(), kNoDataWithSerial, "DB_CheckCrlEntryExist", LogPath());
     return 0;
@@ -263,7 +265,7 @@ int WalkFrom(Walk& walk, CERT_LIST_ELEMENT* current, StoredIssuer& held, PathFac
         if (!currentStored) current->Visited = 1;
         if (IsRootElement(*current)) {
             if (int rc = CheckRootRules(*current, facts, walk.now)) return rc;
-            if (int rc = CheckNotRevoked(walk, *current, current->Subject)) return rc;
+            if (int rc = CheckNotRevoked(walk, *current, *current)) return rc;
             return AcceptRoot(walk, *current, currentStored);
         }
         if (int rc = CheckValidity(*current, walk.now)) return rc;
@@ -275,7 +277,7 @@ int WalkFrom(Walk& walk, CERT_LIST_ELEMENT* current, StoredIssuer& held, PathFac
             if (int rc = CheckValidity(*issuer, walk.now)) return rc;
         if (!IsIssuerCa(*issuer)) return QLK_E_ISSUER_NOT_CA;
         if (facts.issuer != issuerFacts.subject) return QLK_E_ISSUER_NAME;
-        if (int rc = CheckNotRevoked(walk, *current, issuer->Subject)) return rc;
+        if (int rc = CheckNotRevoked(walk, *current, *issuer)) return rc;
         if (!count.Step(facts, current == first, issuerFacts)) return QLK_E_PATH_LENGTH;
         if (!currentStored)
             current->IssuerElement = stored.element ? nullptr : issuer;

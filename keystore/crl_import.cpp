@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "keystore/asn1/log_format.h"
 #include "keystore/cert_info.h"
 #include "keystore/db_crl.h"
+#include "keystore/db_crl_scope.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/dname_record.h"
@@ -27,6 +29,7 @@
 #include "keystore/quarlock.h"
 #include "keystore/root_lineage.h"
 #include "keystore/serial_text.h"
+#include "keystore/thumb_text.h"
 #include "keystore/verify_signature.h"
 #include "keystore/x509/x509_algorithm.h"
 #include "keystore/x509/x509_certificate.h"
@@ -55,6 +58,8 @@ struct Candidate {
     int32_t length;  // ENCODE_CERT_LENGTH
     std::unique_ptr<uint8_t[]> encoding;
     std::unique_ptr<Certificate> cert;
+    std::string key;     // its PkHash in hexadecimal, once read
+    std::string anchor;  // RootLineage::Anchor of its stored chain; empty when a revoked one is on it
 };
 
 // The non-revoked stored certificates whose subject is spelled as spelling, in fetch order, added
@@ -161,72 +166,101 @@ bool VerifiesList(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const Candida
                          VerifyLog{DebugLevel(), LogPath(), kImportLabel}) == VM_OK;
 }
 
-// The trust anchor a list of the issuer counts for, of the anchors of the stored CAs bearing the
-// name (caAnchors): their one anchor when they share it; else that of the signer of the issuer's
-// stored list while that signer is anchored; else, when they are of one lineage (RootLineage),
-// theirs; none when there is no such CA or they are of several lineages. DB_OK or a database code.
-int IssuerAnchor(const DNAME& issuer, const std::vector<std::string>& caAnchors, RootLineage& lineage,
-                 std::string* anchor, DB_CONN* conn) {
-    anchor->clear();
-    if (caAnchors.empty()) return DB_OK;
-    if (std::all_of(caAnchors.begin(), caAnchors.end(), [&](const std::string& a) { return a == caAnchors[0]; })) {
-        *anchor = caAnchors[0];
+// The certificates the list of the verifying candidate v is for, into *scope: with its key, every
+// certificate of the name that is a CA is one CA, and v speaks for its own key when it is a CA and
+// for the CAs of the name whose anchors its own anchors act for (RootLineage::ActsFor). Where
+// CAs of other keys bear the name as well, its entries are bound to the keys it speaks for, so
+// that no hierarchy revokes another's certificates. *allowed false (logged) when it speaks for no
+// CA, or, while others bear the name, for more than kMostBoundKeys, or when the store cannot keep
+// the binding. DB_OK or a database code.
+int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& lineage, CrlEntryScope* scope,
+              bool* allowed, DB_CONN* conn) {
+    const Candidate& signer = candidates[v];
+    *allowed = false;
+    *scope = CrlEntryScope();
+    std::set<std::string> signerAnchors;
+    for (const Candidate& c : candidates)
+        if (c.cert && c.key == signer.key && !c.anchor.empty()) signerAnchors.insert(c.anchor);
+    std::set<std::string> keys;
+    if (signer.isCa[0] == '1') keys.insert(signer.key);
+    for (const Candidate& c : candidates) {
+        if (!c.cert || c.isCa[0] != '1' || keys.count(c.key) || c.anchor.empty()) continue;
+        for (const std::string& a : signerAnchors) {
+            bool acts = false;
+            if (int rc = lineage.ActsFor(a, c.anchor, &acts)) return rc;
+            if (!acts) continue;
+            keys.insert(c.key);
+            break;
+        }
+    }
+    if (keys.empty()) {
+        LogPassedOver("The CRL is signed by a certificate not anchored where a CA of its issuer is, thumb ", signer);
         return DB_OK;
     }
-    CRL_INFO stored{};
-    // Asked first, so that a name without a list is told as no data, not as a failed fetch.
-    int rc = DB_CheckCRLExistByName(issuer, conn);
-    if (rc == DB_OK) rc = DB_GetCrlInfo(issuer, &stored, conn);
-    if (rc == DB_OK) {
-        rc = DB_GetAnchorThumb(BoundedText(stored.ScerThumb, sizeof stored.ScerThumb).c_str(), anchor, conn);
-        if (rc == DB_OK && !anchor->empty()) return DB_OK;
-        anchor->clear();
-        if (rc != DB_OK && rc != DB_E_NO_ROW) return rc;  // a signer no longer stored files nothing
-    } else if (rc != DB_E_NO_ROW) {
-        return rc;
+    const bool othersBearTheName = std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+        return c.cert && c.isCa[0] == '1' && !keys.count(c.key);
+    });
+    if (!othersBearTheName) {
+        *allowed = true;
+        return DB_OK;
     }
-    for (const std::string& a : caAnchors) {
-        bool same = true;
-        if (!anchor->empty() && (rc = lineage.Same(*anchor, a, &same)) != DB_OK) return rc;
-        if (!same) {
-            LogMessage(DebugLevel(), "The CAs of the CRL's issuer name are anchored at roots of different lineages",
-                       kImportLabel, LogPath());
-            anchor->clear();
-            return DB_OK;
-        }
-        if (anchor->empty()) *anchor = a;
+    if (keys.size() > size_t(kMostBoundKeys)) {
+        LogPassedOver("The CRL is signed for too many CAs' keys to keep apart from the CAs of other anchors bearing "
+                      "its issuer's name, thumb ",
+                      signer);
+        return DB_OK;
     }
+    bool column = false;
+    if (int rc = DbTableHasColumn(conn, "CRLENTRY", kEntryKeyColumn, &column)) return rc;
+    if (!column) {
+        LogPassedOver("CAs of other anchors bear the CRL's issuer name, and CRLENTRY has no ISS_PK_THUMB column to keep "
+                      "its entries apart (add it), thumb ",
+                      signer);
+        return DB_OK;
+    }
+    scope->keys = BoundKeys(keys);
+    for (const Candidate& c : candidates)
+        if (c.cert && !keys.count(c.key)) scope->otherIssuers.emplace_back(c.thumb);
+    LogPassedOver("CAs of other anchors bear the CRL's issuer name: its entries count for its own CAs' keys, signer "
+                  "thumb ",
+                  signer);
+    *allowed = true;
     return DB_OK;
 }
 
-// The candidate that verifies the list, may sign lists and is anchored where the list's issuer
-// is (IssuerAnchor): its index, or -1 with *result QLK_E_CRL_SIGNER_NOT_ALLOWED when only
-// candidates that may not sign lists, or that are anchored elsewhere, verify it, else
-// QLK_E_CRL_SIGNATURE; QLK_E_NO_CRL_ISSUER when no candidate's subject is the list's issuer
-// compared whole; QLK_E_DB. A candidate that cannot be read is passed over.
-int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const DNAME& issuerName,
-                 std::vector<Candidate>& candidates, int* result, DB_CONN* conn) {
+// Reads the candidate (ReadCandidate) and, when its subject is the list's issuer compared whole,
+// its key and anchor; false when it is passed over. *rc: a database failure.
+bool ReadCandidateFacts(CRYPTO_CONTEXT* ctx, const std::string& issuer, Candidate& c, RootLineage& lineage, int* rc,
+                        DB_CONN* conn) {
+    *rc = DB_OK;
+    if (!ReadCandidate(c, conn)) return false;
+    unsigned char key[QLK_THUMB_LENGTH];
+    if (c.cert->tbs.subject.MatchKey() != issuer || SubjectKeyHash(ctx, c.cert->tbs, key) != 0) {
+        c.cert.reset();
+        return false;
+    }
+    c.key = ThumbText(key);
+    std::string anchor;
+    *rc = DB_GetAnchorThumb(c.thumb, &anchor, conn);
+    if (*rc == DB_OK && !anchor.empty()) *rc = lineage.Anchor(anchor, &c.anchor);
+    return *rc == DB_OK;
+}
+
+// The candidate that verifies the list, may sign lists and speaks for a CA of the name
+// (ListScope, whose scope lands in *scope): its index, or -1 with *result
+// QLK_E_CRL_SIGNER_NOT_ALLOWED when only candidates that may not sign lists, or that speak for
+// none, verify it, else QLK_E_CRL_SIGNATURE; QLK_E_NO_CRL_ISSUER when no candidate's subject is
+// the list's issuer compared whole; QLK_E_DB. A candidate that cannot be read is passed over.
+int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, std::vector<Candidate>& candidates,
+                 CrlEntryScope* scope, int* result, DB_CONN* conn) {
     const std::string issuer = crl.tbs.issuer.MatchKey();
-    std::vector<std::string> caAnchors;
+    RootLineage lineage(ctx, conn);
     for (Candidate& c : candidates) {
-        if (!ReadCandidate(c, conn)) continue;
-        if (c.cert->tbs.subject.MatchKey() != issuer) {
-            c.cert.reset();
-            continue;
-        }
-        if (c.isCa[0] != '1') continue;
-        std::string anchor;
-        if (DB_GetAnchorThumb(c.thumb, &anchor, conn) != DB_OK) {
+        int rc = DB_OK;
+        if (!ReadCandidateFacts(ctx, issuer, c, lineage, &rc, conn) && rc != DB_OK) {
             *result = QLK_E_DB;
             return -1;
         }
-        if (!anchor.empty()) caAnchors.push_back(anchor);
-    }
-    RootLineage lineage(ctx, conn);
-    std::string issuerAnchor;
-    if (IssuerAnchor(issuerName, caAnchors, lineage, &issuerAnchor, conn) != DB_OK) {
-        *result = QLK_E_DB;
-        return -1;
     }
     *result = QLK_E_NO_CRL_ISSUER;
     for (size_t i = 0; i < candidates.size(); ++i) {
@@ -239,20 +273,12 @@ int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const DNAME& i
             LogPassedOver("The CRL is signed by a certificate that may not sign CRLs, thumb ", c);
             continue;
         }
-        std::string anchor;
-        if (DB_GetAnchorThumb(c.thumb, &anchor, conn) != DB_OK) {
+        bool allowed = false;
+        if (ListScope(candidates, i, lineage, scope, &allowed, conn) != DB_OK) {
             *result = QLK_E_DB;
             return -1;
         }
-        bool same = false;
-        if (!anchor.empty() && !issuerAnchor.empty() && lineage.Same(anchor, issuerAnchor, &same) != DB_OK) {
-            *result = QLK_E_DB;
-            return -1;
-        }
-        if (!same) {
-            LogPassedOver("The CRL is signed by a certificate not anchored where its issuer is, thumb ", c);
-            continue;
-        }
+        if (!allowed) continue;
         *result = QLK_OK;
         return int(i);
     }
@@ -283,7 +309,8 @@ int ImportCrl(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int mar
         return QLK_E_NO_CRL_ISSUER;
     }
     int result = QLK_OK;
-    int verifier = FindVerifier(ctx, crl, info.Issuer, candidates, &result, conn);
+    CrlEntryScope scope;
+    int verifier = FindVerifier(ctx, crl, candidates, &scope, &result, conn);
     if (result == QLK_E_CRL_SIGNATURE)
         LogMessage(DebugLevel(), "No stored certificate verifies the CRL", kImportLabel, LogPath());
     if (verifier < 0) return result;
@@ -304,7 +331,7 @@ int ImportCrl(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int mar
     DbTransaction transaction(conn, kImportLabel);
     if (!transaction.started()) return QLK_E_DB;
     if (DB_WriteCRL(scerType, info, der, length, conn) != DB_OK) return QLK_E_DB;
-    if (DB_WriteCrlEntries(info.CrlCount, info.Issuer, entries, markKeys, conn) != DB_OK) return QLK_E_DB;
+    if (DB_WriteCrlEntries(info.CrlCount, info.Issuer, entries, markKeys, conn, scope) != DB_OK) return QLK_E_DB;
     return transaction.Commit() == DB_OK ? QLK_OK : QLK_E_DB;
 }
 
@@ -319,12 +346,12 @@ int PrepareCrlInfo(CRYPTO_CONTEXT* ctx, TBSCertList& tbs, CRL_INFO* info, CRL_EN
         return QLK_E_CRL_DECODE;
     }
     int critical = 0;
-    int32_t number = 0;
-    if (!tbs.GetCrlNumber(&critical, &number)) {
+    ASN_INT number(-1, 0);
+    // The whole number in decimal, as serials are kept (RFC 5280 allows 20 octets).
+    if (!tbs.GetCrlNumber(&critical, number) || !FormatSerialText(number, info->CrlNumber)) {
         LogFailure(DebugLevel(), "Get CRL Serial Number", label, LogPath());
         return QLK_E_CRL_DECODE;
     }
-    std::snprintf(info->CrlNumber, sizeof info->CrlNumber, "%ld", long(number));
     if (tbs.thisUpdate.TimeText(info->ThisUpdate, sizeof info->ThisUpdate) != 0 ||
         tbs.nextUpdate.TimeText(info->NextUpdate, sizeof info->NextUpdate) != 0) {
         LogFailure(DebugLevel(), "Get CRL Update Time", label, LogPath());

@@ -3,27 +3,25 @@
 
 #include <string>
 
-namespace {
+#include "keystore/db_crl_scope.h"
+#include "keystore/thumb_text.h"
 
-std::string ListedText(DB_CONN* conn) {
-    return DbStatementText("SELECT COUNT(*) FROM %s WHERE ISS_COUNTRY = ? AND ISS_ORG = ? AND ISS_OUNIT = ? AND "
-                           "ISS_COMMON = ? AND CERT_SER = ?",
-                           {DbTableName(conn, "CRLENTRY")});
-}
-
-}  // namespace
-
-DbChainLookup::DbChainLookup(DB_CONN* conn) : stmt_(conn, "DbChainLookup", ListedText(conn)), stored_(conn) {}
+DbChainLookup::DbChainLookup(DB_CONN* conn) : stmt_(conn, "DbChainLookup"), stored_(conn) {}
 
 int DbChainLookup::Prepare() {
-    int rc = DbBindNameBuffers(stmt_, issuer_);
+    DB_CONN* conn = stmt_.conn();
+    // Every column, so that a store made before the entries' key binding reads the same way.
+    std::string text = DbStatementText("SELECT * FROM %s WHERE ISS_COUNTRY = ? AND ISS_ORG = ? AND "
+                                       "ISS_OUNIT = ? AND ISS_COMMON = ? AND CERT_SER = ?",
+                                       {DbTableName(conn, "CRLENTRY")});
+    int rc = stmt_.Prepare(text);
+    if (rc == DB_OK) rc = DbBindNameBuffers(stmt_, issuer_);
     if (rc == DB_OK) rc = stmt_.TextBuffer(serial_, sizeof serial_);
-    if (rc == DB_OK) rc = stmt_.IntColumn(&listedCount_);
     prepared_ = rc == DB_OK;
     return rc;
 }
 
-int DbChainLookup::Listed(const DNAME& issuer, const char* serial, bool* listed) {
+int DbChainLookup::Listed(const DNAME& issuer, const unsigned char* issuerKey, const char* serial, bool* listed) {
     *listed = false;
     if (!stmt_.allocated()) return DB_E_NO_STMT;
     if (!prepared_) {
@@ -31,20 +29,27 @@ int DbChainLookup::Listed(const DNAME& issuer, const char* serial, bool* listed)
         if (Prepare() != DB_OK) return DB_E_ODBC;
     }
     CopyFieldText(serial_, sizeof serial_, serial ? serial : "", QLK_SERIAL_SIZE);
+    const std::string key = ThumbText(issuerKey);
     for (const DNAME& spelling : filing_.Spellings(issuer)) {
         issuer_.Set(spelling);
         int rc = stmt_.Run();
-        if (rc == DB_OK) rc = stmt_.Fetch();
-        if (rc == DB_E_NO_ROW) {
-            stmt_.LogFetchFailure();
-            rc = DB_E_ODBC;
+        if (rc == DB_OK && keyColumn_ < 0) {
+            keyColumn_ = DbResultColumn(stmt_.handle(), kEntryKeyColumn);
+            if (keyColumn_ > 0)
+                rc = CheckOdbcReturn(SQLBindCol(stmt_.handle(), SQLUSMALLINT(keyColumn_), SQL_C_CHAR, entryKey_,
+                                                sizeof entryKey_, &entryKeyIndicator_),
+                                     stmt_.env(), stmt_.dbc(), stmt_.handle(), "SQLBindCol", stmt_.label());
+        }
+        while (rc == DB_OK && !*listed) {
+            entryKey_[0] = 0;
+            rc = stmt_.Fetch();
+            if (rc != DB_OK) break;
+            if (keyColumn_ <= 0 || entryKeyIndicator_ == SQL_NULL_DATA) entryKey_[0] = 0;
+            *listed = EntryCountsFor(entryKey_, key);
         }
         stmt_.CloseCursor();
-        if (rc != DB_OK) return rc;
-        if (listedCount_ != 0) {
-            *listed = true;
-            return DB_OK;
-        }
+        if (rc != DB_OK && rc != DB_E_NO_ROW) return rc;
+        if (*listed) return DB_OK;
     }
     return DB_OK;
 }

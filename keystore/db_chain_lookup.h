@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "keystore/db_crl.h"
+#include "keystore/db_crl_scope.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/orbdex/db_conn.h"
@@ -19,8 +20,10 @@ public:
     DbChainLookup& operator=(const DbChainLookup&) = delete;
 
     // *listed: whether a stored list of the issuer (under any spelling its lists are filed under,
-    // read once for the walk) lists the serial. DB_OK, DB_E_NO_STMT or DB_E_ODBC (logged).
-    int Listed(const DNAME& issuer, const char* serial, bool* listed);
+    // read once for the walk) lists the serial for certificates the issuer's key (its 20-byte
+    // PkHash) issued: an entry bound to another CA's key does not count (db_crl_scope.h). DB_OK,
+    // DB_E_NO_STMT or DB_E_ODBC (logged).
+    int Listed(const DNAME& issuer, const unsigned char* issuerKey, const char* serial, bool* listed);
 
     // The stored certificates of the issuer and serial (DbCertsByIssuerAndSerial::Find).
     int StoredRows(const DNAME& issuer, const char* serial, std::vector<StoredCertRow>& rows) {
@@ -42,5 +45,7 @@ private:
     DbCertsByIssuerAndSerial stored_;
     DbNameTexts issuer_;
     char serial_[QLK_SERIAL_SIZE] = {};
-    int32_t listedCount_ = 0;
+    int keyColumn_ = -1;  // the position of the entries' key binding; 0 in a store without it
+    char entryKey_[kBoundKeysReadSize] = {};
+    SQLLEN entryKeyIndicator_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "keystore/db_crl_row.h"
+#include "keystore/db_crl_scope.h"
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
 
@@ -99,7 +100,9 @@ int DB_WriteCRL(char scerType, const CRL_INFO& info, const unsigned char* der, i
 enum {
     CRL_ACTION_UPDATE = 1,   // update the stored revocation time
     CRL_ACTION_INSERT = 2,   // insert a new CRLENTRY row
-    CRL_ACTION_REVOKE = 4    // mark the stored certificate (and on request its key) revoked
+    CRL_ACTION_REVOKE = 4,   // mark the stored certificate revoked
+    CRL_ACTION_STOP_KEY = 8, // stop the keys in use bound to the certificate (on request)
+    CRL_ACTION_UNBIND = 16   // drop the stored entry's binding to another key
 };
 
 // Sets the action byte of each of the count entries (each 2 on entry) from what is stored: an
@@ -112,8 +115,12 @@ int ProcessTheArrayWithEntryInDb(const DNAME& issuer, const CRL_ENTRY_ELEMENT* e
 
 // Writes the first count entries of the list (fewer when the list is shorter) for the issuer and
 // marks the certificates they revoke, whatever their spelling of the issuer's name, and with
-// markKeys their keys in KCERTMAP (found by the certificate's own spelling), as one
+// markKeys stops every key in use (KCERTMAP STATUS '2', found by the certificate's own spelling)
+// bound to a certificate they revoke, marked before or not, as one
 // transaction: on any failure nothing of it stays. DB_OK; DB_E_NO_STMT; DB_E_ODBC; DB_E_NO_ROW
 // when memory is short; DB_E_INSERT; DB_E_UPDATE.
+// The entries are for the certificates of scope (db_crl_scope.h): a new row is bound to its key,
+// a stored row bound to another key loses its binding, and the certificates of otherIssuers are
+// not marked; entries bound to a key in a store without the column give DB_E_ODBC (logged).
 int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int markKeys,
-                       DB_CONN* conn);
+                       DB_CONN* conn, const CrlEntryScope& scope = CrlEntryScope());

@@ -4,18 +4,23 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "keystore/db_crl_scope.h"
+
 namespace {
 
 // The longest row text: a separator and "serial":"time", with every byte escaped.
 constexpr size_t kMaxRowText = 1 + (2 + 6 * (QLK_SERIAL_SIZE - 1)) + 1 + (2 + 6 * (QLK_TIME_SIZE - 1));
 
-// The statement for the database behind conn: both take the issuer once, then each member of the
-// JSON object as a row, its name the serial and its value the time (members are taken in order,
-// a repeated name as often as it comes).
-std::string InsertText(DB_CONN* conn, const std::string& table) {
+// The statement for the database behind conn: both take the issuer once (and the key a row is
+// bound to, when bound), then each member of the JSON object as a row, its name the serial and its
+// value the time (members are taken in order, a repeated name as often as it comes). The columns
+// are named, so that a table made before the key binding takes the rows too.
+std::string InsertText(DB_CONN* conn, const std::string& table, bool bound) {
     const char* rows = DbIsPostgreSql(conn) ? "json_each_text(CAST(? AS json))" : "json_each(?)";
-    return DbStatementText((std::string("INSERT INTO %s SELECT ?, ?, ?, ?, key, value FROM ") + rows).c_str(),
-                           {table});
+    std::string text = "INSERT INTO %s (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, REV_DATE";
+    text += bound ? std::string(", ") + kEntryKeyColumn + ") SELECT ?, ?, ?, ?, key, value, ? FROM "
+                  : ") SELECT ?, ?, ?, ?, key, value FROM ";
+    return DbStatementText((text + rows).c_str(), {table});
 }
 
 }  // namespace
@@ -36,9 +41,11 @@ size_t WriteJsonString(char* out, const char* text, size_t length) {
     return size_t(p - out);
 }
 
-CrlEntryInsert::CrlEntryInsert(DB_CONN* conn, const DNAME& issuer, const std::string& table, int rows, int batchRows)
+CrlEntryInsert::CrlEntryInsert(DB_CONN* conn, const DNAME& issuer, const std::string& table, int rows,
+                               int batchRows, const std::string& key)
     : stmt_(conn, "DB_InsertCrlEntryLight"),
       table_(table),
+      key_(key),
       rowsLeft_(std::max(rows, 0)),
       batchRows_(std::max(1, std::min(batchRows, std::max(rows, 1)))) {
     issuer_.Set(issuer);
@@ -67,8 +74,9 @@ int CrlEntryInsert::Run() {
     queued_ = 0;
     used_ = 0;
     if (!prepared_) {
-        int rc = stmt_.Prepare(InsertText(stmt_.conn(), table_));
+        int rc = stmt_.Prepare(InsertText(stmt_.conn(), table_, !key_.empty()));
         if (rc == DB_OK) rc = DbBindNameBuffers(stmt_, issuer_);
+        if (rc == DB_OK && !key_.empty()) rc = stmt_.Text(key_);
         if (rc == DB_OK) rc = stmt_.TextBuffer(batch_.data(), int(batch_.size()));
         if (rc != DB_OK) return DB_E_ODBC;
         prepared_ = true;

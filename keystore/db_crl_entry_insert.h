@@ -14,9 +14,10 @@ class CrlEntryInsert {
 public:
     static constexpr int kBatchRows = 1000;
 
-    // Up to rows rows of issuer into table (a name from DbTableName), at most batchRows per run.
+    // Up to rows rows of issuer into table (a name from DbTableName), at most batchRows per run,
+    // bound to the hexadecimal key given (db_crl_scope.h; none when empty).
     CrlEntryInsert(DB_CONN* conn, const DNAME& issuer, const std::string& table, int rows,
-                   int batchRows = kBatchRows);
+                   int batchRows = kBatchRows, const std::string& key = std::string());
 
     // Queues the entry's row; runs the statement once a batch is full. DB_OK, DB_E_NO_STMT,
     // DB_E_ODBC, or DB_E_INSERT for more rows than the constructor was told. A serial given twice
@@ -31,6 +32,7 @@ private:
     DbStatement stmt_;
     std::string table_;
     DbNameTexts issuer_;
+    std::string key_;
     int rowsLeft_;
     int batchRows_;
     int queued_ = 0;

@@ -62,7 +62,12 @@ int CompareCrlAge(const char* seqA, const char* thisUpdateA, const char* seqB, c
     size_t lengthA = 0, lengthB = 0;
     const char* a = digits(seqA, &lengthA);
     const char* b = digits(seqB, &lengthB);
-    if (lengthA != lengthB) return lengthA < lengthB ? -1 : 1;
-    if (int byNumber = std::strncmp(a, b, lengthA)) return byNumber;
+    // A negative number (a '-' after the padding) is older than any other; of two, the one of
+    // the greater magnitude is older.
+    const bool negativeA = lengthA > 0 && *a == '-', negativeB = lengthB > 0 && *b == '-';
+    if (negativeA != negativeB) return negativeA ? -1 : 1;
+    int byNumber = lengthA != lengthB ? (lengthA < lengthB ? -1 : 1) : std::strncmp(a, b, lengthA);
+    if (negativeA) byNumber = -byNumber;
+    if (byNumber) return byNumber < 0 ? -1 : 1;
     return std::strncmp(thisUpdateA, thisUpdateB, QLK_TIME_SIZE);
 }

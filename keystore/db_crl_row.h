@@ -19,8 +19,9 @@ struct CrlRowTexts {
 // to 2^31 - 1 (digits only). Returns false, leaving *info unchanged, when either is not.
 [[nodiscard]] bool CrlInfoFromRow(const CrlRowTexts& row, CRL_INFO* info);
 
-// The order of two lists of one issuer by age, from their CRL_SEQ texts (decimal CRL numbers,
-// leading '0' characters ignored, an empty one as 0; each in a field of QLK_SERIAL_SIZE bytes)
+// The order of two lists of one issuer by age, from their CRL_SEQ texts (decimal CRL numbers of
+// any length, compared as numbers: leading '0' characters ignored, an empty one as 0, a '-' after
+// them negative; each in a field of QLK_SERIAL_SIZE bytes)
 // and then their THIS_UPDATE texts (QLK_TIME_SIZE bytes each): below 0 when list a is older than
 // list b, 0 when neither is, above 0 when a is newer. Reads no byte past those fields.
 int CompareCrlAge(const char* seqA, const char* thisUpdateA, const char* seqB, const char* thisUpdateB);

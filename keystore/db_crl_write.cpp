@@ -12,6 +12,7 @@
 #include "keystore/db_crl.h"
 #include "keystore/db_crl_row.h"
 #include "keystore/db_crl_entry_insert.h"
+#include "keystore/db_crl_scope.h"
 #include "keystore/db_layer.h"
 #include "keystore/log_file.h"
 #include "keystore/orbdex/db_conn.h"
@@ -24,10 +25,25 @@ namespace {
 const char* const kIssuer = "ISS_COUNTRY = ? AND ISS_ORG = ? AND ISS_OUNIT = ? AND ISS_COMMON = ?";
 constexpr int kRowSet = 1000;
 
-// The tables the entry writers run on, named once for the whole list.
+// The tables the entry writers run on, named once for the whole list, and the list's scope.
 struct EntryTables {
     std::string crlEntry, myCert, kCertMap;
+    const CrlEntryScope* scope;
 };
+
+// The condition on MYCERT rows that leaves out the certificates of other keys' CAs (a text that
+// begins with " AND", or none), and the binding of its thumbs.
+std::string OtherIssuersCondition(const CrlEntryScope& scope) {
+    if (scope.otherIssuers.empty()) return "";
+    std::string text = " AND ISS_CERT_THUMB NOT IN (";
+    for (size_t i = 0; i < scope.otherIssuers.size(); ++i) text += i ? ", ?" : "?";
+    return text + ")";
+}
+int BindOtherIssuers(DbStatement& stmt, const CrlEntryScope& scope) {
+    int rc = DB_OK;
+    for (size_t i = 0; rc == DB_OK && i < scope.otherIssuers.size(); ++i) rc = stmt.Text(scope.otherIssuers[i]);
+    return rc;
+}
 
 // --- The four writers on a shared statement ---
 
@@ -46,18 +62,22 @@ int UpdateCrlEntryLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, DbS
 }
 
 // When a row of table with the entry's serial and the issuer meets condition, sets the columns of
-// assignment (its one parameter the revocation time) on every row with that serial and issuer.
+// assignment (its one parameter the revocation time) on every row with that serial and issuer
+// that meets scoped (with the thumbs of scope bound; MYCERT's rows only).
 int MarkRevokedLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, const char* time, DbStatement& stmt,
-                     const std::string& table, const char* condition, const char* assignment) {
+                     const std::string& table, const char* condition, const char* assignment,
+                     const CrlEntryScope* scope = nullptr) {
+    const std::string scoped = scope ? OtherIssuersCondition(*scope) : "";
     std::string serial = BoundedText(entry.SerialNumber, sizeof entry.SerialNumber);
     stmt.Reset();
     int rc = stmt.Text(serial);
     if (rc == DB_OK) rc = DbBindName(stmt, issuer);
+    if (rc == DB_OK && scope) rc = BindOtherIssuers(stmt, *scope);
     int32_t count = 0;
     if (rc == DB_OK)
         rc = DbCount(stmt,
                      DbStatementText((std::string("SELECT COUNT(*) FROM %s WHERE CERT_SER = ? AND ") + kIssuer +
-                                      condition).c_str(),
+                                      scoped + condition).c_str(),
                                      {table}),
                      &count);
     if (rc != DB_OK) return DB_E_ODBC;
@@ -66,9 +86,10 @@ int MarkRevokedLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, const 
     rc = stmt.Text(BoundedText(time, QLK_TIME_SIZE));
     if (rc == DB_OK) rc = stmt.Text(serial);
     if (rc == DB_OK) rc = DbBindName(stmt, issuer);
+    if (rc == DB_OK && scope) rc = BindOtherIssuers(stmt, *scope);
     if (rc == DB_OK)
         rc = stmt.Execute(DbStatementText((std::string("UPDATE %s SET ") + assignment +
-                                           " WHERE CERT_SER = ? AND " + kIssuer).c_str(),
+                                           " WHERE CERT_SER = ? AND " + kIssuer + scoped).c_str(),
                                           {table}));
     return rc == DB_OK ? DB_OK : DB_E_ODBC;
 }
@@ -77,7 +98,7 @@ int UpdateMyCertForRevokeLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& ent
                                DbStatement& stmt, const EntryTables& tables) {
     stmt.SetLabel("DB_UpdateMyCertForRevokeLight");
     return MarkRevokedLight(issuer, entry, time, stmt, tables.myCert, " AND IS_REVOKE = '0'",
-                            "IS_REVOKE = '1', REVOKE_TIME = ?");
+                            "IS_REVOKE = '1', REVOKE_TIME = ?", tables.scope);
 }
 
 int UpdateKCertMapForRevokeLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, const char* time,
@@ -85,6 +106,21 @@ int UpdateKCertMapForRevokeLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& e
     stmt.SetLabel("DB_UpdateKCertMapForRevokeLight");
     return MarkRevokedLight(issuer, entry, time, stmt, tables.kCertMap, " AND STATUS = '2'",
                             "STATUS = '3', REV_TIME = ?");
+}
+
+// Drops the key binding of the issuer's entry: a serial that lists bound to other keys revoke, or
+// one of them and a list for every CA of the name, is revoked for every CA of the name.
+int UnbindCrlEntryLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, DbStatement& stmt,
+                        const EntryTables& tables) {
+    stmt.Reset();
+    stmt.SetLabel("DB_UpdateCrlEntryLight");
+    int rc = DbBindName(stmt, issuer);
+    if (rc == DB_OK) rc = stmt.Text(BoundedText(entry.SerialNumber, sizeof entry.SerialNumber));
+    if (rc == DB_OK)
+        rc = stmt.Execute(DbStatementText((std::string("UPDATE %s SET ") + kEntryKeyColumn + " = NULL WHERE " +
+                                           kIssuer + " AND CERT_SER = ?").c_str(),
+                                          {tables.crlEntry}));
+    return rc == DB_OK ? DB_OK : DB_E_ODBC;
 }
 
 // The positions of a list's entries ordered by serial text, equal serials in list order: the
@@ -115,46 +151,64 @@ private:
     std::vector<size_t> order_;
 };
 
-// Where a list's rows go and which stored certificates it reaches: the name its issuer's lists
-// are filed under, and the spellings of the issuer's name in the issuer names of the stored
-// certificates not yet revoked.
+// Where a list's rows go and which stored certificates and keys it reaches: the name its
+// issuer's lists are filed under, the spellings of the issuer's name in the issuer names of the
+// stored certificates not yet revoked and, when its keys are to be stopped, of the keys in use.
 struct IssuerFiling {
     DNAME filed{};
     std::vector<DNAME> certIssuers;
+    std::vector<DNAME> keyIssuers;
 };
 
-int FindFiling(const DNAME& issuer, IssuerFiling& out, DB_CONN* conn) {
+int FindFiling(const DNAME& issuer, bool markKeys, IssuerFiling& out, DB_CONN* conn) {
+    static const char* const label = "ProcessTheArrayWithEntryInDb";
     int rc = DB_CrlIssuerSpelling(issuer, &out.filed, conn);
-    if (rc == DB_OK)
-        rc = DbNameSpellings(conn, "ProcessTheArrayWithEntryInDb", "MYCERT", "ISS", "IS_REVOKE = '0'", &issuer,
-                             out.certIssuers);
+    if (rc == DB_OK) rc = DbNameSpellings(conn, label, "MYCERT", "ISS", "IS_REVOKE = '0'", &issuer, out.certIssuers);
+    if (rc == DB_OK && markKeys)
+        rc = DbNameSpellings(conn, label, "KCERTMAP", "ISS", "STATUS = '2'", &issuer, out.keyIssuers);
     return rc;
 }
 
 // --- Reading what is stored ---
 
-// Runs text (its parameters bound in stmt) and hands each row's serial, and with withDate its
-// time, to onRow: row by row with SQLFetch, or with rowSets in sets of kRowSet rows through
-// SQLExtendedFetch. DB_OK when the rows ran out; DB_E_ODBC, logged, for any failure.
+// Runs text (its parameters bound in stmt) and hands each row's CERT_SER, REV_DATE and key binding
+// (kEntryKeyColumn) to onRow, each column found by its name and read as empty text where the
+// result has none (*keyColumn: whether it has the binding): row by row with SQLFetch, or with
+// rowSets in sets of kRowSet rows through SQLExtendedFetch. DB_OK when the rows ran out;
+// DB_E_ODBC, logged, for any failure.
 template <typename OnRow>
-int ScanSerials(DbStatement& stmt, const std::string& text, bool rowSets, bool withDate, OnRow&& onRow) {
+int ScanSerials(DbStatement& stmt, const std::string& text, bool rowSets, OnRow&& onRow, bool* keyColumn = nullptr) {
     const size_t rows = rowSets ? kRowSet : 1;
-    std::vector<char> serials(rows * QLK_SERIAL_SIZE), dates(rows * QLK_TIME_SIZE);
-    std::vector<SQLLEN> serialLengths(rows), dateLengths(rows);
+    struct Column {
+        const char* name;
+        int size;
+        std::vector<char> values;
+        std::vector<SQLLEN> lengths;
+        bool bound;
+    } columns[] = {{"CERT_SER", QLK_SERIAL_SIZE, {}, {}, false},
+                   {"REV_DATE", QLK_TIME_SIZE, {}, {}, false},
+                   {kEntryKeyColumn, kBoundKeysReadSize, {}, {}, false}};
     std::vector<SQLUSMALLINT> status(rows);
     SQLHSTMT h = stmt.handle();
     int rc = DB_OK;
     if (rowSets)
         rc = CheckOdbcReturn(SQLSetStmtOption(h, SQL_ROWSET_SIZE, SQLULEN(kRowSet)), stmt.env(), stmt.dbc(), h,
                              "SQLSetStmtOption", stmt.label());
-    if (rc == DB_OK)
-        rc = CheckOdbcReturn(SQLBindCol(h, 1, SQL_C_CHAR, serials.data(), QLK_SERIAL_SIZE, serialLengths.data()),
-                             stmt.env(), stmt.dbc(), h, "SQLBindCol", stmt.label());
-    if (rc == DB_OK && withDate)
-        rc = CheckOdbcReturn(SQLBindCol(h, 2, SQL_C_CHAR, dates.data(), QLK_TIME_SIZE, dateLengths.data()),
-                             stmt.env(), stmt.dbc(), h, "SQLBindCol", stmt.label());
     if (rc == DB_OK) rc = stmt.Execute(text);
+    for (Column& c : columns) {
+        const int at = rc == DB_OK ? DbResultColumn(h, c.name) : 0;
+        c.values.assign(at > 0 ? rows * size_t(c.size) : 1, 0);
+        c.lengths.assign(rows, SQL_NULL_DATA);
+        if (at <= 0) continue;
+        c.bound = true;
+        rc = CheckOdbcReturn(SQLBindCol(h, SQLUSMALLINT(at), SQL_C_CHAR, c.values.data(), c.size, c.lengths.data()),
+                             stmt.env(), stmt.dbc(), h, "SQLBindCol", stmt.label());
+    }
+    if (keyColumn) *keyColumn = columns[2].bound;
     if (rc != DB_OK) return DB_E_ODBC;
+    auto value = [&](const Column& c, SQLULEN i) {
+        return c.bound && c.lengths[i] != SQL_NULL_DATA ? &c.values[i * size_t(c.size)] : "";
+    };
     for (;;) {
         SQLULEN fetched = 0;
         SQLRETURN fetch;
@@ -170,13 +224,8 @@ int ScanSerials(DbStatement& stmt, const std::string& text, bool rowSets, bool w
             stmt.LogFetchFailure();
             return DB_E_ODBC;
         }
-        for (SQLULEN i = 0; i < fetched; ++i) {
-            if (status[i] != SQL_ROW_SUCCESS) continue;
-            const char* serial = &serials[i * QLK_SERIAL_SIZE];
-            const char* date = &dates[i * QLK_TIME_SIZE];
-            onRow(serialLengths[i] == SQL_NULL_DATA ? "" : serial,
-                  withDate && dateLengths[i] != SQL_NULL_DATA ? date : "");
-        }
+        for (SQLULEN i = 0; i < fetched; ++i)
+            if (status[i] == SQL_ROW_SUCCESS) onRow(value(columns[0], i), value(columns[1], i), value(columns[2], i));
         if (rowSets && fetched < SQLULEN(kRowSet)) return DB_OK;
     }
 }
@@ -250,12 +299,15 @@ int DB_WriteCRL(char scerType, const CRL_INFO& info, const unsigned char* der, i
 namespace {
 
 // Adds the mark action to every entry whose serial a stored certificate of the spelling, not yet
-// revoked, bears: one lookup by issuer and serial for each serial of the list.
+// revoked, bears (none issued by the scope's other issuers): one lookup by issuer and serial for
+// each serial of the list.
 int MarkListedSerials(const DNAME& spelling, const std::vector<const CRL_ENTRY_ELEMENT*>& list,
-                      const SerialIndex& bySerial, unsigned char* actions, DB_CONN* conn) {
+                      const SerialIndex& bySerial, const CrlEntryScope& scope, unsigned char* actions,
+                      DB_CONN* conn) {
     DbStatement stmt(conn, "ProcessTheArrayWithEntryInDb",
                      DbStatementText((std::string("SELECT COUNT(*) FROM %s WHERE ") + kIssuer +
-                                      " AND CERT_SER = ? AND IS_REVOKE = '0'").c_str(),
+                                      " AND CERT_SER = ?" + OtherIssuersCondition(scope) + " AND IS_REVOKE = '0'")
+                                         .c_str(),
                                      {DbTableName(conn, "MYCERT")}));
     if (!stmt.allocated()) return DB_E_NO_STMT;
     DbNameTexts name;
@@ -264,6 +316,7 @@ int MarkListedSerials(const DNAME& spelling, const std::vector<const CRL_ENTRY_E
     int32_t count = 0;
     int rc = DbBindNameBuffers(stmt, name);
     if (rc == DB_OK) rc = stmt.TextBuffer(serial, sizeof serial);
+    if (rc == DB_OK) rc = BindOtherIssuers(stmt, scope);
     if (rc == DB_OK) rc = stmt.IntColumn(&count);
     for (size_t k = 0; rc == DB_OK && k < bySerial.size(); ++k) {
         if (k > 0 && bySerial.SameSerial(k - 1, k)) continue;
@@ -275,8 +328,9 @@ int MarkListedSerials(const DNAME& spelling, const std::vector<const CRL_ENTRY_E
     return rc;
 }
 
+// The action bytes for a list of scope; *keyColumn: whether CRLENTRY binds entries to keys.
 int SetActions(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, DB_CONN* conn, unsigned char* actions,
-               int count) {
+               int count, const CrlEntryScope& scope, bool* keyColumn) {
     static const char* const label = "ProcessTheArrayWithEntryInDb";
     // The entries sorted by serial (equal serials in list order); a serial repeated later in the
     // list is written once.
@@ -291,16 +345,19 @@ int SetActions(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, DB_
         if (!stmt.allocated()) return DB_E_NO_STMT;
         int rc = DbBindName(stmt, filing.filed);
         if (rc == DB_OK)
-            rc = ScanSerials(stmt,
-                             DbStatementText((std::string("SELECT CERT_SER, REV_DATE FROM %s WHERE ") + kIssuer).c_str(),
-                                             {DbTableName(conn, "CRLENTRY")}),
-                             rowSets, true, [&](const char* serial, const char* date) {
-                                 bySerial.ForEach(serial, [&](size_t i) {
-                                     if (actions[i] == 0) return;
-                                     bool same = std::strncmp(list[i]->RevocationTime, date, QLK_TIME_SIZE) == 0;
-                                     actions[i] = same ? 0 : CRL_ACTION_UPDATE;
-                                 });
-                             });
+            rc = ScanSerials(
+                stmt, DbStatementText((std::string("SELECT * FROM %s WHERE ") + kIssuer).c_str(),
+                                      {DbTableName(conn, "CRLENTRY")}),
+                rowSets,
+                [&](const char* serial, const char* date, const char* key) {
+                    bySerial.ForEach(serial, [&](size_t i) {
+                        if (actions[i] == 0) return;
+                        bool same = std::strncmp(list[i]->RevocationTime, date, QLK_TIME_SIZE) == 0;
+                        actions[i] = same ? 0 : CRL_ACTION_UPDATE;
+                        if (key[0] && scope.keys != key) actions[i] |= CRL_ACTION_UNBIND;
+                    });
+                },
+                keyColumn);
         if (rc != DB_OK) return DB_E_ODBC;
     }
     for (const DNAME& spelling : filing.certIssuers) {
@@ -318,19 +375,35 @@ int SetActions(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, DB_
             if (rc != DB_OK) return DB_E_ODBC;
         }
         if (size_t(stored) > bySerial.size()) {
-            if (MarkListedSerials(spelling, list, bySerial, actions, conn) != DB_OK) return DB_E_ODBC;
+            if (MarkListedSerials(spelling, list, bySerial, scope, actions, conn) != DB_OK) return DB_E_ODBC;
             continue;
         }
+        DbStatement stmt(conn, label);
+        if (!stmt.allocated()) return DB_E_NO_STMT;
+        int rc = DbBindName(stmt, spelling);
+        if (rc == DB_OK) rc = BindOtherIssuers(stmt, scope);
+        if (rc == DB_OK)
+            rc = ScanSerials(stmt,
+                             DbStatementText((std::string("SELECT CERT_SER FROM %s WHERE ") + kIssuer +
+                                              OtherIssuersCondition(scope) + " AND IS_REVOKE = '0'").c_str(),
+                                             {DbTableName(conn, "MYCERT")}),
+                             rowSets, [&](const char* serial, const char*, const char*) {
+                                 bySerial.ForEach(serial, [&](size_t i) { actions[i] |= CRL_ACTION_REVOKE; });
+                             });
+        if (rc != DB_OK) return DB_E_ODBC;
+    }
+    // A key in use is stopped whether or not its certificate was marked by an earlier list.
+    for (const DNAME& spelling : filing.keyIssuers) {
         DbStatement stmt(conn, label);
         if (!stmt.allocated()) return DB_E_NO_STMT;
         int rc = DbBindName(stmt, spelling);
         if (rc == DB_OK)
             rc = ScanSerials(stmt,
                              DbStatementText((std::string("SELECT CERT_SER FROM %s WHERE ") + kIssuer +
-                                              " AND IS_REVOKE = '0'").c_str(),
-                                             {DbTableName(conn, "MYCERT")}),
-                             rowSets, false, [&](const char* serial, const char*) {
-                                 bySerial.ForEach(serial, [&](size_t i) { actions[i] |= CRL_ACTION_REVOKE; });
+                                              " AND STATUS = '2'").c_str(),
+                                             {DbTableName(conn, "KCERTMAP")}),
+                             rowSets, [&](const char* serial, const char*, const char*) {
+                                 bySerial.ForEach(serial, [&](size_t i) { actions[i] |= CRL_ACTION_STOP_KEY; });
                              });
         if (rc != DB_OK) return DB_E_ODBC;
     }
@@ -342,12 +415,13 @@ int SetActions(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, DB_
 int ProcessTheArrayWithEntryInDb(const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, DB_CONN* conn,
                                  unsigned char* actions, int count) {
     IssuerFiling filing;
-    if (FindFiling(issuer, filing, conn) != DB_OK) return DB_E_ODBC;
-    return SetActions(filing, entries, conn, actions, count);
+    if (FindFiling(issuer, false, filing, conn) != DB_OK) return DB_E_ODBC;
+    bool keyColumn = false;
+    return SetActions(filing, entries, conn, actions, count, CrlEntryScope(), &keyColumn);
 }
 
 int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int markKeys,
-                       DB_CONN* conn) {
+                       DB_CONN* conn, const CrlEntryScope& scope) {
     static const char* const label = "DB_WriteCrlEntries";
     if (count <= 0 || !entries) return DB_OK;
     std::vector<unsigned char> actions;
@@ -358,33 +432,41 @@ int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* 
         return DB_E_NO_ROW;
     }
     IssuerFiling filing;
-    if (FindFiling(issuer, filing, conn) != DB_OK) return DB_E_ODBC;
-    int rc = SetActions(filing, entries, conn, actions.data(), count);
+    if (FindFiling(issuer, markKeys != 0, filing, conn) != DB_OK) return DB_E_ODBC;
+    bool keyColumn = false;
+    int rc = SetActions(filing, entries, conn, actions.data(), count, scope, &keyColumn);
     if (rc != DB_OK) return rc;
+    if (!scope.keys.empty() && !keyColumn) {
+        LogMessage(DebugLevel(), "Entries bound to a key need the column ISS_PK_THUMB of CRLENTRY", label, LogPath());
+        return DB_E_ODBC;
+    }
 
     DbTransaction transaction(conn, label);
     if (!transaction.started()) return DB_E_ODBC;
     DbStatement stmt(conn, label);
     if (!stmt.allocated()) return DB_E_NO_STMT;
-    EntryTables tables{DbTableName(conn, "CRLENTRY"), DbTableName(conn, "MYCERT"), DbTableName(conn, "KCERTMAP")};
+    EntryTables tables{DbTableName(conn, "CRLENTRY"), DbTableName(conn, "MYCERT"), DbTableName(conn, "KCERTMAP"),
+                       &scope};
     const int inserts = int(std::count_if(actions.begin(), actions.end(),
                                           [](unsigned char a) { return (a & CRL_ACTION_INSERT) != 0; }));
-    CrlEntryInsert insert(conn, filing.filed, tables.crlEntry, inserts);
+    CrlEntryInsert insert(conn, filing.filed, tables.crlEntry, inserts, CrlEntryInsert::kBatchRows, scope.keys);
     int i = 0;
     for (const CRL_ENTRY_ELEMENT* e = entries; e && i < count; e = e->Next, ++i) {
         unsigned char action = actions[size_t(i)];
         if ((action & CRL_ACTION_UPDATE) && UpdateCrlEntryLight(filing.filed, *e, stmt, tables) != DB_OK)
             return DB_E_UPDATE;
+        if ((action & CRL_ACTION_UNBIND) && UnbindCrlEntryLight(filing.filed, *e, stmt, tables) != DB_OK)
+            return DB_E_UPDATE;
         if ((action & CRL_ACTION_INSERT) && insert.Add(*e) != DB_OK) return DB_E_INSERT;
-        if (action & CRL_ACTION_REVOKE) {
-            // A certificate and its key rows carry the certificate's own spelling of the issuer.
-            for (const DNAME& spelling : filing.certIssuers) {
+        // A certificate and its key rows carry the certificate's own spelling of the issuer.
+        if (action & CRL_ACTION_REVOKE)
+            for (const DNAME& spelling : filing.certIssuers)
                 if (UpdateMyCertForRevokeLight(spelling, *e, e->RevocationTime, stmt, tables) != DB_OK)
                     return DB_E_ODBC;
-                if (markKeys && UpdateKCertMapForRevokeLight(spelling, *e, e->RevocationTime, stmt, tables) != DB_OK)
+        if (action & CRL_ACTION_STOP_KEY)
+            for (const DNAME& spelling : filing.keyIssuers)
+                if (UpdateKCertMapForRevokeLight(spelling, *e, e->RevocationTime, stmt, tables) != DB_OK)
                     return DB_E_ODBC;
-            }
-        }
     }
     if (insert.Flush() != DB_OK) return DB_E_INSERT;
     stmt.Reset();

@@ -177,10 +177,17 @@ int Qlk_GetOneCert(const unsigned char* certThumb, int encodedLength, CERT_LIST_
 // revoked. Issuers are keyed by the four name fields of DNAME, each cut to its field (64 octets for
 // organisation, unit and common name), compared in any letter case and spacing. A store written by
 // a version that kept an issuer's lists under two spellings of its name is read under all of them:
-// every export below (and the chain walk) finds the revocations of each, a serial once.
+// every export below (and the chain walk) finds the revocations of each, a serial once. Where
+// stored CAs of several keys bear an issuer's name under roots that do not act for each other, an
+// entry may be bound to the keys of the CAs whose list revoked it (CRLENTRY's ISS_PK_THUMB); the
+// chain walk and the marks then take it for those CAs' certificates only, and a serial that lists
+// bound to different keys revoke is revoked for every CA of the name. CRL numbers (CrlNumber, decimal) are
+// compared as numbers of any length.
 
 // 0 when no stored list of the issuer (its name in any letter case and spacing) revokes the serial
-// (decimal text), QLK_E_REVOKED when one does, QLK_E_DB on a database failure.
+// (decimal text, compared as text: "034" is not "34"), QLK_E_REVOKED when one does, QLK_E_DB on a
+// database failure. It knows no key: a serial a list bound to one CA's key revokes (CAs of two
+// keys bear the name) is revoked here for every CA of the name.
 int Qlk_IsCertRevoked(const DNAME* issuer, const char* serial, DB_CONN* conn);
 // The issuer's stored list: 0; QLK_E_NOT_FOUND when there is none; QLK_E_DB.
 int Qlk_GetCrlInfo(const DNAME* issuer, CRL_INFO* info, DB_CONN* conn);
@@ -228,7 +235,8 @@ int Qlk_GetCrlThumb(unsigned char* buffer, int bufferSize, DB_CONN* conn);
 // the certificate was requested, not the certificate's validity: asked at the period's first
 // second the key is not valid yet. The queries read the key map and not the certificate's
 // revocation mark: a key whose certificate a list revokes stays valid until its row is stopped
-// (a list imported with markKeys stops it).
+// (a list imported with markKeys stops it, whether or not an earlier list marked the certificate;
+// a list imported without markKeys leaves it in use until then or Qlk_StopKeyUsingByKeyName).
 //
 // Owner ids have at most 128 characters, key names and next key names 32; key periods and stop
 // times are times of the store's form, 14 digits (see Times above). Anything else (null, empty, a
@@ -423,19 +431,24 @@ int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
 // The CRL import: the list is verified by a non-revoked stored certificate whose subject is its
 // issuer and that may sign CRLs (cRLSign in its key usage, CA or not; without a key usage, a CA;
 // never one with a critical extension the store does not process), each candidate read on its own
-// (one that cannot be read is passed over with a log line). The signer's stored chain must end at
-// the issuer's trust anchor: the one anchor of the stored CAs bearing the name when they share one;
-// else that of the signer of the issuer's stored list while that signer is anchored; else theirs
-// when their roots are of one lineage (a root and the roots it announced are one anchor). So a list
-// counts only for its own anchor's certificates, and while CAs of unrelated anchors bear a name
-// that has no stored list, no list of it is taken. Then its entries are added and its row replaces
-// the issuer's stored one unless that is newer (see Revocation lists). Of the list's extensions the
-// store processes the CRL number, of an entry's none: a critical one of any other kind refuses the
-// list. 0; QLK_E_CRL_DECODE, QLK_E_CRL_CRITICAL_EXTENSION, QLK_E_NO_CRL_ISSUER,
-// QLK_E_CRL_SIGNATURE, QLK_E_CRL_SIGNER_NOT_ALLOWED, QLK_E_DB.
-// markKeys: each certificate the list newly revokes that the store holds has its MYCERT row marked
-// revoked; with markKeys set, its key's KCERTMAP rows too, when one of them is in use ('2'): they
-// become stopped ('3') with REV_TIME the revocation time.
+// (one that cannot be read is passed over with a log line). Stored certificates of one key and
+// the name are one CA, whatever root issued them. The signer speaks for its own key when it is a
+// CA, and for the CAs of the name whose stored chains end at a root its own chains end at (roots
+// of one key are one root) or at a root that announced that root's key (a root's holder chooses
+// its successor; naming another root's key makes a root no successor of it). A signer that
+// speaks for no CA is refused (QLK_E_CRL_SIGNER_NOT_ALLOWED). Where stored CAs of other keys bear
+// the name as well, the list's entries are bound to the keys of the CAs it speaks for and revoke
+// only their certificates (see Revocation lists); a signer of more than six such keys, or a store
+// whose CRLENTRY lacks the binding column, refuses it then (-464, logged). Then its entries
+// are added and its row replaces the issuer's stored one unless that is newer. Of the list's
+// extensions the store processes the CRL number (read whole, up to 26 octets), of an entry's none:
+// a critical one of any other kind refuses the list. 0; QLK_E_CRL_DECODE (also for a list without
+// a CRL number), QLK_E_CRL_CRITICAL_EXTENSION, QLK_E_NO_CRL_ISSUER, QLK_E_CRL_SIGNATURE,
+// QLK_E_CRL_SIGNER_NOT_ALLOWED, QLK_E_DB.
+// markKeys: each certificate the list revokes that the store holds has its MYCERT row marked
+// revoked; with markKeys set, every KCERTMAP row in use ('2') bound to a certificate it revokes
+// becomes stopped ('3') with REV_TIME the revocation time, also when an earlier list marked the
+// certificate.
 int Qlk_VerifyAndAddCRL(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int markKeys, DB_CONN* conn);
 
 #ifdef __cplusplus

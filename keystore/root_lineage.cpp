@@ -1,4 +1,4 @@
-// The lineages of the stored roots, from their announced keys.
+// The anchors of the stored roots and the successors their key holders announced.
 #include "keystore/root_lineage.h"
 
 #include <cstring>
@@ -9,63 +9,76 @@
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/quarlock.h"
-
-namespace {
-
-struct StoredRoot {
-    std::string thumb;
-    unsigned char pkHash[QLK_THUMB_LENGTH];
-    unsigned char announced[QLK_THUMB_LENGTH];
-};
-
-}  // namespace
+#include "keystore/thumb_text.h"
 
 int RootLineage::Read() {
-    CRYPTO_CONTEXT* ctx = ctx_;
-    DB_CONN* conn = conn_;
-    parent_.clear();
+    keyOf_.clear();  // the roots Anchor formed are read again with the others
+    announced_.clear();
     std::vector<std::string> thumbs;
-    if (int rc = DB_GetRootCertThumbs(thumbs, conn)) return rc;
-    std::vector<StoredRoot> roots;
+    if (int rc = DB_GetRootCertThumbs(thumbs, conn_)) return rc;
+    std::multimap<std::string, std::string> announcements;  // key, the key it announced
+    static const unsigned char kNone[QLK_THUMB_LENGTH] = {};
     for (const std::string& thumb : thumbs) {
         CERT_LIST_ELEMENT* e = NewCertListElement("Cert List One element", "RootLineage");
         if (!e) return QLK_E_MEMORY;
         int revoked = 0;
-        // A root that no longer forms an element is a lineage of its own.
-        if (FormOneCertListElement(ctx, &revoked, thumb.c_str(), *e, conn) == 0) {
-            StoredRoot r{thumb, {}, {}};
-            std::memcpy(r.pkHash, e->PkHash, sizeof r.pkHash);
-            std::memcpy(r.announced, e->RootKeyHash, sizeof r.announced);
-            roots.push_back(r);
+        // A root that no longer forms an element is an anchor of its thumb; a revoked one
+        // announces nobody.
+        if (FormOneCertListElement(ctx_, &revoked, thumb.c_str(), *e, conn_) == 0) {
+            const std::string key = ThumbText(e->PkHash);
+            keyOf_[thumb] = key;
+            if (revoked != '1' && std::memcmp(e->RootKeyHash, kNone, QLK_THUMB_LENGTH) != 0)
+                announcements.emplace(key, ThumbText(e->RootKeyHash));
         }
         Qlk_FreeCertList(e);
     }
-    static const unsigned char kNone[QLK_THUMB_LENGTH] = {};
-    for (const StoredRoot& older : roots) {
-        if (std::memcmp(older.announced, kNone, QLK_THUMB_LENGTH) == 0) continue;
-        for (const StoredRoot& newer : roots) {
-            if (&newer == &older || std::memcmp(older.announced, newer.pkHash, QLK_THUMB_LENGTH) != 0) continue;
-            const std::string& a = Lineage(older.thumb);
-            const std::string& b = Lineage(newer.thumb);
-            if (a != b) parent_[b] = a;
-        }
-    }
+    std::set<std::string> keys;
+    for (const auto& root : keyOf_) keys.insert(root.second);
+    // Only a key some stored root holds succeeds another.
+    for (const auto& a : announcements)
+        if (a.first != a.second && keys.count(a.second)) announced_[a.first].insert(a.second);
     read_ = true;
     return DB_OK;
 }
 
-const std::string& RootLineage::Lineage(const std::string& thumb) const {
-    const std::string* at = &thumb;
-    // Each link goes to a lineage's earlier representative, so the links end.
-    for (auto up = parent_.find(*at); up != parent_.end(); up = parent_.find(*at)) at = &up->second;
-    return *at;
+int RootLineage::Anchor(const std::string& thumb, std::string* anchor) {
+    *anchor = thumb;
+    auto known = keyOf_.find(thumb);
+    if (known != keyOf_.end()) {
+        *anchor = known->second;
+        return DB_OK;
+    }
+    if (read_) return DB_OK;  // every stored root is known
+    CERT_LIST_ELEMENT* e = NewCertListElement("Cert List One element", "RootLineage");
+    if (!e) return QLK_E_MEMORY;
+    int revoked = 0;
+    const int rc = FormOneCertListElement(ctx_, &revoked, thumb.c_str(), *e, conn_);
+    // An issuer the store does not hold, or a root that no longer forms an element, is an anchor
+    // of its thumb.
+    if (rc == 0 && IsZeroThumb(e->IssuerCertThumb)) *anchor = ThumbText(e->PkHash);
+    Qlk_FreeCertList(e);
+    if (rc == QLK_E_DB || rc == QLK_E_MEMORY) return rc;
+    if (*anchor != thumb) keyOf_[thumb] = *anchor;
+    return DB_OK;
 }
 
-int RootLineage::Same(const std::string& a, const std::string& b, bool* same) {
-    *same = a == b;
-    if (*same) return DB_OK;
+int RootLineage::ActsFor(const std::string& successor, const std::string& anchor, bool* acts) {
+    *acts = successor == anchor;
+    if (*acts) return DB_OK;
     if (!read_)
         if (int rc = Read()) return rc;
-    *same = Lineage(a) == Lineage(b);
+    // The keys reached from anchor's by announcements; each is visited once, so cycles end.
+    std::set<std::string> seen{anchor};
+    std::vector<std::string> next{anchor};
+    while (!next.empty() && !*acts) {
+        const std::string key = next.back();
+        next.pop_back();
+        auto up = announced_.find(key);
+        if (up == announced_.end()) continue;
+        for (const std::string& k : up->second) {
+            if (k == successor) *acts = true;
+            if (seen.insert(k).second) next.push_back(k);
+        }
+    }
     return DB_OK;
 }

@@ -237,7 +237,8 @@ bool WriteValuesLists(DB_CONN* conn, const DNAME& issuer, const CRL_ENTRY_ELEMEN
     name.Set(issuer);
     std::vector<EntryRow> rows(kRows);
     auto prepare = [&](DbStatement& stmt, int n) {
-        std::string text = "INSERT INTO %s SELECT ?, ?, ?, ?, column1, column2 FROM (VALUES (?, ?)";
+        std::string text = "INSERT INTO %s (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, REV_DATE) "
+                           "SELECT ?, ?, ?, ?, column1, column2 FROM (VALUES (?, ?)";
         for (int i = 1; i < n; ++i) text += ", (?, ?)";
         text += ") AS entries";
         bool ok = stmt.Prepare(DbStatementText(text.c_str(), {table})) == DB_OK && DbBindNameBuffers(stmt, name) == DB_OK;
@@ -265,7 +266,9 @@ bool WriteRowByRow(DB_CONN* conn, const DNAME& issuer, const CRL_ENTRY_ELEMENT* 
     name.Set(issuer);
     EntryRow row{};
     DbStatement stmt(conn, "crl_store_bench");
-    if (stmt.Prepare(DbStatementText("INSERT INTO %s VALUES (?, ?, ?, ?, ?, ?)", {DbTableName(conn, "CRLENTRY")})) !=
+    if (stmt.Prepare(DbStatementText("INSERT INTO %s (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, REV_DATE) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)",
+                                     {DbTableName(conn, "CRLENTRY")})) !=
             DB_OK ||
         DbBindNameBuffers(stmt, name) != DB_OK || stmt.TextBuffer(row.serial, QLK_SERIAL_SIZE) != DB_OK ||
         stmt.TextBuffer(row.time, QLK_TIME_SIZE) != DB_OK)
@@ -292,7 +295,8 @@ bool WriteRowsTheDatabaseMakes(DB_CONN* conn, const DNAME& issuer, const CRL_ENT
     return entries && stmt.Int(count) == DB_OK && DbBindName(stmt, issuer) == DB_OK &&
            stmt.Text(BoundedText(entries->RevocationTime, QLK_TIME_SIZE)) == DB_OK &&
            stmt.Execute(DbStatementText("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                                        "INSERT INTO %s SELECT ?, ?, ?, ?, CAST(i AS VARCHAR(64)), ? FROM n",
+                                        "INSERT INTO %s (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, REV_DATE) "
+                                        "SELECT ?, ?, ?, ?, CAST(i AS VARCHAR(64)), ? FROM n",
                                         {DbTableName(conn, "CRLENTRY")})) == DB_OK;
 }
 

@@ -70,8 +70,9 @@ void ReadCertificate(const TBSCertificate& tbs) {
 void ReadList(const TBSCertList& tbs) {
     char country[4], org[65], unit[65], common[65], date[15];
     (void)tbs.issuer.ExtractDN(country, org, unit, common, nullptr);
-    int32_t count = 0, number = 0;
+    int32_t count = 0;
     int critical = 0;
+    ASN_INT number(-1, 0);
     tbs.RevokedCount(&count);
     const ASN_INT* serial = nullptr;
     for (int32_t i = 0; i <= count; ++i)

@@ -1,5 +1,5 @@
 -- The key store's four tables, for SQLite 3 as written and for PostgreSQL with BYTEA in place of
--- BLOB. CRL, CRLENTRY and MYCERT are written by position: keep their column order. Texts are
+-- BLOB. CRL and MYCERT are written by position: keep their column order. Texts are
 -- VARCHAR (TEXT-affine in SQLite, so values such as '0000000012' stay texts; CHAR would pad them
 -- in PostgreSQL).
 --   SQLite: run on the store's database file (for a schema S, on the file attached as S).
@@ -23,6 +23,10 @@ CREATE TABLE CRL (
 );
 CREATE INDEX CRL_ISSUER ON CRL (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON);
 
+-- ISS_PK_THUMB: the keys (SHA-1 of their SubjectPublicKeyInfo, hexadecimal, one space apart) of
+-- the CAs of the issuer's name whose certificates the entry revokes; NULL: every CA of the name.
+-- A store made before the column is read as before;
+-- ALTER TABLE CRLENTRY ADD COLUMN ISS_PK_THUMB VARCHAR(245) adds it.
 CREATE TABLE CRLENTRY (
     ISS_COUNTRY VARCHAR(3)  NOT NULL,
     ISS_ORG     VARCHAR(64) NOT NULL,
@@ -30,6 +34,7 @@ CREATE TABLE CRLENTRY (
     ISS_COMMON  VARCHAR(64) NOT NULL,
     CERT_SER    VARCHAR(64) NOT NULL,
     REV_DATE    VARCHAR(14),
+    ISS_PK_THUMB VARCHAR(245),
     PRIMARY KEY (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER)
 );
 

@@ -34,9 +34,6 @@ int TBSCertList::GetRevoked(int32_t i, const ASN_INT** serial, char* date, int z
     return 1;
 }
 
-int TBSCertList::GetCrlNumber(int* critical, int32_t* number) const {
-    ASN_INT crlNumber(-1, 0);
-    if (!crlExtensions.FindExtension(kOidCrlNumber, critical, crlNumber)) return 0;
-    *number = crlNumber.GetInt32();
-    return 1;
+int TBSCertList::GetCrlNumber(int* critical, ASN_INT& number) const {
+    return crlExtensions.FindExtension(kOidCrlNumber, critical, number) ? 1 : 0;
 }

@@ -34,8 +34,9 @@ public:
     int GetRevoked(int32_t i, const ASN_INT** serial, char* date) const;
     // GetRevoked with the zone offset taken from ZoneHours once for the whole list.
     int GetRevoked(int32_t i, const ASN_INT** serial, char* date, int zoneHours) const;
-    // GetInt32 of the CRL number extension among the crlExtensions; 1, or 0 when absent or unusable.
-    int GetCrlNumber(int* critical, int32_t* number) const;
+    // The CRL number extension among the crlExtensions, the whole INTEGER into number; 1, or 0
+    // when absent or unusable.
+    int GetCrlNumber(int* critical, ASN_INT& number) const;
 
     ASN_INT version{-1, 0};
     AlgorithmIdentifier signature{-1, 0};

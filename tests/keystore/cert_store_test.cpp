@@ -63,7 +63,8 @@ protected:
         ASSERT_EQ(DB_InsertMyCert(row, e->Encoded, e->EncodedLength, conn()), 0);
     }
     void Revoke(const DNAME& issuer, const std::string& serial) {
-        ASSERT_TRUE(Exec("INSERT INTO " + Table("CRLENTRY") + " VALUES ('" + issuer.Country + "', '" + issuer.Org + "', '" +
+        ASSERT_TRUE(Exec("INSERT INTO " + Table("CRLENTRY") +
+                         " (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, REV_DATE) VALUES ('" + issuer.Country + "', '" + issuer.Org + "', '" +
                          issuer.OrgUnit + "', '" + issuer.Common + "', '" + serial + "', '20260601000000')"));
     }
     // root (PCA, type '7') -> ca (UCA, type '6') -> user, stored.

@@ -725,11 +725,11 @@ TEST_P(IssuerSpelling, AListSignerMustShareItsIssuersRoot) {
     EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
 }
 
-// A list counts only for its own root's certificates: a CA of another root bearing ca1's name, in
-// upper case or exactly, signs no list of ca1's and lets no list signer of its root in, and ca1
-// keeps signing its own. While no list of the name is stored the name must be of one root: a list
-// is refused while CAs of two roots bear it. A root and the successor it announced are one: a CA
-// of ca1's name under r2 signs ca1's lists.
+// A list counts only for its own root's certificates: the lists of a CA of another root bearing
+// ca1's name, in upper case or exactly, and of a list signer of that root, are taken for that CA's
+// certificates and revoke none of ca1's, and ca1 keeps revoking its own, whichever list came
+// first. Qlk_IsCertRevoked, which knows no key, answers for the name. A root and the successor it
+// announced are one: a CA of ca1's name under r2 signs ca1's lists.
 TEST_P(IssuerSpelling, AListCountsOnlyForItsSignersRoot) {
     const struct {
         std::string other;
@@ -749,14 +749,14 @@ TEST_P(IssuerSpelling, AListCountsOnlyForItsSignersRoot) {
             }
             ASSERT_EQ(ChainVerify::Add(List({c.other, "r2"}), 1, 0), 0);  // r2 announced by r1
             ASSERT_EQ(Add("evilsigner"), 0);
-            EXPECT_EQ(ImportList("list_by_evilsigner"), QLK_E_CRL_SIGNER_NOT_ALLOWED);
-            EXPECT_EQ(ImportList(("crl_" + c.other).c_str()), c.sameAnchor ? 0 : QLK_E_CRL_SIGNER_NOT_ALLOWED);
+            EXPECT_EQ(ImportList("list_by_evilsigner"), c.sameAnchor ? QLK_E_CRL_SIGNER_NOT_ALLOWED : 0);
+            EXPECT_EQ(ImportList(("crl_" + c.other).c_str()), 0);
             EXPECT_EQ(Verify({"user1"}), c.sameAnchor ? QLK_E_ISSUER_REVOKED : 0);
-            EXPECT_EQ(Qlk_IsCertRevoked(&List({"ca1"})->Subject, "33", conn()), c.sameAnchor ? QLK_E_REVOKED : 0);
+            EXPECT_EQ(Qlk_IsCertRevoked(&List({"ca1"})->Subject, "33", conn()), QLK_E_REVOKED);
             if (c.sameAnchor) continue;
             // ca1's next list revokes user1.
-            EXPECT_EQ(ImportList("crl_ca1_long"), ca1ListFirst ? 0 : QLK_E_CRL_SIGNER_NOT_ALLOWED);
-            EXPECT_EQ(Verify({"user1"}), ca1ListFirst ? QLK_E_ISSUER_REVOKED : 0);
+            EXPECT_EQ(ImportList("crl_ca1_long"), 0);
+            EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
         }
     }
 }

@@ -295,6 +295,7 @@ TEST_P(CrlStore, AnIssuersListsUnderTwoSpellingsOfAnOlderStoreAreAllRead) {
                      " VALUES ('TW', 'VELMORA', 'CAS', 'GOOD CA', '2', '0000000000', '" + std::string(40, 'E') +
                      "', '20200101000000', '20200201000000', '1', '" + std::string(40, 'F') + "', '3', NULL)"));
     ASSERT_TRUE(Exec("INSERT INTO " + Table("CRLENTRY") +
+                     " (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, REV_DATE)"
                      " VALUES ('TW', 'VELMORA', 'CAS', 'GOOD CA', '999', '20200101000000')"));
     std::map<std::string, std::string> all = revoked;
     all["999"] = "20200101000000";

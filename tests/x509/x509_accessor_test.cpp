@@ -296,9 +296,10 @@ TEST(X509Crl, RequiredFieldsAndCrlNumber) {
     CodecResult r = DecodeInto(list, Tlv(0x30, Cat({Hex("02 01 01"), alg, name, times, number})));
     ASSERT_TRUE(r.ok) << r.failure.Message() << " at " << r.path();
     int critical = 0;
-    int32_t n = 0, count = -1;
-    EXPECT_EQ(list.GetCrlNumber(&critical, &n), 1);
-    EXPECT_EQ(n, 7);
+    int32_t count = -1;
+    ASN_INT n(-1, 0);
+    EXPECT_EQ(list.GetCrlNumber(&critical, n), 1);
+    EXPECT_EQ(n.GetInt32(), 7);
     list.RevokedCount(&count);
     EXPECT_EQ(count, 0);
     const ASN_INT* serial = nullptr;

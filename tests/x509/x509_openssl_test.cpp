@@ -238,9 +238,9 @@ TEST_F(TestPki, RevocationListsDecodeAgreeWithOpensslAndReEncode) {
         ASSERT_TRUE(r.ok) << r.failure.Message() << " at " << r.path();
         std::string printed = RunTool(std::string("openssl crl -in ") + name + ".der -inform DER -noout -crlnumber -lastupdate -nextupdate");
         int critical = -1;
-        int32_t number = 0;
-        EXPECT_EQ(crl.tbs.GetCrlNumber(&critical, &number), 1);
-        EXPECT_EQ(number, std::strtol(Field(printed, "crlNumber").c_str(), nullptr, 16));
+        ASN_INT number(-1, 0);
+        EXPECT_EQ(crl.tbs.GetCrlNumber(&critical, number), 1);
+        EXPECT_EQ(number.GetInt32(), std::strtol(Field(printed, "crlNumber").c_str(), nullptr, 16));
         char thisUpdate[15];
         EXPECT_EQ(crl.tbs.thisUpdate.TimeText(thisUpdate, sizeof thisUpdate), 0);
         EXPECT_EQ(thisUpdate, LocalTime(Field(printed, "lastUpdate")));

@@ -69,6 +69,13 @@
 #                        0x21 (user1)
 #   rx <- fakeR1 <- caZ  a CA of rx bearing r1's name, and under it a CA bearing ca1's name and
 #                        serial whose thumb sorts before ca1's
+#   r1b                  r1 issued again with its own key and name
+#   rxb <- ca1x, ca1xe   certificates of ca1's key and name from another root (ca1xe expired)
+#   rxb <- caxb <- userxb   a CA of rxb bearing ca1's name, its user and crl_caxb.der
+#   rxa                  a root announcing r1's key; rxa <- evilsig8, caxa: a list signer and a
+#                        CA bearing ca1's name, with list_evilsig8.der and crl_caxa.der (0x21)
+#   ca1 <- eve, dave     users of serial 0x40 and of 20 octets; crl_ca1_4098/4099.der revoke both
+#   crl_ca1_n5, _n4, _n7, _big20, _nonum   ca1's lists numbered 2^32+5, 2^32+4, 7, 20 octets, none
 set -euo pipefail
 out=${1:?usage: make_pki.sh <folder> [demo]}
 part=${2:-all}
@@ -544,4 +551,58 @@ for earlier in $(seq 0 999); do
     "$(date -u -d "1 day ago $earlier seconds ago" +%y%m%d%H%M%SZ)" "$(date -u -d '3650 days' +%y%m%d%H%M%SZ)"
   [[ "$(tbs_thumb caZ)" < "$(tbs_thumb ca1)" ]] && break
 done
+# A list of ca1's with the CRL number (hex) and entries given: out number "serial(hex):name ..."
+# [configuration].
+gencrl_n() {
+  local out=$1 entry
+  : > index.txt
+  for entry in $3; do
+    printf 'R\t301231000000Z\t260303120000Z\t%s\tunknown\t/CN=%s\n' "${entry%%:*}" "${entry#*:}" >> index.txt
+  done
+  echo "$2" > crlnumber
+  quiet openssl ca -batch -config "${4:-pki.cnf}" -gencrl -keyfile ca1.key -cert ca1.pem -out "$out.pem"
+  quiet openssl crl -in "$out.pem" -outform DER -out "$out.der"
+}
+# r1b: r1 issued again (r1's key and name, serial 5801, valid longer), announcing r2 as r1 does.
+cp r1.key r1b.key
+root_cnf r1b "$(key_digest r2.key)"
+quiet openssl req -new -key r1b.key -config r1b.cnf -subj "$(subject Roots r1)" -out r1b.csr
+: > index.txt; echo 5801 > serial
+quiet openssl ca -batch -selfsign -config r1b.cnf -keyfile r1b.key -in r1b.csr -notext -md sha1 \
+  -extfile r1b.cnf -extensions root_ext -startdate "$(date -u -d '2 days ago' +%y%m%d%H%M%SZ)" -days 5000 \
+  -out r1b.pem
+both r1b
+# Another root rxb: ca1x, a certificate of ca1's key and name from it; ca1xe the same, expired in
+# 2021; caxb, a CA of rxb with a key of its own bearing ca1's name, and its list (0x21, 0x99).
+quiet openssl genrsa -out rxb.key 2048
+root rxb 146 "$(printf '%040d' 0 | tr 0 9)"
+cp ca1.key ca1x.key; cp ca1.key ca1xe.key
+as_subject=$(subject cas ca1) sign ca1x rxb.key rxb.pem 5604 ca_ext
+as_subject=$(subject cas ca1) sign ca1xe rxb.key rxb.pem 5605 ca_ext 200101000000Z 211231000000Z
+as_subject=$(subject cas ca1) issue caxb rxb 5603 ca_ext
+issue userxb caxb 22 user_ext
+gencrl crl_caxb caxb.key caxb.pem "21:user1 22:userxb"
+# rxa: a root announcing r1's key; under it a list signer and a CA bearing ca1's name, each with a
+# list revoking 0x21.
+quiet openssl genrsa -out rxa.key 2048
+root rxa 145 "$(key_digest r1.key)"
+as_subject=$(subject cas ca1) issue evilsig8 rxa 5606 crlsigner_ext
+gencrl list_evilsig8 evilsig8.key evilsig8.pem 21:user1
+as_subject=$(subject cas ca1) issue caxa rxa 5607 ca_ext
+gencrl crl_caxa caxa.key caxa.pem 21:user1
+# Users of ca1 for an owner's keys (serial 0x40, and one of 20 octets), and two lists of ca1
+# numbered 4098 and 4099 revoking both.
+issue eve ca1 40 user_ext
+issue dave ca1 7FAB0102030405060708090A0B0C0D0E0F100123 user_ext
+for n in 1002 1003; do
+  gencrl_n "crl_ca1_$((0x$n))" "$n" "40:eve 7FAB0102030405060708090A0B0C0D0E0F100123:dave"
+done
+# ca1's lists numbered 2^32 + 5, 2^32 + 4, 7 and with 20 octets, and one without a number.
+gencrl_n crl_ca1_n5 0100000005 21:user1
+gencrl_n crl_ca1_n4 0100000004 22:user2
+gencrl_n crl_ca1_n7 07 21:user1
+gencrl_n crl_ca1_big20 7FAB0123456789ABCDEF0123456789ABCDEF0123 22:user2
+sed '/^crlnumber/d' pki.cnf > nonum.cnf
+gencrl_n crl_ca1_nonum 01 22:user2 nonum.cnf
+rm -f nonum.cnf
 tidy

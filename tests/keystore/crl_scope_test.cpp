@@ -1,0 +1,250 @@
+// Which certificates a revocation list revokes, on both databases, with the PKI made by
+// make_pki.sh: certificates of one key and name are one CA whatever root issued them, a CA of
+// another root bearing the name keeps its lists apart, a root that names another's key does not
+// act for it, a list with markKeys stops every key bound to a certificate it revokes, and CRL
+// numbers are read and compared whole.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "keystore/chain_verify.h"
+#include "keystore/crypto32/crypto32.h"
+#include "keystore/qlk_records.h"
+#include "keystore/quarlock.h"
+#include "tests/keystore/store_database.h"
+#include "tests/keystore/test_pki.h"
+#include "tests/support/codec_helpers.h"
+
+namespace {
+
+using test_pki::Der;
+
+class CrlScope : public StoreDatabase {
+protected:
+    static constexpr const char* kAt = "20270101000000";  // inside every key period and validity below
+
+    void SetUp() override {
+        StoreDatabase::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(CRYPTO_CreateContext(&ctx_), CRYPTO_OK);
+    }
+    void TearDown() override {
+        CRYPTO_FreeContext(ctx_);
+        StoreDatabase::TearDown();
+    }
+    CERT_LIST_ELEMENT* List(const std::vector<std::string>& names) {
+        int rc = 0;
+        CERT_LIST_ELEMENT* list = lists_.Named(ctx_, names, &rc);
+        EXPECT_EQ(rc, 0) << names.front();
+        return list;
+    }
+    // The roots given, trusted by the caller.
+    void Trust(const std::vector<std::string>& roots) {
+        for (const std::string& r : roots) ASSERT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, List({r}), conn()), 0) << r;
+    }
+    // Stores the chain of names and its verified issuers.
+    int Store(const std::vector<std::string>& names, const char* owner = nullptr) {
+        CERT_LIST_ELEMENT* list = List(names);
+        return list ? Qlk_VerifyAndAddCertChain(ctx_, owner, list, list, 1, 0, conn()) : -1;
+    }
+    // Stores the certificate of name issued by issuer as a store took it while it was valid.
+    void StoreAsBefore(const std::string& name, const std::string& issuer) {
+        CERT_LIST_ELEMENT* list = List({name, issuer});
+        ASSERT_NE(list, nullptr);
+        std::memcpy(list->IssuerCertThumb, list->Next->CertThumb, sizeof list->IssuerCertThumb);
+        ASSERT_EQ(AddChainToMyCert(*list, false, conn()), 0);
+    }
+    int Verify(const std::vector<std::string>& names) {
+        CERT_LIST_ELEMENT* list = List(names);
+        return list ? Qlk_VerifyCertChain(ctx_, list, list, 0, conn()) : -1;
+    }
+    int ImportList(const char* name, int markKeys = 0) {
+        Bytes crl = Der(name);
+        return Qlk_VerifyAndAddCRL(ctx_, crl.data(), int(crl.size()), markKeys, conn());
+    }
+    std::string Column(const char* column, const char* table, const std::string& where) {
+        return Value(std::string("SELECT ") + column + " FROM " + Table(table) + " WHERE " + where);
+    }
+    std::string CrlNumber(const std::string& of) {
+        CRL_INFO info{};
+        EXPECT_EQ(Qlk_GetCrlInfo(&List({of})->Subject, &info, conn()), 0);
+        return info.CrlNumber;
+    }
+
+    CRYPTO_CONTEXT* ctx_ = nullptr;
+    test_pki::Lists lists_;
+};
+
+// r1 issued again with its own key and name, installed beside r1, is the same trust anchor: r1's
+// list still revokes ca1 and everything under it.
+TEST_P(CrlScope, ARootIssuedAgainKeepsItsListsRevoking) {
+    Trust({"r1"});
+    ASSERT_EQ(Store({"ca1", "r1"}), 0);
+    ASSERT_EQ(Store({"user1", "ca1"}), 0);
+    Trust({"r1b"});
+    EXPECT_EQ(ImportList("crl_r1_ca1"), 0);
+    EXPECT_EQ(Verify({"ca1"}), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Column("IS_REVOKE", "MYCERT", "CERT_SER = '17'"), "1");
+}
+
+// A certificate of ca1's own key and name from another trusted root, valid or expired since it
+// was stored, is ca1: its lists are taken and revoke, before and after its first list.
+TEST_P(CrlScope, ACrossCertificateOfACasKeyKeepsItsListsRevoking) {
+    for (const char* cross : {"ca1x", "ca1xe"}) {
+        SCOPED_TRACE(cross);
+        for (const char* table : {"MYCERT", "CRL", "CRLENTRY"}) ASSERT_TRUE(Exec(std::string("DELETE FROM ") + Table(table)));
+        Trust({"r1", "rxb"});
+        ASSERT_EQ(Store({"ca1", "r1"}), 0);
+        StoreAsBefore(cross, "rxb");
+        ASSERT_EQ(Store({"user2", "ca1"}), 0);
+        ASSERT_EQ(Store({"user1", "ca1"}), 0);
+        EXPECT_EQ(ImportList("crl_ca1"), 0);
+        EXPECT_EQ(Verify({"user2"}), QLK_E_ISSUER_REVOKED);
+        EXPECT_EQ(ImportList("crl_ca1_long"), 0);
+        EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
+        EXPECT_EQ(Qlk_IsCertRevoked(&List({"ca1"})->Subject, "33", conn()), QLK_E_REVOKED);
+    }
+}
+
+// caxb, a CA of another root bearing ca1's name with a key of its own, and ca1 each revoke their
+// own certificates, in either order of their lists: caxb's list revokes ca1's serial 0x21 for
+// neither chain export nor mark, and ca1's 0x22 is not caxb's 0x22 until caxb revokes it as well.
+// A store made before entries were bound to keys refuses either list as it did.
+TEST_P(CrlScope, ACaOfAnotherRootBearingTheNameRevokesOnlyItsOwn) {
+    for (int ca1First = 0; ca1First < 2; ++ca1First) {
+        SCOPED_TRACE(ca1First ? "ca1's list first" : "caxb's list first");
+        for (const char* table : {"MYCERT", "CRL", "CRLENTRY"}) ASSERT_TRUE(Exec(std::string("DELETE FROM ") + Table(table)));
+        Trust({"r1", "rxb"});
+        ASSERT_EQ(Store({"ca1", "r1"}), 0);
+        ASSERT_EQ(Store({"user1", "ca1"}), 0);
+        ASSERT_EQ(Store({"caxb", "rxb"}), 0);
+        ASSERT_EQ(Store({"userxb", "caxb"}), 0);
+        const char* lists[] = {"crl_caxb", "crl_ca1"};
+        EXPECT_EQ(ImportList(lists[ca1First]), 0);
+        EXPECT_EQ(Verify({"user1"}), 0);
+        EXPECT_EQ(Column("IS_REVOKE", "MYCERT", "CERT_SER = '33'"), "0");
+        EXPECT_EQ(Verify({"user2", "ca1"}), ca1First ? QLK_E_ISSUER_REVOKED : 0);
+        EXPECT_EQ(Verify({"userxb"}), ca1First ? 0 : QLK_E_ISSUER_REVOKED);
+        EXPECT_EQ(ImportList(lists[1 - ca1First]), 0);
+        EXPECT_EQ(Verify({"user1"}), 0);
+        EXPECT_EQ(Verify({"user2", "ca1"}), QLK_E_ISSUER_REVOKED);
+        EXPECT_EQ(Verify({"userxb"}), QLK_E_ISSUER_REVOKED);
+        EXPECT_EQ(Verify({"ca2", "ca1"}), QLK_E_ISSUER_REVOKED);
+        EXPECT_EQ(ImportList("crl_ca1_long"), 0);
+        EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
+    }
+    // The tables of an earlier version.
+    ASSERT_TRUE(Exec("DROP TABLE " + Table("CRLENTRY")));
+    ASSERT_TRUE(Exec("CREATE TABLE " + Table("CRLENTRY") +
+                     " (ISS_COUNTRY VARCHAR(3) NOT NULL, ISS_ORG VARCHAR(64) NOT NULL, ISS_OUNIT VARCHAR(64) NOT NULL,"
+                     " ISS_COMMON VARCHAR(64) NOT NULL, CERT_SER VARCHAR(64) NOT NULL, REV_DATE VARCHAR(14),"
+                     " PRIMARY KEY (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER))"));
+    ASSERT_TRUE(Exec("DELETE FROM " + Table("CRL")));
+    EXPECT_EQ(ImportList("crl_ca1"), QLK_E_CRL_SIGNER_NOT_ALLOWED);
+    EXPECT_EQ(ImportList("crl_caxb"), QLK_E_CRL_SIGNER_NOT_ALLOWED);
+    EXPECT_EQ(Verify({"user1"}), 0);
+    ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT") + " WHERE CERT_SER IN ('" + std::to_string(0x5603) + "', '" +
+                     std::to_string(0x92) + "')"));  // caxb and rxb
+    EXPECT_EQ(ImportList("crl_ca1_long"), 0);
+    EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
+}
+
+// A list signer of ca1's speaks for every CA of the name under r1: ca1 and as_nocrlsign (a CA
+// bearing ca1's name with a key of its own, issued by ca1), also while a CA of another root bears
+// the name, when its entries are bound to both keys.
+TEST_P(CrlScope, AListSignerSpeaksForEveryCaOfTheNameUnderItsRoot) {
+    Trust({"r1", "rxb"});
+    ASSERT_EQ(Store({"ca1", "r1"}), 0);
+    ASSERT_EQ(Store({"user1", "ca1"}), 0);
+    ASSERT_EQ(Store({"as_nocrlsign", "ca1"}), 0);
+    ASSERT_EQ(Store({"as_crlsigner", "ca1"}), 0);
+    ASSERT_EQ(Store({"caxb", "rxb"}), 0);
+    EXPECT_EQ(ImportList("list_by_as_crlsigner"), 0);
+    EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Column("LENGTH(ISS_PK_THUMB)", "CRLENTRY", "CERT_SER = '33'"), "81");
+}
+
+// rxa, a trusted root whose hashed root key names r1's key, is no successor of r1's holder's
+// choosing: a list signer under it bearing ca1's name signs no list of ca1's, and a CA under it
+// bearing the name revokes only its own certificates. r1's list row stays ca1's.
+TEST_P(CrlScope, ARootNamingAnothersKeyDoesNotActForIt) {
+    Trust({"r1"});
+    ASSERT_EQ(Store({"ca1", "r1"}), 0);
+    ASSERT_EQ(Store({"user1", "ca1"}), 0);
+    ASSERT_EQ(ImportList("crl_ca1"), 0);
+    const std::string stored = Value("SELECT SCER_THUMB || THUMB FROM " + Table("CRL"));
+    Trust({"rxa"});
+    ASSERT_EQ(Store({"evilsig8", "rxa"}), 0);
+    EXPECT_EQ(ImportList("list_evilsig8"), QLK_E_CRL_SIGNER_NOT_ALLOWED);
+    EXPECT_EQ(Verify({"user1"}), 0);
+    EXPECT_EQ(Value("SELECT SCER_THUMB || THUMB FROM " + Table("CRL")), stored);
+    ASSERT_EQ(Store({"caxa", "rxa"}), 0);
+    EXPECT_EQ(ImportList("crl_caxa"), 0);
+    EXPECT_EQ(Verify({"user1"}), 0);
+    EXPECT_EQ(Column("IS_REVOKE", "MYCERT", "CERT_SER = '33'"), "0");
+}
+
+// A list imported with markKeys stops every key in use bound to a certificate it revokes, also
+// when an earlier list without markKeys marked the certificate already.
+TEST_P(CrlScope, AListWithMarkKeysStopsKeysOfCertificatesMarkedBefore) {
+    const struct {
+        const char* user;
+        const char* owner;  // Big5
+    } keys[] = {{"eve", "\xa4\xa4\xa4\xe5\xa5\xce\xa4\xe1"}, {"dave", "\xa4\xa4\xa4\xe5\xa5\xce\xa4\xe1" "2"}};
+    Trust({"r1"});
+    ASSERT_EQ(Store({"ca1", "r1"}), 0);
+    for (const auto& k : keys) {
+        CERT_LIST_ELEMENT* e = List({k.user});
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(Qlk_AddQlkrecMapForGenKey(k.owner, KEY_USE_DIG_SIG, e->PkHash, "sign", conn()), 0);
+        ASSERT_EQ(Qlk_UpdateKCertForGenCertReq(k.owner, e->PkHash, "20260101000000", "20301231000000", conn()), 0);
+        ASSERT_EQ(Store({k.user, "ca1"}, k.owner), 0);
+    }
+    ASSERT_EQ(ImportList("crl_ca1_4098", 0), 0);
+    ASSERT_EQ(ImportList("crl_ca1_4099", 1), 0);
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.user);
+        EXPECT_EQ(Verify({k.user}), QLK_E_ISSUER_REVOKED);
+        const std::string owner = "OWN_ID = '" + std::string(k.owner) + "'";
+        EXPECT_EQ(Column("STATUS", "KCERTMAP", owner), "3");
+        EXPECT_EQ(Column("REV_TIME", "KCERTMAP", owner), Column("REVOKE_TIME", "MYCERT", "CERT_SER = '" +
+                                                                std::string(List({k.user})->SerialNumber) + "'"));
+        int count = -1;
+        EXPECT_EQ(Qlk_GetValidKCertCountByUsage(k.owner, KEY_USE_DIG_SIG, kAt, &count, conn()), 0);
+        EXPECT_EQ(count, 0);
+        char serial[QLK_SERIAL_SIZE], keyName[65], from[15], to[15];
+        unsigned char certThumb[20], issuerThumb[20];
+        EXPECT_EQ(Qlk_GetCurrentKeyCertInfoEx(k.owner, KEY_USE_DIG_SIG, kAt, serial, keyName, certThumb, issuerThumb,
+                                              from, to, nullptr, nullptr, conn()),
+                  QLK_E_NO_CURRENT_KEY);
+    }
+}
+
+// CRL numbers beyond 31 bits, up to 20 octets, are read whole and compared as numbers: an older
+// list keeps the stored row (its entries are still added), a newer one replaces it.
+TEST_P(CrlScope, CrlNumbersAreReadAndComparedWhole) {
+    Trust({"r1"});
+    ASSERT_EQ(Store({"ca1", "r1"}), 0);
+    ASSERT_EQ(Store({"user2", "ca1"}), 0);
+    const struct {
+        const char* list;
+        const char* number;  // the stored row's after it
+    } steps[] = {{"crl_ca1_n5", "4294967301"},
+                 {"crl_ca1_n4", "4294967301"},
+                 {"crl_ca1_n7", "4294967301"},
+                 {"crl_ca1_big20", "728855354437999460715357886498395577488222650659"},
+                 {"crl_ca1_n5", "728855354437999460715357886498395577488222650659"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.list);
+        EXPECT_EQ(ImportList(s.list), 0);
+        EXPECT_EQ(CrlNumber("ca1"), s.number);
+    }
+    EXPECT_EQ(Verify({"user2"}), QLK_E_ISSUER_REVOKED);  // by n4, an older list
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CrlScope, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
+
+}  // namespace
