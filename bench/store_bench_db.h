@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/orbdex/orbdex.h"
 #include "odbc_headers.h"
+#include "tests/support/table_script.h"
 
 namespace store_bench {
 
@@ -40,18 +40,10 @@ inline bool Exec(DB_CONN* conn, const std::string& statement) {
 
 // The store's tables on conn; for PostgreSQL BYTEA in place of BLOB.
 inline bool CreateTables(DB_CONN* conn, bool postgres) {
-    std::ifstream file(std::string(QUARLOCK_SQL_DIR) + "/quarlock_tables.sql");
-    std::string line, text;
-    while (std::getline(file, line)) {
-        if (line.compare(0, 2, "--") == 0) continue;
-        size_t blob = line.find(" BLOB");
-        if (postgres && blob != std::string::npos) line.replace(blob, 5, " BYTEA");
-        text += line + "\n";
-    }
-    std::stringstream all(text);
-    std::string statement;
-    while (std::getline(all, statement, ';'))
-        if (statement.find_first_not_of(" \r\n\t") != std::string::npos && !Exec(conn, statement)) return false;
+    const std::vector<std::string> statements = ScriptStatements(std::string(QUARLOCK_SQL_DIR) + "/quarlock_tables.sql", postgres);
+    if (statements.empty()) return false;
+    for (const std::string& statement : statements)
+        if (!Exec(conn, statement)) return false;
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "keystore/orbdex/orbdex.h"
 #include "odbc_headers.h"
 #include "tests/keystore/keystore_test_support.h"
+#include "tests/support/table_script.h"
 #include "tests/support/test_files.h"
 
 struct StoreBackend {
@@ -36,25 +37,6 @@ inline std::vector<StoreBackend> StoreBackends() {
             {"SQLiteDefaultSchema", false, true, true},
             {"PostgreSQLSchema", true, true, false},
             {"PostgreSQLDefault", true, false, true}};
-}
-
-// The statements of the tables' creation script, comments dropped, for PostgreSQL with BYTEA in
-// place of BLOB.
-inline std::vector<std::string> ScriptStatements(const std::string& path, bool postgres) {
-    std::ifstream file(path);
-    std::string line, text;
-    while (std::getline(file, line)) {
-        if (line.compare(0, 2, "--") == 0) continue;
-        size_t blob = line.find(" BLOB");
-        if (postgres && blob != std::string::npos) line.replace(blob, 5, " BYTEA");
-        text += line + "\n";
-    }
-    std::vector<std::string> statements;
-    std::stringstream all(text);
-    std::string statement;
-    while (std::getline(all, statement, ';'))
-        if (statement.find_first_not_of(" \r\n\t") != std::string::npos) statements.push_back(statement);
-    return statements;
 }
 
 class StoreDatabase : public ::testing::TestWithParam<StoreBackend> {
