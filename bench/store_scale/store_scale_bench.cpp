@@ -84,7 +84,8 @@ bool Fill(DB_CONN* conn, int n, int m, const Bytes& encoding) {
     {
         DbStatement insert(conn, "store_scale_bench");
         char serial[32];
-        int rc = insert.Prepare("INSERT INTO CRLENTRY VALUES ('TW', 'Velmora', 'Other', 'Other CA', ?, '20250101000000')");
+        int rc = insert.Prepare("INSERT INTO CRLENTRY (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, REV_DATE) "
+                                "VALUES ('TW', 'Velmora', 'Other', 'Other CA', ?, '20250101000000')");
         if (rc == DB_OK) rc = insert.TextBuffer(serial, sizeof serial);
         for (int i = 0; rc == DB_OK && i < m; ++i) {
             std::snprintf(serial, sizeof serial, "%d", 5000000 + i);
