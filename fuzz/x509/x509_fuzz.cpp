@@ -77,7 +77,7 @@ void ReadList(const TBSCertList& tbs) {
     const ASN_INT* serial = nullptr;
     for (int32_t i = 0; i <= count; ++i)
         if (tbs.GetRevoked(i, &serial, date)) (void)serial->GetInt32();
-    (void)tbs.GetCrlNumber(&critical, &number);
+    (void)tbs.GetCrlNumber(&critical, number);
 }
 
 }  // namespace
