@@ -171,8 +171,9 @@ bool VerifiesList(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const Candida
 // for the CAs of the name whose anchors its own anchors act for (RootLineage::ActsFor). Its
 // entries are bound to the keys it speaks for where the store keeps the binding, so that no
 // hierarchy revokes another's certificates, also those of a CA stored later. *allowed false
-// (logged) when it speaks for no CA, or, while CAs of other keys bear the name, for more than
-// kMostBoundKeys, or when the store cannot keep the binding. DB_OK or a database code.
+// (logged) when it speaks for no CA, or, while CAs of other keys bear the name, when the store
+// cannot keep the binding; then a signer speaking for more than kMostBoundKeys keys has its
+// entries bound to that many of them, its own first. DB_OK or a database code.
 int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& lineage, CrlEntryScope* scope,
               bool* allowed, DB_CONN* conn) {
     const Candidate& signer = candidates[v];
@@ -210,10 +211,16 @@ int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& l
         return DB_OK;
     }
     if (keys.size() > size_t(kMostBoundKeys)) {
-        LogPassedOver("The CRL is signed for too many CAs' keys to keep apart from the CAs of other anchors bearing "
-                      "its issuer's name, thumb ",
+        // The binding keeps kMostBoundKeys keys, the signer's own first: the list is not lost for
+        // the CA that signed it, and revokes none of another hierarchy's certificates.
+        std::set<std::string> kept;
+        if (keys.count(signer.key)) kept.insert(signer.key);
+        for (const std::string& k : keys)
+            if (kept.size() < size_t(kMostBoundKeys)) kept.insert(k);
+        keys.swap(kept);
+        LogPassedOver("The CRL is signed for more CAs' keys than its entries keep apart from the CAs of other anchors "
+                      "bearing its issuer's name: they count for six, the signer's own first, signer thumb ",
                       signer);
-        return DB_OK;
     }
     if (!column) {
         LogPassedOver("CAs of other anchors bear the CRL's issuer name, and CRLENTRY has no ISS_PK_THUMB column to keep "

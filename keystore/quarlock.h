@@ -439,9 +439,9 @@ int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
 // its successor; naming another root's key makes a root no successor of it). A signer that
 // speaks for no CA is refused (QLK_E_CRL_SIGNER_NOT_ALLOWED). The list's entries are bound to
 // the keys of the CAs it speaks for and revoke only their certificates, also of a CA of another
-// key bearing the name stored later (see Revocation lists); where stored CAs of other keys bear
-// the name, a signer of more than six such keys, or a store whose CRLENTRY lacks the binding
-// column, refuses it (-464, logged). Then its entries
+// key bearing the name stored later (see Revocation lists; a binding keeps six keys, the
+// signer's own first); where stored CAs of other keys bear the name, a store whose CRLENTRY lacks
+// the binding column refuses it (-464, logged). Then its entries
 // are added and its row replaces the issuer's stored one unless that is newer. Of the list's
 // extensions the store processes the CRL number (read whole, up to 26 octets), of an entry's none:
 // a critical one of any other kind refuses the list. 0; QLK_E_CRL_DECODE (also for a list without

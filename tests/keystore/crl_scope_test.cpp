@@ -251,6 +251,24 @@ TEST_P(CrlScope, ARevokedCasKeyAnchorsNothingThroughItsOtherCertificates) {
     EXPECT_EQ(after, cas - 2);
 }
 
+// A signer speaking for CAs of more keys than an entry's binding keeps, while a CA of another root
+// bears the name, is not refused: its entries count for six of its keys, its own first, and for
+// none of the other root's CAs.
+TEST_P(CrlScope, AListForMoreKeysThanABindingKeepsCountsForItsSignersOwn) {
+    Trust({"r1", "rxb"});
+    ASSERT_EQ(Store({"ca1", "r1"}), 0);
+    ASSERT_EQ(Store({"user1", "ca1"}), 0);
+    for (int i = 1; i <= 7; ++i) ASSERT_EQ(Store({"caK" + std::to_string(i), "r1"}), 0) << i;
+    ASSERT_EQ(Store({"caxb", "rxb"}), 0);
+    ASSERT_EQ(Store({"userxb", "caxb"}), 0);
+    EXPECT_EQ(ImportList("crl_ca1_long"), 0);
+    EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Column("LENGTH(ISS_PK_THUMB)", "CRLENTRY", "CERT_SER = '33'"), "245");
+    EXPECT_EQ(ImportList("crl_ca1"), 0);
+    EXPECT_EQ(Verify({"user2", "ca1"}), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Verify({"userxb"}), 0);
+}
+
 // A list imported with markKeys stops every key in use bound to a certificate it revokes, also
 // when an earlier list without markKeys marked the certificate already.
 TEST_P(CrlScope, AListWithMarkKeysStopsKeysOfCertificatesMarkedBefore) {
