@@ -65,6 +65,24 @@ struct Walk {
         return QLK_E_NO_ISSUER;
     }
 
+    // Adds the key of a CA the walk met; the element is copied, since a stored one is released
+    // as the walk goes on.
+    int AddPathKey(const CERT_LIST_ELEMENT& ca) {
+        if (!ca.IsCA || ca.PublicKey.ModulusLength <= 0) return 0;
+        for (const CERT_LIST_ELEMENT& known : pathKeys)
+            if (std::memcmp(known.PkHash, ca.PkHash, QLK_THUMB_LENGTH) == 0) return 0;
+        try {
+            pathKeys.push_back(ca);
+        } catch (const std::bad_alloc&) {
+            return QLK_E_MEMORY;
+        }
+        CERT_LIST_ELEMENT& copy = pathKeys.back();
+        copy.Encoded = nullptr;  // only the key and the thumb are read
+        copy.EncodedLength = 0;
+        copy.Next = copy.IssuerElement = nullptr;
+        return 0;
+    }
+
     CRYPTO_CONTEXT* ctx;
     bool trustRoots;
     std::string now;
@@ -73,6 +91,7 @@ struct Walk {
     std::string revokedThumb;
     std::string missingIssuer;
     CERT_LIST_ELEMENT* resumed = nullptr;
+    std::vector<CERT_LIST_ELEMENT> pathKeys;  // the CAs met, one of each key
 };
 
 // Releases an element made from the store when the walk is done with it.
@@ -225,18 +244,21 @@ int CheckRootAnnounced(Walk& walk, const CERT_LIST_ELEMENT& root) {
     return QLK_E_ROOT_UNKNOWN;
 }
 
-// A root ends the walk, whether the caller's or stored; either way its key may be no revoked
-// certificate's. A root of the caller's list has its self-signature checked once (CLE_VERIFIED),
-// and without trustRoots must be announced (CheckRootAnnounced); these are asked on every call,
-// so a root accepted once is not trusted later on facts that changed.
+// A root ends the walk, whether the caller's or stored; either way its key, and the key of every
+// CA the walk met below it, may be no revoked certificate's. A root of the caller's list has its
+// self-signature checked once (CLE_VERIFIED), and without trustRoots must be announced
+// (CheckRootAnnounced); these are asked on every call, so a root accepted once is not trusted
+// later on facts that changed.
 int AcceptRoot(Walk& walk, CERT_LIST_ELEMENT& root, bool stored) {
     if (!stored) {
         root.IssuerElement = nullptr;
         if (!(root.Flags & CLE_VERIFIED) && VerifySelfSigned(walk.ctx, root) != 0) return QLK_E_ROOT_VERIFY;
     }
-    bool revokedKey = false;
-    if (int rc = CheckRootKeyNotRevoked(walk.ctx, root, walk.lookup, &revokedKey, walk.conn)) return rc;
-    if (revokedKey) return walk.Revoked(root);
+    std::vector<const CERT_LIST_ELEMENT*> keys;
+    for (const CERT_LIST_ELEMENT& ca : walk.pathKeys) keys.push_back(&ca);
+    int revokedKey = -1;
+    if (int rc = CheckKeysNotRevoked(walk.ctx, keys, walk.lookup, &revokedKey, walk.conn)) return rc;
+    if (revokedKey >= 0) return walk.Revoked(*keys[size_t(revokedKey)]);
     if (stored) return 0;
     if (!walk.trustRoots)
         if (int rc = CheckRootAnnounced(walk, root)) return rc;
@@ -263,6 +285,7 @@ int WalkFrom(Walk& walk, CERT_LIST_ELEMENT* current, StoredIssuer& held, PathFac
     for (int storedSteps = 0; storedSteps <= kMostStoredIssuers;) {
         const bool currentStored = current == held.element;
         if (!currentStored) current->Visited = 1;
+        if (int rc = walk.AddPathKey(*current)) return rc;
         if (IsRootElement(*current)) {
             if (int rc = CheckRootRules(*current, facts, walk.now)) return rc;
             if (int rc = CheckNotRevoked(walk, *current, *current)) return rc;
@@ -364,27 +387,66 @@ int CheckRootRules(const CERT_LIST_ELEMENT& root, const PathFacts& facts, const 
     return IsIssuerCa(root) ? 0 : int(QLK_E_ISSUER_NOT_CA);
 }
 
-int CheckRootKeyNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& root, DbChainLookup& lookup, bool* revoked,
-                           DB_CONN* conn) {
-    *revoked = false;
+namespace {
+
+// The key of the issuer of a stored certificate, as a list entry bound to keys names it: a root's
+// own, or that of the stored certificate it was stored under. False when the store does not hold
+// that issuer.
+bool StoredIssuerKey(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& stored, unsigned char key[QLK_THUMB_LENGTH],
+                     DB_CONN* conn) {
+    if (IsZeroThumb(stored.IssuerCertThumb)) {
+        std::memcpy(key, stored.PkHash, QLK_THUMB_LENGTH);
+        return true;
+    }
+    StoredIssuer issuer;
+    issuer.element = NewCertListElement("Cert List One element", "CheckKeysNotRevoked");
+    int marked = 0;
+    if (!issuer.element ||
+        FormOneCertListElement(ctx, &marked, ThumbText(stored.IssuerCertThumb).c_str(), *issuer.element, conn) != 0)
+        return false;
+    std::memcpy(key, issuer.element->PkHash, QLK_THUMB_LENGTH);
+    return true;
+}
+
+}  // namespace
+
+int CheckKeysNotRevoked(CRYPTO_CONTEXT* ctx, const std::vector<const CERT_LIST_ELEMENT*>& keys, DbChainLookup& lookup,
+                        int* revoked, DB_CONN* conn) {
+    *revoked = -1;
+    std::vector<DbChainLookup::KeyOctets> octets;
+    for (const CERT_LIST_ELEMENT* e : keys)
+        if (e->PublicKey.ModulusLength > 0)  // no key to find in another certificate otherwise
+            octets.push_back({e->PublicKey.Modulus, e->PublicKey.ModulusLength});
     std::vector<std::string> thumbs;
-    const PUBLIC_KEY_INFO& key = root.PublicKey;
-    if (key.ModulusLength <= 0) return 0;  // no key to find in another certificate
-    if (lookup.RevokedThumbsHolding(key.Modulus, key.ModulusLength, thumbs) != DB_OK) return QLK_E_DB;
-    // The rows holding the modulus are few; each is compared by its whole key.
+    if (lookup.RevokedThumbsHolding(octets, thumbs) != DB_OK) return QLK_E_DB;
+    // The rows holding the moduli are few; each is compared by its whole key.
     for (const std::string& thumb : thumbs) {
         StoredIssuer stored;
-        stored.element = NewCertListElement("Cert List One element", "CheckRootKeyNotRevoked");
+        stored.element = NewCertListElement("Cert List One element", "CheckKeysNotRevoked");
         if (!stored.element) return QLK_E_MEMORY;
         int marked = 0;
         // A row that no longer forms an element holds no key to compare.
         if (FormOneCertListElement(ctx, &marked, thumb.c_str(), *stored.element, conn) != 0) continue;
-        if (std::memcmp(stored.element->PkHash, root.PkHash, QLK_THUMB_LENGTH) == 0) {
-            *revoked = true;
-            return 0;
-        }
+        const CERT_LIST_ELEMENT& e = *stored.element;
+        int at = -1;
+        for (size_t i = 0; at < 0 && i < keys.size(); ++i)
+            if (std::memcmp(e.PkHash, keys[i]->PkHash, QLK_THUMB_LENGTH) == 0) at = int(i);
+        if (at < 0) continue;
+        bool listed = marked == '1';
+        unsigned char issuerKey[QLK_THUMB_LENGTH];
+        if (!listed && !StoredIssuerKey(ctx, e, issuerKey, conn)) listed = true;
+        if (!listed && lookup.Listed(e.Issuer, issuerKey, e.SerialNumber, &listed) != DB_OK) return QLK_E_DB;
+        if (listed && (*revoked < 0 || at < *revoked)) *revoked = at;
     }
     return 0;
+}
+
+int CheckRootKeyNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& root, DbChainLookup& lookup, bool* revoked,
+                           DB_CONN* conn) {
+    int at = -1;
+    const int rc = CheckKeysNotRevoked(ctx, {&root}, lookup, &at, conn);
+    *revoked = at >= 0;
+    return rc;
 }
 
 int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, DB_CONN* conn) {

@@ -2,6 +2,7 @@
 // and the storing of what it verified. Shared by the chain exports and the root-only import.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "keystore/chain_path.h"
 #include "keystore/crypto32/crypto32.h"
@@ -18,10 +19,15 @@ std::string StoreTimeNow();
 // root's own (ReadPathFacts, which also refuses critical extensions the store does not process).
 int CheckRootRules(const CERT_LIST_ELEMENT& root, const PathFacts& facts, const std::string& now);
 
-// *revoked: whether the root's key is the key of a stored certificate that is revoked (marked,
-// or listed: DbChainLookup::RevokedThumbsHolding), the root's own included. Trust in a key ends with
-// the revocation of any certificate of it, so no new root of that key anchors anything. 0, or
+// *revoked: the index in keys of the first CA's key that is the key of a stored certificate that
+// is revoked, or -1: marked so, or listed (DbChainLookup::RevokedThumbsHolding) by an entry that
+// counts for the key of that certificate's own issuer (DbChainLookup::Listed; where the store does
+// not hold that issuer, any entry counts). Trust in a key ends with the revocation of any
+// certificate of it, so no other certificate of that key anchors or issues anything. 0, or
 // QLK_E_DB / QLK_E_MEMORY.
+int CheckKeysNotRevoked(CRYPTO_CONTEXT* ctx, const std::vector<const CERT_LIST_ELEMENT*>& keys, DbChainLookup& lookup,
+                        int* revoked, DB_CONN* conn);
+// CheckKeysNotRevoked of the root's key alone: *revoked whether it is revoked.
 int CheckRootKeyNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& root, DbChainLookup& lookup, bool* revoked,
                            DB_CONN* conn);
 

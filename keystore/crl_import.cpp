@@ -168,11 +168,12 @@ bool VerifiesList(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const Candida
 
 // The certificates the list of the verifying candidate v is for, into *scope: with its key, every
 // certificate of the name that is a CA is one CA, and v speaks for its own key when it is a CA and
-// for the CAs of the name whose anchors its own anchors act for (RootLineage::ActsFor). Where
-// CAs of other keys bear the name as well, its entries are bound to the keys it speaks for, so
-// that no hierarchy revokes another's certificates. *allowed false (logged) when it speaks for no
-// CA, or, while others bear the name, for more than kMostBoundKeys, or when the store cannot keep
-// the binding. DB_OK or a database code.
+// for the CAs of the name whose anchors its own anchors act for (RootLineage::ActsFor). Its
+// entries are bound to the keys it speaks for where the store keeps the binding, so that no
+// hierarchy revokes another's certificates, also those of a CA stored later. *allowed false
+// (logged) when it speaks for no CA, or, while CAs of other keys bear the name, when the store
+// cannot keep the binding; then a signer speaking for more than kMostBoundKeys keys has its
+// entries bound to that many of them, its own first. DB_OK or a database code.
 int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& lineage, CrlEntryScope* scope,
               bool* allowed, DB_CONN* conn) {
     const Candidate& signer = candidates[v];
@@ -200,18 +201,27 @@ int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& l
     const bool othersBearTheName = std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
         return c.cert && c.isCa[0] == '1' && !keys.count(c.key);
     });
-    if (!othersBearTheName) {
+    // The entries are bound wherever the store can keep the binding, so that a CA of another key
+    // stored later bearing the name is not revoked by them either; unbound, they count for every CA
+    // of the name, which only while no other bears it is no other hierarchy's.
+    bool column = false;
+    if (int rc = DbTableHasColumn(conn, "CRLENTRY", kEntryKeyColumn, &column)) return rc;
+    if (!othersBearTheName && (!column || keys.size() > size_t(kMostBoundKeys))) {
         *allowed = true;
         return DB_OK;
     }
     if (keys.size() > size_t(kMostBoundKeys)) {
-        LogPassedOver("The CRL is signed for too many CAs' keys to keep apart from the CAs of other anchors bearing "
-                      "its issuer's name, thumb ",
+        // The binding keeps kMostBoundKeys keys, the signer's own first: the list is not lost for
+        // the CA that signed it, and revokes none of another hierarchy's certificates.
+        std::set<std::string> kept;
+        if (keys.count(signer.key)) kept.insert(signer.key);
+        for (const std::string& k : keys)
+            if (kept.size() < size_t(kMostBoundKeys)) kept.insert(k);
+        keys.swap(kept);
+        LogPassedOver("The CRL is signed for more CAs' keys than its entries keep apart from the CAs of other anchors "
+                      "bearing its issuer's name: they count for six, the signer's own first, signer thumb ",
                       signer);
-        return DB_OK;
     }
-    bool column = false;
-    if (int rc = DbTableHasColumn(conn, "CRLENTRY", kEntryKeyColumn, &column)) return rc;
     if (!column) {
         LogPassedOver("CAs of other anchors bear the CRL's issuer name, and CRLENTRY has no ISS_PK_THUMB column to keep "
                       "its entries apart (add it), thumb ",
@@ -221,9 +231,10 @@ int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& l
     scope->keys = BoundKeys(keys);
     for (const Candidate& c : candidates)
         if (c.cert && !keys.count(c.key)) scope->otherIssuers.emplace_back(c.thumb);
-    LogPassedOver("CAs of other anchors bear the CRL's issuer name: its entries count for its own CAs' keys, signer "
-                  "thumb ",
-                  signer);
+    if (othersBearTheName)
+        LogPassedOver("CAs of other anchors bear the CRL's issuer name: its entries count for its own CAs' keys, signer "
+                      "thumb ",
+                      signer);
     *allowed = true;
     return DB_OK;
 }

@@ -54,24 +54,27 @@ int DbChainLookup::Listed(const DNAME& issuer, const unsigned char* issuerKey, c
     return DB_OK;
 }
 
-int DbChainLookup::RevokedThumbsHolding(const unsigned char* key, int32_t n, std::vector<std::string>& thumbs) {
+int DbChainLookup::RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std::vector<std::string>& thumbs) {
     thumbs.clear();
+    if (keys.empty()) return DB_OK;
     DB_CONN* conn = stmt_.conn();
     // The entry's key is the certificate's issuer spelling and serial, so the probe is by index;
     // the octets are searched for only in the revoked rows.
     const char* holds = DbIsPostgreSql(conn) ? "POSITION(CAST(? AS BYTEA) IN ENCODE_CERT) > 0" : "INSTR(ENCODE_CERT, ?) > 0";
+    std::string anyKey;
+    for (size_t i = 0; i < keys.size(); ++i) anyKey += std::string(i ? " OR " : "") + holds;
     DbStatement stmt(conn, "DbChainLookup",
                      DbStatementText((std::string("SELECT CERT_THUMB FROM %s M WHERE (IS_REVOKE = '1' OR EXISTS "
                                                   "(SELECT 1 FROM %s E WHERE E.ISS_COUNTRY = M.ISS_COUNTRY AND "
                                                   "E.ISS_ORG = M.ISS_ORG AND E.ISS_OUNIT = M.ISS_OUNIT AND "
-                                                  "E.ISS_COMMON = M.ISS_COMMON AND E.CERT_SER = M.CERT_SER)) AND ") +
-                                      holds)
+                                                  "E.ISS_COMMON = M.ISS_COMMON AND E.CERT_SER = M.CERT_SER)) AND (") +
+                                      anyKey + ")")
                                          .c_str(),
                                      {DbTableName(conn, "MYCERT"), DbTableName(conn, "CRLENTRY")}));
     if (!stmt.allocated()) return DB_E_NO_STMT;
     char thumb[QLK_HEX_THUMB_SIZE] = {};
     int rc = stmt.TextColumn(thumb, sizeof thumb);
-    if (rc == DB_OK) rc = stmt.Binary(key, n);
+    for (size_t i = 0; rc == DB_OK && i < keys.size(); ++i) rc = stmt.Binary(keys[i].octets, keys[i].length);
     if (rc == DB_OK) rc = stmt.Run();
     while (rc == DB_OK) {
         rc = stmt.Fetch();

@@ -30,11 +30,16 @@ public:
         return stored_.Find(issuer, serial, rows);
     }
 
-    // The thumbs of the stored certificates that are revoked (marked so, or listed by a stored
-    // list filed under their own issuer name as they spell it) and whose encodings hold the
-    // octets of key (an RSA modulus: every certificate of that key holds it). DB_OK, DB_E_NO_STMT
-    // or DB_E_ODBC.
-    int RevokedThumbsHolding(const unsigned char* key, int32_t n, std::vector<std::string>& thumbs);
+    // The octets of one key to look for (an RSA modulus: every certificate of that key holds it).
+    struct KeyOctets {
+        const unsigned char* octets;
+        int32_t length;
+    };
+    // The thumbs of the stored certificates that are marked revoked or named by an entry of a
+    // stored list filed under their own issuer name as they spell it (bound to any key: the caller
+    // asks Listed whether it counts), and whose encodings hold the octets of any of keys. DB_OK,
+    // DB_E_NO_STMT or DB_E_ODBC.
+    int RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std::vector<std::string>& thumbs);
 
 private:
     int Prepare();

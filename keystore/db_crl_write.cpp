@@ -31,13 +31,32 @@ struct EntryTables {
     const CrlEntryScope* scope;
 };
 
-// The condition on MYCERT rows that leaves out the certificates of other keys' CAs (a text that
-// begins with " AND", or none), and the binding of its thumbs.
-std::string OtherIssuersCondition(const CrlEntryScope& scope) {
-    if (scope.otherIssuers.empty()) return "";
-    std::string text = " AND ISS_CERT_THUMB NOT IN (";
+// The placeholders of the scope's other issuers: "(?, ?, ...)".
+std::string OtherIssuerList(const CrlEntryScope& scope) {
+    std::string text = "(";
     for (size_t i = 0; i < scope.otherIssuers.size(); ++i) text += i ? ", ?" : "?";
     return text + ")";
+}
+
+// The issuer of a MYCERT row: the certificate it was stored under, or a root itself.
+std::string RowIssuer() {
+    return "(CASE WHEN ISS_CERT_THUMB = '" + std::string(QLK_THUMB_LENGTH * 2, '0') +
+           "' THEN CERT_THUMB ELSE ISS_CERT_THUMB END)";
+}
+
+// The condition on MYCERT rows that leaves out the certificates of other keys' CAs, a root of
+// another key (its own issuer) among them (a text that begins with " AND", or none), and the
+// binding of its thumbs.
+std::string OtherIssuersCondition(const CrlEntryScope& scope) {
+    if (scope.otherIssuers.empty()) return "";
+    return " AND " + RowIssuer() + " NOT IN " + OtherIssuerList(scope);
+}
+
+// The same on KCERTMAP rows: a key bound to a stored certificate of another key's CA is left out.
+std::string OtherIssuersKeyCondition(const std::string& myCert, const CrlEntryScope& scope) {
+    if (scope.otherIssuers.empty()) return "";
+    return " AND CERT_THUMB NOT IN (SELECT CERT_THUMB FROM " + myCert + " WHERE CERT_THUMB IS NOT NULL AND " +
+           RowIssuer() + " IN " + OtherIssuerList(scope) + ")";
 }
 int BindOtherIssuers(DbStatement& stmt, const CrlEntryScope& scope) {
     int rc = DB_OK;
@@ -66,13 +85,12 @@ int UpdateCrlEntryLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, DbS
 // that meets scoped (with the thumbs of scope bound; MYCERT's rows only).
 int MarkRevokedLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, const char* time, DbStatement& stmt,
                      const std::string& table, const char* condition, const char* assignment,
-                     const CrlEntryScope* scope = nullptr) {
-    const std::string scoped = scope ? OtherIssuersCondition(*scope) : "";
+                     const CrlEntryScope* scope, const std::string& scoped) {
     std::string serial = BoundedText(entry.SerialNumber, sizeof entry.SerialNumber);
     stmt.Reset();
     int rc = stmt.Text(serial);
     if (rc == DB_OK) rc = DbBindName(stmt, issuer);
-    if (rc == DB_OK && scope) rc = BindOtherIssuers(stmt, *scope);
+    if (rc == DB_OK && !scoped.empty()) rc = BindOtherIssuers(stmt, *scope);
     int32_t count = 0;
     if (rc == DB_OK)
         rc = DbCount(stmt,
@@ -86,7 +104,7 @@ int MarkRevokedLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, const 
     rc = stmt.Text(BoundedText(time, QLK_TIME_SIZE));
     if (rc == DB_OK) rc = stmt.Text(serial);
     if (rc == DB_OK) rc = DbBindName(stmt, issuer);
-    if (rc == DB_OK && scope) rc = BindOtherIssuers(stmt, *scope);
+    if (rc == DB_OK && !scoped.empty()) rc = BindOtherIssuers(stmt, *scope);
     if (rc == DB_OK)
         rc = stmt.Execute(DbStatementText((std::string("UPDATE %s SET ") + assignment +
                                            " WHERE CERT_SER = ? AND " + kIssuer + scoped).c_str(),
@@ -98,14 +116,15 @@ int UpdateMyCertForRevokeLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& ent
                                DbStatement& stmt, const EntryTables& tables) {
     stmt.SetLabel("DB_UpdateMyCertForRevokeLight");
     return MarkRevokedLight(issuer, entry, time, stmt, tables.myCert, " AND IS_REVOKE = '0'",
-                            "IS_REVOKE = '1', REVOKE_TIME = ?", tables.scope);
+                            "IS_REVOKE = '1', REVOKE_TIME = ?", tables.scope, OtherIssuersCondition(*tables.scope));
 }
 
 int UpdateKCertMapForRevokeLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, const char* time,
                                  DbStatement& stmt, const EntryTables& tables) {
     stmt.SetLabel("DB_UpdateKCertMapForRevokeLight");
     return MarkRevokedLight(issuer, entry, time, stmt, tables.kCertMap, " AND STATUS = '2'",
-                            "STATUS = '3', REV_TIME = ?");
+                            "STATUS = '3', REV_TIME = ?", tables.scope,
+                            OtherIssuersKeyCondition(tables.myCert, *tables.scope));
 }
 
 // Drops the key binding of the issuer's entry: a serial that lists bound to other keys revoke, or
@@ -397,9 +416,11 @@ int SetActions(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, DB_
         DbStatement stmt(conn, label);
         if (!stmt.allocated()) return DB_E_NO_STMT;
         int rc = DbBindName(stmt, spelling);
+        if (rc == DB_OK) rc = BindOtherIssuers(stmt, scope);
         if (rc == DB_OK)
             rc = ScanSerials(stmt,
                              DbStatementText((std::string("SELECT CERT_SER FROM %s WHERE ") + kIssuer +
+                                              OtherIssuersKeyCondition(DbTableName(conn, "MYCERT"), scope) +
                                               " AND STATUS = '2'").c_str(),
                                              {DbTableName(conn, "KCERTMAP")}),
                              rowSets, [&](const char* serial, const char*, const char*) {

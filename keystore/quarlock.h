@@ -374,10 +374,11 @@ int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned cha
 // as for a member (QLK_E_NO_ISSUER when there is none), and ends only at a root. A root of list is
 // accepted on its self-signature when trustRoots is set and otherwise only when a stored root
 // whose key is no revoked certificate's announced its key; this is asked on every call, so a root
-// accepted once with trustRoots is not accepted without it later. Any root, of list or stored,
-// whose key is the key of a stored certificate that is revoked (marked, or named by a stored list)
-// is refused with QLK_E_ISSUER_REVOKED: trust in a key ends with the revocation of any certificate
-// of it. A chain refused as revoked is logged with the export, the code and the thumb of the
+// accepted once with trustRoots is not accepted without it later. A chain whose root or any CA
+// on it (of list, stored, or the first element), whose key is the key of a stored certificate
+// that is revoked (marked, or named by a stored list of its issuer that counts for that issuer's
+// key), is refused with QLK_E_ISSUER_REVOKED: trust in a key ends with the revocation of any
+// certificate of it, whichever root issued that certificate. A chain refused as revoked is logged with the export, the code and the thumb of the
 // revoked certificate ("Revocation check of certificate <thumb> failed"); one refused for want of
 // an issuer with the issuer name and serial looked for ("Issuer lookup for certificate <thumb>
 // (issuer <name>, serial <serial>) failed"). A member or stored issuer with a critical
@@ -436,10 +437,11 @@ int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
 // CA, and for the CAs of the name whose stored chains end at a root its own chains end at (roots
 // of one key are one root) or at a root that announced that root's key (a root's holder chooses
 // its successor; naming another root's key makes a root no successor of it). A signer that
-// speaks for no CA is refused (QLK_E_CRL_SIGNER_NOT_ALLOWED). Where stored CAs of other keys bear
-// the name as well, the list's entries are bound to the keys of the CAs it speaks for and revoke
-// only their certificates (see Revocation lists); a signer of more than six such keys, or a store
-// whose CRLENTRY lacks the binding column, refuses it then (-464, logged). Then its entries
+// speaks for no CA is refused (QLK_E_CRL_SIGNER_NOT_ALLOWED). The list's entries are bound to
+// the keys of the CAs it speaks for and revoke only their certificates, also of a CA of another
+// key bearing the name stored later (see Revocation lists; a binding keeps six keys, the
+// signer's own first); where stored CAs of other keys bear the name, a store whose CRLENTRY lacks
+// the binding column refuses it (-464, logged). Then its entries
 // are added and its row replaces the issuer's stored one unless that is newer. Of the list's
 // extensions the store processes the CRL number (read whole, up to 26 octets), of an entry's none:
 // a critical one of any other kind refuses the list. 0; QLK_E_CRL_DECODE (also for a list without
@@ -448,7 +450,8 @@ int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
 // markKeys: each certificate the list revokes that the store holds has its MYCERT row marked
 // revoked; with markKeys set, every KCERTMAP row in use ('2') bound to a certificate it revokes
 // becomes stopped ('3') with REV_TIME the revocation time, also when an earlier list marked the
-// certificate.
+// certificate. A certificate of a CA of another key bearing the name is neither marked nor has its
+// key stopped.
 int Qlk_VerifyAndAddCRL(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int markKeys, DB_CONN* conn);
 
 #ifdef __cplusplus

@@ -187,6 +187,88 @@ TEST_P(CrlScope, ARootNamingAnothersKeyDoesNotActForIt) {
     EXPECT_EQ(Column("IS_REVOKE", "MYCERT", "CERT_SER = '33'"), "0");
 }
 
+// A CA of another root bearing a name revokes only its own certificates also where the name is a
+// root's, and also when it bore the name alone as its list came: fakeR1 (rx's, bearing r1's name)
+// naming r1's serial neither marks r1 nor ends the trust in r1's key, for the chain exports, the
+// root-only import and the CA queries; crl_caxb taken before ca1 is stored revokes userxb, not
+// user1, until ca1's own list revokes it; and caxb's list with markKeys stops no key of ca1's.
+TEST_P(CrlScope, AnotherRootsCaBearingTheNameRevokesNoneOfTheNamesOtherCertificates) {
+    Trust({"r1", "rx", "rxb"});
+    ASSERT_EQ(Store({"ca1", "r1"}), 0);
+    ASSERT_EQ(Store({"user1", "ca1"}), 0);
+    ASSERT_EQ(Store({"fakeR1", "rx"}), 0);
+    int cas = -1;
+    ASSERT_EQ(Qlk_GetCACertCount(kAt, &cas, conn()), 0);
+    EXPECT_EQ(ImportList("crl_fakeR1_r1"), 0);
+    EXPECT_EQ(Column("IS_REVOKE", "MYCERT", "SUB_COMMON = 'r1' AND CERT_SER = '1'"), "0");
+    EXPECT_EQ(Verify({"user1"}), 0);
+    EXPECT_EQ(Verify({"user1", "ca1", "r1"}), 0);
+    CERT_LIST_ELEMENT* roots = List({"r1"});
+    EXPECT_EQ(Qlk_VerifyAndAddOnlyRootCertificate(ctx_, roots, 0, conn()), 0);
+    EXPECT_EQ(Qlk_IsRootCertNotTrust(roots), 0);
+    int after = -1;
+    EXPECT_EQ(Qlk_GetCACertCount(kAt, &after, conn()), 0);
+    EXPECT_EQ(after, cas);
+
+    for (const char* table : {"MYCERT", "CRL", "CRLENTRY"}) ASSERT_TRUE(Exec(std::string("DELETE FROM ") + Table(table)));
+    Trust({"r1", "rxb"});
+    ASSERT_EQ(Store({"caxb", "rxb"}), 0);
+    ASSERT_EQ(Store({"userxb", "caxb"}), 0);
+    EXPECT_EQ(ImportList("crl_caxb"), 0);
+    EXPECT_EQ(Verify({"userxb"}), QLK_E_ISSUER_REVOKED);
+    ASSERT_EQ(Store({"ca1", "r1"}), 0);
+    EXPECT_EQ(Store({"user1", "ca1"}), 0);
+    EXPECT_EQ(Verify({"user1"}), 0);
+    EXPECT_EQ(Verify({"userxb"}), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(ImportList("crl_ca1_long"), 0);
+    EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
+
+    const char* const owner = "\xa4\xa4\xa4\xe5";
+    CERT_LIST_ELEMENT* user2 = List({"user2"});
+    ASSERT_NE(user2, nullptr);
+    ASSERT_EQ(Qlk_AddQlkrecMapForGenKey(owner, KEY_USE_DIG_SIG, user2->PkHash, "sign", conn()), 0);
+    ASSERT_EQ(Qlk_UpdateKCertForGenCertReq(owner, user2->PkHash, "20260101000000", "20301231000000", conn()), 0);
+    ASSERT_EQ(Store({"user2", "ca1"}, owner), 0);
+    EXPECT_EQ(ImportList("crl_caxb", 1), 0);
+    EXPECT_EQ(Verify({"user2"}), 0);
+    EXPECT_EQ(Column("STATUS", "KCERTMAP", "OWN_ID = '" + std::string(owner) + "'"), "2");
+}
+
+// ca1x, a certificate of ca1's key from another root, is ca1: once r1 revokes ca1, a certificate
+// of ca1's key under ca1x is refused as well, ca1x stored or given, and ca1x counts as no CA.
+TEST_P(CrlScope, ARevokedCasKeyAnchorsNothingThroughItsOtherCertificates) {
+    Trust({"r1", "rxb"});
+    ASSERT_EQ(Store({"ca1", "r1"}), 0);
+    EXPECT_EQ(Verify({"userx", "ca1x", "rxb"}), 0);
+    ASSERT_EQ(Store({"ca1x", "rxb"}), 0);
+    int cas = -1;
+    ASSERT_EQ(Qlk_GetCACertCount(kAt, &cas, conn()), 0);
+    EXPECT_EQ(ImportList("crl_r1_ca1"), 0);
+    EXPECT_EQ(Verify({"userx"}), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Verify({"userx", "ca1x", "rxb"}), QLK_E_ISSUER_REVOKED);
+    int after = -1;
+    EXPECT_EQ(Qlk_GetCACertCount(kAt, &after, conn()), 0);
+    EXPECT_EQ(after, cas - 2);
+}
+
+// A signer speaking for CAs of more keys than an entry's binding keeps, while a CA of another root
+// bears the name, is not refused: its entries count for six of its keys, its own first, and for
+// none of the other root's CAs.
+TEST_P(CrlScope, AListForMoreKeysThanABindingKeepsCountsForItsSignersOwn) {
+    Trust({"r1", "rxb"});
+    ASSERT_EQ(Store({"ca1", "r1"}), 0);
+    ASSERT_EQ(Store({"user1", "ca1"}), 0);
+    for (int i = 1; i <= 7; ++i) ASSERT_EQ(Store({"caK" + std::to_string(i), "r1"}), 0) << i;
+    ASSERT_EQ(Store({"caxb", "rxb"}), 0);
+    ASSERT_EQ(Store({"userxb", "caxb"}), 0);
+    EXPECT_EQ(ImportList("crl_ca1_long"), 0);
+    EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Column("LENGTH(ISS_PK_THUMB)", "CRLENTRY", "CERT_SER = '33'"), "245");
+    EXPECT_EQ(ImportList("crl_ca1"), 0);
+    EXPECT_EQ(Verify({"user2", "ca1"}), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Verify({"userxb"}), 0);
+}
+
 // A list imported with markKeys stops every key in use bound to a certificate it revokes, also
 // when an earlier list without markKeys marked the certificate already.
 TEST_P(CrlScope, AListWithMarkKeysStopsKeysOfCertificatesMarkedBefore) {

@@ -72,6 +72,9 @@
 #   r1b                  r1 issued again with its own key and name
 #   rxb <- ca1x, ca1xe   certificates of ca1's key and name from another root (ca1xe expired)
 #   rxb <- caxb <- userxb   a CA of rxb bearing ca1's name, its user and crl_caxb.der
+#   ca1x <- userx        a user of ca1's key under its certificate from rxb
+#   crl_fakeR1_r1        fakeR1's list naming r1's serial
+#   r1 <- caK1 .. caK7   CAs bearing ca1's name, each with a key of its own
 #   rxa                  a root announcing r1's key; rxa <- evilsig8, caxa: a list signer and a
 #                        CA bearing ca1's name, with list_evilsig8.der and crl_caxa.der (0x21)
 #   ca1 <- eve, dave     users of serial 0x40 and of 20 octets; crl_ca1_4098/4099.der revoke both
@@ -590,6 +593,12 @@ as_subject=$(subject cas ca1) issue evilsig8 rxa 5606 crlsigner_ext
 gencrl list_evilsig8 evilsig8.key evilsig8.pem 21:user1
 as_subject=$(subject cas ca1) issue caxa rxa 5607 ca_ext
 gencrl crl_caxa caxa.key caxa.pem 21:user1
+# A list of rx's CA bearing r1's name naming r1's own serial, and a user of ca1's key issued
+# under its certificate from rxb.
+gencrl crl_fakeR1_r1 fakeR1.key fakeR1.pem 01:r1
+issue userx ca1x 5608 user_ext
+# Seven CAs of r1 bearing ca1's name, each with a key of its own.
+for i in 1 2 3 4 5 6 7; do as_subject=$(subject cas ca1) issue caK$i r1 5A0$i ca_ext; done
 # Users of ca1 for an owner's keys (serial 0x40, and one of 20 octets), and two lists of ca1
 # numbered 4098 and 4099 revoking both.
 issue eve ca1 40 user_ext
