@@ -548,7 +548,11 @@ TEST_F(SavedGameTest, OutsideDebugModeASaveLoadsOnlyWhenItsStageCanBeEntered) {
     StartAFreshGame();
     g_money = 31;
     EXPECT_TRUE(IsValidSavedGame(otherStage.data(), otherStage.size()));
-    EXPECT_FALSE(LoadGame("other.sav"));
+    LoadFailure why = LoadFailure::kNone;
+    EXPECT_FALSE(LoadGame("other.sav", &why));
+    EXPECT_EQ(why, LoadFailure::kStageNotEntered) << "the save window says so";
+    EXPECT_FALSE(LoadGame("none.sav", &why));
+    EXPECT_EQ(why, LoadFailure::kNotValid);
     EXPECT_EQ(g_money, 31);
     EXPECT_STREQ(g_mapFolder, ".\\s1map");
     EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");

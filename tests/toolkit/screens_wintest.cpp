@@ -401,6 +401,43 @@ TEST_F(SaveWindowTest, ARefusedSaveSaysWhyAndTheSlotKeepsItsGame) {
     g_extractedArchive[0] = 0;
 }
 
+// A slot whose stage cannot be entered when its archive is extracted (its library not among what
+// came out; the slot's caption cannot know that before): the load changes nothing, the window
+// stays open and says why, and the next click takes the notice away.
+TEST_F(SaveWindowTest, ALoadWhoseStageCannotBeEnteredSaysWhyAndChangesNothing) {
+    g_money = 4321;
+    ASSERT_TRUE(SaveGame("save\\data2"));
+    std::vector<uint8_t> sav = ReadTestFile("save\\data2.sav");
+    const size_t folder = sizeof(SaveBlock) + offsetof(StageRecord, mapFolder);
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(&sav[folder])), ".\\s1map");
+    sav[folder + 3] = '2';  // the game of stage ".\s2map"
+    WriteTestFile("save\\data2.sav", sav);
+    ZipWriter zip;
+    AddStageFiles(zip, "s2map", "s1cod_typo.lib", "stage1.msg");
+    WriteTestFile(".\\s2map.bin", zip.finish());
+    g_debugMode = 0;
+    std::strcpy(g_extractedArchive, ".\\s1map.bin");
+    SetListedNames({"s1map/cod/var.cod", "s1map/cod/s1cod.lib", "s1map/cod/stage1.msg"});
+    g_money = 5;
+
+    Open(GSM_LOADMODE);
+    Select(2);
+    EXPECT_STREQ(State().captions[2], CaptionOf(sav).c_str()) << "the slot looks saved";
+    Click(kLoadButtonId);
+    EXPECT_TRUE(IsWindowVisible(screen));
+    EXPECT_TRUE(g_sent.empty());
+    EXPECT_EQ(g_money, 5);
+    EXPECT_STREQ(g_mapFolder, ".\\s1map");
+    EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
+    EXPECT_FALSE(TestFileExists("s2map\\cod\\var.cod")) << "what the archive wrote is gone again";
+    ASSERT_TRUE(PaintWindow(screen));
+    EXPECT_STREQ(State().notice, "進度無法載入~n此關卡無法進入");
+    Select(1);
+    EXPECT_STREQ(State().notice, "");
+    g_extractedArchive[0] = 0;
+    SetListedNames({});
+}
+
 // The game written and its picture not (a folder where the picture's temporary file goes): the
 // window stays open and says the game was saved without its picture, the slot shows the new save.
 TEST_F(SaveWindowTest, AThumbnailNotWrittenIsToldAndTheSlotShowsTheNewSave) {
