@@ -357,6 +357,7 @@ TEST_F(SaveWindowTest, LoadRestoresTheSlotOrStaysOpenWhenItCannot) {
     EXPECT_EQ(g_money, 5);
     ASSERT_TRUE(PaintWindow(screen));
     EXPECT_STREQ(State().captions[1], "進度已損壞");
+    EXPECT_STREQ(State().notice, "進度無法載入~n進度已損壞");
 
     WriteTestFile("save\\data1.sav", sav);
     Click(kSaveExitId);  // the list is read again when the window next opens
