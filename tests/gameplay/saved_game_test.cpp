@@ -405,6 +405,33 @@ TEST_F(SavedGameTest, ALoadedGameNeverDecidesTheCharacterTablesRows) {
     EXPECT_NE(ReadTestText("chars.txt").find("dorothy"), std::string::npos);
 }
 
+// A save whose character name holds a blank (a crafted file: no play changes a name) still gives
+// the game that name; the table's 存檔 after it is refused as a loaded game's characters, told
+// with the row and both names, not as a table that cannot be written, and writes again once the
+// table is read back.
+TEST_F(SavedGameTest, ASavesNameWithABlankIsToldAsALoadedGamesCharacter) {
+    g_characterCount = 0;
+    for (const char* name : {"hero", "ann", "bob"}) AddCharacter(name);
+    ASSERT_TRUE(WriteCharacterTable("chars.txt"));
+    ASSERT_TRUE(ReadCharacterTable("chars.txt"));
+    const std::vector<uint8_t> table = ReadTestFile("chars.txt");
+    ResetRules();
+    ASSERT_EQ(JoinParty("hero", 1), 1);
+    std::strcpy(g_characters[1].name, "an n");
+    ASSERT_TRUE(SaveGame("save\\blank"));
+    ASSERT_TRUE(ReadCharacterTable("chars.txt"));
+
+    ASSERT_TRUE(LoadGame("save\\blank.sav"));
+    EXPECT_STREQ(g_characters[1].name, "an n");
+    EXPECT_FALSE(WriteCharacterTable("chars.txt"));
+    EXPECT_TRUE(Logged("row 1 \"an n\" where the character table has \"ann\"")) << Log();
+    EXPECT_FALSE(Logged("white space")) << Log();
+    EXPECT_EQ(ReadTestFile("chars.txt"), table);
+    ASSERT_TRUE(ReadCharacterTable("chars.txt"));
+    EXPECT_TRUE(WriteCharacterTable("chars.txt"));
+    EXPECT_EQ(ReadTestFile("chars.txt"), table);
+}
+
 TEST_F(SavedGameTest, DamagedFilesChangeNothing) {
     PlayAGame();
     ASSERT_TRUE(SaveGame(SaveSlotName(1).c_str()));
