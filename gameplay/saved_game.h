@@ -96,6 +96,6 @@ enum class LoadFailure {
 [[nodiscard]] bool LoadGameImage(const uint8_t* bytes, size_t size, LoadFailure* failure = nullptr);
 
 // True when bytes hold a saved game that LoadGame would restore; of a stage whose archive the load
-// would extract, only the archive's whole check is asked (its files come out at the load). Changes
-// nothing.
+// would extract, the archive's whole check and its listing of the stage's files are asked (whether
+// they come out whole is known only at the load). Changes nothing.
 [[nodiscard]] bool IsValidSavedGame(const uint8_t* bytes, size_t size);

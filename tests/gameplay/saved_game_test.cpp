@@ -566,26 +566,50 @@ TEST_F(SavedGameTest, OutsideDebugModeASaveLoadsOnlyWhenItsStageCanBeEntered) {
         EXPECT_TRUE(TestFileExists("s1map/cod/var.cod"));
     }
 
-    // An archive its check takes that does not give the stage its library: the slot looks saved
-    // (only a load extracts the archive), and the load is refused with nothing changed, what the
-    // archive wrote deleted again.
-    ZipWriter noLibrary;
+    // An archive that lists no library for the stage: the slot is damaged, and a game is not saved
+    // where a script turned the map folder to that stage (its load could not enter it). An archive
+    // that lists the stage's files but cannot give them whole (an entry's CRC wrong) looks saved, as
+    // only the extraction finds that: the load is refused with nothing changed, what the archive
+    // wrote deleted again, and the save window told why.
+    ZipWriter noLibrary, badCrc;
     AddStageFiles(noLibrary, "s1mbp", "s1cod_typo.lib", "stage1.msg");
-    WriteTestFile(".\\s1mbp.bin", noLibrary.finish());
-    StartAFreshGame();
-    g_money = 31;
-    EXPECT_TRUE(IsValidSavedGame(otherStage.data(), otherStage.size()));
+    AddStageFiles(badCrc, "s1mbp", "s1cod.lib", "stage1.msg");
+    badCrc.corruptCrc(0);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> archive;
+        bool looksSaved;
+    } unenterable[] = {
+        {"its library not in the archive", noLibrary.finish(), false},
+        {"its variable file's CRC wrong", badCrc.finish(), true},
+    };
+    for (const auto& c : unenterable) {
+        SCOPED_TRACE(c.what);
+        WriteTestFile(".\\s1mbp.bin", c.archive);
+        StartAFreshGame();
+        g_money = 31;
+        EXPECT_EQ(ReadSaveSlot("other.sav", caption), c.looksSaved ? SaveSlotState::kSaved : SaveSlotState::kDamaged);
+        EXPECT_EQ(IsValidSavedGame(otherStage.data(), otherStage.size()), c.looksSaved);
+        LoadFailure why = LoadFailure::kNone;
+        EXPECT_FALSE(LoadGame("other.sav", &why));
+        EXPECT_EQ(why, c.looksSaved ? LoadFailure::kStageNotEntered : LoadFailure::kNotValid) << "the save window says so";
+        EXPECT_EQ(g_money, 31);
+        EXPECT_STREQ(g_mapFolder, ".\\s1map");
+        EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
+        EXPECT_STREQ(g_stageRecord.library, "s1cod.lib");
+        EXPECT_TRUE(TestFileExists("s1map/cod/s1cod.lib"));
+        EXPECT_FALSE(TestFileExists("s1mbp/cod/var.cod"));
+        if (c.looksSaved) continue;
+        std::strcpy(g_mapFolder, ".\\s1mbp");  // a script's map folder, the stage not entered
+        SaveFailure failure = SaveFailure::kNone;
+        EXPECT_FALSE(SaveGame("save\\data4", &failure));
+        EXPECT_EQ(failure, SaveFailure::kStageNotEnterable);
+        EXPECT_FALSE(TestFileExists("save\\data4.sav"));
+        std::strcpy(g_mapFolder, ".\\s1map");
+    }
     LoadFailure why = LoadFailure::kNone;
-    EXPECT_FALSE(LoadGame("other.sav", &why));
-    EXPECT_EQ(why, LoadFailure::kStageNotEntered) << "the save window says so";
     EXPECT_FALSE(LoadGame("none.sav", &why));
     EXPECT_EQ(why, LoadFailure::kNotValid);
-    EXPECT_EQ(g_money, 31);
-    EXPECT_STREQ(g_mapFolder, ".\\s1map");
-    EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
-    EXPECT_STREQ(g_stageRecord.library, "s1cod.lib");
-    EXPECT_TRUE(TestFileExists("s1map/cod/s1cod.lib"));
-    EXPECT_FALSE(TestFileExists("s1mbp/cod/var.cod"));
     std::remove(".\\s1mbp.bin");
 
     // The stage extracted last needs no archive any more.
@@ -619,8 +643,10 @@ TEST_F(SavedGameTest, OutsideDebugModeAGameIsSavedOnlyWhereItsStageCanBeEnteredA
     EXPECT_FALSE(SaveGame(SaveSlotName(3).c_str()));
     EXPECT_EQ(ReadTestFile("save\\data3.sav"), before);
 
-    // With its archive there the same game is saved and loads again.
-    WriteTestFile(".\\s9map.bin", zip.finish());
+    // With its archive there, listing the stage's files, the same game is saved and loads again.
+    ZipWriter s9;
+    AddStageFiles(s9, "s9map", "s1cod.lib", "stage1.msg");
+    WriteTestFile(".\\s9map.bin", s9.finish());
     ASSERT_TRUE(SaveGame(SaveSlotName(3).c_str()));
     const std::vector<uint8_t> saved = ReadTestFile("save\\data3.sav");
     EXPECT_EQ(IntAt(saved, offsetof(SaveBlock, money)), 2);

@@ -402,9 +402,9 @@ TEST_F(SaveWindowTest, ARefusedSaveSaysWhyAndTheSlotKeepsItsGame) {
     g_extractedArchive[0] = 0;
 }
 
-// A slot whose stage cannot be entered when its archive is extracted (its library not among what
-// came out; the slot's caption cannot know that before): the load changes nothing, the window
-// stays open and says why, and the next click takes the notice away.
+// A slot whose stage cannot be entered when its archive is extracted (it lists the stage's files,
+// and one of them has a wrong CRC: the slot's caption cannot know that before): the load changes
+// nothing, the window stays open and says why, and the next click takes the notice away.
 TEST_F(SaveWindowTest, ALoadWhoseStageCannotBeEnteredSaysWhyAndChangesNothing) {
     g_money = 4321;
     ASSERT_TRUE(SaveGame("save\\data2"));
@@ -414,7 +414,8 @@ TEST_F(SaveWindowTest, ALoadWhoseStageCannotBeEnteredSaysWhyAndChangesNothing) {
     sav[folder + 3] = '2';  // the game of stage ".\s2map"
     WriteTestFile("save\\data2.sav", sav);
     ZipWriter zip;
-    AddStageFiles(zip, "s2map", "s1cod_typo.lib", "stage1.msg");
+    AddStageFiles(zip, "s2map", "s1cod.lib", "stage1.msg");
+    zip.corruptCrc(0);
     WriteTestFile(".\\s2map.bin", zip.finish());
     g_debugMode = 0;
     std::strcpy(g_extractedArchive, ".\\s1map.bin");
