@@ -33,18 +33,8 @@ std::string EntryPointReadout(int x, int y, int facing) {
     return text;
 }
 
-namespace {
-// A path with each separator written as a backslash (a trail byte 0x2F left as it is).
-std::string Backslashed(std::string path) {
-    for (size_t i = 0; i < path.size(); i += Big5CharLength(path.data(), i, path.size()))
-        if (path[i] == '/') path[i] = '\\';
-    return path;
-}
-}  // namespace
-
 std::string ObjectFileMismatch(const char* folder, const char* name, const char* mapPath) {
+    if (IsObjectFileOfMap(folder, name, mapPath)) return "";
     const std::string named = std::string(folder) + "\\" + name + ".npc";
-    const std::string loaded = ObjectFileOfMap(mapPath);
-    if (Big5EqualNoCase(Backslashed(named).c_str(), Backslashed(loaded).c_str())) return "";
-    return "物件檔 " + named + " 不是載入的地圖 " + mapPath + " 的物件檔 " + loaded + ",未儲存";
+    return "物件檔 " + named + " 不是載入的地圖 " + mapPath + " 的物件檔 " + ObjectFileOfMap(mapPath) + ",未儲存";
 }

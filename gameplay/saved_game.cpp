@@ -234,16 +234,25 @@ bool SaveGame(const char* baseName, SaveFailure* failure) {
     return true;
 }
 
-bool LoadGame(const char* path) {
+bool LoadGame(const char* path, LoadFailure* failure) {
     std::vector<uint8_t> bytes;
-    return ReadWholeFile(path, bytes, kMaxSavedGameBytes) && LoadGameImage(bytes.data(), bytes.size());
+    if (ReadWholeFile(path, bytes, kMaxSavedGameBytes)) return LoadGameImage(bytes.data(), bytes.size(), failure);
+    if (failure) *failure = LoadFailure::kNotValid;
+    return false;
 }
 
-bool LoadGameImage(const uint8_t* bytes, size_t size) {
+bool LoadGameImage(const uint8_t* bytes, size_t size, LoadFailure* failure) {
+    LoadFailure ignored;
+    LoadFailure& why = failure ? *failure : ignored;
+    why = LoadFailure::kNotValid;
     std::unique_ptr<SaveBlock> block = CheckedBlock(bytes, size);
     if (!block) return false;
     // The saved stage first: an entry refused there (its files did not come out) changes nothing.
-    if (!RestoreStageState(bytes + sizeof(SaveBlock))) return false;
+    if (!RestoreStageState(bytes + sizeof(SaveBlock))) {
+        why = LoadFailure::kStageNotEntered;
+        return false;
+    }
+    why = LoadFailure::kNone;
     EmptySaveBlock(*block);
     RepairTuning();  // a zero divisor from the file would divide by zero later
     RecomputePartyStats();

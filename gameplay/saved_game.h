@@ -79,16 +79,23 @@ enum class SaveFailure {
 // kPictureNotWritten with true when only the thumbnail failed (logged; the old one stays).
 [[nodiscard]] bool SaveGame(const char* baseName, SaveFailure* failure = nullptr);
 
+// Why LoadGame restored nothing.
+enum class LoadFailure {
+    kNone,
+    kNotValid,         // the file is missing, short or damaged: IsValidSavedGame refuses it
+    kStageNotEntered,  // its stage's entry was refused when its archive was extracted
+};
+
 // Restores the saved game of the ".sav" file at path. The whole file is read and checked first
 // (its size against the counts it holds, every count and index, the names that form paths, and
 // that the stage it names can be entered); a file that is missing, short or damaged, or whose
 // stage entry is refused when its archive is extracted (its files did not come out), changes
-// nothing and returns false.
-[[nodiscard]] bool LoadGame(const char* path);
+// nothing and returns false, with *failure (when given) saying which.
+[[nodiscard]] bool LoadGame(const char* path, LoadFailure* failure = nullptr);
 // LoadGame on a file's bytes in memory.
-[[nodiscard]] bool LoadGameImage(const uint8_t* bytes, size_t size);
+[[nodiscard]] bool LoadGameImage(const uint8_t* bytes, size_t size, LoadFailure* failure = nullptr);
 
 // True when bytes hold a saved game that LoadGame would restore; of a stage whose archive the load
-// would extract, only the archive's whole check is asked (its files come out at the load). Changes
-// nothing.
+// would extract, the archive's whole check and its listing of the stage's files are asked (whether
+// they come out whole is known only at the load). Changes nothing.
 [[nodiscard]] bool IsValidSavedGame(const uint8_t* bytes, size_t size);

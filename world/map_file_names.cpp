@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/big5.h"
+#include "media/stage_archive.h"
 #include "world/map_world.h"
 #include "world/stage.h"
 
@@ -46,4 +47,9 @@ void SplitMapPath(char* outFolder, int folderSize, char* outName, int nameSize) 
 std::string ObjectFileOfMap(const char* mapPath) {
     const size_t length = std::strlen(mapPath);
     return std::string(mapPath, length > 4 ? length - 4 : 0) + ".npc";
+}
+
+bool IsObjectFileOfMap(const char* folder, const char* name, const char* mapPath) {
+    const std::string named = std::string(folder) + "\\" + name + ".npc";
+    return IsSameArchivePath(named.c_str(), ObjectFileOfMap(mapPath).c_str());
 }

@@ -32,3 +32,6 @@ void SplitMapPath(char* outFolder, int folderSize, char* outName, int nameSize);
 // The object file that goes with a map file, the one the map's loader reads: the map path with its
 // last four characters (its ".map") replaced by ".npc".
 [[nodiscard]] std::string ObjectFileOfMap(const char* mapPath);
+// True when "<folder>\<name>.npc" is the object file of the map loaded from mapPath, both named as
+// Windows resolves them (IsSameArchivePath: "/" and "\", ASCII letter case and "." folders alike).
+[[nodiscard]] bool IsObjectFileOfMap(const char* folder, const char* name, const char* mapPath);

@@ -9,6 +9,7 @@
 #include "base/file_system.h"
 #include "media/error_log.h"
 #include "world/map_file.h"
+#include "world/map_file_names.h"
 #include "world/map_records.h"
 #include "world/map_world.h"
 #include "world/map_world_links.h"
@@ -95,6 +96,11 @@ bool MapWorld::ShiftA16Objects(const char* folder, const char* name) {
 
 bool MapWorld::SaveNpcFiles(const char* folder, const char* name) {
     const std::string objectPath = std::string(folder) + "\\" + name + ".npc";
+    // The tables hold the loaded map's objects: they go under its object file or nowhere.
+    if (!IsObjectFileOfMap(folder, name, g_mapPath)) {
+        const std::string reason = "not the object file of the map loaded, " + std::string(g_mapPath);
+        return RefuseWrite(objectPath, reason.c_str());
+    }
     // Empty tables in place of objects the reader refused would replace the file the user made,
     // for as long as it is there.
     if (objectFileRefused_ && FileIsThere(objectPath.c_str()))

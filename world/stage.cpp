@@ -67,6 +67,18 @@ StageVerdict RefusedByArchive(const char* archive, int error) {
     return v;
 }
 
+// The entry of listed that an extraction writes as the file at path (the last one, as it is
+// written last); false when none is.
+bool FindListedFile(const std::vector<std::string>& listed, const std::string& path, std::string& written) {
+    for (size_t i = listed.size(); i-- > 0;) {
+        if (IsExtractedFileName(listed[i].c_str()) && IsSameArchivePath(listed[i].c_str(), path.c_str())) {
+            written = listed[i];
+            return true;
+        }
+    }
+    return false;
+}
+
 // The file a stage reads for path: outside Debug mode the one its archive's extraction wrote under
 // that path (the table lists the archive extracted last), in Debug mode the path as it lies.
 bool StageFileWritten(const std::string& path, std::string& written) {
@@ -74,14 +86,28 @@ bool StageFileWritten(const std::string& path, std::string& written) {
         written = path;
         return true;
     }
-    for (int i = g_extractedCount - 1; i >= 0; --i) {
-        const char* name = g_extractedNames[i];
-        if (IsExtractedFileName(name) && IsSameArchivePath(name, path.c_str())) {
-            written = name;
-            return true;
-        }
+    return FindListedFile(ListedNames(), path, written);
+}
+
+// The names an archive lists (UnzipArchive in list mode), the table left as it was; error gets the
+// listing's result.
+std::vector<std::string> ListingOf(const char* archive, int& error) {
+    const std::vector<std::string> kept = ListedNames();
+    error = UnzipArchive("l", archive);
+    std::vector<std::string> listed = ListedNames();
+    SetListedNames(kept);
+    return listed;
+}
+
+// The first of the stage's three files ("%s\cod\%s") that listed does not give the stage; empty when
+// it gives all three.
+std::string FirstUnlistedStageFile(const char* mapFolder, const StageRecord& names, const std::vector<std::string>& listed) {
+    for (const char* name : {names.varFile, names.library, names.messageFile}) {
+        const std::string path = StageFilePath(mapFolder, name);
+        std::string written;
+        if (!FindListedFile(listed, path, written)) return path;
     }
-    return false;
+    return "";
 }
 
 // The stage's three files, each as it came out and as its reader takes it. A file missing or
@@ -160,9 +186,14 @@ StageVerdict CheckStageEntry(const char* mapFolder, const char* varFile, const c
     char archive[kArchiveNameSize];
     ArchiveOf(mapFolder, archive);
     if (EntryExtracts(archive)) {
+        // Its files come out at the entry; the archive must take the whole check and list them.
         StageVerdict v;
         v.archiveError = ArchiveRefusal(archive);
-        v.enterable = v.archiveError == 0;
+        if (v.archiveError == 0) {
+            const std::vector<std::string> listed = ListingOf(archive, v.archiveError);
+            if (v.archiveError == 0) v.stageFile = FirstUnlistedStageFile(mapFolder, names, listed);
+        }
+        v.enterable = v.archiveError == 0 && v.stageFile.empty();
         return v;
     }
     StageScriptFiles files;

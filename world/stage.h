@@ -97,8 +97,9 @@ struct StageVerdict {
 [[nodiscard]] bool LoadStage(const char* varFile, const char* library, const char* messageFile);
 // What entering the stage of mapFolder with these files would meet, changing and logging nothing:
 // names that are not safe stage names are refused; outside Debug mode an archive other than the one
-// extracted last is asked only for its whole check (its files are asked once they came out, by
-// EnterStage); otherwise the three files are read as EnterStage reads them.
+// extracted last is asked for its whole check and for a listing that holds the stage's three files
+// (whether they come out whole is known only once they came out, by EnterStage); otherwise the
+// three files are read as EnterStage reads them.
 [[nodiscard]] StageVerdict CheckStageEntry(const char* mapFolder, const char* varFile, const char* library,
                                            const char* messageFile);
 

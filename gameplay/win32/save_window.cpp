@@ -103,6 +103,11 @@ const char* SaveFailureNotice(SaveFailure failure) {
     }
 }
 
+// What the window tells the player of a load that restored nothing.
+const char* LoadFailureNotice(LoadFailure failure) {
+    return failure == LoadFailure::kStageNotEntered ? "進度無法載入~n此關卡無法進入" : "進度無法載入~n進度已損壞";
+}
+
 void OnCommand(HWND wnd, GrSaveWindowData& screen, WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) != GBN_CLICKED) return;
     HWND from = reinterpret_cast<HWND>(lParam);
@@ -125,14 +130,19 @@ void OnCommand(HWND wnd, GrSaveWindowData& screen, WPARAM wParam, LPARAM lParam)
             StayAfterFailure(wnd, slot, "file write error in SaveGame()");
         break;
     }
-    case kLoadButtonId:
+    case kLoadButtonId: {
         if (!screen.slotExists[slot]) break;
         screen.refresh = 1;
-        if (LoadGame(SaveSlotGamePath(slot).c_str()))
+        LoadFailure failure = LoadFailure::kNone;
+        if (LoadGame(SaveSlotGamePath(slot).c_str(), &failure)) {
             CloseScreen(wnd, kLoadButtonId, from);
-        else
-            StayAfterFailure(wnd, slot, "file load error in LoadGame()");
+            break;
+        }
+        // A slot that still reads as saved cannot show why by its caption.
+        CopyBig5Field(screen.notice, sizeof screen.notice, LoadFailureNotice(failure));
+        StayAfterFailure(wnd, slot, "file load error in LoadGame()");
         break;
+    }
     case kSaveExitId:
         screen.refresh = 1;
         if (screen.loadMode) {

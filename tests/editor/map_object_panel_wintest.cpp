@@ -238,6 +238,11 @@ TEST_F(MapObjectPanel, EveryMapLoadShowsTheMapLoadedAndItsObjectsGoUnderItsOwnFi
              const std::vector<uint8_t> part = ReadTestFile("state.part");
              ASSERT_TRUE(g_mapWorld.LoadState(part.data(), part.size()));
          }},
+        {"a map change while the panel is closed",
+         [] {
+             CloseMapObjectPanel();
+             g_mapWorld.EnterMap("pmap\\second.map");
+         }},
     };
     for (const Route& r : routes) {
         SCOPED_TRACE(r.name);
@@ -250,7 +255,9 @@ TEST_F(MapObjectPanel, EveryMapLoadShowsTheMapLoadedAndItsObjectsGoUnderItsOwnFi
 
         r.load();
         ASSERT_STREQ(g_mapPath, "pmap\\second.map");
-        OpenMapObjectPanel(g_instance, g_mainWnd);  // F5 again: the panel that is open
+        OpenMapObjectPanel(g_instance, g_mainWnd);  // F5 again: the panel that is open, or a new one
+        d = MapObjectPanelWindow();
+        ASSERT_NE(d, nullptr);
         EXPECT_EQ(Text(d, 1087), "second.npc");
         EXPECT_EQ(Text(d, 1095), "pmap");
         EXPECT_EQ(Chosen(d, 1089), "second.map");

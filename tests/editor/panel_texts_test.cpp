@@ -53,6 +53,8 @@ TEST(PanelTexts, TheObjectFileSavedIsTheLoadedMapsOrNoneAndBothAreNamed) {
         {"PMAP", "First", "pmap\\first.MAP", true},  // ASCII letters in any case
         {".\\s1map", "town", ".\\s1map\\town.map", true},
         {"pmap", "first", "pmap/first.map", true},         // the same file
+        {".\\pmap", "first", "pmap\\first.map", true},     // a "." folder names no other file
+        {"pmap\\", "first", "pmap\\first.map", true},      // nor does a doubled separator
         {"pmap", "\xA5\\", "pmap\\\xA5/.map", false},  // a trail byte 0x2F is no separator
         {"pmap", "first", "pmap\\second.map", false},  // another map is loaded
         {"pmap", "cave", "other\\cave.map", false},    // its loader read other\cave.npc

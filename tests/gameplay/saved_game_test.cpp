@@ -405,6 +405,33 @@ TEST_F(SavedGameTest, ALoadedGameNeverDecidesTheCharacterTablesRows) {
     EXPECT_NE(ReadTestText("chars.txt").find("dorothy"), std::string::npos);
 }
 
+// A save whose character name holds a blank (a crafted file: no play changes a name) still gives
+// the game that name; the table's 存檔 after it is refused as a loaded game's characters, told
+// with the row and both names, not as a table that cannot be written, and writes again once the
+// table is read back.
+TEST_F(SavedGameTest, ASavesNameWithABlankIsToldAsALoadedGamesCharacter) {
+    g_characterCount = 0;
+    for (const char* name : {"hero", "ann", "bob"}) AddCharacter(name);
+    ASSERT_TRUE(WriteCharacterTable("chars.txt"));
+    ASSERT_TRUE(ReadCharacterTable("chars.txt"));
+    const std::vector<uint8_t> table = ReadTestFile("chars.txt");
+    ResetRules();
+    ASSERT_EQ(JoinParty("hero", 1), 1);
+    std::strcpy(g_characters[1].name, "an n");
+    ASSERT_TRUE(SaveGame("save\\blank"));
+    ASSERT_TRUE(ReadCharacterTable("chars.txt"));
+
+    ASSERT_TRUE(LoadGame("save\\blank.sav"));
+    EXPECT_STREQ(g_characters[1].name, "an n");
+    EXPECT_FALSE(WriteCharacterTable("chars.txt"));
+    EXPECT_TRUE(Logged("row 1 \"an n\" where the character table has \"ann\"")) << Log();
+    EXPECT_FALSE(Logged("white space")) << Log();
+    EXPECT_EQ(ReadTestFile("chars.txt"), table);
+    ASSERT_TRUE(ReadCharacterTable("chars.txt"));
+    EXPECT_TRUE(WriteCharacterTable("chars.txt"));
+    EXPECT_EQ(ReadTestFile("chars.txt"), table);
+}
+
 TEST_F(SavedGameTest, DamagedFilesChangeNothing) {
     PlayAGame();
     ASSERT_TRUE(SaveGame(SaveSlotName(1).c_str()));
@@ -539,22 +566,50 @@ TEST_F(SavedGameTest, OutsideDebugModeASaveLoadsOnlyWhenItsStageCanBeEntered) {
         EXPECT_TRUE(TestFileExists("s1map/cod/var.cod"));
     }
 
-    // An archive its check takes that does not give the stage its library: the slot looks saved
-    // (only a load extracts the archive), and the load is refused with nothing changed, what the
-    // archive wrote deleted again.
-    ZipWriter noLibrary;
+    // An archive that lists no library for the stage: the slot is damaged, and a game is not saved
+    // where a script turned the map folder to that stage (its load could not enter it). An archive
+    // that lists the stage's files but cannot give them whole (an entry's CRC wrong) looks saved, as
+    // only the extraction finds that: the load is refused with nothing changed, what the archive
+    // wrote deleted again, and the save window told why.
+    ZipWriter noLibrary, badCrc;
     AddStageFiles(noLibrary, "s1mbp", "s1cod_typo.lib", "stage1.msg");
-    WriteTestFile(".\\s1mbp.bin", noLibrary.finish());
-    StartAFreshGame();
-    g_money = 31;
-    EXPECT_TRUE(IsValidSavedGame(otherStage.data(), otherStage.size()));
-    EXPECT_FALSE(LoadGame("other.sav"));
-    EXPECT_EQ(g_money, 31);
-    EXPECT_STREQ(g_mapFolder, ".\\s1map");
-    EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
-    EXPECT_STREQ(g_stageRecord.library, "s1cod.lib");
-    EXPECT_TRUE(TestFileExists("s1map/cod/s1cod.lib"));
-    EXPECT_FALSE(TestFileExists("s1mbp/cod/var.cod"));
+    AddStageFiles(badCrc, "s1mbp", "s1cod.lib", "stage1.msg");
+    badCrc.corruptCrc(0);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> archive;
+        bool looksSaved;
+    } unenterable[] = {
+        {"its library not in the archive", noLibrary.finish(), false},
+        {"its variable file's CRC wrong", badCrc.finish(), true},
+    };
+    for (const auto& c : unenterable) {
+        SCOPED_TRACE(c.what);
+        WriteTestFile(".\\s1mbp.bin", c.archive);
+        StartAFreshGame();
+        g_money = 31;
+        EXPECT_EQ(ReadSaveSlot("other.sav", caption), c.looksSaved ? SaveSlotState::kSaved : SaveSlotState::kDamaged);
+        EXPECT_EQ(IsValidSavedGame(otherStage.data(), otherStage.size()), c.looksSaved);
+        LoadFailure why = LoadFailure::kNone;
+        EXPECT_FALSE(LoadGame("other.sav", &why));
+        EXPECT_EQ(why, c.looksSaved ? LoadFailure::kStageNotEntered : LoadFailure::kNotValid) << "the save window says so";
+        EXPECT_EQ(g_money, 31);
+        EXPECT_STREQ(g_mapFolder, ".\\s1map");
+        EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
+        EXPECT_STREQ(g_stageRecord.library, "s1cod.lib");
+        EXPECT_TRUE(TestFileExists("s1map/cod/s1cod.lib"));
+        EXPECT_FALSE(TestFileExists("s1mbp/cod/var.cod"));
+        if (c.looksSaved) continue;
+        std::strcpy(g_mapFolder, ".\\s1mbp");  // a script's map folder, the stage not entered
+        SaveFailure failure = SaveFailure::kNone;
+        EXPECT_FALSE(SaveGame("save\\data4", &failure));
+        EXPECT_EQ(failure, SaveFailure::kStageNotEnterable);
+        EXPECT_FALSE(TestFileExists("save\\data4.sav"));
+        std::strcpy(g_mapFolder, ".\\s1map");
+    }
+    LoadFailure why = LoadFailure::kNone;
+    EXPECT_FALSE(LoadGame("none.sav", &why));
+    EXPECT_EQ(why, LoadFailure::kNotValid);
     std::remove(".\\s1mbp.bin");
 
     // The stage extracted last needs no archive any more.
@@ -588,8 +643,10 @@ TEST_F(SavedGameTest, OutsideDebugModeAGameIsSavedOnlyWhereItsStageCanBeEnteredA
     EXPECT_FALSE(SaveGame(SaveSlotName(3).c_str()));
     EXPECT_EQ(ReadTestFile("save\\data3.sav"), before);
 
-    // With its archive there the same game is saved and loads again.
-    WriteTestFile(".\\s9map.bin", zip.finish());
+    // With its archive there, listing the stage's files, the same game is saved and loads again.
+    ZipWriter s9;
+    AddStageFiles(s9, "s9map", "s1cod.lib", "stage1.msg");
+    WriteTestFile(".\\s9map.bin", s9.finish());
     ASSERT_TRUE(SaveGame(SaveSlotName(3).c_str()));
     const std::vector<uint8_t> saved = ReadTestFile("save\\data3.sav");
     EXPECT_EQ(IntAt(saved, offsetof(SaveBlock, money)), 2);

@@ -357,6 +357,7 @@ TEST_F(SaveWindowTest, LoadRestoresTheSlotOrStaysOpenWhenItCannot) {
     EXPECT_EQ(g_money, 5);
     ASSERT_TRUE(PaintWindow(screen));
     EXPECT_STREQ(State().captions[1], "進度已損壞");
+    EXPECT_STREQ(State().notice, "進度無法載入~n進度已損壞");
 
     WriteTestFile("save\\data1.sav", sav);
     Click(kSaveExitId);  // the list is read again when the window next opens
@@ -399,6 +400,44 @@ TEST_F(SaveWindowTest, ARefusedSaveSaysWhyAndTheSlotKeepsItsGame) {
     Repaint();
     EXPECT_FALSE(noticeDrawn());
     g_extractedArchive[0] = 0;
+}
+
+// A slot whose stage cannot be entered when its archive is extracted (it lists the stage's files,
+// and one of them has a wrong CRC: the slot's caption cannot know that before): the load changes
+// nothing, the window stays open and says why, and the next click takes the notice away.
+TEST_F(SaveWindowTest, ALoadWhoseStageCannotBeEnteredSaysWhyAndChangesNothing) {
+    g_money = 4321;
+    ASSERT_TRUE(SaveGame("save\\data2"));
+    std::vector<uint8_t> sav = ReadTestFile("save\\data2.sav");
+    const size_t folder = sizeof(SaveBlock) + offsetof(StageRecord, mapFolder);
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(&sav[folder])), ".\\s1map");
+    sav[folder + 3] = '2';  // the game of stage ".\s2map"
+    WriteTestFile("save\\data2.sav", sav);
+    ZipWriter zip;
+    AddStageFiles(zip, "s2map", "s1cod.lib", "stage1.msg");
+    zip.corruptCrc(0);
+    WriteTestFile(".\\s2map.bin", zip.finish());
+    g_debugMode = 0;
+    std::strcpy(g_extractedArchive, ".\\s1map.bin");
+    SetListedNames({"s1map/cod/var.cod", "s1map/cod/s1cod.lib", "s1map/cod/stage1.msg"});
+    g_money = 5;
+
+    Open(GSM_LOADMODE);
+    Select(2);
+    EXPECT_STREQ(State().captions[2], CaptionOf(sav).c_str()) << "the slot looks saved";
+    Click(kLoadButtonId);
+    EXPECT_TRUE(IsWindowVisible(screen));
+    EXPECT_TRUE(g_sent.empty());
+    EXPECT_EQ(g_money, 5);
+    EXPECT_STREQ(g_mapFolder, ".\\s1map");
+    EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
+    EXPECT_FALSE(TestFileExists("s2map\\cod\\var.cod")) << "what the archive wrote is gone again";
+    ASSERT_TRUE(PaintWindow(screen));
+    EXPECT_STREQ(State().notice, "進度無法載入~n此關卡無法進入");
+    Select(1);
+    EXPECT_STREQ(State().notice, "");
+    g_extractedArchive[0] = 0;
+    SetListedNames({});
 }
 
 // The game written and its picture not (a folder where the picture's temporary file goes): the

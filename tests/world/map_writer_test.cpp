@@ -160,7 +160,7 @@ std::vector<uint8_t> OneOfEachKind() {
 
 TEST_F(MapWriterTest, ObjectFileAndListAreWrittenFromTheTables) {
     const std::vector<uint8_t> objects = OneOfEachKind();
-    Load("m1.map", CurrentFormMapFile(DetailedMap(20, 20)), &objects);
+    Load("s1\\m1.map", CurrentFormMapFile(DetailedMap(20, 20)), &objects);
     ASSERT_TRUE(world_->SaveNpcFiles("s1", "m1"));
     EXPECT_EQ(ReadTestFile("s1\\m1.npc"), objects);
     EXPECT_EQ(ReadTestText("s1\\lst\\m1.lst"),
@@ -175,7 +175,7 @@ TEST_F(MapWriterTest, ObjectFileAndListAreWrittenFromTheTables) {
 }
 
 TEST_F(MapWriterTest, EmptyTablesGiveHeadingsAndFiveZeroCounts) {
-    Load("m2.map", CurrentFormMapFile(DetailedMap(2, 2)));
+    Load("s1\\m2.map", CurrentFormMapFile(DetailedMap(2, 2)));
     ASSERT_TRUE(world_->SaveNpcFiles("s1", "m2"));
     EXPECT_EQ(ReadTestFile("s1\\m2.npc"), std::vector<uint8_t>(20, 0));
     EXPECT_EQ(ReadTestText("s1\\lst\\m2.lst"), ";s1\\lst\\m2.lst\r\n;TYPE NAME  PARM1 PARM2\r\n");
@@ -183,7 +183,7 @@ TEST_F(MapWriterTest, EmptyTablesGiveHeadingsAndFiveZeroCounts) {
 
 TEST_F(MapWriterTest, ListThatCannotBeWrittenStillLeavesTheObjectFile) {
     const std::vector<uint8_t> objects = OneOfEachKind();
-    Load("m3.map", CurrentFormMapFile(DetailedMap(20, 20)), &objects);
+    Load("s1\\m3.map", CurrentFormMapFile(DetailedMap(20, 20)), &objects);
     WriteTestFile("s1\\lst\\m3.lst.tmp/blocker", std::string("x"));
     EXPECT_FALSE(world_->SaveNpcFiles("s1", "m3"));
     EXPECT_EQ(g_errorBoxes, std::vector<std::string>{"s1\\lst\\m3.lst"});
@@ -192,16 +192,40 @@ TEST_F(MapWriterTest, ListThatCannotBeWrittenStillLeavesTheObjectFile) {
 
 TEST_F(MapWriterTest, ShiftedA16ObjectsAreWrittenOnlyWhenTheObjectFileWasRead) {
     const std::vector<uint8_t> objects = OneOfEachKind();
-    Load("m4.map", CurrentFormMapFile(DetailedMap(20, 20)), &objects);
+    Load("s1\\m4.map", CurrentFormMapFile(DetailedMap(20, 20)), &objects);
     ASSERT_TRUE(world_->ShiftA16Objects("s1", "m4"));
     EXPECT_EQ(world_->GetA16Object(0).cellX, 32);
     std::vector<uint8_t> written = ReadTestFile("s1\\m4.npc");
     ASSERT_EQ(written.size(), objects.size());
     EXPECT_EQ(written[written.size() - 80 + 64], 32);  // cell x of the A16 record
 
-    Load("m5.map", CurrentFormMapFile(DetailedMap(2, 2)));  // no object file beside it
+    Load("s1\\m5.map", CurrentFormMapFile(DetailedMap(2, 2)));  // no object file beside it
     ASSERT_TRUE(world_->ShiftA16Objects("s1", "m5"));
     EXPECT_FALSE(TestFileExists("s1\\m5.npc"));
+}
+
+// The tables hold the loaded map's objects: the writer puts them under that map's object file
+// and under no other name, whoever asks (the list of the other name is not written either).
+TEST_F(MapWriterTest, ObjectsAreWrittenOnlyUnderTheLoadedMapsObjectFile) {
+    std::vector<std::vector<uint8_t>> none[5];
+    const std::vector<uint8_t> objects = OneOfEachKind(), other = ObjectFile(none);
+    WriteTestFile("s1\\first.map", CurrentFormMapFile(DetailedMap(20, 20)));
+    WriteTestFile("s1\\first.npc", objects);
+    WriteTestFile("s1\\second.npc", other);
+    ASSERT_TRUE(world_->LoadMap("s1\\first.map"));
+    OpenErrorLog();
+    EXPECT_FALSE(world_->SaveNpcFiles("s1", "second"));
+    CloseErrorLog();
+    EXPECT_EQ(ReadTestFile("s1\\second.npc"), other);
+    EXPECT_FALSE(TestFileExists("s1\\lst\\second.lst"));
+    EXPECT_EQ(g_errorBoxes, std::vector<std::string>{"s1\\second.npc"});
+    EXPECT_NE(ReadTestText("error.log").find("s1\\second.npc    not saved: not the object file of the map loaded, s1\\first.map"),
+              std::string::npos)
+        << ReadTestText("error.log");
+    g_errorBoxes.clear();
+    EXPECT_TRUE(world_->SaveNpcFiles("s1", "first"));
+    EXPECT_EQ(ReadTestFile("s1\\first.npc"), objects);
+    EXPECT_TRUE(g_errorBoxes.empty());
 }
 
 // POS "guard" at (3, 3) and "shopkeeper" at (5, 5).

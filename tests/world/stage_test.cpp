@@ -78,7 +78,8 @@ protected:
 
 }  // namespace
 
-TEST_F(StageTest, EnteringAnotherStageDeletesTheLastStagesFilesFirst) {
+// The last stage's files go once the new archive's came out (not before: a refused entry keeps them).
+TEST_F(StageTest, EnteringAnotherStageDeletesTheLastStagesFiles) {
     WriteStageArchive("s1map");
     WriteStageArchive("s2map");
     ASSERT_TRUE(LoadStage("var.cod", "s1cod.lib", "stage1.msg"));
