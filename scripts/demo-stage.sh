@@ -19,7 +19,9 @@
 # s1map.bin where there is one), each once. Fails when a layout's archive cannot be unpacked; an
 # s1map.bin that cannot is left out (the game says what it makes of it).
 unpack_stage_archives() {
-  local data=$1 unzip=$2 work=$3 archive
+  local data unzip work=$3 archive
+  # absolute: each archive is unpacked from inside its own folder
+  data=$(realpath "$1") && unzip=$(realpath "$2") || return 1
   for archive in s1map-RGB565.bin s1map-RGB555.bin s1map.bin; do
     [ -d "$work/$archive" ] && continue
     [ "$archive" != s1map.bin ] || [ -f "$data/$archive" ] || continue
@@ -150,8 +152,8 @@ stage_state() {
 unpack_stage() {
   local data=$1 unzip=$2 work=$3
   rm -rf "$data/s1map" "$work/s1map.bin"
-  (cd "$data" && "$unzip" -x s1map.bin >/dev/null) && unpack_stage_archives "$data" "$unzip" "$work" &&
-    record_stage "$data" "$data" "$work"
+  unzip=$(realpath "$unzip") && (cd "$data" && "$unzip" -x s1map.bin >/dev/null) &&
+    unpack_stage_archives "$data" "$unzip" "$work" && record_stage "$data" "$data" "$work"
 }
 
 # pack_stage <data folder> <tools build folder> <work folder> <name>: packs s1map/ once per pixel

@@ -9,7 +9,7 @@
 # parts; its save folder (the player's saved games) is kept.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-native=$1
+native=$(realpath -m "$1")  # absolute, so that the parts' digests do not depend on how it is named
 out=$2
 font=${VELMORA_DEMO_FONT:-/usr/share/fonts/truetype/arphic/uming.ttc}
 source "$root/scripts/ccache-env.sh"

@@ -2,7 +2,8 @@
 # scripts/make-demo-data.sh on a data folder beside one it made: nothing is made again (the parts'
 # sources did not change), the player's saved games are kept, the rest is the parts' again, and
 # what the player changed (a table, a stage edited and not packed) is copied aside first, while a
-# stage unpacked as its archive holds it is not.
+# stage unpacked as its archive holds it is not, however the folders are named (scripts/demo.sh
+# names them relative to the clone).
 #   demo_data_kept_test.sh <native build folder> <data folder beside the made one>
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -40,5 +41,10 @@ rm -rf "$kept_root"
 unpack "$data" || fail "cannot unpack the demo's stage"
 out=$(bash "$root/scripts/make-demo-data.sh" "$native" "$data" 2>&1) || fail "make-demo-data.sh: $out"
 [ ! -e "$kept_root" ] || fail "a stage as its archive holds it was kept: $(ls -R "$kept_root")"
+# The same with the folders named relative to the working folder, as scripts/demo.sh names them.
+unpack "$data" || fail "cannot unpack the demo's stage"
+out=$(cd "$(dirname "$data")" && bash "$root/scripts/make-demo-data.sh" "$(realpath --relative-to=. "$native")" \
+  "$(basename "$data")" 2>&1) || fail "make-demo-data.sh with relative folders: $out"
+[ ! -e "$kept_root" ] || fail "with relative folders, a stage as its archive holds it was kept: $(ls -R "$kept_root")"
 rm -rf "$kept_root"
 echo "the saved game kept, nothing made again, the edits kept aside"
