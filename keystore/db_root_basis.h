@@ -17,8 +17,8 @@ void DbEnsureRootBasisTable(DB_CONN* conn, const std::string& schema);
 
 // *has: whether the store has ROOTBASIS. Asked of the database's catalog, never by a statement on
 // the table itself, so that a missing table fails no statement of a transaction (PostgreSQL would
-// abort the whole transaction). Only SQLite and PostgreSQL stores have it. DB_OK, DB_E_NO_STMT or
-// DB_E_ODBC.
+// abort the whole transaction); once it showed the table, not asked again on that connection.
+// Only SQLite and PostgreSQL stores have it. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
 int DbHasRootBasis(DB_CONN* conn, bool* has);
 
 // The bases recorded for the stored root of the hexadecimal thumb, in text order: kCallersTrust
