@@ -23,9 +23,11 @@
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert.h"
 #include "keystore/db_mycert_query.h"
+#include "keystore/db_root_basis.h"
 #include "keystore/export_guard.h"
 #include "keystore/log_file.h"
 #include "keystore/quarlock.h"
+#include "keystore/root_basis.h"
 #include "keystore/thumb_text.h"
 #include "keystore/verify_signature.h"
 
@@ -45,8 +47,9 @@ std::string NameText(const DNAME& name) {
 }
 
 // What one walk holds: its inputs, the moment whose validity it checks, its lookups, the
-// certificate it found revoked or the issuer it did not find (for the log line of the export),
-// and the first of the caller's elements it reached above a stored certificate.
+// certificate it found revoked, the issuer it did not find or the root no anchoring root announced
+// (for the log line of the export), the first of the caller's elements it reached above a stored
+// certificate, and how it took its root when it took it anew.
 struct Walk {
     Walk(CRYPTO_CONTEXT* context, bool trusted, std::string at, DB_CONN* connection)
         : ctx(context), trustRoots(trusted), now(std::move(at)), lookup(connection), conn(connection) {}
@@ -63,6 +66,11 @@ struct Walk {
                         NameText(member.AkiIssuer) + ", serial " + BoundedText(member.AkiSerialNumber, QLK_SERIAL_SIZE) +
                         ")";
         return QLK_E_NO_ISSUER;
+    }
+    // QLK_E_ROOT_UNKNOWN, remembering the root.
+    int Unannounced(const CERT_LIST_ELEMENT& root) {
+        unannouncedRoot = ThumbText(root.CertThumb);
+        return QLK_E_ROOT_UNKNOWN;
     }
 
     // Adds the key of a CA the walk met; the element is copied, since a stored one is released
@@ -90,7 +98,9 @@ struct Walk {
     DB_CONN* conn;
     std::string revokedThumb;
     std::string missingIssuer;
+    std::string unannouncedRoot;
     CERT_LIST_ELEMENT* resumed = nullptr;
+    RootAcceptance accepted;
     std::vector<CERT_LIST_ELEMENT> pathKeys;  // the CAs met, one of each key
 };
 
@@ -224,32 +234,37 @@ int CheckNotRevoked(Walk& walk, const CERT_LIST_ELEMENT& certificate, const CERT
     return 0;
 }
 
-// A root of the caller's list without trustRoots: trusted when a stored root whose key is no
-// revoked certificate's announced its key (a root of a revoked key announces nothing, whenever
-// it was stored). QLK_E_ROOT_UNKNOWN when none did.
-int CheckRootAnnounced(Walk& walk, const CERT_LIST_ELEMENT& root) {
+// A root of the caller's list without trustRoots: trusted when a stored root that anchors by
+// itself announced its key (StoredRootAnchors: a root of a revoked key, or one taken only on the
+// word of such a root, announces nothing, whenever it was stored). The thumbs of every such
+// announcer go to announcers; QLK_E_ROOT_UNKNOWN when there is none.
+int CheckRootAnnounced(Walk& walk, const CERT_LIST_ELEMENT& root, std::vector<std::string>& announcers) {
+    announcers.clear();
     std::vector<std::string> thumbs;
     if (DB_GetThumbsAnnouncingKey(ThumbText(root.PkHash).c_str(), thumbs, walk.conn) != DB_OK) return QLK_E_DB;
     for (const std::string& thumb : thumbs) {
-        StoredIssuer announcer;
-        int revoked = 0;
-        const int rc = FormStored(walk, thumb.c_str(), announcer, &revoked);
-        if (rc == QLK_E_MEMORY) return rc;
-        if (rc != 0 || !IsRootElement(*announcer.element)) continue;
-        bool revokedKey = false;
-        if (int failed = CheckRootKeyNotRevoked(walk.ctx, *announcer.element, walk.lookup, &revokedKey, walk.conn))
-            return failed;
-        if (!revokedKey) return 0;
+        bool anchors = false;
+        if (int rc = StoredRootAnchors(walk.ctx, thumb, root.PkHash, walk.lookup, &anchors, walk.conn)) return rc;
+        if (anchors) announcers.push_back(thumb);
     }
-    return QLK_E_ROOT_UNKNOWN;
+    return announcers.empty() ? walk.Unannounced(root) : 0;
+}
+
+// Whether the caller's issuers hold the certificate too.
+bool Offered(const CERT_LIST_ELEMENT* issuers, const CERT_LIST_ELEMENT& certificate) {
+    for (const CERT_LIST_ELEMENT* e = issuers; e; e = e->Next)
+        if (std::memcmp(e->CertThumb, certificate.CertThumb, QLK_THUMB_LENGTH) == 0) return true;
+    return false;
 }
 
 // A root ends the walk, whether the caller's or stored; either way its key, and the key of every
-// CA the walk met below it, may be no revoked certificate's. A root of the caller's list has its
-// self-signature checked once (CLE_VERIFIED), and without trustRoots must be announced
-// (CheckRootAnnounced); these are asked on every call, so a root accepted once is not trusted
-// later on facts that changed.
-int AcceptRoot(Walk& walk, CERT_LIST_ELEMENT& root, bool stored) {
+// CA the walk met below it, may be no revoked certificate's. A stored root anchors while what the
+// store took it on holds (RootBasisHolds). A root of the caller's list, or a stored one the caller
+// offers again in issuers, is taken with trustRoots, or without when it is announced
+// (CheckRootAnnounced), and how is kept in walk.accepted for the storing; a root of the list has
+// its self-signature checked once (CLE_VERIFIED). These are asked on every call, so a root
+// accepted once is not trusted later on facts that changed.
+int AcceptRoot(Walk& walk, CERT_LIST_ELEMENT& root, bool stored, const CERT_LIST_ELEMENT* issuers) {
     if (!stored) {
         root.IssuerElement = nullptr;
         if (!(root.Flags & CLE_VERIFIED) && VerifySelfSigned(walk.ctx, root) != 0) return QLK_E_ROOT_VERIFY;
@@ -259,9 +274,18 @@ int AcceptRoot(Walk& walk, CERT_LIST_ELEMENT& root, bool stored) {
     int revokedKey = -1;
     if (int rc = CheckKeysNotRevoked(walk.ctx, keys, walk.lookup, &revokedKey, walk.conn)) return rc;
     if (revokedKey >= 0) return walk.Revoked(*keys[size_t(revokedKey)]);
-    if (stored) return 0;
+    const bool offered = stored && Offered(issuers, root);
+    if (stored && !(offered && walk.trustRoots)) {
+        bool holds = false;
+        if (int rc = RootBasisHolds(walk.ctx, root, walk.lookup, &holds, walk.conn)) return rc;
+        if (holds) return 0;
+        if (!offered) return walk.Unannounced(root);
+    }
+    RootAcceptance accepted{ThumbText(root.CertThumb), {kCallersTrust}};
     if (!walk.trustRoots)
-        if (int rc = CheckRootAnnounced(walk, root)) return rc;
+        if (int rc = CheckRootAnnounced(walk, root, accepted.bases)) return rc;
+    walk.accepted = std::move(accepted);
+    if (stored) return 0;
     std::memset(root.IssuerCertThumb, 0, sizeof root.IssuerCertThumb);
     root.Flags |= CLE_VERIFIED;
     return 0;
@@ -289,7 +313,7 @@ int WalkFrom(Walk& walk, CERT_LIST_ELEMENT* current, StoredIssuer& held, PathFac
         if (IsRootElement(*current)) {
             if (int rc = CheckRootRules(*current, facts, walk.now)) return rc;
             if (int rc = CheckNotRevoked(walk, *current, *current)) return rc;
-            return AcceptRoot(walk, *current, currentStored);
+            return AcceptRoot(walk, *current, currentStored, issuers);
         }
         if (int rc = CheckValidity(*current, walk.now)) return rc;
         CERT_LIST_ELEMENT* issuer = nullptr;
@@ -318,11 +342,12 @@ int WalkFrom(Walk& walk, CERT_LIST_ELEMENT* current, StoredIssuer& held, PathFac
 
 // The checks of the chain from first, read in one transaction (the walk only reads, so ending it
 // without a commit loses nothing) with one lookup statement for every member; *resumed is the
-// first of the caller's elements the walk reached above a stored certificate. A chain refused as
-// revoked is logged under label with the revoked certificate's thumb, one refused for want of an
-// issuer with the issuer name and serial looked for.
+// first of the caller's elements the walk reached above a stored certificate, *accepted how it
+// took its root when it took it anew. A chain refused as revoked is logged under label with the
+// revoked certificate's thumb, one refused for want of an issuer with the issuer name and serial
+// looked for, one whose root no anchoring root announced with the root's thumb.
 int CheckChain(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT* issuers, bool trustRoots,
-               const char* label, DB_CONN* conn, CERT_LIST_ELEMENT** resumed) {
+               const char* label, DB_CONN* conn, CERT_LIST_ELEMENT** resumed, RootAcceptance* accepted) {
     DbTransaction reading(conn, "VerifyAndAddChain", DbTransaction::READS);
     Walk walk(ctx, trustRoots, StoreTimeNow(), conn);
     PathFacts facts;
@@ -332,7 +357,11 @@ int CheckChain(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT*
     if (rc == QLK_E_ISSUER_REVOKED) LogRevokedCertificate(label, walk.revokedThumb.c_str(), rc);
     if (rc == QLK_E_NO_ISSUER && !walk.missingIssuer.empty())
         LogFailureCode(DebugLevel(), walk.missingIssuer.c_str(), rc, label, LogPath());
+    if (rc == QLK_E_ROOT_UNKNOWN && !walk.unannouncedRoot.empty())
+        LogFailureCode(DebugLevel(), ("Announcement check of root " + walk.unannouncedRoot).c_str(), rc, label,
+                       LogPath());
     *resumed = walk.resumed;
+    *accepted = std::move(walk.accepted);
     return rc;
 }
 
@@ -482,9 +511,11 @@ int VerifySelfSigned(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& element) {
 namespace {
 
 // Stores each of the elements given (null ones passed over) unless its thumb is stored already
-// and, with chain, every issuer each reaches through IssuerElement that carries CLE_VERIFIED. The
-// certificates stand or fall together, so no stored one names an issuer left out.
-int StoreChains(std::initializer_list<const CERT_LIST_ELEMENT*> starts, bool chain, DB_CONN* conn) {
+// and, with chain, every issuer each reaches through IssuerElement that carries CLE_VERIFIED;
+// then, when the store holds the root accepted names, how it was taken. The certificates and the
+// record stand or fall together, so no stored one names an issuer left out.
+int StoreChains(std::initializer_list<const CERT_LIST_ELEMENT*> starts, bool chain, DB_CONN* conn,
+                const RootAcceptance* accepted) {
     DbTransaction transaction(conn, "AddChainToMyCert");
     if (!transaction.started()) return QLK_E_STORE_CERT;
     for (const CERT_LIST_ELEMENT* start : starts) {
@@ -495,13 +526,21 @@ int StoreChains(std::initializer_list<const CERT_LIST_ELEMENT*> starts, bool cha
                 if (e->Flags & CLE_VERIFIED)
                     if (int rc = StoreIfNew(*e, conn)) return rc;
     }
+    if (accepted && !accepted->thumb.empty()) {
+        const int rc = DB_CheckValidNextPkHashExistInMyCert(accepted->thumb.c_str(), conn);
+        if (rc == DB_OK) {
+            if (DbAddRootBasis(accepted->thumb.c_str(), accepted->bases, conn) != DB_OK) return QLK_E_STORE_CERT;
+        } else if (rc != DB_E_NO_ROW) {
+            return QLK_E_STORE_CERT;
+        }
+    }
     return transaction.Commit() == DB_OK ? 0 : int(QLK_E_STORE_CERT);
 }
 
 }  // namespace
 
-int AddChainToMyCert(const CERT_LIST_ELEMENT& element, bool chain, DB_CONN* conn) {
-    return StoreChains({&element}, chain, conn);
+int AddChainToMyCert(const CERT_LIST_ELEMENT& element, bool chain, DB_CONN* conn, const RootAcceptance* accepted) {
+    return StoreChains({&element}, chain, conn, accepted);
 }
 
 int VerifyAndAddChain(const char* label, CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list,
@@ -509,14 +548,16 @@ int VerifyAndAddChain(const char* label, CRYPTO_CONTEXT* ctx, const char* ownerI
     ClearVisited(issuers);
     if (!list) return QLK_E_NOT_FOUND;
     CERT_LIST_ELEMENT* resumed = nullptr;  // verified above a stored certificate: its issuers
-    if (int rc = CheckChain(ctx, list, issuers, trustRoots, label, conn, &resumed)) return rc;
+    RootAcceptance accepted;
+    if (int rc = CheckChain(ctx, list, issuers, trustRoots, label, conn, &resumed, &accepted)) return rc;
     if (store) {
         // A CA is stored with its verified issuers, so that the issuer of no stored CA is unknown.
         const bool chain = storeChain || list->IsCA;
-        if (int rc = StoreChains({list, chain ? resumed : nullptr}, chain, conn)) return rc;
+        if (int rc = StoreChains({list, chain ? resumed : nullptr}, chain, conn, &accepted)) return rc;
         return ownerId && *ownerId ? UpdateKCertForIssuedCert(ownerId, *list, conn) : 0;
     }
-    if (storeChain && (list->IssuerElement || resumed)) return StoreChains({list->IssuerElement, resumed}, true, conn);
+    if (storeChain && (list->IssuerElement || resumed || !accepted.thumb.empty()))
+        return StoreChains({list->IssuerElement, resumed}, true, conn, &accepted);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "keystore/db_chain_lookup.h"
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
+#include "keystore/root_basis.h"
 
 // The present moment as the store's 14-character local time (UTC+8), as validity texts are.
 std::string StoreTimeNow();
@@ -33,10 +34,11 @@ int CheckRootKeyNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& root, D
 
 // Whether the stored certificate of the hexadecimal thumb is one the walk takes as a stored
 // issuer at time (14 digits): a CA that may sign certificates, valid then and not marked revoked,
-// with a stored path up to a root of a key no revoked certificate holds, walked as the chain walk
-// does (each certificate on it a CA, valid then, not revoked, its path length kept; an issuer the
-// store does not hold refuses it). 0 or the refusal's code (QLK_E_CERT_NOT_STORED,
-// QLK_E_NO_ISSUER, QLK_E_DB, ...).
+// with a stored path up to a root of a key no revoked certificate holds that anchors on what the
+// store took it on (RootBasisHolds), walked as the chain walk does (each certificate on it a CA,
+// valid then, not revoked, its path length kept; an issuer the store does not hold refuses it).
+// 0 or the refusal's code (QLK_E_CERT_NOT_STORED, QLK_E_NO_ISSUER, QLK_E_ROOT_UNKNOWN, QLK_E_DB,
+// ...).
 int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, DB_CONN* conn);
 
 // The log line of a certificate refused as revoked: "<label> >> Revocation check of certificate
@@ -50,18 +52,22 @@ void ClearVisited(CERT_LIST_ELEMENT* list);
 int VerifySelfSigned(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& element);
 
 // Stores the element in MYCERT unless its thumb is stored already and, with chain, every issuer
-// reached through IssuerElement that carries CLE_VERIFIED, in one transaction. 0, or
-// QLK_E_STORE_CERT when a check or an insert fails (then none of them is stored).
-int AddChainToMyCert(const CERT_LIST_ELEMENT& element, bool chain, DB_CONN* conn);
+// reached through IssuerElement that carries CLE_VERIFIED, and with accepted, how its root was
+// taken (ROOTBASIS, when the store holds that root), in one transaction. 0, or QLK_E_STORE_CERT
+// when a check or an insert fails (then none of them is stored).
+int AddChainToMyCert(const CERT_LIST_ELEMENT& element, bool chain, DB_CONN* conn,
+                     const RootAcceptance* accepted = nullptr);
 
 // Verifies the chain of the list's first element up to a root, each issuer the first candidate
 // whose key verifies the certificate (stored certificates first, then issuers, which may be list
 // itself; a stored certificate is followed to the issuer it was stored under), and stores it as
 // store and storeChain say (a CA always with its verified issuers); with an owner id the first
 // element's certificate is bound to the owner's key. With trustRoots a root of the list needs only
-// a valid self-signature; without, a stored root of a key no revoked certificate holds must have
-// announced its key; any root's key, of the list or stored, may be no revoked certificate's
-// (CheckRootKeyNotRevoked). A member's signature is checked under the issuer found in this walk:
+// a valid self-signature; without, a stored root that anchors by itself must have announced its
+// key (StoredRootAnchors); a stored root anchors while what the store took it on holds
+// (RootBasisHolds), and one the caller offers again in issuers may be taken as a root of the list;
+// how a root was taken is stored beside it. Any root's key, of the list or stored, may be no
+// revoked certificate's (CheckRootKeyNotRevoked). A member's signature is checked under the issuer found in this walk:
 // a check of an earlier call (CLE_VERIFIED) counts only when it was made under that issuer
 // (IssuerCertThumb). Members and the stored certificates on the way up must be valid now (store
 // time, UTC+8), not revoked and without a critical extension the store does not process. Returns

@@ -10,6 +10,7 @@
 
 #include "keystore/asn1/log_format.h"
 #include "keystore/db_layer.h"
+#include "keystore/db_root_basis.h"
 #include "keystore/log_file.h"
 #include "keystore/orbdex/orbdex.h"
 
@@ -91,6 +92,7 @@ void DbEnsureStoreIndexes(DB_CONN* conn) {
     }
     const bool postgres = DbIsPostgreSql(conn);
     if (!postgres && !DbIsSqlite(conn)) return;
+    DbEnsureRootBasisTable(conn, schema);
     std::set<std::string> have;
     if (StoredIndexNames(conn, postgres, schema, have) != DB_OK) return;
     const std::string prefix = schema.empty() ? "" : schema + ".";

@@ -51,7 +51,7 @@ enum {
     QLK_E_INSERT = -401,               // inserting a KCERTMAP row failed
     QLK_E_UPDATE = -402,               // updating or deleting KCERTMAP rows failed
     QLK_E_NOT_FOUND = -403,            // no such row, stored certificate or list element
-    QLK_E_ROOT_UNKNOWN = -404,         // no stored certificate announces the chain root's key hash
+    QLK_E_ROOT_UNKNOWN = -404,         // no anchoring stored root announces the chain root's key hash
     QLK_E_DB = -405,                   // database failure; also the end of an iteration
     QLK_E_ROOT_SIGNATURE = -406,       // a root announced by an older root has a bad self-signature
     QLK_E_ISSUER_REVOKED = -407,       // a chain member or issuer is revoked
@@ -373,8 +373,15 @@ int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned cha
 // the issuer it was stored under, or, when the store no longer holds that one, to its issuer found
 // as for a member (QLK_E_NO_ISSUER when there is none), and ends only at a root. A root of list is
 // accepted on its self-signature when trustRoots is set and otherwise only when a stored root
-// whose key is no revoked certificate's announced its key; this is asked on every call, so a root
-// accepted once with trustRoots is not accepted without it later. A chain whose root or any CA
+// that anchors by itself announced its key; this is asked on every call, so a root accepted once
+// with trustRoots is not accepted without it later. The store records how it took each root it
+// stores: on the caller's trust (trustRoots), or on the announcement of the stored roots that
+// announced it. A stored root taken on announcements alone anchors only while one of its
+// announcers would anchor by itself (stored, of a key no revoked certificate holds, expired or not,
+// and itself taken on the caller's trust or on such an announcer), else QLK_E_ROOT_UNKNOWN, logged
+// "Announcement check of root <thumb> failed"; offered again in issuers with trustRoots, it is
+// taken on the caller's trust, which the storing exports record. A root stored by an earlier
+// version, with no record, anchors as it did. A chain whose root or any CA
 // on it (of list, stored, or the first element), whose key is the key of a stored certificate
 // that is revoked (marked, or named by a stored list of its issuer that counts for that issuer's
 // key), is refused with QLK_E_ISSUER_REVOKED: trust in a key ends with the revocation of any
@@ -416,8 +423,10 @@ int Qlk_VerifyCertChain(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, CERT_LIST_
 int Qlk_VerifyAndAddRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, DB_CONN* conn);
 // The root-only import: each root of the list is trusted when an older root of the list that is
 // trusted announced its key (its self-signature is then checked, unless CLE_VERIFIED says it
-// was) or when it is stored and not revoked; a trusted root gets CLE_VERIFIED, a root with no
-// older root in the list that is not stored CLE_NOT_ANCHORED. A root whose key is the key of a
+// was) or when it is stored, not revoked and anchoring on what the store took it on (see the chain
+// exports); a trusted root gets CLE_VERIFIED, a root with no older root in the list that is not
+// stored, or not anchoring, CLE_NOT_ANCHORED. A root stored on an older root's announcement is
+// recorded so. A root whose key is the key of a
 // stored certificate that is revoked gets CLE_NOT_ANCHORED (and loses CLE_VERIFIED): it is not
 // trusted, not stored and trusts no root it announces. Trust is decided anew on every
 // call, whatever flags the elements carry from earlier ones. With store, the trusted roots not

@@ -20,6 +20,7 @@
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
+#include "keystore/root_basis.h"
 #include "keystore/thumb_text.h"
 
 namespace {
@@ -32,19 +33,27 @@ CERT_LIST_ELEMENT* FindOlderRoot(const CERT_LIST_ELEMENT& element, CERT_LIST_ELE
     return nullptr;
 }
 
-// The roots this import trusts. Whether a root is trusted is decided anew on every import,
-// whatever its flags say from earlier calls.
-using TrustedRoots = std::vector<const CERT_LIST_ELEMENT*>;
+// A root this import trusts, and the older root of the list whose announcement it was trusted on
+// (none for a stored root). Whether a root is trusted is decided anew on every import, whatever
+// its flags say from earlier calls.
+struct TrustedRoot {
+    const CERT_LIST_ELEMENT* root;
+    const CERT_LIST_ELEMENT* announcer;
+};
+using TrustedRoots = std::vector<TrustedRoot>;
 
-bool IsTrusted(const TrustedRoots& trusted, const CERT_LIST_ELEMENT* root) {
-    return std::find(trusted.begin(), trusted.end(), root) != trusted.end();
+const TrustedRoot* FindTrusted(const TrustedRoots& trusted, const CERT_LIST_ELEMENT* root) {
+    auto found = std::find_if(trusted.begin(), trusted.end(), [&](const TrustedRoot& t) { return t.root == root; });
+    return found == trusted.end() ? nullptr : &*found;
 }
+bool IsTrusted(const TrustedRoots& trusted, const CERT_LIST_ELEMENT* root) { return FindTrusted(trusted, root); }
 
-// Trusts the root and the newer roots it leads to; a root trusted already ends the walk, so
-// roots that announce each other do not loop.
-void MarkTrustedRoots(CERT_LIST_ELEMENT* root, TrustedRoots& trusted) {
-    for (; root && !IsTrusted(trusted, root); root = root->NewerRoot) {
-        trusted.push_back(root);
+// Trusts the root, on the announcement of announcer (or null), and the newer roots it leads to,
+// each on the one before; a root trusted already ends the walk, so roots that announce each other
+// do not loop.
+void MarkTrustedRoots(CERT_LIST_ELEMENT* root, const CERT_LIST_ELEMENT* announcer, TrustedRoots& trusted) {
+    for (; root && !IsTrusted(trusted, root); announcer = root, root = root->NewerRoot) {
+        trusted.push_back({root, announcer});
         root->Flags = (root->Flags | CLE_VERIFIED) & ~uint32_t(CLE_NOT_ANCHORED);
     }
 }
@@ -62,7 +71,8 @@ int CheckRoots(const CERT_LIST_ELEMENT* list) {
 }
 
 // A root whose key is a revoked certificate's is not anchored and anchors no newer root, whatever
-// announced it; a revoked stored root is one of them.
+// announced it; a revoked stored root is one of them, and so is a stored root whose announcers no
+// longer anchor (RootBasisHolds).
 int AnchorRoots(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, TrustedRoots& trusted, DB_CONN* conn) {
     if (int rc = CheckRoots(list)) return rc;
     for (CERT_LIST_ELEMENT* e = list; e; e = e->Next)
@@ -84,7 +94,7 @@ int AnchorRoots(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, TrustedRoots& trus
             if (!(e->Flags & CLE_VERIFIED) && VerifySelfSigned(ctx, *e) != 0) return QLK_E_ROOT_SIGNATURE;
             // A newer root trusted now also trusts the roots that were waiting on it.
             if (IsTrusted(trusted, older))
-                MarkTrustedRoots(e, trusted);
+                MarkTrustedRoots(e, older, trusted);
             else
                 older->NewerRoot = e;
             continue;
@@ -93,12 +103,14 @@ int AnchorRoots(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* list, TrustedRoots& trus
         char issuerThumb[QLK_HEX_THUMB_SIZE];
         int32_t length = 0;
         int rc = DB_GetCertInfoByCertThumb(ThumbText(e->CertThumb).c_str(), &revoked, issuerThumb, &length, conn);
+        if (rc != DB_OK && rc != DB_E_NO_ROW) return QLK_E_DB;
+        bool holds = false;
         if (rc == DB_OK && revoked != '1')
-            MarkTrustedRoots(e, trusted);
-        else if (rc == DB_OK || rc == DB_E_NO_ROW)
-            e->Flags |= CLE_NOT_ANCHORED;  // not stored, or revoked since
+            if (int failed = RootBasisHolds(ctx, *e, *lookup, &holds, conn)) return failed;
+        if (holds)
+            MarkTrustedRoots(e, nullptr, trusted);
         else
-            return QLK_E_DB;
+            e->Flags |= CLE_NOT_ANCHORED;  // not stored, revoked since, or its announcers no longer anchor
     }
     return 0;
 }
@@ -113,9 +125,13 @@ int Qlk_VerifyAndAddOnlyRootCertificate(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* 
         TrustedRoots trusted;
         if (int rc = AnchorRoots(ctx, list, trusted, conn)) return rc;
         if (!store) return 0;
-        for (CERT_LIST_ELEMENT* e = list; e; e = e->Next)
-            if (IsTrusted(trusted, e))
-                if (int rc = AddChainToMyCert(*e, false, conn)) return rc;
+        for (CERT_LIST_ELEMENT* e = list; e; e = e->Next) {
+            const TrustedRoot* t = FindTrusted(trusted, e);
+            if (!t) continue;
+            RootAcceptance accepted;
+            if (t->announcer) accepted = {ThumbText(e->CertThumb), {ThumbText(t->announcer->CertThumb)}};
+            if (int rc = AddChainToMyCert(*e, false, conn, &accepted)) return rc;
+        }
         return 0;
     });
 }

@@ -1,4 +1,4 @@
--- The key store's four tables, for SQLite 3 as written and for PostgreSQL with BYTEA in place of
+-- The key store's five tables, for SQLite 3 as written and for PostgreSQL with BYTEA in place of
 -- BLOB. CRL and MYCERT are written by position: keep their column order. Texts are
 -- VARCHAR (TEXT-affine in SQLite, so values such as '0000000012' stay texts; CHAR would pad them
 -- in PostgreSQL).
@@ -70,6 +70,16 @@ CREATE INDEX MYCERT_SERIAL_FOLDED ON MYCERT (CERT_SER, UPPER(REPLACE(ISS_COMMON,
 CREATE INDEX MYCERT_NEXT_KEY ON MYCERT (NEXT_KEY_HASH);
 CREATE INDEX MYCERT_ISSUER_THUMB ON MYCERT (ISS_CERT_THUMB);
 CREATE INDEX MYCERT_CA ON MYCERT (IS_CA, IS_REVOKE, NOT_AFTER);
+
+-- How the store took each stored root, one row for each way: BASIS_THUMB is forty '0's for the
+-- caller's own trust, else the CERT_THUMB of a stored root whose announcement of this root's key
+-- accepted it. A root with no row (stored by an earlier version) anchors as before. The store
+-- creates this table on a store that lacks it when it first uses it.
+CREATE TABLE ROOTBASIS (
+    CERT_THUMB  VARCHAR(40) NOT NULL,
+    BASIS_THUMB VARCHAR(40) NOT NULL,
+    PRIMARY KEY (CERT_THUMB, BASIS_THUMB)
+);
 
 CREATE TABLE KCERTMAP (
     OWN_ID           VARCHAR(128) NOT NULL,

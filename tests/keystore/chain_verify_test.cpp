@@ -3,6 +3,7 @@
 // their issuer's list is imported, roots replaced by newer roots, and the owner's key binding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "keystore/chain_verify.h"
 #include "keystore/crypto32/crypto32.h"
+#include "keystore/db_store_indexes.h"
 #include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 #include "tests/keystore/keystore_test_support.h"
@@ -73,6 +75,12 @@ protected:
         return Qlk_VerifyAndAddCertChain(ctx_, owner, list, list, storeChain, trustRoots, conn());
     }
     int Stored() { return std::stoi(Value("SELECT COUNT(*) FROM " + Table("MYCERT"))); }
+    // Qlk_GetCACertCount at a time inside every validity of the PKI but the expired ones.
+    int CaCount() {
+        int count = -1;
+        EXPECT_EQ(Qlk_GetCACertCount("20270101000000", &count, conn()), 0);
+        return count;
+    }
     // What the store holds: certificates (and how many are marked revoked), lists and entries.
     std::string Contents() {
         auto count = [&](const char* table, const char* where) {
@@ -808,22 +816,24 @@ TEST_P(ChainVerify, NewRootsAreTrustedThroughTheRootsThatAnnouncedThem) {
 // its own list, no root of r2's key anchors anything, in the walk (with or without trusting
 // roots) or in the root-only import, whether r2's row carries the mark or only the list names it;
 // the root r2evil announces stays unknown. A root of a revoked key announces nothing: after r1
-// revokes itself, the stored r2 still anchors what it issued, but r2 offered alone is no longer
-// accepted without trusting roots.
+// revokes itself, the stored r2, taken on r1's word, anchors what it issued only for a caller who
+// trusts roots, and r2 offered alone is no longer accepted without trusting roots.
 TEST_P(ChainVerify, NoRootOfARevokedKeyIsTrusted) {
     const struct {
         const char* what;
         const char* list;
         bool unmarked;  // r2's row as a store filled by other means may hold it
         const char* root;
-        int expected;
-        int alone;  // the root alone, without trusting roots
+        int expected;   // with trusting roots
+        int untrusted;  // the chain without trusting roots
+        int alone;      // the root alone, without trusting roots
     } cases[] = {
-        {"a new root of r2's key", "crl_r2_self", false, "r2evil", QLK_E_ISSUER_REVOKED, QLK_E_ISSUER_REVOKED},
-        {"a new root of r2's key, r2 only listed", "crl_r2_self", true, "r2evil", QLK_E_ISSUER_REVOKED,
+        {"a new root of r2's key", "crl_r2_self", false, "r2evil", QLK_E_ISSUER_REVOKED, QLK_E_ISSUER_REVOKED,
          QLK_E_ISSUER_REVOKED},
-        {"r2 itself", "crl_r2_self", false, "r2", QLK_E_ISSUER_REVOKED, QLK_E_ISSUER_REVOKED},
-        {"r2 after r1 revoked itself", "crl_r1_self", false, "r2", 0, QLK_E_ROOT_UNKNOWN},
+        {"a new root of r2's key, r2 only listed", "crl_r2_self", true, "r2evil", QLK_E_ISSUER_REVOKED,
+         QLK_E_ISSUER_REVOKED, QLK_E_ISSUER_REVOKED},
+        {"r2 itself", "crl_r2_self", false, "r2", QLK_E_ISSUER_REVOKED, QLK_E_ISSUER_REVOKED, QLK_E_ISSUER_REVOKED},
+        {"r2 after r1 revoked itself", "crl_r1_self", false, "r2", 0, QLK_E_ROOT_UNKNOWN, QLK_E_ROOT_UNKNOWN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -838,7 +848,9 @@ TEST_P(ChainVerify, NoRootOfARevokedKeyIsTrusted) {
         const std::string user = std::string(c.root) == "r2" ? "ur2" : "userevil";
         for (int trustRoots = 0; trustRoots < 2; ++trustRoots) {
             CERT_LIST_ELEMENT* chain = List({user, c.root});
-            EXPECT_EQ(Qlk_VerifyCertChain(ctx_, chain, chain, trustRoots, conn()), c.expected) << trustRoots;
+            EXPECT_EQ(Qlk_VerifyCertChain(ctx_, chain, chain, trustRoots, conn()),
+                      trustRoots ? c.expected : c.untrusted)
+                << trustRoots;
         }
         CERT_LIST_ELEMENT* root = List({c.root});
         EXPECT_EQ(Add(root, 1, 0), c.alone);
@@ -915,18 +927,187 @@ TEST_P(ChainVerify, ARootOfARevokedKeyStoredBeforeTheRevocationAnchorsNothing) {
     }
 }
 
+// rk, taken only on the word of r2evil (r2's key and name, stored while r2 was good), anchors
+// nothing once r2 revokes itself: neither stored nor offered again without trustRoots, in the walk,
+// the CA queries or the root-only import. The caller may still trust rk itself, and then it anchors
+// on that.
+TEST_P(ChainVerify, ARootTakenOnlyOnARevokedKeysWordAnchorsNothing) {
+    StoreTrusted({"r1"});
+    ASSERT_EQ(Add(List({"r2"})), 0);
+    ASSERT_EQ(Add(List({"userevil", "r2evil"})), 0);
+    ASSERT_EQ(Add(List({"underk", "rk"})), 0) << "rk on r2evil's word";
+    ASSERT_EQ(Qlk_VerifyCertChain(ctx_, List({"underk"}), nullptr, 0, conn()), 0);
+    ASSERT_EQ(CaCount(), 4);
+    ASSERT_EQ(ImportList("crl_r2_self"), 0);
+    const int before = Stored();
+    CERT_LIST_ELEMENT* rk = List({"rk"});
+    for (int offered = 0; offered < 2; ++offered) {
+        SCOPED_TRACE(offered ? "rk offered again" : "rk stored");
+        const std::vector<std::string> chain = offered ? std::vector<std::string>{"underk", "rk"}
+                                                       : std::vector<std::string>{"underk"};
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List(chain), List(chain), 0, conn()), QLK_E_ROOT_UNKNOWN);
+        EXPECT_EQ(Add(List(chain)), QLK_E_ROOT_UNKNOWN);
+    }
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, rk, rk, 0, conn()), QLK_E_ROOT_UNKNOWN);
+    EXPECT_NE(ReadTestText("store.log").find("Qlk_VerifyCertChain >> Announcement check of root " +
+                                             HexOf(rk->CertThumb) + " failed, Error code is -404"),
+              std::string::npos);
+    EXPECT_EQ(Stored(), before);
+    EXPECT_EQ(CaCount(), 1) << "r1 alone";
+    CERT_LIST_ELEMENT* roots = List({"rk"});
+    ASSERT_EQ(Qlk_VerifyAndAddOnlyRootCertificate(ctx_, roots, 0, conn()), 0);
+    EXPECT_EQ(Qlk_IsRootCertNotTrust(roots), QLK_E_ROOT_NOT_TRUSTED);
+
+    CERT_LIST_ELEMENT* trusted = List({"underk", "rk"});
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, trusted, trusted, 1, conn()), 0);
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"underk"}), nullptr, 0, conn()), QLK_E_ROOT_UNKNOWN)
+        << "a check stores no trust";
+    EXPECT_EQ(Add(List({"underk", "rk"}), 1, 1), 0);
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"underk"}), nullptr, 0, conn()), 0);
+    EXPECT_EQ(CaCount(), 2);
+}
+
+// A root taken on an announcement anchors while its announcer would anchor by itself: stored, of a
+// key no revoked certificate holds (expired or not), and itself taken on the caller's trust, on the
+// announcement of such a root, or stored by an earlier version that kept no record of how. Each
+// case stores roots, may import a list, then verifies chain without trustRoots and counts the CAs.
+TEST_P(ChainVerify, ARootTakenOnAnAnnouncementAnchorsWhileItsAnnouncerWould) {
+    auto rollover = [&] {  // r2 on r1's word
+        StoreTrusted({"r1"});
+        ASSERT_EQ(Add(List({"r2"})), 0);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> store;
+        const char* list;  // imported after the roots are stored
+        std::vector<std::string> chain;
+        int expected;
+        int cas;
+    } cases[] = {
+        {"r2 on r1's word", rollover, nullptr, {"ur2"}, 0, 2},
+        {"r2 on r1's word, r1 revoked", rollover, "crl_r1_self", {"ur2"}, QLK_E_ROOT_UNKNOWN, 0},
+        {"r2 through the root-only import, r1 revoked",
+         [&] {
+             StoreTrusted({"r1"});
+             ASSERT_EQ(Qlk_VerifyAndAddOnlyRootCertificate(ctx_, List({"r1", "r2"}), 1, conn()), 0);
+             ASSERT_EQ(Stored(), 2);
+         },
+         "crl_r1_self", {"ur2"}, QLK_E_ROOT_UNKNOWN, 0},
+        {"r3 on r2's word, r2 on r1's",
+         [&] {
+             rollover();
+             ASSERT_EQ(Add(List({"r3"})), 0);
+         },
+         nullptr, {"r3"}, 0, 3},
+        {"r3 on r2's word, r2 on r1's, r1 revoked",
+         [&] {
+             rollover();
+             ASSERT_EQ(Add(List({"r3"})), 0);
+         },
+         "crl_r1_self", {"r3"}, QLK_E_ROOT_UNKNOWN, 0},
+        {"r3 on the word of r2old, expired and stored by an earlier version",
+         [&] {
+             StoreAsBefore({"r2old"});
+             ASSERT_EQ(Add(List({"r3"})), 0);
+         },
+         nullptr, {"r3"}, 0, 1},
+        {"r2 trusted by the caller, r1 revoked",
+         [&] {
+             StoreTrusted({"r1"});
+             StoreTrusted({"r2"});
+         },
+         "crl_r1_self", {"ur2"}, 0, 1},
+        {"r2 on r1's word, offered again with trustRoots, r1 revoked",
+         [&] {
+             rollover();
+             ASSERT_EQ(Add(List({"ur2", "r2"}), 1, 1), 0);
+         },
+         "crl_r1_self", {"ur2"}, 0, 1},
+        {"r2 stored by an earlier version, r1 revoked",
+         [&] {
+             rollover();
+             ASSERT_TRUE(Exec("DELETE FROM " + Table("ROOTBASIS")));
+         },
+         "crl_r1_self", {"ur2"}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"MYCERT", "CRL", "CRLENTRY", "ROOTBASIS"})
+            ASSERT_TRUE(Exec(std::string("DELETE FROM ") + Table(table)));
+        c.store();
+        if (HasFatalFailure()) return;
+        if (c.list) {
+            ASSERT_EQ(ImportList(c.list), 0);
+        }
+        CERT_LIST_ELEMENT* chain = List(c.chain);
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, chain, chain, 0, conn()), c.expected);
+        EXPECT_EQ(CaCount(), c.cas);
+    }
+}
+
+// Each stored root keeps how it was taken, written with it: the caller's own trust (forty zeros),
+// or the thumb of each stored root whose announcement accepted it. A record that cannot be written
+// leaves its root unstored.
+TEST_P(ChainVerify, HowARootWasTakenIsStoredWithIt) {
+    const std::string r1 = HexOf(List({"r1"})->CertThumb);
+    const std::string r2 = HexOf(List({"r2"})->CertThumb);
+    const std::string trust(40, '0');
+    auto records = [&] {
+        auto rows = Query("SELECT CERT_THUMB, BASIS_THUMB FROM " + Table("ROOTBASIS"));
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    using Rows = std::vector<std::vector<std::string>>;
+    StoreTrusted({"r1"});
+    ASSERT_EQ(Add(List({"r2"})), 0);
+    Rows expected{{r1, trust}, {r2, r1}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(records(), expected);
+    CERT_LIST_ELEMENT* chain = List({"ur2", "r2"});
+    ASSERT_EQ(Qlk_VerifyCertChain(ctx_, chain, chain, 1, conn()), 0);
+    EXPECT_EQ(records(), expected) << "a check records nothing";
+    ASSERT_EQ(Add(List({"ur2", "r2"}), 1, 1), 0);
+    expected.push_back({r2, trust});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(records(), expected);
+
+    ASSERT_TRUE(Exec("DROP TABLE " + Table("ROOTBASIS")));
+    ASSERT_TRUE(Exec("CREATE TABLE " + Table("ROOTBASIS") +
+                     " (CERT_THUMB VARCHAR(40) NOT NULL, BASIS_THUMB VARCHAR(40) NOT NULL CHECK (BASIS_THUMB = ''))"));
+    CERT_LIST_ELEMENT* r3 = List({"r3"});
+    EXPECT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, r3, conn()), QLK_E_STORE_CERT);
+    EXPECT_FALSE(IsStored(r3));
+}
+
+// A store made before the records of its roots gets their table at its first use outside a
+// transaction; inside a caller's transaction (before that) it makes none and asks only the
+// catalog, so the caller's transaction goes on. Roots it stored without records anchor as before.
+TEST_P(ChainVerify, AStoreWithoutTheRecordsOfItsRootsGetsThemAtItsFirstUse) {
+    ASSERT_TRUE(Exec("DROP TABLE " + Table("ROOTBASIS")));
+    DbForgetStoreIndexChecks();
+    BeginCallersTransaction(true);
+    StoreTrusted({"r1"});
+    ASSERT_EQ(Add(List({"r2"})), 0);
+    EXPECT_TRUE(InCallersTransaction());
+    ASSERT_TRUE(EndCallersTransaction(SQL_COMMIT));
+    EXPECT_EQ(CallersRows(), "1");
+    EXPECT_EQ(Stored(), 2);
+    const std::string made = "Table made on the store";
+    EXPECT_EQ(ReadTestText("store.log").find(made), std::string::npos);
+    ASSERT_EQ(ImportList("crl_r1_self"), 0);
+    EXPECT_NE(ReadTestText("store.log").find(made), std::string::npos);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("ROOTBASIS")), "0");
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"ur2"}), nullptr, 0, conn()), 0) << "r2 anchors as before";
+    StoreTrusted({"r3"});
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("ROOTBASIS")), "1");
+}
+
 // A stored CA whose issuer the store does not hold anchors nothing by itself: the walk goes on to
 // its issuer, in the store or in the caller's list, up to a root, so the issuer's revocation and
 // expiry reach everything below. A CA stored without the chain switch is stored with its verified
 // issuers, whose lists are then taken, ca1's as r1's. Rows an earlier store left without their issuer (or a root
 // removed by hand) are refused until the issuer is given.
 TEST_P(ChainVerify, AStoredCaWhoseIssuerIsNotStoredAnchorsNothingByItself) {
-    const char* const kAt = "20270101000000";
-    auto caCount = [&] {
-        int count = -1;
-        EXPECT_EQ(Qlk_GetCACertCount(kAt, &count, conn()), 0);
-        return count;
-    };
     const struct {
         const char* list;
         int cas;
@@ -938,12 +1119,12 @@ TEST_P(ChainVerify, AStoredCaWhoseIssuerIsNotStoredAnchorsNothingByItself) {
         CERT_LIST_ELEMENT* chain = List({"ca2", "ca1", "r1"});
         ASSERT_EQ(Qlk_VerifyAndAddCertChain(ctx_, nullptr, chain, chain, 0, 0, conn()), 0);
         EXPECT_TRUE(IsStored(chain) && IsStored(chain->Next));
-        EXPECT_EQ(caCount(), 3);
+        EXPECT_EQ(CaCount(), 3);
         EXPECT_EQ(ImportList(l.list), 0);
         EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"ca3"}), nullptr, 0, conn()), QLK_E_ISSUER_REVOKED);
         CERT_LIST_ELEMENT* leaf = List({"leaf", "ca3"});
         EXPECT_EQ(Qlk_VerifyCertChain(ctx_, leaf, leaf, 0, conn()), QLK_E_ISSUER_REVOKED);
-        EXPECT_EQ(caCount(), l.cas);
+        EXPECT_EQ(CaCount(), l.cas);
     }
 
     const struct {
@@ -974,7 +1155,7 @@ TEST_P(ChainVerify, AStoredCaWhoseIssuerIsNotStoredAnchorsNothingByItself) {
         EXPECT_EQ(Qlk_VerifyCertChain(ctx_, given, given, 0, conn()), c.expected);
         EXPECT_EQ(Add(List(c.given)), c.expected);
         EXPECT_EQ(Stored(), before);
-        EXPECT_EQ(caCount(), c.cas);
+        EXPECT_EQ(CaCount(), c.cas);
     }
 }
 
