@@ -104,6 +104,7 @@ void DbEnsureStoreIndexes(DB_CONN* conn) {
                                           : "CREATE INDEX IF NOT EXISTS " + prefix + index.name + " ON " + index.table +
                                                 " (" + index.columns + ")";
         if (stmt.Execute(text) != DB_OK) return;
-        LogValue(DebugLevel(), "Index made on the store", index.name, "DbEnsureStoreIndexes", LogPath());
+        LogMessage(DebugLevel(), (std::string("Index made on the store: ") + index.name).c_str(), "DbEnsureStoreIndexes",
+                   LogPath());
     }
 }

@@ -281,10 +281,18 @@ TEST_P(DbLayer, AStoreWithoutTheLookupIndexesGetsThemAtItsFirstUse) {
     ASSERT_TRUE(Exec("INSERT INTO " + Table("MYCERT") + " (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, "
                      "CERT_THUMB) VALUES ('tw', '', '', ' CA1', '1', 'A1'), ('TW', '', '', 'c a1', '2', 'A2')"));
     DbForgetStoreIndexChecks();
+    ASSERT_TRUE(ORBDEX_SetDebug(1, "indexes.log"));  // the level at which the log names them
+    ForgetDebugLevel();
+    InitDebugLevel();
     ASSERT_EQ(DbNameSpellings(conn(), "DbLayerTest", "MYCERT", "ISS", nullptr, &issuer, spellings), DB_OK);
     ASSERT_EQ(spellings.size(), 1u);  // " CA1" in "tw"; "c a1" is another name
     EXPECT_STREQ(spellings[0].Common, " CA1");
     EXPECT_EQ(indexes(), all);
+    const std::string log = WithoutCarriageReturns(ReadTestText("indexes.log"));
+    for (const DbStoreIndex& index : DbStoreIndexes())
+        EXPECT_NE(log.find(std::string("DbEnsureStoreIndexes >> Index made on the store: ") + index.name + "\n"),
+                  std::string::npos)
+            << index.name << "\n" << log;
     ASSERT_EQ(DbNameSpellings(conn(), "DbLayerTest", "MYCERT", "ISS", nullptr, &issuer, spellings), DB_OK);
     ASSERT_EQ(spellings.size(), 1u);
     EXPECT_STREQ(spellings[0].Common, " CA1");
