@@ -54,23 +54,30 @@ int DbChainLookup::Listed(const DNAME& issuer, const unsigned char* issuerKey, c
     return DB_OK;
 }
 
+std::string DbChainLookup::RevokedThumbsText(DB_CONN* conn) {
+    // The marked rows come by their index; the listed ones by the entries' key, each entry's
+    // certificate found by its issuer and serial. The octets are searched for only in those rows.
+    const bool postgres = DbIsPostgreSql(conn);
+    auto holds = [&](const char* row) {
+        return postgres ? std::string("POSITION(CAST(? AS BYTEA) IN ") + row + "ENCODE_CERT) > 0"
+                        : std::string("INSTR(") + row + "ENCODE_CERT, ?) > 0";
+    };
+    return DbStatementText(("SELECT CERT_THUMB FROM %s WHERE IS_REVOKE = '1' AND " + holds("") +
+                            " UNION SELECT M.CERT_THUMB FROM %s E CROSS JOIN %s M WHERE M.ISS_COUNTRY = E.ISS_COUNTRY "
+                            "AND M.ISS_ORG = E.ISS_ORG AND M.ISS_OUNIT = E.ISS_OUNIT AND M.ISS_COMMON = E.ISS_COMMON "
+                            "AND M.CERT_SER = E.CERT_SER AND " +
+                            holds("M."))
+                               .c_str(),
+                           {DbTableName(conn, "MYCERT"), DbTableName(conn, "CRLENTRY"), DbTableName(conn, "MYCERT")});
+}
+
 int DbChainLookup::RevokedThumbsHolding(const unsigned char* key, int32_t n, std::vector<std::string>& thumbs) {
     thumbs.clear();
-    DB_CONN* conn = stmt_.conn();
-    // The entry's key is the certificate's issuer spelling and serial, so the probe is by index;
-    // the octets are searched for only in the revoked rows.
-    const char* holds = DbIsPostgreSql(conn) ? "POSITION(CAST(? AS BYTEA) IN ENCODE_CERT) > 0" : "INSTR(ENCODE_CERT, ?) > 0";
-    DbStatement stmt(conn, "DbChainLookup",
-                     DbStatementText((std::string("SELECT CERT_THUMB FROM %s M WHERE (IS_REVOKE = '1' OR EXISTS "
-                                                  "(SELECT 1 FROM %s E WHERE E.ISS_COUNTRY = M.ISS_COUNTRY AND "
-                                                  "E.ISS_ORG = M.ISS_ORG AND E.ISS_OUNIT = M.ISS_OUNIT AND "
-                                                  "E.ISS_COMMON = M.ISS_COMMON AND E.CERT_SER = M.CERT_SER)) AND ") +
-                                      holds)
-                                         .c_str(),
-                                     {DbTableName(conn, "MYCERT"), DbTableName(conn, "CRLENTRY")}));
+    DbStatement stmt(stmt_.conn(), "DbChainLookup", RevokedThumbsText(stmt_.conn()));
     if (!stmt.allocated()) return DB_E_NO_STMT;
     char thumb[QLK_HEX_THUMB_SIZE] = {};
     int rc = stmt.TextColumn(thumb, sizeof thumb);
+    if (rc == DB_OK) rc = stmt.Binary(key, n);
     if (rc == DB_OK) rc = stmt.Binary(key, n);
     if (rc == DB_OK) rc = stmt.Run();
     while (rc == DB_OK) {

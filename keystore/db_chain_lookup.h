@@ -35,6 +35,8 @@ public:
     // octets of key (an RSA modulus: every certificate of that key holds it). DB_OK, DB_E_NO_STMT
     // or DB_E_ODBC.
     int RevokedThumbsHolding(const unsigned char* key, int32_t n, std::vector<std::string>& thumbs);
+    // Its statement on conn, the key's octets bound twice.
+    static std::string RevokedThumbsText(DB_CONN* conn);
 
 private:
     int Prepare();

@@ -361,12 +361,39 @@ std::string DbFoldedCommon(const char* prefix) { return std::string("UPPER(REPLA
 
 std::string DbFoldedCommonIs(const char* prefix) { return DbFoldedCommon(prefix) + " = UPPER(REPLACE(?, ' ', ''))"; }
 
+namespace {
+
+// The condition of the rows of a name's spellings: its folded common name bound as one text, every
+// part there, and condition (or none).
+std::string SpellingWhere(const char* prefix, const char* condition) {
+    const std::string p = prefix;
+    std::string where = " WHERE " + DbFoldedCommonIs(prefix) + " AND " + p + "_COUNTRY IS NOT NULL AND " + p +
+                        "_ORG IS NOT NULL AND " + p + "_OUNIT IS NOT NULL AND " + p + "_COMMON IS NOT NULL";
+    if (condition) where += std::string(" AND ") + condition;
+    return where;
+}
+
+std::string SpellingParts(const char* prefix) {
+    const std::string p = prefix;
+    return p + "_COUNTRY, " + p + "_ORG, " + p + "_OUNIT, " + p + "_COMMON";
+}
+
+}  // namespace
+
+std::string DbFirstSpellingText(DB_CONN* conn, const char* table, const char* prefix, const char* condition) {
+    const std::string parts = SpellingParts(prefix);
+    return DbStatementText(("SELECT " + parts + " FROM %s" + SpellingWhere(prefix, condition) + " ORDER BY " + parts +
+                            " LIMIT 1")
+                               .c_str(),
+                           {DbTableName(conn, table)});
+}
+
 int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const char* prefix, const char* condition,
                     const DNAME* name, std::vector<DNAME>& out) {
     out.clear();
     DNAME row{};
     const std::string p = prefix;
-    const std::string parts = p + "_COUNTRY, " + p + "_ORG, " + p + "_OUNIT, " + p + "_COMMON";
+    const std::string parts = SpellingParts(prefix);
     const std::string head = "SELECT " + std::string(name ? "" : "DISTINCT ") + parts + " FROM %s";
     const std::string tables = DbTableName(conn, table);
     if (!name) {
@@ -384,9 +411,7 @@ int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const c
     // as the least of four seeks that each keep the leading parts and pass the next one (a row
     // value comparison is not a seek to every database).
     const std::string common = BoundedText(name->Common, sizeof name->Common);
-    std::string where = " WHERE " + DbFoldedCommonIs(prefix) + " AND " + p + "_COUNTRY IS NOT NULL AND " + p +
-                        "_ORG IS NOT NULL AND " + p + "_OUNIT IS NOT NULL AND " + p + "_COMMON IS NOT NULL";
-    if (condition) where += std::string(" AND ") + condition;
+    const std::string where = SpellingWhere(prefix, condition);
     const std::string order = " ORDER BY " + parts + " LIMIT 1";
     const char* const columns[] = {"_COUNTRY", "_ORG", "_OUNIT", "_COMMON"};
     std::string next = "SELECT " + parts + " FROM (";
@@ -401,8 +426,9 @@ int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const c
     bool first = true;
     DNAME last{};
     for (;;) {
-        DbStatement stmt(conn, label, DbStatementText((first ? head + where + order : next).c_str(),
-                                                      std::vector<std::string>(first ? 1 : 4, tables)));
+        DbStatement stmt(conn, label,
+                         first ? DbFirstSpellingText(conn, table, prefix, condition)
+                               : DbStatementText(next.c_str(), std::vector<std::string>(4, tables)));
         if (!stmt.allocated()) return DB_E_NO_STMT;
         int rc = DbNameColumns(stmt, row);
         const std::string parts4[] = {BoundedText(last.Country, sizeof last.Country),

@@ -196,6 +196,10 @@ std::string DbFoldedCommonIs(const char* prefix);
 int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const char* prefix, const char* condition,
                     const DNAME* name, std::vector<DNAME>& out);
 
+// The statement of DbNameSpellings that finds a name's first spelling in table (its folded common
+// name bound as the one parameter), for the plan it runs by.
+std::string DbFirstSpellingText(DB_CONN* conn, const char* table, const char* prefix, const char* condition);
+
 // The four parts of a name as NUL-terminated texts, for parameters bound once with
 // DbBindNameBuffers and read at every run: Set copies each part up to its field's width.
 struct DbNameTexts {

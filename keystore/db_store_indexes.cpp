@@ -60,6 +60,8 @@ const std::vector<DbStoreIndex>& DbStoreIndexes() {
             {"MYCERT_NEXT_KEY", "MYCERT", "NEXT_KEY_HASH"},
             {"MYCERT_ISSUER_THUMB", "MYCERT", "ISS_CERT_THUMB"},
             {"MYCERT_CA", "MYCERT", "IS_CA, IS_REVOKE, NOT_AFTER"},
+            {"MYCERT_REVOKED", "MYCERT", "IS_REVOKE"},
+            {"KCERTMAP_ISSUER_FOLDED", "KCERTMAP", issuer.c_str()},
         };
     }();
     return indexes;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "keystore/db_chain_lookup.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert.h"
 #include "keystore/db_store_indexes.h"
@@ -296,6 +297,38 @@ TEST_P(DbLayer, AStoreWithoutTheLookupIndexesGetsThemAtItsFirstUse) {
     ASSERT_EQ(DbNameSpellings(conn(), "DbLayerTest", "MYCERT", "ISS", nullptr, &issuer, spellings), DB_OK);
     ASSERT_EQ(spellings.size(), 1u);
     EXPECT_STREQ(spellings[0].Common, " CA1");
+}
+
+// The lookups of a name's spellings (the list import's signers, the marks of certificates and of
+// keys) and of the revoked rows holding a key seek their indexes in MYCERT and KCERTMAP, so that
+// they cost as much in a large store as in a small one. SQLite's plans; PostgreSQL plans by the
+// rows a table holds.
+TEST_P(DbLayer, TheSpellingAndRevokedKeyLookupsSeekTheirIndexes) {
+    if (GetParam().postgres) GTEST_SKIP() << "the plans of a small table";
+    auto plan = [&](std::string text) {
+        for (size_t at = text.find('?'); at != std::string::npos; at = text.find('?', at)) text.replace(at, 1, "''");
+        std::string lines;
+        for (const auto& row : Query("EXPLAIN QUERY PLAN " + text)) lines += row.back() + "\n";
+        return lines;
+    };
+    const struct {
+        const char* table;
+        const char* prefix;
+        const char* condition;
+        const char* index;
+    } spellings[] = {
+        {"MYCERT", "SUB", "IS_REVOKE = '0'", "MYCERT_SUBJECT_FOLDED"},
+        {"MYCERT", "ISS", "IS_REVOKE = '0'", "MYCERT_ISSUER_FOLDED"},
+        {"KCERTMAP", "ISS", "STATUS = '2'", "KCERTMAP_ISSUER_FOLDED"},
+    };
+    for (const auto& s : spellings) {
+        const std::string lines = plan(DbFirstSpellingText(conn(), s.table, s.prefix, s.condition));
+        EXPECT_NE(lines.find(std::string(s.index) + " (<expr>=?"), std::string::npos) << s.table << "\n" << lines;
+    }
+    const std::string lines = plan(DbChainLookup::RevokedThumbsText(conn()));
+    EXPECT_NE(lines.find("INDEX MYCERT_REVOKED (IS_REVOKE=?)"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("SCAN " + Table("MYCERT")), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("SCAN M\n"), std::string::npos) << lines;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DbLayer, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
