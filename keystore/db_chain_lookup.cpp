@@ -6,16 +6,21 @@
 #include "keystore/db_crl_scope.h"
 #include "keystore/thumb_text.h"
 
-DbChainLookup::DbChainLookup(DB_CONN* conn) : stmt_(conn, "DbChainLookup"), stored_(conn) {}
+namespace {
+
+// Every column, so that a store made before the entries' key binding reads the same way.
+std::string ListedText(DB_CONN* conn) {
+    return DbStatementText("SELECT * FROM %s WHERE ISS_COUNTRY = ? AND ISS_ORG = ? AND ISS_OUNIT = ? AND "
+                           "ISS_COMMON = ? AND CERT_SER = ?",
+                           {DbTableName(conn, "CRLENTRY")});
+}
+
+}  // namespace
+
+DbChainLookup::DbChainLookup(DB_CONN* conn) : stmt_(conn, "DbChainLookup", ListedText(conn)), stored_(conn) {}
 
 int DbChainLookup::Prepare() {
-    DB_CONN* conn = stmt_.conn();
-    // Every column, so that a store made before the entries' key binding reads the same way.
-    std::string text = DbStatementText("SELECT * FROM %s WHERE ISS_COUNTRY = ? AND ISS_ORG = ? AND "
-                                       "ISS_OUNIT = ? AND ISS_COMMON = ? AND CERT_SER = ?",
-                                       {DbTableName(conn, "CRLENTRY")});
-    int rc = stmt_.Prepare(text);
-    if (rc == DB_OK) rc = DbBindNameBuffers(stmt_, issuer_);
+    int rc = DbBindNameBuffers(stmt_, issuer_);
     if (rc == DB_OK) rc = stmt_.TextBuffer(serial_, sizeof serial_);
     prepared_ = rc == DB_OK;
     return rc;

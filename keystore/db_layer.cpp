@@ -290,6 +290,12 @@ int DbStatement::Run(int failureCode) {
     CloseCursor();
     SQLRETURN rc = SQLExecute(stmt_);
     if (rc == SQL_SUCCESS || rc == SQL_NO_DATA) return DB_OK;
+    // A statement kept from an earlier use of the connection was prepared for the tables as
+    // they were then; one whose table has changed since (a column added) runs again prepared anew.
+    if (kept_ && SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(&prepared_[0]), SQL_NTS) == SQL_SUCCESS) {
+        rc = SQLExecute(stmt_);
+        if (rc == SQL_SUCCESS || rc == SQL_NO_DATA) return DB_OK;
+    }
     LogExecDirectError(DebugLevel(), env_, dbc_, stmt_, prepared_.c_str(), label_, LogPath());
     return failureCode;
 }
