@@ -35,8 +35,16 @@ public:
     // octets of key (an RSA modulus: every certificate of that key holds it). DB_OK, DB_E_NO_STMT
     // or DB_E_ODBC.
     int RevokedThumbsHolding(const unsigned char* key, int32_t n, std::vector<std::string>& thumbs);
-    // Its statement on conn, the key's octets bound twice.
-    static std::string RevokedThumbsText(DB_CONN* conn);
+    // Up to this many entries in all, the listed rows are found from every entry in one
+    // statement (fromAll); past it, list issuer by list issuer.
+    static constexpr int32_t kFewEntries = 256;
+    // Its statements on conn: the marked rows holding the key (bound); the listed ones of every
+    // entry (the key bound); and those of one list issuer (its four parts bound, then the key)
+    // from its entries or from its certificates.
+    struct RevokedTexts {
+        std::string marked, fromAll, fromEntries, fromStored;
+    };
+    static RevokedTexts RevokedThumbsTexts(DB_CONN* conn);
 
 private:
     int Prepare();

@@ -384,40 +384,23 @@ std::string SpellingParts(const char* prefix) {
     return p + "_COUNTRY, " + p + "_ORG, " + p + "_OUNIT, " + p + "_COMMON";
 }
 
-}  // namespace
-
-std::string DbFirstSpellingText(DB_CONN* conn, const char* table, const char* prefix, const char* condition) {
+// "SELECT <parts> FROM %s<where> ORDER BY <parts> LIMIT 1": the first row of a loose scan.
+std::string FirstOfText(const char* prefix, const std::string& where) {
     const std::string parts = SpellingParts(prefix);
-    return DbStatementText(("SELECT " + parts + " FROM %s" + SpellingWhere(prefix, condition) + " ORDER BY " + parts +
-                            " LIMIT 1")
-                               .c_str(),
-                           {DbTableName(conn, table)});
+    return "SELECT " + parts + " FROM %s" + where + " ORDER BY " + parts + " LIMIT 1";
 }
 
-int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const char* prefix, const char* condition,
-                    const DNAME* name, std::vector<DNAME>& out) {
-    out.clear();
-    DNAME row{};
+// A loose scan of the index that leads with the four name columns of prefix (the folded common
+// name first when common is given, bound before each seek): each step seeks the next name past
+// the one before, as the least of four seeks that each keep the leading parts and pass the next
+// one (a row value comparison is not a seek to every database). Each name, in text order, goes to
+// onName. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
+template <typename OnName>
+int LooseScan(DB_CONN* conn, const char* label, const char* table, const char* prefix, const std::string& where,
+              const std::string* common, OnName&& onName) {
     const std::string p = prefix;
     const std::string parts = SpellingParts(prefix);
-    const std::string head = "SELECT " + std::string(name ? "" : "DISTINCT ") + parts + " FROM %s";
     const std::string tables = DbTableName(conn, table);
-    if (!name) {
-        std::string text = head;
-        if (condition) text += std::string(" WHERE ") + condition;
-        DbStatement stmt(conn, label, DbStatementText((text + " ORDER BY 1, 2, 3, 4").c_str(), {tables}));
-        if (!stmt.allocated()) return DB_E_NO_STMT;
-        int rc = DbNameColumns(stmt, row);
-        if (rc == DB_OK) rc = stmt.Run();
-        while (rc == DB_OK)
-            if ((rc = stmt.Fetch()) == DB_OK) out.push_back(row);
-        return rc == DB_E_NO_ROW ? DB_OK : rc;
-    }
-    // A loose scan of the folded index: each step seeks the next spelling past the one before,
-    // as the least of four seeks that each keep the leading parts and pass the next one (a row
-    // value comparison is not a seek to every database).
-    const std::string common = BoundedText(name->Common, sizeof name->Common);
-    const std::string where = SpellingWhere(prefix, condition);
     const std::string order = " ORDER BY " + parts + " LIMIT 1";
     const char* const columns[] = {"_COUNTRY", "_ORG", "_OUNIT", "_COMMON"};
     std::string next = "SELECT " + parts + " FROM (";
@@ -425,35 +408,70 @@ int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const c
         std::string seek;
         for (int k = 0; k < passed; ++k) seek += " AND " + p + columns[k] + " = ?";
         seek += " AND " + p + columns[passed] + " > ?";
-        next += std::string(passed < 3 ? " UNION ALL " : "") + "SELECT * FROM (" + head + where + seek + order +
-                ") S" + std::to_string(passed);
+        next += std::string(passed < 3 ? " UNION ALL " : "") + "SELECT * FROM (SELECT " + parts + " FROM %s" + where +
+                seek + order + ") S" + std::to_string(passed);
     }
     next += ") NEXT_SPELLING" + order;
     bool first = true;
-    DNAME last{};
+    DNAME row{}, last{};
     for (;;) {
         DbStatement stmt(conn, label,
-                         first ? DbFirstSpellingText(conn, table, prefix, condition)
-                               : DbStatementText(next.c_str(), std::vector<std::string>(4, tables)));
+                         DbStatementText((first ? FirstOfText(prefix, where) : next).c_str(),
+                                         std::vector<std::string>(first ? 1 : 4, tables)));
         if (!stmt.allocated()) return DB_E_NO_STMT;
         int rc = DbNameColumns(stmt, row);
         const std::string parts4[] = {BoundedText(last.Country, sizeof last.Country),
                                       BoundedText(last.Org, sizeof last.Org),
                                       BoundedText(last.OrgUnit, sizeof last.OrgUnit),
                                       BoundedText(last.Common, sizeof last.Common)};
-        if (first && rc == DB_OK) rc = stmt.Text(common);
+        if (first && common && rc == DB_OK) rc = stmt.Text(*common);
         for (int passed = 3; !first && rc == DB_OK && passed >= 0; --passed) {
-            rc = stmt.Text(common);
+            if (common) rc = stmt.Text(*common);
             for (int k = 0; rc == DB_OK && k <= passed; ++k) rc = stmt.Text(parts4[k]);
         }
         if (rc == DB_OK) rc = stmt.Run();
         if (rc == DB_OK) rc = stmt.Fetch();
         if (rc == DB_E_NO_ROW) return DB_OK;
         if (rc != DB_OK) return rc;
-        if (SameDName(row, *name)) out.push_back(row);
+        onName(row);
         last = row;
         first = false;
     }
+}
+
+}  // namespace
+
+std::string DbFirstSpellingText(DB_CONN* conn, const char* table, const char* prefix, const char* condition) {
+    return DbStatementText(FirstOfText(prefix, SpellingWhere(prefix, condition)).c_str(), {DbTableName(conn, table)});
+}
+
+int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const char* prefix, const char* condition,
+                    const DNAME* name, std::vector<DNAME>& out) {
+    out.clear();
+    if (!name) {
+        DNAME row{};
+        std::string text = "SELECT DISTINCT " + SpellingParts(prefix) + " FROM %s";
+        if (condition) text += std::string(" WHERE ") + condition;
+        DbStatement stmt(conn, label, DbStatementText((text + " ORDER BY 1, 2, 3, 4").c_str(), {DbTableName(conn, table)}));
+        if (!stmt.allocated()) return DB_E_NO_STMT;
+        int rc = DbNameColumns(stmt, row);
+        if (rc == DB_OK) rc = stmt.Run();
+        while (rc == DB_OK)
+            if ((rc = stmt.Fetch()) == DB_OK) out.push_back(row);
+        return rc == DB_E_NO_ROW ? DB_OK : rc;
+    }
+    const std::string common = BoundedText(name->Common, sizeof name->Common);
+    return LooseScan(conn, label, table, prefix, SpellingWhere(prefix, condition), &common, [&](const DNAME& row) {
+        if (SameDName(row, *name)) out.push_back(row);
+    });
+}
+
+int DbDistinctNames(DB_CONN* conn, const char* label, const char* table, const char* prefix, std::vector<DNAME>& out) {
+    out.clear();
+    const std::string p = prefix;
+    const std::string where = " WHERE " + p + "_COUNTRY IS NOT NULL AND " + p + "_ORG IS NOT NULL AND " + p +
+                              "_OUNIT IS NOT NULL AND " + p + "_COMMON IS NOT NULL";
+    return LooseScan(conn, label, table, prefix, where, nullptr, [&](const DNAME& row) { out.push_back(row); });
 }
 
 void CopyFieldText(char* out, size_t size, const char* field, size_t fieldSize) {

@@ -196,6 +196,11 @@ std::string DbFoldedCommonIs(const char* prefix);
 int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const char* prefix, const char* condition,
                     const DNAME* name, std::vector<DNAME>& out);
 
+// The distinct names in table's four name columns of prefix, none of them NULL, in text order,
+// into out: each one seek in an index that leads with the four columns (CRLENTRY's key), so the
+// cost grows with the names, not the rows. DB_OK (possibly none), DB_E_NO_STMT or DB_E_ODBC.
+int DbDistinctNames(DB_CONN* conn, const char* label, const char* table, const char* prefix, std::vector<DNAME>& out);
+
 // The statement of DbNameSpellings that finds a name's first spelling in table (its folded common
 // name bound as the one parameter), for the plan it runs by.
 std::string DbFirstSpellingText(DB_CONN* conn, const char* table, const char* prefix, const char* condition);
