@@ -201,9 +201,11 @@ int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const c
 // cost grows with the names, not the rows. DB_OK (possibly none), DB_E_NO_STMT or DB_E_ODBC.
 int DbDistinctNames(DB_CONN* conn, const char* label, const char* table, const char* prefix, std::vector<DNAME>& out);
 
-// The statement of DbNameSpellings that finds a name's first spelling in table (its folded common
-// name bound as the one parameter), for the plan it runs by.
-std::string DbFirstSpellingText(DB_CONN* conn, const char* table, const char* prefix, const char* condition);
+// The statements of the loose scan of DbNameSpellings (folded: the folded common name bound first
+// in each) or of DbDistinctNames, for the plans they run by: the first name, then the seeks past a
+// name that keep its first three, two, one and no parts.
+std::vector<std::string> DbLooseScanTexts(DB_CONN* conn, const char* table, const char* prefix, const char* condition,
+                                          bool folded);
 
 // The four parts of a name as NUL-terminated texts, for parameters bound once with
 // DbBindNameBuffers and read at every run: Set copies each part up to its field's width.

@@ -174,7 +174,9 @@ TEST_P(CrlScope, TheEntriesKeyColumnAddedWhileTheStoreIsOpenIsRead) {
         EXPECT_EQ(ImportList("crl_caxb"), 0);
         EXPECT_EQ(Verify({"userxb", "caxb"}), QLK_E_ISSUER_REVOKED);
         EXPECT_EQ(Verify({"user1", "ca1"}), 0);  // caxb's 0x21 is not ca1's
-        if (callers) ASSERT_TRUE(EndCallersTransaction(SQL_COMMIT));
+        if (callers) {
+            ASSERT_TRUE(EndCallersTransaction(SQL_COMMIT));
+        }
     }
     EXPECT_EQ(Column("LENGTH(ISS_PK_THUMB)", "CRLENTRY", "CERT_SER = '" + std::to_string(0x21) + "'"), "40");
 }

@@ -321,10 +321,22 @@ TEST_P(DbLayer, TheSpellingAndRevokedKeyLookupsSeekTheirIndexes) {
         {"MYCERT", "ISS", "IS_REVOKE = '0'", "MYCERT_ISSUER_FOLDED"},
         {"KCERTMAP", "ISS", "STATUS = '2'", "KCERTMAP_ISSUER_FOLDED"},
     };
+    // Each step of a loose scan is one seek that the index orders: no statement sorts.
+    auto seeksWithoutSorting = [&](const std::vector<std::string>& texts, const std::string& seek) {
+        ASSERT_EQ(texts.size(), 5u);
+        for (const std::string& text : texts) {
+            const std::string lines = plan(text);
+            EXPECT_NE(lines.find(seek), std::string::npos) << text << "\n" << lines;
+            EXPECT_EQ(lines.find("TEMP B-TREE"), std::string::npos) << text << "\n" << lines;
+        }
+    };
     for (const auto& s : spellings) {
-        const std::string lines = plan(DbFirstSpellingText(conn(), s.table, s.prefix, s.condition));
-        EXPECT_NE(lines.find(std::string(s.index) + " (<expr>=?"), std::string::npos) << s.table << "\n" << lines;
+        SCOPED_TRACE(s.table);
+        seeksWithoutSorting(DbLooseScanTexts(conn(), s.table, s.prefix, s.condition, true),
+                            std::string(s.index) + " (<expr>=?");
     }
+    seeksWithoutSorting(DbLooseScanTexts(conn(), "CRLENTRY", "ISS", nullptr, false),
+                        "INDEX sqlite_autoindex_" + std::string("CRLENTRY") + "_1");
     const DbChainLookup::RevokedTexts revoked = DbChainLookup::RevokedThumbsTexts(conn());
     EXPECT_NE(plan(revoked.marked).find("INDEX MYCERT_REVOKED (IS_REVOKE=?)"), std::string::npos) << plan(revoked.marked);
     for (const std::string& text : {revoked.marked, revoked.fromEntries, revoked.fromStored}) {
