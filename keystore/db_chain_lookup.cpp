@@ -1,21 +1,27 @@
 // The chain walk's revocation lookups.
 #include "keystore/db_chain_lookup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "keystore/db_crl_scope.h"
 #include "keystore/thumb_text.h"
 
-DbChainLookup::DbChainLookup(DB_CONN* conn) : stmt_(conn, "DbChainLookup"), stored_(conn) {}
+namespace {
+
+// Every column, so that a store made before the entries' key binding reads the same way.
+std::string ListedText(DB_CONN* conn) {
+    return DbStatementText("SELECT * FROM %s WHERE ISS_COUNTRY = ? AND ISS_ORG = ? AND ISS_OUNIT = ? AND "
+                           "ISS_COMMON = ? AND CERT_SER = ?",
+                           {DbTableName(conn, "CRLENTRY")});
+}
+
+}  // namespace
+
+DbChainLookup::DbChainLookup(DB_CONN* conn) : stmt_(conn, "DbChainLookup", ListedText(conn)), stored_(conn) {}
 
 int DbChainLookup::Prepare() {
-    DB_CONN* conn = stmt_.conn();
-    // Every column, so that a store made before the entries' key binding reads the same way.
-    std::string text = DbStatementText("SELECT * FROM %s WHERE ISS_COUNTRY = ? AND ISS_ORG = ? AND "
-                                       "ISS_OUNIT = ? AND ISS_COMMON = ? AND CERT_SER = ?",
-                                       {DbTableName(conn, "CRLENTRY")});
-    int rc = stmt_.Prepare(text);
-    if (rc == DB_OK) rc = DbBindNameBuffers(stmt_, issuer_);
+    int rc = DbBindNameBuffers(stmt_, issuer_);
     if (rc == DB_OK) rc = stmt_.TextBuffer(serial_, sizeof serial_);
     prepared_ = rc == DB_OK;
     return rc;
@@ -54,33 +60,111 @@ int DbChainLookup::Listed(const DNAME& issuer, const unsigned char* issuerKey, c
     return DB_OK;
 }
 
+namespace {
+
+// The most rows counted on either side of a list issuer's entries and stored certificates to
+// find the side with fewer, where the lookup of the listed ones starts.
+constexpr int32_t kSideBound = 4096;
+
+// The rows of table, counted up to bound.
+int CountRows(DB_CONN* conn, const char* table, int32_t bound, int32_t* count) {
+    DbStatement stmt(conn, "DbChainLookup",
+                     DbStatementText("SELECT COUNT(*) FROM (SELECT 1 FROM %s LIMIT ?) BOUNDED", {DbTableName(conn, table)}));
+    int rc = stmt.Int(bound);
+    if (rc == DB_OK) rc = DbCountPrepared(stmt, count);
+    return rc;
+}
+
+// The rows of table under the issuer name as spelled, counted up to bound.
+int CountIssuersRows(DB_CONN* conn, const char* table, const DNAME& issuer, int32_t bound, int32_t* count) {
+    DbStatement stmt(conn, "DbChainLookup",
+                     DbStatementText("SELECT COUNT(*) FROM (SELECT 1 FROM %s WHERE ISS_COUNTRY = ? AND ISS_ORG = ? AND "
+                                     "ISS_OUNIT = ? AND ISS_COMMON = ? LIMIT ?) BOUNDED",
+                                     {DbTableName(conn, table)}));
+    int rc = DbBindName(stmt, issuer);
+    if (rc == DB_OK) rc = stmt.Int(bound);
+    if (rc == DB_OK) rc = DbCountPrepared(stmt, count);
+    return rc;
+}
+
+}  // namespace
+
+DbChainLookup::RevokedTexts DbChainLookup::RevokedThumbsTexts(DB_CONN* conn, size_t keyCount) {
+    const bool postgres = DbIsPostgreSql(conn);
+    const std::string holdsOne =
+        postgres ? "POSITION(CAST(? AS BYTEA) IN M.ENCODE_CERT) > 0" : "INSTR(M.ENCODE_CERT, ?) > 0";
+    std::string holds = "(";
+    for (size_t i = 0; i < keyCount; ++i) holds += (i ? " OR " : "") + holdsOne;
+    holds += ")";
+    auto issuerIs = [](const std::string& row) {
+        return row + "ISS_COUNTRY = ? AND " + row + "ISS_ORG = ? AND " + row + "ISS_OUNIT = ? AND " + row +
+               "ISS_COMMON = ?";
+    };
+    const std::string entryOfRow = "M.ISS_COUNTRY = E.ISS_COUNTRY AND M.ISS_ORG = E.ISS_ORG AND M.ISS_OUNIT = "
+                                   "E.ISS_OUNIT AND M.ISS_COMMON = E.ISS_COMMON AND M.CERT_SER = E.CERT_SER";
+    const std::string mycert = DbTableName(conn, "MYCERT"), crlentry = DbTableName(conn, "CRLENTRY");
+    RevokedTexts texts;
+    texts.marked = DbStatementText(("SELECT CERT_THUMB FROM %s M WHERE IS_REVOKE = '1' AND " + holds).c_str(), {mycert});
+    texts.fromAll = DbStatementText(
+        ("SELECT M.CERT_THUMB FROM %s E CROSS JOIN %s M WHERE " + entryOfRow + " AND " + holds).c_str(),
+        {crlentry, mycert});
+    texts.fromEntries = DbStatementText(("SELECT M.CERT_THUMB FROM %s E CROSS JOIN %s M WHERE " + issuerIs("E.") +
+                                         " AND " + entryOfRow + " AND " + holds)
+                                            .c_str(),
+                                        {crlentry, mycert});
+    texts.fromStored = DbStatementText(("SELECT M.CERT_THUMB FROM %s M WHERE " + issuerIs("M.") + " AND " + holds +
+                                        " AND EXISTS (SELECT 1 FROM %s E WHERE " + entryOfRow + ")")
+                                           .c_str(),
+                                       {mycert, crlentry});
+    return texts;
+}
+
 int DbChainLookup::RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std::vector<std::string>& thumbs) {
     thumbs.clear();
     if (keys.empty()) return DB_OK;
     DB_CONN* conn = stmt_.conn();
-    // The entry's key is the certificate's issuer spelling and serial, so the probe is by index;
-    // the octets are searched for only in the revoked rows.
-    const char* holds = DbIsPostgreSql(conn) ? "POSITION(CAST(? AS BYTEA) IN ENCODE_CERT) > 0" : "INSTR(ENCODE_CERT, ?) > 0";
-    std::string anyKey;
-    for (size_t i = 0; i < keys.size(); ++i) anyKey += std::string(i ? " OR " : "") + holds;
-    DbStatement stmt(conn, "DbChainLookup",
-                     DbStatementText((std::string("SELECT CERT_THUMB FROM %s M WHERE (IS_REVOKE = '1' OR EXISTS "
-                                                  "(SELECT 1 FROM %s E WHERE E.ISS_COUNTRY = M.ISS_COUNTRY AND "
-                                                  "E.ISS_ORG = M.ISS_ORG AND E.ISS_OUNIT = M.ISS_OUNIT AND "
-                                                  "E.ISS_COMMON = M.ISS_COMMON AND E.CERT_SER = M.CERT_SER)) AND (") +
-                                      anyKey + ")")
-                                         .c_str(),
-                                     {DbTableName(conn, "MYCERT"), DbTableName(conn, "CRLENTRY")}));
-    if (!stmt.allocated()) return DB_E_NO_STMT;
+    const RevokedTexts texts = RevokedThumbsTexts(conn, keys.size());
     char thumb[QLK_HEX_THUMB_SIZE] = {};
-    int rc = stmt.TextColumn(thumb, sizeof thumb);
-    for (size_t i = 0; rc == DB_OK && i < keys.size(); ++i) rc = stmt.Binary(keys[i].octets, keys[i].length);
-    if (rc == DB_OK) rc = stmt.Run();
-    while (rc == DB_OK) {
-        rc = stmt.Fetch();
-        if (rc == DB_OK) thumbs.push_back(thumb);
+    // Runs text with the issuer (when given) and the keys bound, adding the thumbs it finds.
+    auto collect = [&](const std::string& text, const DNAME* issuer) {
+        DbStatement stmt(conn, "DbChainLookup", text);
+        if (!stmt.allocated()) return int(DB_E_NO_STMT);
+        int rc = stmt.TextColumn(thumb, sizeof thumb);
+        if (rc == DB_OK && issuer) rc = DbBindName(stmt, *issuer);
+        for (size_t k = 0; rc == DB_OK && k < keys.size(); ++k) rc = stmt.Binary(keys[k].octets, keys[k].length);
+        if (rc == DB_OK) rc = stmt.Run();
+        while (rc == DB_OK)
+            if ((rc = stmt.Fetch()) == DB_OK) thumbs.push_back(thumb);
+        return rc == DB_E_NO_ROW ? int(DB_OK) : rc;
+    };
+    // The marked rows by their index; the listed ones from every entry when they are few, else
+    // issuer by issuer of the entries, from the fewer of its entries and its stored certificates.
+    // The octets are searched for only there.
+    int rc = collect(texts.marked, nullptr);
+    int32_t all = 0;
+    if (rc == DB_OK) rc = CountRows(conn, "CRLENTRY", kFewEntries + 1, &all);
+    std::vector<DNAME> issuers;
+    if (rc == DB_OK && all <= kFewEntries)
+        rc = collect(texts.fromAll, nullptr);
+    else if (rc == DB_OK)
+        rc = DbDistinctNames(conn, "DbChainLookup", "CRLENTRY", "ISS", issuers);
+    for (size_t i = 0; rc == DB_OK && i < issuers.size(); ++i) {
+        // Both counted up to a bound that grows until one side falls short of it: the counting
+        // costs a few times the smaller side.
+        int32_t entries = 0, stored = 0;
+        for (int32_t bound = 8; rc == DB_OK; bound *= 8) {
+            rc = CountIssuersRows(conn, "MYCERT", issuers[i], bound, &stored);
+            if (rc == DB_OK && stored > 0) rc = CountIssuersRows(conn, "CRLENTRY", issuers[i], bound, &entries);
+            if (stored < bound || entries < bound || bound >= kSideBound) break;
+        }
+        if (rc == DB_OK && stored > 0)
+            rc = collect(entries <= stored ? texts.fromEntries : texts.fromStored, &issuers[i]);
     }
-    if (rc == DB_E_NO_ROW) return DB_OK;
-    thumbs.clear();
-    return rc;
+    if (rc != DB_OK) {
+        thumbs.clear();
+        return rc;
+    }
+    std::sort(thumbs.begin(), thumbs.end());
+    thumbs.erase(std::unique(thumbs.begin(), thumbs.end()), thumbs.end());
+    return DB_OK;
 }

@@ -40,6 +40,20 @@ public:
     // asks Listed whether it counts), and whose encodings hold the octets of any of keys. DB_OK,
     // DB_E_NO_STMT or DB_E_ODBC.
     int RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std::vector<std::string>& thumbs);
+    // The same for one key of n octets.
+    int RevokedThumbsHolding(const unsigned char* key, int32_t n, std::vector<std::string>& thumbs) {
+        return RevokedThumbsHolding({{key, n}}, thumbs);
+    }
+    // Up to this many entries in all, the listed rows are found from every entry in one
+    // statement (fromAll); past it, list issuer by list issuer.
+    static constexpr int32_t kFewEntries = 256;
+    // Its statements on conn for keyCount keys: the marked rows holding any of them (the keys
+    // bound); the listed ones of every entry (the keys bound); and those of one list issuer (its
+    // four parts bound, then the keys) from its entries or from its certificates.
+    struct RevokedTexts {
+        std::string marked, fromAll, fromEntries, fromStored;
+    };
+    static RevokedTexts RevokedThumbsTexts(DB_CONN* conn, size_t keyCount = 1);
 
 private:
     int Prepare();

@@ -290,6 +290,12 @@ int DbStatement::Run(int failureCode) {
     CloseCursor();
     SQLRETURN rc = SQLExecute(stmt_);
     if (rc == SQL_SUCCESS || rc == SQL_NO_DATA) return DB_OK;
+    // A statement kept from an earlier use of the connection was prepared for the tables as
+    // they were then; one whose table has changed since (a column added) runs again prepared anew.
+    if (kept_ && SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(&prepared_[0]), SQL_NTS) == SQL_SUCCESS) {
+        rc = SQLExecute(stmt_);
+        if (rc == SQL_SUCCESS || rc == SQL_NO_DATA) return DB_OK;
+    }
     LogExecDirectError(DebugLevel(), env_, dbc_, stmt_, prepared_.c_str(), label_, LogPath());
     return failureCode;
 }
@@ -361,18 +367,99 @@ std::string DbFoldedCommon(const char* prefix) { return std::string("UPPER(REPLA
 
 std::string DbFoldedCommonIs(const char* prefix) { return DbFoldedCommon(prefix) + " = UPPER(REPLACE(?, ' ', ''))"; }
 
+namespace {
+
+// The rows a loose scan reads: every part of the name there, condition (or none) and, folded,
+// the folded common name bound as one text (the rows of a name's spellings).
+std::string ScanWhere(const char* prefix, const char* condition, bool folded) {
+    const std::string p = prefix;
+    std::string where = " WHERE " + (folded ? DbFoldedCommonIs(prefix) + " AND " : std::string()) + p +
+                        "_COUNTRY IS NOT NULL AND " + p + "_ORG IS NOT NULL AND " + p + "_OUNIT IS NOT NULL AND " + p +
+                        "_COMMON IS NOT NULL";
+    if (condition) where += std::string(" AND ") + condition;
+    return where;
+}
+
+std::string SpellingParts(const char* prefix) {
+    const std::string p = prefix;
+    return p + "_COUNTRY, " + p + "_ORG, " + p + "_OUNIT, " + p + "_COMMON";
+}
+
+// "SELECT <parts> FROM %s<where> ORDER BY <parts> LIMIT 1": the first row of a loose scan.
+std::string FirstOfText(const char* prefix, const std::string& where) {
+    const std::string parts = SpellingParts(prefix);
+    return "SELECT " + parts + " FROM %s" + where + " ORDER BY " + parts + " LIMIT 1";
+}
+
+// The loose scan's statements on table: its first name, then the seeks past the name before
+// that keep its first three, two, one and no parts and pass the next one (a row value comparison
+// is not a seek to every database), each the first in the index's order.
+std::vector<std::string> LooseScanTexts(DB_CONN* conn, const char* table, const char* prefix, const char* condition,
+                                        bool folded) {
+    const std::string p = prefix;
+    const std::string where = ScanWhere(prefix, condition, folded);
+    const std::string tables = DbTableName(conn, table);
+    const char* const columns[] = {"_COUNTRY", "_ORG", "_OUNIT", "_COMMON"};
+    std::vector<std::string> texts = {DbStatementText(FirstOfText(prefix, where).c_str(), {tables})};
+    for (int kept = 3; kept >= 0; --kept) {
+        std::string seek;
+        for (int k = 0; k < kept; ++k) seek += " AND " + p + columns[k] + " = ?";
+        seek += " AND " + p + columns[kept] + " > ?";
+        texts.push_back(DbStatementText(FirstOfText(prefix, where + seek).c_str(), {tables}));
+    }
+    return texts;
+}
+
+// A loose scan of the index that leads with the four name columns of prefix (the folded common
+// name first when common is given, bound before each seek): each step seeks the next name past
+// the one before, the first of the seeks that keep its leading parts, from the most kept (any
+// name they find comes before those of a seek that keeps fewer). Each name, in text order, goes to
+// onName. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
+template <typename OnName>
+int LooseScan(DB_CONN* conn, const char* label, const std::vector<std::string>& texts, const std::string* common,
+              OnName&& onName) {
+    DNAME row{}, last{};
+    for (size_t at = 0;;) {
+        DbStatement stmt(conn, label, texts[at]);
+        if (!stmt.allocated()) return DB_E_NO_STMT;
+        int rc = DbNameColumns(stmt, row);
+        const int kept = at == 0 ? -1 : int(4 - at);  // the parts of last the seek keeps
+        const std::string parts4[] = {BoundedText(last.Country, sizeof last.Country),
+                                      BoundedText(last.Org, sizeof last.Org),
+                                      BoundedText(last.OrgUnit, sizeof last.OrgUnit),
+                                      BoundedText(last.Common, sizeof last.Common)};
+        if (common && rc == DB_OK) rc = stmt.Text(*common);
+        for (int k = 0; rc == DB_OK && k <= kept; ++k) rc = stmt.Text(parts4[k]);
+        if (rc == DB_OK) rc = stmt.Run();
+        if (rc == DB_OK) rc = stmt.Fetch();
+        if (rc == DB_E_NO_ROW) {
+            // None past last that keeps this many parts: the next seek keeps one fewer.
+            if (at == 0 || at == 4) return DB_OK;
+            ++at;
+            continue;
+        }
+        if (rc != DB_OK) return rc;
+        onName(row);
+        last = row;
+        at = 1;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> DbLooseScanTexts(DB_CONN* conn, const char* table, const char* prefix, const char* condition,
+                                          bool folded) {
+    return LooseScanTexts(conn, table, prefix, condition, folded);
+}
+
 int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const char* prefix, const char* condition,
                     const DNAME* name, std::vector<DNAME>& out) {
     out.clear();
-    DNAME row{};
-    const std::string p = prefix;
-    const std::string parts = p + "_COUNTRY, " + p + "_ORG, " + p + "_OUNIT, " + p + "_COMMON";
-    const std::string head = "SELECT " + std::string(name ? "" : "DISTINCT ") + parts + " FROM %s";
-    const std::string tables = DbTableName(conn, table);
     if (!name) {
-        std::string text = head;
+        DNAME row{};
+        std::string text = "SELECT DISTINCT " + SpellingParts(prefix) + " FROM %s";
         if (condition) text += std::string(" WHERE ") + condition;
-        DbStatement stmt(conn, label, DbStatementText((text + " ORDER BY 1, 2, 3, 4").c_str(), {tables}));
+        DbStatement stmt(conn, label, DbStatementText((text + " ORDER BY 1, 2, 3, 4").c_str(), {DbTableName(conn, table)}));
         if (!stmt.allocated()) return DB_E_NO_STMT;
         int rc = DbNameColumns(stmt, row);
         if (rc == DB_OK) rc = stmt.Run();
@@ -380,48 +467,17 @@ int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const c
             if ((rc = stmt.Fetch()) == DB_OK) out.push_back(row);
         return rc == DB_E_NO_ROW ? DB_OK : rc;
     }
-    // A loose scan of the folded index: each step seeks the next spelling past the one before,
-    // as the least of four seeks that each keep the leading parts and pass the next one (a row
-    // value comparison is not a seek to every database).
     const std::string common = BoundedText(name->Common, sizeof name->Common);
-    std::string where = " WHERE " + DbFoldedCommonIs(prefix) + " AND " + p + "_COUNTRY IS NOT NULL AND " + p +
-                        "_ORG IS NOT NULL AND " + p + "_OUNIT IS NOT NULL AND " + p + "_COMMON IS NOT NULL";
-    if (condition) where += std::string(" AND ") + condition;
-    const std::string order = " ORDER BY " + parts + " LIMIT 1";
-    const char* const columns[] = {"_COUNTRY", "_ORG", "_OUNIT", "_COMMON"};
-    std::string next = "SELECT " + parts + " FROM (";
-    for (int passed = 3; passed >= 0; --passed) {
-        std::string seek;
-        for (int k = 0; k < passed; ++k) seek += " AND " + p + columns[k] + " = ?";
-        seek += " AND " + p + columns[passed] + " > ?";
-        next += std::string(passed < 3 ? " UNION ALL " : "") + "SELECT * FROM (" + head + where + seek + order +
-                ") S" + std::to_string(passed);
-    }
-    next += ") NEXT_SPELLING" + order;
-    bool first = true;
-    DNAME last{};
-    for (;;) {
-        DbStatement stmt(conn, label, DbStatementText((first ? head + where + order : next).c_str(),
-                                                      std::vector<std::string>(first ? 1 : 4, tables)));
-        if (!stmt.allocated()) return DB_E_NO_STMT;
-        int rc = DbNameColumns(stmt, row);
-        const std::string parts4[] = {BoundedText(last.Country, sizeof last.Country),
-                                      BoundedText(last.Org, sizeof last.Org),
-                                      BoundedText(last.OrgUnit, sizeof last.OrgUnit),
-                                      BoundedText(last.Common, sizeof last.Common)};
-        if (first && rc == DB_OK) rc = stmt.Text(common);
-        for (int passed = 3; !first && rc == DB_OK && passed >= 0; --passed) {
-            rc = stmt.Text(common);
-            for (int k = 0; rc == DB_OK && k <= passed; ++k) rc = stmt.Text(parts4[k]);
-        }
-        if (rc == DB_OK) rc = stmt.Run();
-        if (rc == DB_OK) rc = stmt.Fetch();
-        if (rc == DB_E_NO_ROW) return DB_OK;
-        if (rc != DB_OK) return rc;
-        if (SameDName(row, *name)) out.push_back(row);
-        last = row;
-        first = false;
-    }
+    return LooseScan(conn, label, LooseScanTexts(conn, table, prefix, condition, true), &common,
+                     [&](const DNAME& row) {
+                         if (SameDName(row, *name)) out.push_back(row);
+                     });
+}
+
+int DbDistinctNames(DB_CONN* conn, const char* label, const char* table, const char* prefix, std::vector<DNAME>& out) {
+    out.clear();
+    return LooseScan(conn, label, LooseScanTexts(conn, table, prefix, nullptr, false), nullptr,
+                     [&](const DNAME& row) { out.push_back(row); });
 }
 
 void CopyFieldText(char* out, size_t size, const char* field, size_t fieldSize) {

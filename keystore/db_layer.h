@@ -196,6 +196,17 @@ std::string DbFoldedCommonIs(const char* prefix);
 int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const char* prefix, const char* condition,
                     const DNAME* name, std::vector<DNAME>& out);
 
+// The distinct names in table's four name columns of prefix, none of them NULL, in text order,
+// into out: each one seek in an index that leads with the four columns (CRLENTRY's key), so the
+// cost grows with the names, not the rows. DB_OK (possibly none), DB_E_NO_STMT or DB_E_ODBC.
+int DbDistinctNames(DB_CONN* conn, const char* label, const char* table, const char* prefix, std::vector<DNAME>& out);
+
+// The statements of the loose scan of DbNameSpellings (folded: the folded common name bound first
+// in each) or of DbDistinctNames, for the plans they run by: the first name, then the seeks past a
+// name that keep its first three, two, one and no parts.
+std::vector<std::string> DbLooseScanTexts(DB_CONN* conn, const char* table, const char* prefix, const char* condition,
+                                          bool folded);
+
 // The four parts of a name as NUL-terminated texts, for parameters bound once with
 // DbBindNameBuffers and read at every run: Set copies each part up to its field's width.
 struct DbNameTexts {

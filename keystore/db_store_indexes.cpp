@@ -61,6 +61,8 @@ const std::vector<DbStoreIndex>& DbStoreIndexes() {
             {"MYCERT_NEXT_KEY", "MYCERT", "NEXT_KEY_HASH"},
             {"MYCERT_ISSUER_THUMB", "MYCERT", "ISS_CERT_THUMB"},
             {"MYCERT_CA", "MYCERT", "IS_CA, IS_REVOKE, NOT_AFTER"},
+            {"MYCERT_REVOKED", "MYCERT", "IS_REVOKE"},
+            {"KCERTMAP_ISSUER_FOLDED", "KCERTMAP", issuer.c_str()},
         };
     }();
     return indexes;
@@ -106,6 +108,7 @@ void DbEnsureStoreIndexes(DB_CONN* conn) {
                                           : "CREATE INDEX IF NOT EXISTS " + prefix + index.name + " ON " + index.table +
                                                 " (" + index.columns + ")";
         if (stmt.Execute(text) != DB_OK) return;
-        LogValue(DebugLevel(), "Index made on the store", index.name, "DbEnsureStoreIndexes", LogPath());
+        LogMessage(DebugLevel(), (std::string("Index made on the store: ") + index.name).c_str(), "DbEnsureStoreIndexes",
+                   LogPath());
     }
 }

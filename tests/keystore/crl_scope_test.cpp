@@ -152,6 +152,35 @@ TEST_P(CrlScope, ACaOfAnotherRootBearingTheNameRevokesOnlyItsOwn) {
     EXPECT_EQ(Verify({"user1"}), QLK_E_ISSUER_REVOKED);
 }
 
+// CRLENTRY's key binding added by the documented step while a program has the store open: that
+// connection's walks go on, inside a caller's transaction too, and read the entries bound after it.
+TEST_P(CrlScope, TheEntriesKeyColumnAddedWhileTheStoreIsOpenIsRead) {
+    ASSERT_TRUE(Exec("DROP TABLE " + Table("CRLENTRY")));
+    ASSERT_TRUE(Exec("CREATE TABLE " + Table("CRLENTRY") +
+                     " (ISS_COUNTRY VARCHAR(3) NOT NULL, ISS_ORG VARCHAR(64) NOT NULL, ISS_OUNIT VARCHAR(64) NOT NULL,"
+                     " ISS_COMMON VARCHAR(64) NOT NULL, CERT_SER VARCHAR(64) NOT NULL, REV_DATE VARCHAR(14),"
+                     " PRIMARY KEY (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER))"));
+    Trust({"r1"});
+    ASSERT_EQ(Store({"ca1", "r1"}), 0);
+    EXPECT_EQ(ImportList("crl_ca1"), 0);
+    EXPECT_EQ(Verify({"user1", "ca1"}), 0);
+    Trust({"rxb"});
+    ASSERT_EQ(Store({"caxb", "rxb"}), 0);
+    EXPECT_EQ(Verify({"userxb", "caxb"}), QLK_E_ISSUER_REVOKED);  // 0x22 of the name, unbound
+    ASSERT_TRUE(Exec("ALTER TABLE " + Table("CRLENTRY") + " ADD COLUMN ISS_PK_THUMB VARCHAR(245)"));
+    for (bool callers : {true, false}) {
+        SCOPED_TRACE(callers ? "in the caller's transaction" : "on its own");
+        if (callers) BeginCallersTransaction(false);
+        EXPECT_EQ(ImportList("crl_caxb"), 0);
+        EXPECT_EQ(Verify({"userxb", "caxb"}), QLK_E_ISSUER_REVOKED);
+        EXPECT_EQ(Verify({"user1", "ca1"}), 0);  // caxb's 0x21 is not ca1's
+        if (callers) {
+            ASSERT_TRUE(EndCallersTransaction(SQL_COMMIT));
+        }
+    }
+    EXPECT_EQ(Column("LENGTH(ISS_PK_THUMB)", "CRLENTRY", "CERT_SER = '" + std::to_string(0x21) + "'"), "40");
+}
+
 // A list signer of ca1's speaks for every CA of the name under r1: ca1 and as_nocrlsign (a CA
 // bearing ca1's name with a key of its own, issued by ca1), also while a CA of another root bears
 // the name, when its entries are bound to both keys.

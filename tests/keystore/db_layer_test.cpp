@@ -1,6 +1,6 @@
 // The database layer on both databases: NULL and cut columns, updates that match nothing, failed
-// statements and their log lines, missing statements, transactions, the MYCERT row writer, and a
-// connection record Orbdex released.
+// statements and their log lines, missing statements, transactions, the MYCERT row writer, a
+// connection record Orbdex released, the indexes of the lookups and the revoked rows holding a key.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "keystore/db_chain_lookup.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert.h"
 #include "keystore/db_store_indexes.h"
@@ -281,13 +282,122 @@ TEST_P(DbLayer, AStoreWithoutTheLookupIndexesGetsThemAtItsFirstUse) {
     ASSERT_TRUE(Exec("INSERT INTO " + Table("MYCERT") + " (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, "
                      "CERT_THUMB) VALUES ('tw', '', '', ' CA1', '1', 'A1'), ('TW', '', '', 'c a1', '2', 'A2')"));
     DbForgetStoreIndexChecks();
+    ASSERT_TRUE(ORBDEX_SetDebug(1, "indexes.log"));  // the level at which the log names them
+    ForgetDebugLevel();
+    InitDebugLevel();
     ASSERT_EQ(DbNameSpellings(conn(), "DbLayerTest", "MYCERT", "ISS", nullptr, &issuer, spellings), DB_OK);
     ASSERT_EQ(spellings.size(), 1u);  // " CA1" in "tw"; "c a1" is another name
     EXPECT_STREQ(spellings[0].Common, " CA1");
     EXPECT_EQ(indexes(), all);
+    const std::string log = WithoutCarriageReturns(ReadTestText("indexes.log"));
+    for (const DbStoreIndex& index : DbStoreIndexes())
+        EXPECT_NE(log.find(std::string("DbEnsureStoreIndexes >> Index made on the store: ") + index.name + "\n"),
+                  std::string::npos)
+            << index.name << "\n" << log;
     ASSERT_EQ(DbNameSpellings(conn(), "DbLayerTest", "MYCERT", "ISS", nullptr, &issuer, spellings), DB_OK);
     ASSERT_EQ(spellings.size(), 1u);
     EXPECT_STREQ(spellings[0].Common, " CA1");
+}
+
+// The lookups of a name's spellings (the list import's signers, the marks of certificates and of
+// keys) and of the revoked rows holding a key seek their indexes in MYCERT and KCERTMAP, so that
+// they cost as much in a large store as in a small one. SQLite's plans; PostgreSQL plans by the
+// rows a table holds.
+TEST_P(DbLayer, TheSpellingAndRevokedKeyLookupsSeekTheirIndexes) {
+    if (GetParam().postgres) GTEST_SKIP() << "the plans of a small table";
+    auto plan = [&](std::string text) {
+        for (size_t at = text.find('?'); at != std::string::npos; at = text.find('?', at)) text.replace(at, 1, "''");
+        std::string lines;
+        for (const auto& row : Query("EXPLAIN QUERY PLAN " + text)) lines += row.back() + "\n";
+        return lines;
+    };
+    const struct {
+        const char* table;
+        const char* prefix;
+        const char* condition;
+        const char* index;
+    } spellings[] = {
+        {"MYCERT", "SUB", "IS_REVOKE = '0'", "MYCERT_SUBJECT_FOLDED"},
+        {"MYCERT", "ISS", "IS_REVOKE = '0'", "MYCERT_ISSUER_FOLDED"},
+        {"KCERTMAP", "ISS", "STATUS = '2'", "KCERTMAP_ISSUER_FOLDED"},
+    };
+    // Each step of a loose scan is one seek that the index orders: no statement sorts.
+    auto seeksWithoutSorting = [&](const std::vector<std::string>& texts, const std::string& seek) {
+        ASSERT_EQ(texts.size(), 5u);
+        for (const std::string& text : texts) {
+            const std::string lines = plan(text);
+            EXPECT_NE(lines.find(seek), std::string::npos) << text << "\n" << lines;
+            EXPECT_EQ(lines.find("TEMP B-TREE"), std::string::npos) << text << "\n" << lines;
+        }
+    };
+    for (const auto& s : spellings) {
+        SCOPED_TRACE(s.table);
+        seeksWithoutSorting(DbLooseScanTexts(conn(), s.table, s.prefix, s.condition, true),
+                            std::string(s.index) + " (<expr>=?");
+    }
+    seeksWithoutSorting(DbLooseScanTexts(conn(), "CRLENTRY", "ISS", nullptr, false),
+                        "INDEX sqlite_autoindex_" + std::string("CRLENTRY") + "_1");
+    const DbChainLookup::RevokedTexts revoked = DbChainLookup::RevokedThumbsTexts(conn());
+    EXPECT_NE(plan(revoked.marked).find("INDEX MYCERT_REVOKED (IS_REVOKE=?)"), std::string::npos) << plan(revoked.marked);
+    for (const std::string& text : {revoked.marked, revoked.fromEntries, revoked.fromStored}) {
+        const std::string lines = plan(text);
+        for (const char* scan : {"SCAN M\n", "SCAN E\n", "SCAN M USING", "SCAN E USING"})
+            EXPECT_EQ(lines.find(scan), std::string::npos) << text << "\n" << lines;
+    }
+    // The few entries of a small store are read all, each one certificate sought.
+    const std::string all = plan(revoked.fromAll);
+    EXPECT_NE(all.find("SEARCH M USING INDEX"), std::string::npos) << all;
+    EXPECT_EQ(all.find("SCAN M"), std::string::npos) << all;
+}
+
+// The revoked rows holding a key: the marked ones, and the ones a list's entry names by their
+// issuer and serial, whichever side of a list issuer is the smaller (its entries or its stored
+// certificates) and whether the store holds few entries in all or more than
+// DbChainLookup::kFewEntries. Rows that do not hold the key, or are neither marked nor listed,
+// are not found.
+TEST_P(DbLayer, TheRevokedRowsHoldingAKeyAreFoundFromEitherSideOfTheEntries) {
+    const std::string keyHex = "5AA5C33C0F1E2D4B6978A1B2C3D4E5F6";
+    std::vector<unsigned char> key;
+    for (size_t i = 0; i < keyHex.size(); i += 2) key.push_back(std::stoi(keyHex.substr(i, 2), nullptr, 16));
+    auto encoding = [&](bool holds) {
+        const std::string hex = "3082" + (holds ? keyHex : std::string("00112233445566778899AABBCCDDEEFF")) + "0203";
+        return GetParam().postgres ? "DECODE('" + hex + "', 'hex')" : "X'" + hex + "'";
+    };
+    // issuer "few": 2 entries, 50 stored; "many": kFewEntries + 40 entries, 3 stored; "marks": 2
+    // stored, none listed.
+    std::string certs;
+    auto cert = [&](const char* issuer, int serial, bool holds, bool marked) {
+        certs += std::string(certs.empty() ? "" : ", ") + "('TW', '', '', '" + issuer + "', '" + std::to_string(serial) +
+                 "', '" + issuer + std::to_string(serial) + "', '" + (marked ? "1" : "0") + "', " + encoding(holds) + ")";
+    };
+    for (int serial = 1; serial <= 50; ++serial) cert("few", serial, serial == 1 || serial == 30, false);
+    cert("many", 5, true, false);
+    cert("many", 6, false, false);
+    cert("many", 100000, true, false);
+    cert("marks", 9, true, true);
+    cert("marks", 10, false, true);
+    ASSERT_TRUE(Exec("INSERT INTO " + Table("MYCERT") + " (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, " +
+                     "CERT_THUMB, IS_REVOKE, ENCODE_CERT) VALUES " + certs));
+    auto entries = [&](const char* issuer, int from, int to) {
+        std::string rows;
+        for (int serial = from; serial <= to; ++serial)
+            rows += std::string(rows.empty() ? "" : ", ") + "('TW', '', '', '" + issuer + "', '" +
+                    std::to_string(serial) + "')";
+        return Exec("INSERT INTO " + Table("CRLENTRY") + " (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER) " +
+                    "VALUES " + rows);
+    };
+    auto found = [&] {
+        DbChainLookup lookup(conn());
+        std::vector<std::string> thumbs;
+        EXPECT_EQ(lookup.RevokedThumbsHolding(key.data(), int32_t(key.size()), thumbs), DB_OK);
+        std::string all;
+        for (const std::string& t : thumbs) all += t + " ";
+        return all;
+    };
+    ASSERT_TRUE(entries("few", 1, 2));
+    EXPECT_EQ(found(), "few1 marks9 ");
+    ASSERT_TRUE(entries("many", 1, DbChainLookup::kFewEntries + 40));
+    EXPECT_EQ(found(), "few1 many5 marks9 ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DbLayer, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
