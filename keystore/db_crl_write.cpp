@@ -249,6 +249,20 @@ int ScanSerials(DbStatement& stmt, const std::string& text, bool rowSets, OnRow&
     }
 }
 
+// Runs text (a CERT_SER select bound to one issuer spelling and then to the scope's other
+// issuers) and hands each serial to onSerial. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
+template <typename OnSerial>
+int ScanSpellingSerials(DB_CONN* conn, const char* label, const DNAME& spelling, const CrlEntryScope& scope,
+                        const std::string& text, bool rowSets, OnSerial&& onSerial) {
+    DbStatement stmt(conn, label);
+    if (!stmt.allocated()) return DB_E_NO_STMT;
+    int rc = DbBindName(stmt, spelling);
+    if (rc == DB_OK) rc = BindOtherIssuers(stmt, scope);
+    if (rc == DB_OK)
+        rc = ScanSerials(stmt, text, rowSets, [&](const char* serial, const char*, const char*) { onSerial(serial); });
+    return rc == DB_OK ? int(DB_OK) : int(DB_E_ODBC);
+}
+
 }  // namespace
 
 void PadCrlSeq(char out[QLK_SERIAL_SIZE], const char* number) {
@@ -397,36 +411,24 @@ int SetActions(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, DB_
             if (MarkListedSerials(spelling, list, bySerial, scope, actions, conn) != DB_OK) return DB_E_ODBC;
             continue;
         }
-        DbStatement stmt(conn, label);
-        if (!stmt.allocated()) return DB_E_NO_STMT;
-        int rc = DbBindName(stmt, spelling);
-        if (rc == DB_OK) rc = BindOtherIssuers(stmt, scope);
-        if (rc == DB_OK)
-            rc = ScanSerials(stmt,
-                             DbStatementText((std::string("SELECT CERT_SER FROM %s WHERE ") + kIssuer +
-                                              OtherIssuersCondition(scope) + " AND IS_REVOKE = '0'").c_str(),
-                                             {DbTableName(conn, "MYCERT")}),
-                             rowSets, [&](const char* serial, const char*, const char*) {
-                                 bySerial.ForEach(serial, [&](size_t i) { actions[i] |= CRL_ACTION_REVOKE; });
-                             });
-        if (rc != DB_OK) return DB_E_ODBC;
+        const std::string text = DbStatementText((std::string("SELECT CERT_SER FROM %s WHERE ") + kIssuer +
+                                                   OtherIssuersCondition(scope) + " AND IS_REVOKE = '0'").c_str(),
+                                                  {DbTableName(conn, "MYCERT")});
+        if (int rc = ScanSpellingSerials(conn, label, spelling, scope, text, rowSets, [&](const char* serial) {
+                bySerial.ForEach(serial, [&](size_t i) { actions[i] |= CRL_ACTION_REVOKE; });
+            }))
+            return rc;
     }
     // A key in use is stopped whether or not its certificate was marked by an earlier list.
     for (const DNAME& spelling : filing.keyIssuers) {
-        DbStatement stmt(conn, label);
-        if (!stmt.allocated()) return DB_E_NO_STMT;
-        int rc = DbBindName(stmt, spelling);
-        if (rc == DB_OK) rc = BindOtherIssuers(stmt, scope);
-        if (rc == DB_OK)
-            rc = ScanSerials(stmt,
-                             DbStatementText((std::string("SELECT CERT_SER FROM %s WHERE ") + kIssuer +
-                                              OtherIssuersKeyCondition(DbTableName(conn, "MYCERT"), scope) +
-                                              " AND STATUS = '2'").c_str(),
-                                             {DbTableName(conn, "KCERTMAP")}),
-                             rowSets, [&](const char* serial, const char*, const char*) {
-                                 bySerial.ForEach(serial, [&](size_t i) { actions[i] |= CRL_ACTION_STOP_KEY; });
-                             });
-        if (rc != DB_OK) return DB_E_ODBC;
+        const std::string text =
+            DbStatementText((std::string("SELECT CERT_SER FROM %s WHERE ") + kIssuer +
+                             OtherIssuersKeyCondition(DbTableName(conn, "MYCERT"), scope) + " AND STATUS = '2'").c_str(),
+                            {DbTableName(conn, "KCERTMAP")});
+        if (int rc = ScanSpellingSerials(conn, label, spelling, scope, text, rowSets, [&](const char* serial) {
+                bySerial.ForEach(serial, [&](size_t i) { actions[i] |= CRL_ACTION_STOP_KEY; });
+            }))
+            return rc;
     }
     return DB_OK;
 }

@@ -16,6 +16,7 @@
 #include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
 #include "tests/keystore/keystore_test_support.h"
+#include "tests/keystore/pki_store.h"
 #include "tests/keystore/store_database.h"
 #include "tests/keystore/test_pki.h"
 #include "tests/support/codec_helpers.h"
@@ -32,23 +33,8 @@ std::string HexOf(const unsigned char* thumb) {
     return text;
 }
 
-class ChainVerify : public StoreDatabase {
+class ChainVerify : public PkiStore {
 protected:
-    void SetUp() override {
-        StoreDatabase::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(CRYPTO_CreateContext(&ctx_), CRYPTO_OK);
-    }
-    void TearDown() override {
-        CRYPTO_FreeContext(ctx_);
-        StoreDatabase::TearDown();
-    }
-    CERT_LIST_ELEMENT* List(const std::vector<std::string>& names) {
-        int rc = 0;
-        CERT_LIST_ELEMENT* list = lists_.Named(ctx_, names, &rc);
-        EXPECT_EQ(rc, 0) << names.front();
-        return list;
-    }
     CERT_LIST_ELEMENT* ListOf(const std::vector<Bytes>& certs) {
         int rc = 0;
         CERT_LIST_ELEMENT* list = lists_.Form(ctx_, certs, &rc);
@@ -100,17 +86,10 @@ protected:
         EXPECT_EQ(CallersRows(), "1");
         EXPECT_EQ(Contents(), before);
     }
-    int ImportList(const char* name, int markKeys = 0) {
-        Bytes crl = Der(name);
-        return Qlk_VerifyAndAddCRL(ctx_, crl.data(), int(crl.size()), markKeys, conn());
-    }
     bool IsStored(const CERT_LIST_ELEMENT* e) {
         return Value("SELECT COUNT(*) FROM " + Table("MYCERT") + " WHERE CERT_THUMB = '" + HexOf(e->CertThumb) + "'") ==
                "1";
     }
-
-    CRYPTO_CONTEXT* ctx_ = nullptr;
-    test_pki::Lists lists_;
 };
 
 TEST_P(ChainVerify, ChainsOfOneToFiveAreVerifiedStoredAndLinked) {

@@ -13,6 +13,7 @@
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/qlk_records.h"
 #include "keystore/quarlock.h"
+#include "tests/keystore/pki_store.h"
 #include "tests/keystore/store_database.h"
 #include "tests/keystore/test_pki.h"
 #include "tests/support/codec_helpers.h"
@@ -21,25 +22,10 @@ namespace {
 
 using test_pki::Der;
 
-class CrlScope : public StoreDatabase {
+class CrlScope : public PkiStore {
 protected:
     static constexpr const char* kAt = "20270101000000";  // inside every key period and validity below
 
-    void SetUp() override {
-        StoreDatabase::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(CRYPTO_CreateContext(&ctx_), CRYPTO_OK);
-    }
-    void TearDown() override {
-        CRYPTO_FreeContext(ctx_);
-        StoreDatabase::TearDown();
-    }
-    CERT_LIST_ELEMENT* List(const std::vector<std::string>& names) {
-        int rc = 0;
-        CERT_LIST_ELEMENT* list = lists_.Named(ctx_, names, &rc);
-        EXPECT_EQ(rc, 0) << names.front();
-        return list;
-    }
     // The roots given, trusted by the caller.
     void Trust(const std::vector<std::string>& roots) {
         for (const std::string& r : roots) ASSERT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, List({r}), conn()), 0) << r;
@@ -60,10 +46,6 @@ protected:
         CERT_LIST_ELEMENT* list = List(names);
         return list ? Qlk_VerifyCertChain(ctx_, list, list, 0, conn()) : -1;
     }
-    int ImportList(const char* name, int markKeys = 0) {
-        Bytes crl = Der(name);
-        return Qlk_VerifyAndAddCRL(ctx_, crl.data(), int(crl.size()), markKeys, conn());
-    }
     std::string Column(const char* column, const char* table, const std::string& where) {
         return Value(std::string("SELECT ") + column + " FROM " + Table(table) + " WHERE " + where);
     }
@@ -72,9 +54,6 @@ protected:
         EXPECT_EQ(Qlk_GetCrlInfo(&List({of})->Subject, &info, conn()), 0);
         return info.CrlNumber;
     }
-
-    CRYPTO_CONTEXT* ctx_ = nullptr;
-    test_pki::Lists lists_;
 };
 
 // r1 issued again with its own key and name, installed beside r1, is the same trust anchor: r1's
