@@ -391,57 +391,64 @@ std::string FirstOfText(const char* prefix, const std::string& where) {
     return "SELECT " + parts + " FROM %s" + where + " ORDER BY " + parts + " LIMIT 1";
 }
 
-// The loose scan's statements on table: its first name, then the seeks past the name before
-// that keep its first three, two, one and no parts and pass the next one (a row value comparison
-// is not a seek to every database), each the first in the index's order.
+// The loose scan's statements on table: its first name, and the next name past the one before,
+// as the first names of four seeks in the index's order, each marked with the parts of the name
+// before that it keeps (three, two, one, none) and passing the next one (a row value comparison
+// is not a seek to every database). No statement sorts: the next name is the one that keeps the
+// most.
 std::vector<std::string> LooseScanTexts(DB_CONN* conn, const char* table, const char* prefix, const char* condition,
                                         bool folded) {
     const std::string p = prefix;
+    const std::string parts = SpellingParts(prefix);
     const std::string where = ScanWhere(prefix, condition, folded);
     const std::string tables = DbTableName(conn, table);
     const char* const columns[] = {"_COUNTRY", "_ORG", "_OUNIT", "_COMMON"};
-    std::vector<std::string> texts = {DbStatementText(FirstOfText(prefix, where).c_str(), {tables})};
+    std::string next;
     for (int kept = 3; kept >= 0; --kept) {
         std::string seek;
         for (int k = 0; k < kept; ++k) seek += " AND " + p + columns[k] + " = ?";
         seek += " AND " + p + columns[kept] + " > ?";
-        texts.push_back(DbStatementText(FirstOfText(prefix, where + seek).c_str(), {tables}));
+        next += std::string(kept < 3 ? " UNION ALL " : "") + "SELECT " + parts + ", " + std::to_string(kept) +
+                " FROM (" + FirstOfText(prefix, where + seek) + ") S" + std::to_string(kept);
     }
-    return texts;
+    return {DbStatementText(FirstOfText(prefix, where).c_str(), {tables}),
+            DbStatementText(next.c_str(), std::vector<std::string>(4, tables))};
 }
 
 // A loose scan of the index that leads with the four name columns of prefix (the folded common
-// name first when common is given, bound before each seek): each step seeks the next name past
-// the one before, the first of the seeks that keep its leading parts, from the most kept (any
-// name they find comes before those of a seek that keeps fewer). Each name, in text order, goes to
-// onName. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
+// name first when common is given, bound before each seek): each step one statement
+// (LooseScanTexts). Each name, in text order, goes to onName. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
 template <typename OnName>
 int LooseScan(DB_CONN* conn, const char* label, const std::vector<std::string>& texts, const std::string* common,
               OnName&& onName) {
-    DNAME row{}, last{};
-    for (size_t at = 0;;) {
-        DbStatement stmt(conn, label, texts[at]);
+    DNAME row{}, last{}, next{};
+    for (bool first = true;; first = false) {
+        DbStatement stmt(conn, label, texts[first ? 0 : 1]);
         if (!stmt.allocated()) return DB_E_NO_STMT;
+        int32_t kept = 0, most = -1;  // the first statement's one row keeps nothing
         int rc = DbNameColumns(stmt, row);
-        const int kept = at == 0 ? -1 : int(4 - at);  // the parts of last the seek keeps
+        if (rc == DB_OK && !first) rc = stmt.IntColumn(&kept);
         const std::string parts4[] = {BoundedText(last.Country, sizeof last.Country),
                                       BoundedText(last.Org, sizeof last.Org),
                                       BoundedText(last.OrgUnit, sizeof last.OrgUnit),
                                       BoundedText(last.Common, sizeof last.Common)};
-        if (common && rc == DB_OK) rc = stmt.Text(*common);
-        for (int k = 0; rc == DB_OK && k <= kept; ++k) rc = stmt.Text(parts4[k]);
-        if (rc == DB_OK) rc = stmt.Run();
-        if (rc == DB_OK) rc = stmt.Fetch();
-        if (rc == DB_E_NO_ROW) {
-            // None past last that keeps this many parts: the next seek keeps one fewer.
-            if (at == 0 || at == 4) return DB_OK;
-            ++at;
-            continue;
+        if (first && common && rc == DB_OK) rc = stmt.Text(*common);
+        for (int seek = 3; !first && rc == DB_OK && seek >= 0; --seek) {
+            if (common) rc = stmt.Text(*common);
+            for (int k = 0; rc == DB_OK && k <= seek; ++k) rc = stmt.Text(parts4[k]);
         }
-        if (rc != DB_OK) return rc;
-        onName(row);
-        last = row;
-        at = 1;
+        if (rc == DB_OK) rc = stmt.Run();
+        while (rc == DB_OK) {
+            if ((rc = stmt.Fetch()) != DB_OK) break;
+            if (kept > most) {
+                most = kept;
+                next = row;
+            }
+        }
+        if (rc != DB_E_NO_ROW) return rc;
+        if (most < 0) return DB_OK;
+        onName(next);
+        last = next;
     }
 }
 

@@ -202,8 +202,8 @@ int DbNameSpellings(DB_CONN* conn, const char* label, const char* table, const c
 int DbDistinctNames(DB_CONN* conn, const char* label, const char* table, const char* prefix, std::vector<DNAME>& out);
 
 // The statements of the loose scan of DbNameSpellings (folded: the folded common name bound first
-// in each) or of DbDistinctNames, for the plans they run by: the first name, then the seeks past a
-// name that keep its first three, two, one and no parts.
+// in each seek) or of DbDistinctNames, for the plans they run by: the first name, and the next
+// one past a name.
 std::vector<std::string> DbLooseScanTexts(DB_CONN* conn, const char* table, const char* prefix, const char* condition,
                                           bool folded);
 

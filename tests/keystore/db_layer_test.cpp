@@ -321,9 +321,9 @@ TEST_P(DbLayer, TheSpellingAndRevokedKeyLookupsSeekTheirIndexes) {
         {"MYCERT", "ISS", "IS_REVOKE = '0'", "MYCERT_ISSUER_FOLDED"},
         {"KCERTMAP", "ISS", "STATUS = '2'", "KCERTMAP_ISSUER_FOLDED"},
     };
-    // Each step of a loose scan is one seek that the index orders: no statement sorts.
+    // Each step of a loose scan is one statement of seeks that the index orders: none sorts.
     auto seeksWithoutSorting = [&](const std::vector<std::string>& texts, const std::string& seek) {
-        ASSERT_EQ(texts.size(), 5u);
+        ASSERT_EQ(texts.size(), 2u);
         for (const std::string& text : texts) {
             const std::string lines = plan(text);
             EXPECT_NE(lines.find(seek), std::string::npos) << text << "\n" << lines;
