@@ -193,7 +193,8 @@ void SaveObjectFiles(HWND dialog) {
     }
     char question[kMapFolderSize + kMapPathSize + 16];
     std::snprintf(question, sizeof question, "儲存%s\\%s", folder, file);
-    if (EditorAsk(dialog, question)) g_mapWorld.SaveNpcFiles(folder, file);
+    // A file that could not be written is named by its error box instead.
+    if (EditorAsk(dialog, question) && g_mapWorld.SaveNpcFiles(folder, file)) EditorMessage(dialog, "儲存完畢");
 }
 
 void Click(HWND dialog, int id) {
