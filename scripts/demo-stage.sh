@@ -96,13 +96,39 @@ note_copy() {
   record "$data" 's1map\.bin$' "$(cd "$data" && sha256sum s1map.bin)"
 }
 
-# stage_own <data folder>: true when s1map.bin is a stage of the player's own (packed by hand, or
-# by pack_stage from tile banks of neither layout), not a copy of a layout's archive.
+# stage_readable <data folder> <stage_unzip>: true when s1map.bin unpacks whole (the game's own
+# check of the archive and of each file it holds); false for one cut short or damaged, or none.
+stage_readable() {
+  local check status=0
+  [ -f "$1/s1map.bin" ] && check=$(mktemp -d "$1.check.XXXXXX") || return 1
+  (cd "$check" && "$(realpath "$2")" -x "$(realpath "$1")/s1map.bin" >/dev/null 2>&1) || status=1
+  rm -rf "$check"
+  return $status
+}
+
+# set_aside_unreadable <data folder> <stage_unzip> <layout> <name>: an s1map.bin that cannot be
+# read (stage_readable) is no stage, an edit's or the demo's: it is copied into a new folder of
+# build/demo/kept-edits/ as s1map-unreadable.bin and the archive of <layout> put in its place. Says
+# so in a line that starts with "<name>:"; fails, leaving it, where that archive is missing.
+set_aside_unreadable() {
+  local data=$1 unzip=$2 layout=$3 name=$4 kept
+  [ -f "$data/s1map.bin" ] && ! stage_readable "$data" "$unzip" || return 0
+  [ -f "$data/s1map-$layout.bin" ] && kept=$(new_kept_folder "$data") &&
+    cp -a "$data/s1map.bin" "$kept/s1map-unreadable.bin" && cp -f "$data/s1map-$layout.bin" "$data/s1map.bin" &&
+    note_copy "$data" || return 1
+  echo "$name: $data/s1map.bin cannot be read (cut short or damaged), so it holds no stage: kept as" \
+    "$kept/s1map-unreadable.bin, and s1map-$layout.bin put in its place"
+}
+
+# stage_own <data folder> <stage_unzip>: true when s1map.bin is a stage of the player's own (packed
+# by hand, or by pack_stage from tile banks of neither layout), not a copy of a layout's archive,
+# nor one that cannot be read (stage_readable), which holds no stage at all.
 stage_own() {
   local data=$1 copy
   [ -f "$data/s1map.bin" ] || return 1
   cmp -s "$data/s1map.bin" "$data/s1map-RGB565.bin" && return 1
   cmp -s "$data/s1map.bin" "$data/s1map-RGB555.bin" && return 1
+  stage_readable "$data" "$2" || return 1
   copy=$(recorded "$data" 's1map\.bin$') || return 0
   ! (cd "$data" && sha256sum -c --status <<<"$copy")
 }
@@ -124,7 +150,7 @@ stage_state() {
   stage_unpacked "$data" || { echo none; return 0; }
   unpack_stage_archives "$data" "$unzip" "$work" || return 1
   played=(s1map-RGB565.bin s1map-RGB555.bin)
-  ! stage_own "$data" || played=(s1map.bin)
+  ! stage_own "$data" "$unzip" || played=(s1map.bin)
   stage_sums "$data" "$work" >"$work/folder.sums"
   within() { [ -z "$(LC_ALL=C comm -23 "$work/folder.sums" "$1")" ]; }
   for archive in "${played[@]}"; do
@@ -223,23 +249,25 @@ keep_stage() {
   rm -rf "$kept/s1map.sums" "$kept".pack.*
 }
 
-# settle_stage <data folder> <tools build folder> <work folder> <name>: sets stage_settled to what
-# the stage folder is (stage_state) and clears what holds nothing of its own: a stale folder is
-# removed; a diverged one is kept in a new folder of build/demo/kept-edits/ (packed, see keep_stage)
-# and removed, the archives played. Says so in lines that start with "<name>:". Fails when an
-# archive cannot be unpacked or the folder cannot be kept.
+# settle_stage <data folder> <tools build folder> <work folder> <name> [editor]: sets stage_settled
+# to what the stage folder is (stage_state) and clears what holds nothing of its own: a stale
+# folder is removed; a diverged one is kept in a new folder of build/demo/kept-edits/ (packed, see
+# keep_stage) and removed. Says so in lines that start with "<name>:", and what is played then: the
+# archives, or, with "editor", s1map.bin unpacked for the editor. Fails when an archive cannot be
+# unpacked or the folder cannot be kept.
 settle_stage() {
-  local data=$1 tools=$2 work=$3 name=$4 kept
+  local data=$1 tools=$2 work=$3 name=$4 kept then="the archives are played"
+  [ "${5:-}" != editor ] || then="the editor gets s1map.bin unpacked"
   stage_settled=$(stage_state "$data" "$tools/tools/stage_unzip" "$work") || return 1
   case $stage_settled in
     stale)
       echo "$name: $data/s1map holds, unchanged, the stage it was unpacked from, which the archives no longer" \
-        "hold (they were copied in since): removed; the archives are played"
+        "hold (they were copied in since): removed; $then"
       rm -rf "$data/s1map" && record "$data" 's1map/' ;;
     diverged)
       kept=$(new_kept_folder "$data") && keep_stage "$data" "$tools" "$kept" || return 1
       echo "$name: $data/s1map holds an edit of another stage than the archives (which is newer cannot be told):" \
-        "both kept: the archives are played, and the edit is packed into the archives of $kept;" \
+        "both kept: $then, and the edit is packed into the archives of $kept;" \
         "to play or edit it instead: cp -a $kept/. $data/"
       rm -rf "$data/s1map" && record "$data" 's1map/' ;;
   esac

@@ -63,7 +63,7 @@ build "$tools" make_demo render_fonts quarlock qlk_example -- "${release_native_
 out=build/demo
 if [ $window -eq 1 ]; then data=$out/data; else data=$out/fixed; fi
 stage "making the data folder $data (what the sources changed)"
-VELMORA_JOBS=$jobs bash scripts/make-demo-data.sh "$tools" "$data"
+VELMORA_JOBS=$jobs bash scripts/make-demo-data.sh "$tools" "$root/$data"  # absolute: its cp -a line works from any folder
 
 # The key store's part of the demo: its example caller loads the library as an outside program
 # would, imports a chain and a revocation list into the default SQLite store, verifies and lists.

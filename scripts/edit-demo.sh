@@ -36,6 +36,9 @@ if [ "$mode" = edit ]; then
 else
   work=$(mktemp -d "$data.pack.XXXXXX")  # beside the data folder: the archives are moved in whole
   trap 'rm -rf "$work"' EXIT
+  # A cut or damaged s1map.bin holds no stage (play-demo.sh then puts the stored layout's in place).
+  set_aside_unreadable "$data" "$tools/tools/stage_unzip" RGB565 edit-demo ||
+    { echo "edit-demo.sh: cannot set aside the unreadable $data/s1map.bin" >&2; exit 1; }
   settle_stage "$data" "$tools" "$work" edit-demo ||
     { echo "edit-demo.sh: cannot unpack the stage archives of $data" >&2; exit 1; }
   case $stage_settled in

@@ -8,9 +8,10 @@
 # --debug stores the Debug setting first (the game reads it when it starts; without --debug the
 # stored one holds), and it says which starts: the editor (Debug "1", as scripts/edit-demo.sh
 # leaves it) or the game (Debug "0", as scripts/demo.sh, edit-demo.sh play and modeprobe leave
-# it). A new game outside Debug mode unpacks s1map.bin over the stage folder s1map/, so an edit
-# saved there and not packed yet is packed first, as scripts/edit-demo.sh play packs it, and the
-# game plays it. The folder is judged against the stage it was unpacked from (scripts/demo-stage.sh
+# it). An s1map.bin that cannot be read (cut short or damaged) is kept in a new folder of
+# build/demo/kept-edits/ and the archive of the stored layout put in its place. A new game outside
+# Debug mode unpacks s1map.bin over the stage folder s1map/, so an edit saved there and not packed
+# yet is packed first, as scripts/edit-demo.sh play packs it, and the game plays it. The folder is judged against the stage it was unpacked from (scripts/demo-stage.sh
 # keeps which, in s1map.sums): one left unchanged from archives copied over it since (a kept edit
 # copied back from build/demo/kept-edits/) is removed and the archives are played; an edit of
 # other archives than those there now, which cannot be told older or newer, is packed into a new
@@ -102,7 +103,7 @@ fi
 layout=RGB555
 [ "$(setting vga | tr '[:lower:]' '[:upper:]')" = RGB565 ] && layout=RGB565
 place_stage() {
-  if ! stage_own "$data"; then
+  if ! stage_own "$data" "$unzip"; then
     cp -f "$data/s1map-$layout.bin" "$data/s1map.bin"
     note_copy "$data"
   else
@@ -111,10 +112,15 @@ place_stage() {
 }
 build_in_turn "$tools" stage_unzip stage_pack >"$work/tools.log" 2>&1 || { cat "$work/tools.log"; exit 1; }
 unzip=$tools/tools/stage_unzip
+# A cut or damaged s1map.bin holds no stage to play or to judge the stage folder by.
+set_aside_unreadable "$data" "$unzip" "$layout" demo ||
+  { echo "play-demo.sh: cannot set aside the unreadable $data/s1map.bin" >&2; exit 1; }
 place_stage
 # What the stage folder is to the archives: a folder left unchanged from archives copied over since
 # is removed, one that cannot be told from a newer edit is kept aside (scripts/demo-stage.sh).
-settle_stage "$data" "$tools" "$work/stage" demo ||
+settled_for=""
+[ $editor -eq 0 ] || settled_for=editor
+settle_stage "$data" "$tools" "$work/stage" demo $settled_for ||
   { echo "play-demo.sh: cannot unpack the stage archives of $data" >&2; exit 1; }
 if [ $editor -eq 0 ]; then
   # An edit the editor saved in s1map/ and never packed would be overwritten: it is packed first.

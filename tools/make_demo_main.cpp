@@ -291,6 +291,10 @@ void MakeMap(StageFiles& stage, const std::string& name) {
     parts.boxCount = int(boxes.size());
     stage.add(name + ".map", EncodeMapFile(parts));
     stage.add(name + ".npc", EncodeObjectFile(ObjectTables{}));
+    // The object list, as the editor's object save writes it: the stage then has the folder
+    // "lst\" that the save writes it into (a ZIP holds folders only through their files).
+    const std::string list = "lst/" + name + ".lst";
+    stage.add(list, Bytes(EncodeObjectList((".\\s1map\\lst\\" + name + ".lst").c_str(), ObjectTables{})));
 }
 
 // The stage archive for each display pixel layout (the game draws tile banks as stored, so the

@@ -7,16 +7,16 @@
 #include <string>
 
 #include "base/big5.h"
+#include "editor/loaded_map_notifier.h"
 #include "editor/map_object_tables.h"
 #include "editor/panel_texts.h"
 #include "editor/win32/editor_dialog.h"
-#include "editor/win32/map_file_dialog.h"
+#include "editor/win32/map_file_controls.h"
 #include "world/editor_input.h"
 #include "world/editor_state.h"
 #include "world/map_file_names.h"
 #include "world/map_records.h"
 #include "world/map_world.h"
-#include "world/map_world_links.h"
 #include "world/stage.h"
 
 namespace {
@@ -168,6 +168,15 @@ void NewObject(HWND dialog, int k) {
     g_mapWorld.SetupEditedWalker();
 }
 
+// After every map load: the loaded map's objects, its object file, the folder and the map chosen.
+void ShowLoadedMapInPanel() {
+    if (!g_panelWnd) return;
+    FillLists(g_panelWnd);
+    ShowObjectFileName(g_panelWnd);
+    ShowLoadedMapName(g_panelWnd, kFolder, kMaps);
+    InvalidateRect(g_panelWnd, nullptr, TRUE);
+}
+
 void SaveObjectFiles(HWND dialog) {
     char file[kMapPathSize + 8] = {}, folder[kMapFolderSize] = {};
     GetDlgItemTextA(dialog, kObjectFile, file, sizeof file);
@@ -184,7 +193,8 @@ void SaveObjectFiles(HWND dialog) {
     }
     char question[kMapFolderSize + kMapPathSize + 16];
     std::snprintf(question, sizeof question, "儲存%s\\%s", folder, file);
-    if (EditorAsk(dialog, question)) g_mapWorld.SaveNpcFiles(folder, file);
+    // A file that could not be written is named by its error box instead.
+    if (EditorAsk(dialog, question) && g_mapWorld.SaveNpcFiles(folder, file)) EditorMessage(dialog, "儲存完畢");
 }
 
 void Click(HWND dialog, int id) {
@@ -204,7 +214,7 @@ void Click(HWND dialog, int id) {
         return;
     }
     switch (id) {
-        case kLoad: LoadChosenMap(dialog, kMaps); return;  // the load shows itself (ShowLoadedMapInEditor)
+        case kLoad: LoadChosenMap(dialog, kMaps); return;  // the load shows itself (ShowLoadedMapInPanel)
         case kSaveMap: AskAndSaveMap(dialog); return;
         case kSaveObjects: SaveObjectFiles(dialog); return;
         case kAutoCheck: g_autoCheck = IsDlgButtonChecked(dialog, kAutoCheck) == BST_CHECKED; return;
@@ -249,7 +259,7 @@ INT_PTR CALLBACK MapObjectPanelProc(HWND dialog, UINT message, WPARAM wParam, LP
 
 void OpenMapObjectPanel(HINSTANCE instance, HWND owner) {
     if (g_panelWnd) return;
-    SetMapLoadedListener(ShowLoadedMapInEditor);
+    TellOnMapLoad(ShowLoadedMapInPanel);
     ReadMapObjectTables();
     g_panelWnd = CreateEditorDialog(instance, 121, owner, MapObjectPanelProc);
     if (!g_panelWnd) return;
@@ -262,15 +272,6 @@ void CloseMapObjectPanel() { CloseEditorDialog(g_panelWnd); }
 int RefreshMapObjectPanel() {
     if (!g_panelWnd) return 0;
     SendMessageA(g_panelWnd, EDM_REFRESH, 0, 0);
-    return 1;
-}
-
-int ShowLoadedMapInPanel() {
-    if (!g_panelWnd) return 0;
-    FillLists(g_panelWnd);
-    ShowObjectFileName(g_panelWnd);
-    ShowLoadedMapName(g_panelWnd, kFolder, kMaps);
-    InvalidateRect(g_panelWnd, nullptr, TRUE);
     return 1;
 }
 

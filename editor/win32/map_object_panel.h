@@ -5,15 +5,13 @@
 #include <windows.h>
 
 // Opens the panel when it is not open: reads the picture tables, creates it, fills it and shows
-// it without activating it; from then every map load shows the map loaded (ShowLoadedMapInEditor).
+// it without activating it; from then every map load shows the map loaded: its objects, its object
+// file, the folder and the map chosen.
 void OpenMapObjectPanel(HINSTANCE instance, HWND owner);
 // Hides and destroys the panel (nothing calls it).
 void CloseMapObjectPanel();
 // Rebuilds the panel's six object lists; 0 when it is closed.
 int RefreshMapObjectPanel();
-// Shows the loaded map: the six object lists, the object file name, the folder and the map
-// chosen in the list; 0 when the panel is closed.
-int ShowLoadedMapInPanel();
 // The cell readout: "(x,y)", or with the name of the event's script; then the entry point. 0 when
 // the panel is closed.
 int ShowCellReadout(int event, int x, int y);

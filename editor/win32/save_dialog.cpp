@@ -7,6 +7,7 @@
 
 #include "editor/save_name.h"
 #include "editor/win32/editor_dialog.h"
+#include "gameplay/save_failure_texts.h"
 #include "gameplay/saved_game.h"
 #include "world/game_state.h"
 #include "world/win32/file_list.h"
@@ -33,7 +34,8 @@ void Save(HWND dialog) {
         const std::string path = std::string("save\\") + name;
         SaveFailure failure = SaveFailure::kNone;
         if (!SaveGame(path.c_str(), &failure)) {
-            std::snprintf(question, sizeof question, "%s.sav 無法寫入,檔案未變更", path.c_str());
+            std::snprintf(question, sizeof question, "%s.sav 未儲存,檔案未變更\n%s", path.c_str(),
+                          SaveFailureReason(failure));
             EditorMessage(dialog, question);
         } else if (failure == SaveFailure::kPictureNotWritten) {
             std::snprintf(question, sizeof question, "%s.sav 已儲存,%s.vd 無法寫入", path.c_str(), path.c_str());
@@ -47,9 +49,10 @@ void Load(HWND dialog) {
     const int chosen = ComboSelection(dialog, kFiles, g_savedNameCount);
     if (chosen < 0) return;
     const std::string path = std::string("save\\") + g_savedNames[chosen];
-    if (!LoadGame(path.c_str())) {
+    LoadFailure failure = LoadFailure::kNone;
+    if (!LoadGame(path.c_str(), &failure)) {
         char text[300];
-        std::snprintf(text, sizeof text, "%s 無法載入", path.c_str());
+        std::snprintf(text, sizeof text, "%s 無法載入\n%s", path.c_str(), LoadFailureReason(failure));
         EditorMessage(dialog, text);
     }
     CloseSaveDialog();

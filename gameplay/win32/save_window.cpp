@@ -8,6 +8,7 @@
 #include "common/grcmctrl.h"
 #include "common/win32/gr_window_state.h"
 #include "common/win32/grcmctrl.h"
+#include "gameplay/save_failure_texts.h"
 #include "gameplay/saved_game.h"
 #include "gameplay/win32/screen_window.h"
 #include "media/error_log.h"
@@ -95,18 +96,13 @@ void StayAfterFailure(HWND wnd, int slot, const char* what) {
 
 // What the window tells the player of a save not made whole: the slot keeps what it held, or for
 // a picture alone, holds the new game beside its old picture.
-const char* SaveFailureNotice(SaveFailure failure) {
-    switch (failure) {
-    case SaveFailure::kStageNotEnterable: return "進度未儲存~n此關卡無法再次進入";
-    case SaveFailure::kPictureNotWritten: return "進度已儲存~n畫面無法寫入";
-    default: return "進度未儲存~n檔案無法寫入";
-    }
+std::string SaveFailureNotice(SaveFailure failure) {
+    const char* what = failure == SaveFailure::kPictureNotWritten ? "進度已儲存~n" : "進度未儲存~n";
+    return what + std::string(SaveFailureReason(failure));
 }
 
 // What the window tells the player of a load that restored nothing.
-const char* LoadFailureNotice(LoadFailure failure) {
-    return failure == LoadFailure::kStageNotEntered ? "進度無法載入~n此關卡無法進入" : "進度無法載入~n進度已損壞";
-}
+std::string LoadFailureNotice(LoadFailure failure) { return "進度無法載入~n" + std::string(LoadFailureReason(failure)); }
 
 void OnCommand(HWND wnd, GrSaveWindowData& screen, WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) != GBN_CLICKED) return;
@@ -123,7 +119,7 @@ void OnCommand(HWND wnd, GrSaveWindowData& screen, WPARAM wParam, LPARAM lParam)
             break;
         }
         // The window stays open with the notice, its slot list read again.
-        CopyBig5Field(screen.notice, sizeof screen.notice, SaveFailureNotice(failure));
+        CopyBig5Field(screen.notice, sizeof screen.notice, SaveFailureNotice(failure).c_str());
         if (saved || failure == SaveFailure::kStageNotEnterable)
             InvalidateRect(wnd, nullptr, FALSE);  // SaveGame logged why
         else
@@ -139,7 +135,7 @@ void OnCommand(HWND wnd, GrSaveWindowData& screen, WPARAM wParam, LPARAM lParam)
             break;
         }
         // A slot that still reads as saved cannot show why by its caption.
-        CopyBig5Field(screen.notice, sizeof screen.notice, LoadFailureNotice(failure));
+        CopyBig5Field(screen.notice, sizeof screen.notice, LoadFailureNotice(failure).c_str());
         StayAfterFailure(wnd, slot, "file load error in LoadGame()");
         break;
     }

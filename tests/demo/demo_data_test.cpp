@@ -26,6 +26,7 @@
 #include "tests/world/world_render_fixture.h"
 #include "world/map_records.h"
 #include "world/map_world.h"
+#include "world/map_writer.h"
 #include "world/script_files.h"
 #include "world/script_interpreter.h"
 #include "world/tile_set.h"
@@ -268,6 +269,22 @@ TEST_F(DemoData, TheFirstStageMapHoldsItsEntryBoxAndEventCell) {
     EXPECT_EQ(world.AttributeAt(38, 8) & (kCellEventMask | kCellStepTrigger), 1 | kCellStepTrigger);
     EXPECT_EQ(world.AttributeAt(0, 0) & 0x8000u, 0u) << "the border is a wall";
     EXPECT_NE(world.AttributeAt(8, 7) & 0x8000u, 0u) << "the path is passable";
+}
+
+// Each stage archive gives the stage the folder "lst" that the editor's object save writes the
+// map's object list into, holding the list of the map's objects as that save writes it.
+TEST_F(DemoData, EveryStageArchiveGivesTheFolderOfTheObjectList) {
+    DemoFolder folder;
+    ASSERT_TRUE(folder.entered);
+    const std::string list = EncodeObjectList(".\\s1map\\lst\\S1-M01.lst", ObjectTables{});
+    for (const char* archive : {"s1map.bin", "s1map-RGB565.bin", "s1map-RGB555.bin"}) {
+        SCOPED_TRACE(archive);
+        std::filesystem::remove_all("s1map");
+        ASSERT_EQ(UnzipArchive("x", archive), 0);
+        EXPECT_TRUE(std::filesystem::is_directory("s1map/lst"));
+        const std::vector<uint8_t> read = Read("s1map/lst/S1-M01.lst");
+        EXPECT_EQ(std::string(read.begin(), read.end()), list);
+    }
 }
 
 // The world draws a walker's frame with its top left corner on its cell's left edge, 64 rows

@@ -4,7 +4,8 @@
 # layout's tile banks, and s1map.bin is one of them (so scripts/play-demo.sh puts the one of the
 # stored layout in place). A stage whose banks are its own is packed as it is, the layouts'
 # archives kept. A stage folder the archives hold already, or one an ordinary game emptied, is not
-# packed again and the archives are kept; archives that cannot be unpacked stop it with a message.
+# packed again and the archives are kept; an s1map.bin cut short is set aside; layouts' archives
+# that cannot be unpacked stop it with a message.
 # No run leaves a work folder. The edited data folder stays for the demo's play test.
 #   demo_edit_packed_test.sh <native build folder> <demo data folder> <work folder>
 set -uo pipefail
@@ -55,6 +56,8 @@ for layout in RGB565 RGB555; do
     fail "s1map-$layout.bin does not hold the $layout tile banks"
   diff -r --exclude=tile "$work/packed-$layout/s1map" "$work/edited" >/dev/null ||
     fail "s1map-$layout.bin does not hold the edited stage"
+  [ -f "$work/packed-$layout/s1map/lst/S1-M01.lst" ] ||
+    fail "s1map-$layout.bin has no lst/ folder, where the editor writes the object list"
 done
 cmp -s "$data/s1map.bin" "$data/s1map-RGB565.bin" || cmp -s "$data/s1map.bin" "$data/s1map-RGB555.bin" ||
   fail "s1map.bin is neither layout's archive"
@@ -87,6 +90,22 @@ for left in "as packed" "emptied by a game" missing; do
   grep -q "nothing .*to pack" "$work/edit.log" || fail "$left: edit-demo.sh does not say there is nothing to pack"
   echo "a stage folder $left: nothing packed"
 done
+
+# An s1map.bin cut short holds no stage: it is set aside, said so, the layout's archive put in its
+# place, and the edit packed as with a whole one.
+cut=$work/cut
+rm -rf "$cut" && cp -a "$data" "$cut" || fail "cannot copy $data"
+printf 'z' >>"$cut/s1map/S1-M01.map"
+truncate -s 2000 "$cut/s1map.bin"
+edit "$cut"
+grep -q "s1map.bin cannot be read (cut short or damaged)" "$work/edit.log" ||
+  fail "edit-demo.sh does not say it cannot read the cut s1map.bin"
+! grep -qE "an edited stage|another stage than the archives" "$work/edit.log" || fail "the cut s1map.bin taken for a stage"
+grep -q "packed into s1map-RGB565.bin" "$work/edit.log" || fail "the edit beside the cut s1map.bin is not packed"
+unpack "$cut/s1map.bin" "$work/packed-cut"
+cmp -s "$work/packed-cut/s1map/S1-M01.map" "$cut/s1map/S1-M01.map" || fail "s1map.bin does not hold the edit"
+[ -f "$(dirname "$cut")"/kept-edits/cut-*/s1map-unreadable.bin ] || fail "the cut s1map.bin is not kept aside"
+echo "a cut s1map.bin set aside, the edit packed"
 
 # An archive that cannot be unpacked: a message, exit code 1, the edit kept unpacked.
 broken=$work/broken

@@ -29,27 +29,33 @@ stub_game_display "$work" "$prefix"
 
 # Each case: the Debug key and value stored (as a setup program or the editor's script left it),
 # ("-": none), the archive the stage folder was unpacked from, the file changed in it, what play-demo.sh says
-# it starts, and whether the archives then hold the change.
+# it starts, and whether the archives then hold the change; "cut" cuts s1map.bin short after the
+# edit, which is then no stage: it is set aside, said so, and the layout's archive put in its place.
 cases=(
   "debug|0|s1map-RGB565.bin|S1-M01.map|the game starts|packed"
   "Debug|0|s1map-RGB565.bin|cod/s1cod.lib|the game starts|packed"
   "-|-|s1map-RGB565.bin|S1-M01.npc|the game starts|packed"
   "Debug|1|s1map-RGB565.bin|S1-M01.map|the editor starts|kept unpacked"
   "debug|0|s1map-RGB555.bin|-|the game starts|unchanged"
+  "Debug|0|s1map-RGB565.bin|S1-M01.map|the game starts|packed|cut"
+  "Debug|1|s1map-RGB565.bin|S1-M01.map|the editor starts|kept unpacked|cut"
 )
 i=0
 for c in "${cases[@]}"; do
-  IFS='|' read -r key value archive file says archives <<<"$c"
+  IFS='|' read -r key value archive file says archives cut <<<"$c"
   i=$((i + 1))
   stored="stored $key \"$value\""
   [ "$key" != - ] || stored="no Debug stored"
-  what="case $i ($stored, unpacked from $archive, ${file/#-/nothing} changed)"
+  what="case $i ($stored, unpacked from $archive, ${file/#-/nothing} changed${cut:+, s1map.bin cut short})"
   data=$work/$i/data
   mkdir -p "$work/$i" && cp -a "$fixture" "$data" || fail "cannot copy $fixture"
   rm -rf "$data/s1map"
   unpacked_by_the_editor "$data" "$archive"
   [ "$file" = - ] || printf 'an edit' >>"$data/s1map/$file"
   cp -a "$data/s1map" "$work/$i/edited"
+  if [ -n "$cut" ]; then
+    truncate -s 2000 "$data/s1map.bin" && cp -a "$data/s1map.bin" "$work/$i/cut.bin" || fail "$what: cannot cut s1map.bin"
+  fi
   md5sum "$data"/s1map*.bin >"$work/$i/archives.md5"
   for name in Debug vga Fullscreen; do "${run[@]}" reg delete "HKCU\\Software\\Velmora\\$name" /f >/dev/null 2>&1; done
   { [ "$key" = - ] || "${run[@]}" reg add "HKCU\\Software\\Velmora\\$key" /ve /d "$value" /f >/dev/null; } &&
@@ -62,6 +68,16 @@ for c in "${cases[@]}"; do
   [ "$(tr -d '\r' <"$data/started.txt" 2>/dev/null)" = "Z:${data//\//\\}" ] || fail "$what: the game did not start in $data"
   [ -z "$(ls -d "$data".* 2>/dev/null)" ] || fail "$what: a work folder is left beside $data"
   diff -r "$data/s1map" "$work/$i/edited" >/dev/null || fail "$what: the stage folder was changed"
+  if [ -n "$cut" ]; then
+    ! grep -q "an edited stage" "$work/play.log" || fail "$what: play-demo.sh calls the cut archive an edited stage"
+    ! grep -q "another stage than the archives" "$work/play.log" || fail "$what: the edit was set aside"
+    aside=$(sed -n 's/.*s1map\.bin cannot be read (cut short or damaged).*: kept as \(.*\)\/s1map-unreadable\.bin, .*/\1/p' \
+      "$work/play.log")
+    [ -n "$aside" ] && cmp -s "$aside/s1map-unreadable.bin" "$work/$i/cut.bin" ||
+      fail "$what: play-demo.sh does not say it cannot read s1map.bin and where it put it"
+    (cd "$work/$i" && mkdir -p placed && cd placed && "$native/tools/stage_unzip" -x "$data/s1map.bin" >/dev/null) ||
+      fail "$what: s1map.bin still cannot be read"
+  fi
   case $archives in
     packed)
       grep -q "packed first" "$work/play.log" || fail "$what: play-demo.sh does not say it packed the edit"

@@ -105,6 +105,12 @@ for c in "${cases[@]}"; do
   "copy_$copy"
   "then_$next"
   shows "$work/edited.map" "$what"
+  # The editor unpacks s1map.bin after a stale folder is removed: no line says the archives are played.
+  if [ "$next" = edit ]; then
+    ! grep -q "the archives are played" "$work/play.log" || fail "$what: the editor's line says the archives are played"
+    [ "$before" != game ] || grep -q "removed; the editor gets s1map.bin unpacked" "$work/play.log" ||
+      fail "$what: play-demo.sh does not say the editor gets s1map.bin unpacked"
+  fi
   ! grep -q "packed first" "$work/play.log" || fail "$what: the stage folder before was packed over the kept edit"
   for layout in RGB565 RGB555; do
     cmp -s "$data/s1map-$layout.bin" "$kept/s1map-$layout.bin" || fail "$what: s1map-$layout.bin is not the kept one"

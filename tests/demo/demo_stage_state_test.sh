@@ -6,7 +6,8 @@
 # stage packed by pack_stage is then packed. A folder is judged against the stage it was unpacked
 # from: unchanged from archives copied over since (a restore), it is stale; changed, and the
 # archives copied over since, which is newer cannot be told; without a record of where it came
-# from, only one that an archive holds as it is can be told.
+# from, only one that an archive holds as it is can be told. An s1map.bin that cannot be read (cut
+# short) holds no stage: the folder is judged by the layouts' archives.
 #   demo_stage_state_test.sh <native build folder> <demo data folder> <work folder>
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -61,6 +62,9 @@ cases=(
   "raw:s1map-RGB565.bin|:|packed"
   "raw:s1map-RGB565.bin|restored|diverged"
   "raw:s1map-RGB565.bin|changed S1-M01.map|diverged"
+  "s1map-RGB565.bin|truncate -s 2000 \$data/s1map.bin|packed"
+  "s1map-RGB565.bin|changed S1-M01.map; truncate -s 2000 \$data/s1map.bin|edited"
+  "s1map-RGB565.bin|changed S1-M01.map; restored; truncate -s 2000 \$data/s1map.bin|diverged"
 )
 i=0
 for c in "${cases[@]}"; do

@@ -16,9 +16,11 @@
 #include "editor/win32/script_settings_dialog.h"
 #include "gameplay/learned_moves.h"
 #include "gameplay/party.h"
+#include "gameplay/saved_game.h"
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
 #include "gameplay/tables_records.h"
+#include "media/stage_archive.h"
 #include "media/video.h"
 #include "tests/editor/editor_wintest_support.h"
 #include "tests/support/stage_files.h"
@@ -27,6 +29,7 @@
 #include "world/editor_state.h"
 #include "world/game_state.h"
 #include "world/script_files.h"
+#include "world/stage.h"
 #include "world/win32/main_window.h"
 
 namespace {
@@ -200,24 +203,35 @@ TEST_F(FightTestDialog, TheSaveDialogNamesCountsSavesAndLoads) {
     EXPECT_EQ(g_characters[0].exp, 4321);
 }
 
-// A save the dialog could not make whole says what it wrote: the game without its picture, or
-// nothing at all.
-TEST_F(FightTestDialog, TheSaveDialogSaysWhatASaveDidNotWrite) {
+// A save the dialog could not make whole says what it wrote and why, as the save window does: the
+// game without its picture, or nothing at all (the file could not be written, or a load could not
+// enter the game's stage again); the saved game already there stays as it was.
+TEST_F(FightTestDialog, TheSaveDialogSaysWhatASaveDidNotWriteAndWhy) {
     CreateDirectoryA("save", nullptr);
     ASSERT_TRUE(g_saveThumbnail.Create(192, 143));
     g_debugMode = 1;
     WriteDebugStage(g_mapFolder);
     g_boxAnswer = IDYES;
+    const std::string folder = g_mapFolder;
     const struct {
-        const char* blocked;  // a folder where a temporary file goes
+        const char* blocked;  // a folder where a temporary file goes, or none
+        bool stageLeft;       // outside Debug mode, the stage's archive not there
         const char* told;
     } cases[] = {
-        {"save\\mine.vd.tmp", "save\\mine.sav 已儲存,save\\mine.vd 無法寫入"},
-        {"save\\mine.sav.tmp", "save\\mine.sav 無法寫入,檔案未變更"},
+        {"save\\mine.vd.tmp", false, "save\\mine.sav 已儲存,save\\mine.vd 無法寫入"},
+        {"save\\mine.sav.tmp", false, "save\\mine.sav 未儲存,檔案未變更\n檔案無法寫入"},
+        {nullptr, true, "save\\mine.sav 未儲存,檔案未變更\n此關卡無法再次進入"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.blocked);
-        ASSERT_TRUE(CreateDirectoryA(c.blocked, nullptr));
+        SCOPED_TRACE(c.told);
+        WriteTestFile("save\\mine.sav", std::vector<uint8_t>{1, 2, 3});
+        if (c.blocked) ASSERT_TRUE(CreateDirectoryA(c.blocked, nullptr));
+        if (c.stageLeft) {
+            g_debugMode = 0;
+            std::strcpy(g_extractedArchive, ".\\s1map.bin");  // with the files it gave the stage
+            SetListedNames({"s1map/cod/var.cod", "s1map/cod/s1cod.lib", "s1map/cod/stage1.msg"});
+            std::strcpy(g_mapFolder, ".\\s9map");
+        }
         OpenSaveDialog(g_instance, g_mainWnd);
         HWND d = SaveDialogWindow();
         ASSERT_NE(d, nullptr);
@@ -226,8 +240,59 @@ TEST_F(FightTestDialog, TheSaveDialogSaysWhatASaveDidNotWrite) {
         Click(d, 1252);
         ASSERT_EQ(g_boxTexts.size(), 2u);
         EXPECT_EQ(g_boxTexts[1], c.told);
-        RemoveDirectoryA(c.blocked);
+        if (c.told != std::string(cases[0].told)) {
+            EXPECT_EQ(ReadTestFile("save\\mine.sav"), (std::vector<uint8_t>{1, 2, 3}));
+        }
+        if (c.blocked) RemoveDirectoryA(c.blocked);
+        g_debugMode = 1;
+        g_extractedArchive[0] = 0;
+        SetListedNames({});
+        std::strcpy(g_mapFolder, folder.c_str());
     }
+}
+
+// A load the dialog could not make says why, as the save window does: a damaged file, or a game
+// whose stage could not be entered when its archive was extracted (one of its files has a wrong
+// CRC); the game in memory stays as it was.
+TEST_F(FightTestDialog, TheSaveDialogSaysWhyALoadRestoredNothing) {
+    CreateDirectoryA("save", nullptr);
+    g_debugMode = 1;
+    WriteDebugStage(g_mapFolder);
+    g_characters[0].exp = 4321;
+    ASSERT_TRUE(SaveGame("save\\other"));
+    const std::vector<uint8_t> sav = MakeSaveOfUnenterableStage("save\\other.sav");
+    ASSERT_FALSE(sav.empty());
+    WriteTestFile("save\\cut.sav", std::vector<uint8_t>(sav.begin(), sav.begin() + 100));
+    g_debugMode = 0;
+    std::strcpy(g_extractedArchive, ".\\s1map.bin");
+    SetListedNames({"s1map/cod/var.cod", "s1map/cod/s1cod.lib", "s1map/cod/stage1.msg"});
+    g_characters[0].exp = 1;
+    const struct {
+        const char* listed;
+        const char* told;
+    } cases[] = {
+        {"cut.sav", "save\\cut.sav 無法載入\n進度已損壞"},
+        {"other.sav", "save\\other.sav 無法載入\n此關卡無法進入"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed);
+        OpenSaveDialog(g_instance, g_mainWnd);
+        HWND d = SaveDialogWindow();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(Count(d, 1251, CB_GETCOUNT), 2);
+        const int index = ItemText(d, 1251, 0, true) == c.listed ? 0 : 1;
+        ASSERT_EQ(ItemText(d, 1251, index, true), c.listed);
+        Choose(d, 1251, index);
+        g_boxTexts.clear();
+        Click(d, 1253);
+        ASSERT_EQ(g_boxTexts.size(), 1u);
+        EXPECT_EQ(g_boxTexts[0], c.told);
+        EXPECT_EQ(g_characters[0].exp, 1);
+        EXPECT_STREQ(g_mapFolder, ".\\s1map");
+    }
+    g_debugMode = 1;
+    g_extractedArchive[0] = 0;
+    SetListedNames({});
 }
 
 TEST_F(FightTestDialog, ScriptSettingsStoreTheScriptAndTheCheckAndGoBackToWalking) {

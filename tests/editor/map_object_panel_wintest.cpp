@@ -23,6 +23,7 @@
 #include "world/map_file.h"
 #include "world/map_records.h"
 #include "world/map_world.h"
+#include "world/map_world_links.h"
 #include "world/script_files.h"
 #include "world/stage.h"
 #include "world/win32/main_window.h"
@@ -96,9 +97,9 @@ TEST_F(MapObjectPanel, NewObjectsFilesSettingsAndReadouts) {
     ShowCellReadout(0, 12, 7);
     EXPECT_EQ(Text(d, 1097), "(12,7)");
 
+    g_boxTexts.clear();
     Click(d, 1086);
-    ASSERT_FALSE(g_boxTexts.empty());
-    EXPECT_EQ(g_boxTexts.back(), "儲存pmap\\first");
+    EXPECT_EQ(g_boxTexts, (std::vector<std::string>{"儲存pmap\\first", "儲存完畢"}));
     EXPECT_TRUE(TestFileExists("pmap\\first.npc"));
     EXPECT_TRUE(TestFileExists("pmap\\lst\\first.lst"));
 
@@ -205,6 +206,52 @@ void ChooseMap(HWND dialog, const char* file) {
 // Whoever loads a map (the map-file dialog, the game's map change in Debug-mode play, a saved
 // game), the panel shows that map and its objects, and 儲存動畫資料 writes them under its object file
 // only: first.map's three objects are never replaced by second.map's one.
+namespace {
+std::vector<std::string> g_errorBoxes;
+void RecordErrorBox(const char* path) { g_errorBoxes.push_back(path); }
+}  // namespace
+
+// 儲存動畫資料 tells when both files are written, as 儲存MAP does; a file it could not write is
+// named by the map-file error box alone, and the other file is still written.
+TEST_F(MapObjectPanel, TheObjectSaveTellsWhenItHasWritten) {
+    SetMapFileErrorBox(RecordErrorBox);
+    const struct {
+        const char* name;
+        const char* blocked;  // a folder in the way of the file or of its temporary file
+        bool removeListFolder;
+        int answer;
+        std::vector<std::string> told, errorBoxes;
+        bool listWritten, objectsWritten;
+    } cases[] = {
+        {"both written", nullptr, false, IDYES, {"儲存pmap\\first", "儲存完畢"}, {}, true, true},
+        {"not asked to", nullptr, false, IDNO, {"儲存pmap\\first"}, {}, false, false},
+        {"no lst folder", nullptr, true, IDYES, {"儲存pmap\\first"}, {"pmap\\lst\\first.lst"}, false, true},
+        {"the object file not written", "pmap\\first.npc.tmp", false, IDYES, {"儲存pmap\\first"}, {"pmap\\first.npc"},
+         true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA("pmap\\first.npc");
+        DeleteFileA("pmap\\lst\\first.lst");
+        if (c.removeListFolder) ASSERT_TRUE(RemoveDirectoryA("pmap\\lst"));
+        if (c.blocked) ASSERT_TRUE(CreateDirectoryA(c.blocked, nullptr));
+        OpenMapObjectPanel(g_instance, g_mainWnd);
+        HWND d = MapObjectPanelWindow();
+        ASSERT_NE(d, nullptr);
+        g_boxAnswer = c.answer;
+        g_boxTexts.clear();
+        g_errorBoxes.clear();
+        Click(d, 1086);
+        EXPECT_EQ(g_boxTexts, c.told);
+        EXPECT_EQ(g_errorBoxes, c.errorBoxes);
+        EXPECT_EQ(TestFileExists("pmap\\lst\\first.lst"), c.listWritten);
+        EXPECT_EQ(TestFileExists("pmap\\first.npc"), c.objectsWritten);
+        if (c.blocked) RemoveDirectoryA(c.blocked);
+        if (c.removeListFolder) CreateDirectoryA("pmap\\lst", nullptr);
+    }
+    SetMapFileErrorBox(nullptr);
+}
+
 TEST_F(MapObjectPanel, EveryMapLoadShowsTheMapLoadedAndItsObjectsGoUnderItsOwnFile) {
     std::vector<std::vector<uint8_t>> three[5], one[5];
     three[1] = {PosObjectRecord("a_定點", "guard.vd", 0, 3, 3), PosObjectRecord("b_定點", "guard.vd", 0, 4, 4),
@@ -266,8 +313,9 @@ TEST_F(MapObjectPanel, EveryMapLoadShowsTheMapLoadedAndItsObjectsGoUnderItsOwnFi
 
         g_boxTexts.clear();
         Click(d, 1086);
-        ASSERT_EQ(g_boxTexts.size(), 1u);
+        ASSERT_EQ(g_boxTexts.size(), 2u);
         EXPECT_EQ(g_boxTexts[0], "儲存pmap\\second");
+        EXPECT_EQ(g_boxTexts[1], "儲存完畢");
         EXPECT_EQ(ReadTestFile("pmap\\first.npc"), firstObjects);
         EXPECT_EQ(PosObjectsIn("pmap\\second.npc"), 1);
 

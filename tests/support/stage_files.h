@@ -1,11 +1,13 @@
 // A stage's three script files as the tests give a stage them: every variable 0, a library of 256
 // scripts without instructions, a message file of no texts. Each is as short as its reader takes.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "gameplay/saved_game.h"
 #include "tests/support/test_files.h"
 #include "tools/formats/zip_writer.h"
 #include "world/script_files.h"
@@ -39,4 +41,21 @@ inline void AddStageFiles(ZipWriter& zip, const std::string& folder, const std::
     zip.add(folder + "/cod/" + varFile, EmptyVariableFile());
     zip.add(folder + "/cod/" + library, EmptyScriptLibrary());
     zip.add(folder + "/cod/" + messageFile, EmptyMessageFile());
+}
+
+// Makes the saved game at savPath (a game of the stage ".\s1map") one of the stage ".\s2map",
+// whose archive ".\s2map.bin" lists the stage's files and gives one of them with a wrong CRC: a
+// load of it cannot enter its stage, which its caption cannot tell before. The file's new bytes,
+// none when it was not a game of ".\s1map".
+inline std::vector<uint8_t> MakeSaveOfUnenterableStage(const std::string& savPath) {
+    std::vector<uint8_t> sav = ReadTestFile(savPath);
+    const size_t folder = sizeof(SaveBlock) + offsetof(StageRecord, mapFolder);
+    if (sav.size() < folder + 8 || std::strcmp(reinterpret_cast<const char*>(&sav[folder]), ".\\s1map") != 0) return {};
+    sav[folder + 3] = '2';
+    WriteTestFile(savPath, sav);
+    ZipWriter zip;
+    AddStageFiles(zip, "s2map", "s1cod.lib", "stage1.msg");
+    zip.corruptCrc(0);
+    WriteTestFile(".\\s2map.bin", zip.finish());
+    return sav;
 }

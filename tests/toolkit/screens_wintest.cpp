@@ -408,15 +408,8 @@ TEST_F(SaveWindowTest, ARefusedSaveSaysWhyAndTheSlotKeepsItsGame) {
 TEST_F(SaveWindowTest, ALoadWhoseStageCannotBeEnteredSaysWhyAndChangesNothing) {
     g_money = 4321;
     ASSERT_TRUE(SaveGame("save\\data2"));
-    std::vector<uint8_t> sav = ReadTestFile("save\\data2.sav");
-    const size_t folder = sizeof(SaveBlock) + offsetof(StageRecord, mapFolder);
-    ASSERT_EQ(std::string(reinterpret_cast<const char*>(&sav[folder])), ".\\s1map");
-    sav[folder + 3] = '2';  // the game of stage ".\s2map"
-    WriteTestFile("save\\data2.sav", sav);
-    ZipWriter zip;
-    AddStageFiles(zip, "s2map", "s1cod.lib", "stage1.msg");
-    zip.corruptCrc(0);
-    WriteTestFile(".\\s2map.bin", zip.finish());
+    const std::vector<uint8_t> sav = MakeSaveOfUnenterableStage("save\\data2.sav");
+    ASSERT_FALSE(sav.empty());
     g_debugMode = 0;
     std::strcpy(g_extractedArchive, ".\\s1map.bin");
     SetListedNames({"s1map/cod/var.cod", "s1map/cod/s1cod.lib", "s1map/cod/stage1.msg"});

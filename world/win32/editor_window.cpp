@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "editor/win32/map_file_dialog.h"
 #include "editor/win32/map_object_panel.h"
 #include "editor/win32/object_dialogs.h"
 #include "editor/win32/script_settings_dialog.h"
@@ -61,6 +62,10 @@ EditorEvent EventOf(UINT message) {
 }  // namespace
 
 void DrawTilePicker() { DrawTilePage(BackWorldSurface(), g_tilePickerPage); }
+
+void RefreshPanelIfMapDialog() {
+    if (MapFileDialogWindow()) RefreshMapObjectPanel();
+}
 
 LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     EditorInput in;

@@ -9,3 +9,6 @@ LRESULT CALLBACK EditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 // Draws the tile picker's current page onto the back surface.
 void DrawTilePicker();
+
+// The map-object panel rebuilt when the map-file dialog is open (nothing calls it).
+void RefreshPanelIfMapDialog();
