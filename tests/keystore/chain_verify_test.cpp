@@ -1145,11 +1145,13 @@ TEST_P(ChainVerify, ARootStoredAnewKeepsOnlyHowItWasTakenAnew) {
     const std::string r2 = HexOf(List({"r2"})->CertThumb);
     const struct {
         const char* what;
-        int trustRoots;  // of the chain that stores r2 again
-        int expected;    // [ur2] once r1 is revoked
+        std::function<int()> storeAgain;
+        int expected;  // [ur2] once r1 is revoked
     } cases[] = {
-        {"on r1's announcement", 0, QLK_E_ROOT_UNKNOWN},
-        {"on the caller's trust", 1, 0},
+        {"on r1's announcement", [&] { return Add(List({"ur2", "r2"})); }, QLK_E_ROOT_UNKNOWN},
+        {"on r1's announcement in the root-only import",
+         [&] { return Qlk_VerifyAndAddOnlyRootCertificate(ctx_, List({"r1", "r2"}), 1, conn()); }, QLK_E_ROOT_UNKNOWN},
+        {"on the caller's trust", [&] { return Add(List({"ur2", "r2"}), 1, 1); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1158,7 +1160,7 @@ TEST_P(ChainVerify, ARootStoredAnewKeepsOnlyHowItWasTakenAnew) {
         StoreTrusted({"r1"});
         StoreTrusted({"r2"});
         ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT") + " WHERE CERT_THUMB = '" + r2 + "'"));
-        ASSERT_EQ(Add(List({"ur2", "r2"}), 1, c.trustRoots), 0);
+        ASSERT_EQ(c.storeAgain(), 0);
         EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("ROOTBASIS") + " WHERE CERT_THUMB = '" + r2 + "'"), "1");
         ASSERT_EQ(ImportList("crl_r1_self"), 0);
         EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"ur2"}), nullptr, 0, conn()), c.expected);
