@@ -11,7 +11,7 @@
 #include "keystore/asn1/exception_handle.h"
 #include "keystore/asn1/log_format.h"
 #include "keystore/cert_list.h"
-#include "keystore/db_crl.h"
+#include "keystore/chain_verify.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/export_guard.h"
@@ -78,36 +78,6 @@ int KeepEncodedOnSuccess(int rc, CERT_LIST_ELEMENT& element) {
     return rc;
 }
 
-// The name a list of the element's issuer is kept under: the issuer's subject, from issuer when
-// the walk holds it, else from the store; a root's own. An issuer the store does not hold leaves
-// the element's own issuer name.
-int IssuerSubject(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& element, const CERT_LIST_ELEMENT* issuer,
-                  DNAME& out, DB_CONN* conn) {
-    if (IsZeroThumb(element.IssuerCertThumb)) issuer = &element;
-    if (issuer) {
-        out = issuer->Subject;
-        return 0;
-    }
-    CERT_LIST_ELEMENT* stored = NewCertListElement("One Cert Chain element", "InternalGetMyCertificateChainByCertThumb");
-    if (!stored) return QLK_E_MEMORY;
-    int revoked = 0;
-    int rc = FormOneCertListElement(ctx, &revoked, ThumbText(element.IssuerCertThumb).c_str(), *stored, conn);
-    out = rc == 0 ? stored->Subject : element.Issuer;
-    Qlk_FreeCertList(stored);
-    return rc == QLK_E_CERT_NOT_STORED ? 0 : rc;
-}
-
-// QLK_E_ISSUER_REVOKED when a stored list of the element's issuer names it, QLK_E_DB when the
-// check fails, else 0.
-int CheckNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& element, const CERT_LIST_ELEMENT* issuer,
-                    DB_CONN* conn) {
-    DNAME issuerSubject{};
-    if (int rc = IssuerSubject(ctx, element, issuer, issuerSubject, conn)) return rc;
-    int rc = DB_CheckCrlEntryExist(issuerSubject, element.SerialNumber, conn);
-    if (rc == DB_OK) return QLK_E_ISSUER_REVOKED;
-    return rc == DB_E_NO_ROW ? 0 : int(QLK_E_DB);
-}
-
 }  // namespace
 
 int FormOneCertListElement(CRYPTO_CONTEXT* ctx, int* isRevoked, const char* thumb, CERT_LIST_ELEMENT& element,
@@ -120,8 +90,9 @@ int FormOneCertListElement(CRYPTO_CONTEXT* ctx, const StoredCertRow& row, CERT_L
     return KeepEncodedOnSuccess(FormFromRow(ctx, row, element, conn, facts), element);
 }
 
-// The walk collects the chain first and links it only once every member is found and checked, so
-// a failure leaves the caller's list and its elements as they were.
+// The walk collects the chain first and links it only once every member is found, so a failure
+// leaves the caller's list and its elements as they were. Without skipRevocation the chain walk
+// must take the stored certificate first (CheckStoredCertificate).
 extern "C" int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned char* certThumb, int wholeChain,
                                                     CERT_LIST_ELEMENT** first, CERT_LIST_ELEMENT** list,
                                                     int skipRevocation, DB_CONN* conn) {
@@ -132,8 +103,11 @@ extern "C" int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const u
         InitDebugLevel();
         if (first) *first = nullptr;
         if (!certThumb || !first || !list) return QLK_E_DB;
+        if (!skipRevocation)
+            if (int rc = CheckStoredCertificate(ctx, ThumbText(certThumb).c_str(),
+                                                "Qlk_GetMyCertificateChainByCertThumb", conn))
+                return rc;
         std::vector<CERT_LIST_ELEMENT*> chain;
-        std::vector<bool> checks;  // whether chain[i]'s revocation is checked
         std::vector<std::vector<unsigned char>> seen;
         const unsigned char* thumb = certThumb;
         for (;;) {
@@ -145,7 +119,6 @@ extern "C" int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const u
             }
             seen.push_back(key);
             CERT_LIST_ELEMENT* element = FindCertByThumb(thumb, *list);
-            bool fromCaller = element != nullptr;
             if (!element) element = FindCertByThumb(thumb, made);
             if (!element) {
                 element = NewCertListElement("One Cert Chain element", kLabel);
@@ -155,16 +128,10 @@ extern "C" int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const u
                 int revoked = 0;
                 if (int rc = FormOneCertListElement(ctx, &revoked, ThumbText(thumb).c_str(), *element, conn)) return rc;
             }
-            // Each member's revocation is checked once its issuer is known.
-            checks.push_back(!skipRevocation && !(chain.empty() && fromCaller && !wholeChain));
             chain.push_back(element);
-            if (chain.size() > 1 && checks[chain.size() - 2])
-                if (int rc = CheckNotRevoked(ctx, *chain[chain.size() - 2], element, conn)) return rc;
             if (!wholeChain || IsZeroThumb(element->IssuerCertThumb)) break;
             thumb = element->IssuerCertThumb;
         }
-        if (checks.back())
-            if (int rc = CheckNotRevoked(ctx, *chain.back(), nullptr, conn)) return rc;
         for (size_t i = 1; i < chain.size(); ++i) chain[i - 1]->IssuerElement = chain[i];
         if (made) {
             lastMade->Next = *list;

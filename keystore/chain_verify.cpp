@@ -297,11 +297,12 @@ int AcceptRoot(Walk& walk, CERT_LIST_ELEMENT& root, bool stored, const CERT_LIST
 // path it was verified on, never an anchor by itself: the walk goes on through it to its issuer.
 // Each certificate must be valid now; its issuer name must be its issuer's subject, no list of
 // the issuer may revoke it, and each issuer's path length must allow the certificates below it,
-// first (the certificate checked; null for none of the walk's) counted as the bottom one. Every
+// the certificate walked from counted as the bottom one when bottom is set (the certificate
+// checked, not a CA counted as an issuer of what lies below it). Every
 // element of the caller's becomes current at most once, so an issuer cycle in the list ends with
 // QLK_E_NO_ISSUER, as a cycle of stored links does after kMostStoredIssuers.
-int WalkFrom(Walk& walk, CERT_LIST_ELEMENT* current, StoredIssuer& held, PathFacts facts,
-             const CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT* issuers) {
+int WalkFrom(Walk& walk, CERT_LIST_ELEMENT* current, StoredIssuer& held, PathFacts facts, bool bottom,
+             CERT_LIST_ELEMENT* issuers) {
     // The store links a certificate only to its verified issuer, so its chains end; the bound
     // only stops a damaged store's cycle.
     constexpr int kMostStoredIssuers = 64;
@@ -325,7 +326,8 @@ int WalkFrom(Walk& walk, CERT_LIST_ELEMENT* current, StoredIssuer& held, PathFac
         if (!IsIssuerCa(*issuer)) return QLK_E_ISSUER_NOT_CA;
         if (facts.issuer != issuerFacts.subject) return QLK_E_ISSUER_NAME;
         if (int rc = CheckNotRevoked(walk, *current, *issuer)) return rc;
-        if (!count.Step(facts, current == first, issuerFacts)) return QLK_E_PATH_LENGTH;
+        if (!count.Step(facts, bottom, issuerFacts)) return QLK_E_PATH_LENGTH;
+        bottom = false;
         if (!currentStored)
             current->IssuerElement = stored.element ? nullptr : issuer;
         else if (!stored.element && !walk.resumed)
@@ -338,6 +340,17 @@ int WalkFrom(Walk& walk, CERT_LIST_ELEMENT* current, StoredIssuer& held, PathFac
         facts = std::move(issuerFacts);
     }
     return QLK_E_NO_ISSUER;
+}
+
+// The log line of a walk refused with rc, under label: the revoked certificate's thumb, the issuer
+// name and serial looked for, or the root no anchoring root announced.
+void LogRefusal(const Walk& walk, int rc, const char* label) {
+    if (rc == QLK_E_ISSUER_REVOKED) LogRevokedCertificate(label, walk.revokedThumb.c_str(), rc);
+    if (rc == QLK_E_NO_ISSUER && !walk.missingIssuer.empty())
+        LogFailureCode(DebugLevel(), walk.missingIssuer.c_str(), rc, label, LogPath());
+    if (rc == QLK_E_ROOT_UNKNOWN && !walk.unannouncedRoot.empty())
+        LogFailureCode(DebugLevel(), ("Announcement check of root " + walk.unannouncedRoot).c_str(), rc, label,
+                       LogPath());
 }
 
 // The checks of the chain from first, read in one transaction (the walk only reads, so ending it
@@ -353,25 +366,24 @@ int CheckChain(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT* first, CERT_LIST_ELEMENT*
     PathFacts facts;
     StoredIssuer none;
     int rc = ReadPathFacts(*first, facts);
-    if (rc == 0) rc = WalkFrom(walk, first, none, std::move(facts), first, issuers);
-    if (rc == QLK_E_ISSUER_REVOKED) LogRevokedCertificate(label, walk.revokedThumb.c_str(), rc);
-    if (rc == QLK_E_NO_ISSUER && !walk.missingIssuer.empty())
-        LogFailureCode(DebugLevel(), walk.missingIssuer.c_str(), rc, label, LogPath());
-    if (rc == QLK_E_ROOT_UNKNOWN && !walk.unannouncedRoot.empty())
-        LogFailureCode(DebugLevel(), ("Announcement check of root " + walk.unannouncedRoot).c_str(), rc, label,
-                       LogPath());
+    if (rc == 0) rc = WalkFrom(walk, first, none, std::move(facts), true, issuers);
+    LogRefusal(walk, rc, label);
     *resumed = walk.resumed;
     *accepted = std::move(walk.accepted);
     return rc;
 }
 
-int StoreIfNew(const CERT_LIST_ELEMENT& e, DB_CONN* conn) {
-    int rc = DB_CheckValidNextPkHashExistInMyCert(ThumbText(e.CertThumb).c_str(), conn);
+// Stores e unless its thumb is stored already; the thumb of a root it stores goes to rootsAnew.
+int StoreIfNew(const CERT_LIST_ELEMENT& e, DB_CONN* conn, std::vector<std::string>& rootsAnew) {
+    const std::string thumb = ThumbText(e.CertThumb);
+    int rc = DB_CheckValidNextPkHashExistInMyCert(thumb.c_str(), conn);
     if (rc == DB_OK) return 0;
     if (rc != DB_E_NO_ROW) return QLK_E_STORE_CERT;
     MyCertRow row{&e.Issuer,         e.SerialNumber, CertTypeToChar(e.CertType), e.IsCA,     e.CertThumb,
                   e.IssuerCertThumb, &e.Subject,     e.NotBefore,                e.NotAfter, e.RootKeyHash};
-    return DB_InsertMyCert(row, e.Encoded, e.EncodedLength, conn) == DB_OK ? 0 : int(QLK_E_STORE_CERT);
+    if (DB_InsertMyCert(row, e.Encoded, e.EncodedLength, conn) != DB_OK) return QLK_E_STORE_CERT;
+    if (IsRootElement(e)) rootsAnew.push_back(thumb);
+    return 0;
 }
 
 // Binds the owner's new certificate to its key's KCERTMAP rows.
@@ -478,7 +490,13 @@ int CheckRootKeyNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& root, D
     return rc;
 }
 
-int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, DB_CONN* conn) {
+namespace {
+
+// The walk from the stored certificate of the hexadecimal thumb at time: as an issuer, it must be
+// a CA that may sign certificates and counts as one below its own issuers. With label, a refusal
+// is logged under it as the chain exports log theirs.
+int WalkStored(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, bool asIssuer, const char* label,
+               DB_CONN* conn) {
     Walk walk(ctx, false, time, conn);
     StoredIssuer stored;
     stored.element = NewCertListElement("Cert List One element", "CheckStoredIssuerAt");
@@ -486,12 +504,29 @@ int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::strin
     int revoked = 0;
     ReadFacts facts;
     if (int rc = FormOneCertListElement(ctx, &revoked, thumb, *stored.element, conn, &facts)) return rc;
-    const CERT_LIST_ELEMENT& issuer = *stored.element;
-    if (revoked == '1') return QLK_E_ISSUER_REVOKED;
-    if (int rc = CheckValidity(issuer, time)) return rc;
-    if (!IsIssuerCa(issuer)) return QLK_E_ISSUER_NOT_CA;
+    const CERT_LIST_ELEMENT& start = *stored.element;
+    if (revoked == '1') {
+        const int rc = walk.Revoked(start);
+        if (label) LogRefusal(walk, rc, label);
+        return rc;
+    }
+    if (int rc = CheckValidity(start, time)) return rc;
+    if (asIssuer && !IsIssuerCa(start)) return QLK_E_ISSUER_NOT_CA;
     if (facts.read) return facts.read;
-    return WalkFrom(walk, stored.element, stored, std::move(facts.facts), nullptr, nullptr);
+    const int rc = WalkFrom(walk, stored.element, stored, std::move(facts.facts), !asIssuer, nullptr);
+    if (label) LogRefusal(walk, rc, label);
+    return rc;
+}
+
+}  // namespace
+
+int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, DB_CONN* conn) {
+    return WalkStored(ctx, thumb, time, true, nullptr, conn);
+}
+
+int CheckStoredCertificate(CRYPTO_CONTEXT* ctx, const char* thumb, const char* label, DB_CONN* conn) {
+    DbTransaction reading(conn, label, DbTransaction::READS);
+    return WalkStored(ctx, thumb, StoreTimeNow(), false, label, conn);
 }
 
 void LogRevokedCertificate(const char* label, const char* thumb, int code) {
@@ -512,24 +547,36 @@ namespace {
 
 // Stores each of the elements given (null ones passed over) unless its thumb is stored already
 // and, with chain, every issuer each reaches through IssuerElement that carries CLE_VERIFIED;
-// then, when the store holds the root accepted names, how it was taken. The certificates and the
-// record stand or fall together, so no stored one names an issuer left out.
+// then, when the store holds the root accepted names, how it was taken. A root's records go with
+// its row: one stored anew keeps only the basis of this acceptance (none when it was not the one
+// accepted), whatever was recorded for an earlier row of it. The certificates and the records
+// stand or fall together, so no stored one names an issuer left out.
 int StoreChains(std::initializer_list<const CERT_LIST_ELEMENT*> starts, bool chain, DB_CONN* conn,
                 const RootAcceptance* accepted) {
     DbTransaction transaction(conn, "AddChainToMyCert");
     if (!transaction.started()) return QLK_E_STORE_CERT;
+    std::vector<std::string> rootsAnew;
     for (const CERT_LIST_ELEMENT* start : starts) {
         if (!start) continue;
-        if (int rc = StoreIfNew(*start, conn)) return rc;
+        if (int rc = StoreIfNew(*start, conn, rootsAnew)) return rc;
         if (chain)
             for (const CERT_LIST_ELEMENT* e = start->IssuerElement; e; e = e->IssuerElement)
                 if (e->Flags & CLE_VERIFIED)
-                    if (int rc = StoreIfNew(*e, conn)) return rc;
+                    if (int rc = StoreIfNew(*e, conn, rootsAnew)) return rc;
     }
-    if (accepted && !accepted->thumb.empty()) {
-        const int rc = DB_CheckValidNextPkHashExistInMyCert(accepted->thumb.c_str(), conn);
+    const std::string acceptedThumb = accepted ? accepted->thumb : std::string();
+    bool acceptedAnew = false;
+    for (const std::string& root : rootsAnew) {
+        const bool isAccepted = root == acceptedThumb;
+        acceptedAnew = acceptedAnew || isAccepted;
+        if (DbAddRootBasis(root.c_str(), isAccepted ? accepted->bases : std::vector<std::string>(), true, conn) !=
+            DB_OK)
+            return QLK_E_STORE_CERT;
+    }
+    if (!acceptedThumb.empty() && !acceptedAnew) {
+        const int rc = DB_CheckValidNextPkHashExistInMyCert(acceptedThumb.c_str(), conn);
         if (rc == DB_OK) {
-            if (DbAddRootBasis(accepted->thumb.c_str(), accepted->bases, conn) != DB_OK) return QLK_E_STORE_CERT;
+            if (DbAddRootBasis(acceptedThumb.c_str(), accepted->bases, false, conn) != DB_OK) return QLK_E_STORE_CERT;
         } else if (rc != DB_E_NO_ROW) {
             return QLK_E_STORE_CERT;
         }

@@ -41,6 +41,15 @@ int CheckRootKeyNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& root, D
 // ...).
 int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, DB_CONN* conn);
 
+// Whether the chain walk takes the stored certificate of the hexadecimal thumb as it stands now
+// (store time), up its stored path, read in one transaction: valid, not marked revoked, no list of
+// its issuer revoking it, every issuer on the way up a CA valid now and not revoked, up to a root
+// that anchors on what the store took it on (RootBasisHolds), no CA or root on the way of a key a
+// revoked certificate holds, path lengths kept. 0 or the walk's code (QLK_E_ISSUER_REVOKED,
+// QLK_E_CERT_EXPIRED, QLK_E_CERT_NOT_YET_VALID, QLK_E_ROOT_UNKNOWN, QLK_E_NO_ISSUER, ...), a
+// refusal logged under label as the chain exports log theirs.
+int CheckStoredCertificate(CRYPTO_CONTEXT* ctx, const char* thumb, const char* label, DB_CONN* conn);
+
 // The log line of a certificate refused as revoked: "<label> >> Revocation check of certificate
 // <thumb> failed, Error code is <code>".
 void LogRevokedCertificate(const char* label, const char* thumb, int code);

@@ -550,6 +550,9 @@ DbTransaction::DbTransaction(DB_CONN* conn, const char* label, Kind kind) : conn
         if (!started_) savepoint_.clear();
         return;
     }
+    // Every statement from here on runs inside this transaction, where the store's first use
+    // makes nothing.
+    DbEnsureStoreIndexes(conn_);
     if (kind == WRITES && DbmsNameBegins(dbc_, "SQLite")) {
         // The driver's own transaction would begin deferred, taking the write lock only at the
         // first write, after the reads that lead to it.

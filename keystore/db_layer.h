@@ -241,7 +241,8 @@ int DbCount(DbStatement& stmt, const std::string& text, int32_t* count, const ch
 // the lock cannot be had in that time, the transaction does not start. On PostgreSQL a writing
 // transaction of its own takes a lock of the store's (an advisory lock of its schema) as it
 // begins, so the store's writers of one store follow each other there too. A reading one (reads
-// kept consistent, nothing written) takes neither.
+// kept consistent, nothing written) takes neither. One of its own makes what the store's first use
+// makes (DbEnsureStoreIndexes) before it begins.
 class DbTransaction {
 public:
     enum Kind { WRITES, READS };

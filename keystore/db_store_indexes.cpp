@@ -1,16 +1,17 @@
-// The store's indexes, made where a store lacks them.
+// The store's first-use tables and indexes, made where a store lacks them.
 #include "keystore/db_store_indexes.h"
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
-#include <utility>
 
 #include "keystore/asn1/log_format.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_root_basis.h"
+#include "keystore/export_guard.h"
 #include "keystore/log_file.h"
 #include "keystore/orbdex/orbdex.h"
 
@@ -21,8 +22,17 @@ std::string Upper(std::string text) {
     return text;
 }
 
-// The names of the indexes the store has (upper case). DB_OK or a database code.
-int StoredIndexNames(DB_CONN* conn, bool postgres, const std::string& schema, std::set<std::string>& names) {
+std::string SchemaOf(DB_CONN* conn) {
+    const char* schema = nullptr;
+    ORBDEX_GetSchema(&schema, conn);
+    return schema ? schema : "";
+}
+
+// The names (upper case) of the catalog's objects of kind ("table" or "index") in the store of
+// schema (none: empty). DB_OK or a database code.
+int CatalogNames(DB_CONN* conn, bool postgres, const std::string& schema, const char* kind,
+                 std::set<std::string>& names) {
+    names.clear();
     DbStatement stmt(conn, "DbEnsureStoreIndexes");
     if (!stmt.allocated()) return DB_E_NO_STMT;
     char name[256] = {};
@@ -30,7 +40,9 @@ int StoredIndexNames(DB_CONN* conn, bool postgres, const std::string& schema, st
     if (rc != DB_OK) return rc;
     std::string text;
     if (postgres) {
-        text = "SELECT indexname FROM pg_indexes WHERE schemaname = ";
+        const bool table = std::string(kind) == "table";
+        text = std::string("SELECT ") + (table ? "tablename FROM pg_tables" : "indexname FROM pg_indexes") +
+               " WHERE schemaname = ";
         if (schema.empty()) {
             text += "current_schema()";
         } else {
@@ -38,13 +50,84 @@ int StoredIndexNames(DB_CONN* conn, bool postgres, const std::string& schema, st
             if ((rc = stmt.Text(schema))) return rc;
         }
     } else {
-        text = "SELECT name FROM " + (schema.empty() ? std::string() : schema + ".") +
-               "sqlite_master WHERE type = 'index'";
+        text = "SELECT name FROM " + (schema.empty() ? std::string() : schema + ".") + "sqlite_master WHERE type = '" +
+               kind + "'";
     }
     rc = stmt.Execute(text);
     while (rc == DB_OK)
         if ((rc = stmt.Fetch()) == DB_OK) names.insert(Upper(name));
     return rc == DB_E_NO_ROW ? DB_OK : rc;
+}
+
+// How far a connection's store got with its first use. Kept under the statement Orbdex keeps for
+// the connection and schema (never run), which lasts as long as the connection: a connection
+// opened later, whatever its handles' addresses, starts anew.
+struct FirstUse {
+    bool done = false;              // the catalog showed every table and index
+    bool tried = false;             // an attempt failed in export call triedIn
+    unsigned long triedIn = 0;
+    std::set<std::string> tables;   // the tables the catalog showed
+};
+
+std::mutex g_usesMutex;
+std::map<void*, FirstUse> g_uses;
+thread_local bool t_ensuring = false;  // the attempt's own statements make no attempt
+
+// The key of conn's first-use state for schema, or null where Orbdex keeps no statement for it
+// (a default connection that does not open).
+void* UseKey(DB_CONN* conn, const std::string& schema) {
+    const std::string marker = "-- the first use of the store of schema '" + schema + "'";
+    void* kept = nullptr;
+    int fresh = 0;
+    if (!ORBDEX_GetKeptStmt(conn, marker.c_str(), &kept, &fresh)) return nullptr;
+    std::lock_guard<std::mutex> hold(g_usesMutex);
+    if (fresh) g_uses[kept] = FirstUse{};
+    return kept;
+}
+
+template <typename Change>
+auto WithUse(void* key, Change&& change) {
+    std::lock_guard<std::mutex> hold(g_usesMutex);
+    return change(g_uses[key]);
+}
+
+// Makes each table and index of the store's that the catalog does not show; true when the
+// catalog then shows them all.
+bool MakeWhatIsMissing(DB_CONN* conn, bool postgres, const std::string& schema, std::set<std::string>& tables) {
+    const std::string prefix = schema.empty() ? "" : schema + ".";
+    if (CatalogNames(conn, postgres, schema, "table", tables) != DB_OK) return false;
+    for (const DbStoreTable& table : DbStoreTables()) {
+        if (tables.count(table.name)) continue;
+        DbStatement stmt(conn, "DbEnsureStoreIndexes");
+        if (!stmt.allocated() || stmt.Execute("CREATE TABLE " + prefix + table.name + " " + table.columns) != DB_OK)
+            return false;
+        LogMessage(DebugLevel(), (std::string("Table made on the store: ") + table.name).c_str(), "DbEnsureStoreIndexes",
+                   LogPath());
+    }
+    std::set<std::string> indexes;
+    if (CatalogNames(conn, postgres, schema, "index", indexes) != DB_OK) return false;
+    for (const DbStoreIndex& index : DbStoreIndexes()) {
+        if (indexes.count(index.name)) continue;
+        DbStatement stmt(conn, "DbEnsureStoreIndexes");
+        if (!stmt.allocated()) return false;
+        // SQLite names the index in the schema, PostgreSQL puts it beside its table.
+        const std::string text = postgres ? std::string("CREATE INDEX IF NOT EXISTS ") + index.name + " ON " + prefix +
+                                                index.table + " (" + index.columns + ")"
+                                          : "CREATE INDEX IF NOT EXISTS " + prefix + index.name + " ON " + index.table +
+                                                " (" + index.columns + ")";
+        if (stmt.Execute(text) != DB_OK) return false;
+        LogMessage(DebugLevel(), (std::string("Index made on the store: ") + index.name).c_str(), "DbEnsureStoreIndexes",
+                   LogPath());
+    }
+    // Done only once the catalog shows what was made.
+    if (CatalogNames(conn, postgres, schema, "table", tables) != DB_OK ||
+        CatalogNames(conn, postgres, schema, "index", indexes) != DB_OK)
+        return false;
+    for (const DbStoreTable& table : DbStoreTables())
+        if (!tables.count(table.name)) return false;
+    for (const DbStoreIndex& index : DbStoreIndexes())
+        if (!indexes.count(index.name)) return false;
+    return true;
 }
 
 }  // namespace
@@ -68,47 +151,61 @@ const std::vector<DbStoreIndex>& DbStoreIndexes() {
     return indexes;
 }
 
-namespace {
-std::mutex g_checkedMutex;
-std::set<std::pair<void*, std::string>> g_checked;
-}  // namespace
+const std::vector<DbStoreTable>& DbStoreTables() {
+    static const std::vector<DbStoreTable> tables{
+        {kRootBasisTable, kRootBasisColumns},
+    };
+    return tables;
+}
 
 void DbForgetStoreIndexChecks() {
-    std::lock_guard<std::mutex> hold(g_checkedMutex);
-    g_checked.clear();
+    std::lock_guard<std::mutex> hold(g_usesMutex);
+    for (auto& use : g_uses) use.second = FirstUse{};
+}
+
+int DbStoreHasTable(DB_CONN* conn, const char* table, bool* has) {
+    *has = false;
+    const bool postgres = DbIsPostgreSql(conn);
+    if (!postgres && !DbIsSqlite(conn)) return DB_OK;
+    const std::string schema = SchemaOf(conn);
+    void* key = UseKey(conn, schema);
+    const std::string name = Upper(table);
+    if (key && WithUse(key, [&](FirstUse& use) { return use.tables.count(name) != 0; })) {
+        *has = true;
+        return DB_OK;
+    }
+    std::set<std::string> tables;
+    if (int rc = CatalogNames(conn, postgres, schema, "table", tables)) return rc;
+    *has = tables.count(name) != 0;
+    if (key && *has) WithUse(key, [&](FirstUse& use) { return use.tables.insert(name).second; });
+    return DB_OK;
 }
 
 void DbEnsureStoreIndexes(DB_CONN* conn) {
-    void* env = nullptr;
-    void* dbc = nullptr;
-    if (!ORBDEX_GetConnHandles(conn, &env, &dbc)) return;
-    const char* schemaText = nullptr;
-    ORBDEX_GetSchema(&schemaText, conn);
-    const std::string schema = schemaText ? schemaText : "";
-    {
-        std::lock_guard<std::mutex> hold(g_checkedMutex);
-        if (g_checked.count({dbc, schema})) return;
-        // A statement of the caller's transaction would take it down with a failed one.
-        if (DbInTransaction(conn)) return;
-        g_checked.insert({dbc, schema});
-    }
+    if (t_ensuring) return;
+    // A statement of the caller's transaction would take it down with a failed one.
+    if (DbInTransaction(conn)) return;
+    const std::string schema = SchemaOf(conn);
+    void* key = UseKey(conn, schema);
+    if (!key) return;
+    const unsigned long call = ExportCallsBegun();
+    const bool due = WithUse(key, [&](const FirstUse& use) { return !use.done && !(use.tried && use.triedIn == call); });
+    if (!due) return;
     const bool postgres = DbIsPostgreSql(conn);
-    if (!postgres && !DbIsSqlite(conn)) return;
-    DbEnsureRootBasisTable(conn, schema);
-    std::set<std::string> have;
-    if (StoredIndexNames(conn, postgres, schema, have) != DB_OK) return;
-    const std::string prefix = schema.empty() ? "" : schema + ".";
-    for (const DbStoreIndex& index : DbStoreIndexes()) {
-        if (have.count(index.name)) continue;
-        DbStatement stmt(conn, "DbEnsureStoreIndexes");
-        if (!stmt.allocated()) return;
-        // SQLite names the index in the schema, PostgreSQL puts it beside its table.
-        const std::string text = postgres ? std::string("CREATE INDEX IF NOT EXISTS ") + index.name + " ON " + prefix +
-                                                index.table + " (" + index.columns + ")"
-                                          : "CREATE INDEX IF NOT EXISTS " + prefix + index.name + " ON " + index.table +
-                                                " (" + index.columns + ")";
-        if (stmt.Execute(text) != DB_OK) return;
-        LogMessage(DebugLevel(), (std::string("Index made on the store: ") + index.name).c_str(), "DbEnsureStoreIndexes",
-                   LogPath());
+    bool done = !postgres && !DbIsSqlite(conn);  // other databases get nothing
+    std::set<std::string> tables;
+    if (!done) {
+        struct Ensuring {
+            Ensuring() { t_ensuring = true; }
+            ~Ensuring() { t_ensuring = false; }
+        } ensuring;
+        done = MakeWhatIsMissing(conn, postgres, schema, tables);
     }
+    WithUse(key, [&](FirstUse& use) {
+        use.done = done;
+        use.tried = !done;
+        use.triedIn = call;
+        if (done) use.tables = tables;
+        return done;
+    });
 }

@@ -12,11 +12,17 @@ void LogExportFailure(const char* label, const char* what) noexcept;
 // lines give them) and releases it when it was thrown as an allocated object.
 void LogEscapedCodecFailure(const char* label, const EXCEPTION_HANDLE* failure) noexcept;
 
+// Counts an export call begun; ExportCallsBegun gives how many were (what a store's first use that
+// failed waits for before it is tried again).
+void CountExportCall() noexcept;
+unsigned long ExportCallsBegun() noexcept;
+
 // Runs body, which returns the export's result; a memory shortage gives QLK_E_MEMORY and any
 // other failure onFailure. A codec failure of either form is logged (and an allocated one
 // released) before it becomes onFailure.
 template <typename Body>
 int RunExport(const char* label, int onFailure, Body&& body) noexcept {
+    CountExportCall();
     try {
         return body();
     } catch (const std::bad_alloc&) {
@@ -38,6 +44,7 @@ int RunExport(const char* label, int onFailure, Body&& body) noexcept {
 // The same for an export that returns nothing.
 template <typename Body>
 void RunVoidExport(const char* label, Body&& body) noexcept {
+    CountExportCall();
     try {
         body();
     } catch (const EXCEPTION_HANDLE& failure) {

@@ -138,8 +138,11 @@ void MapUtctimeToCCYY(const char* utcTime, char* out);
 
 // --- Keys and certificates ---
 
-// The thumb of an RSA public key: SHA-1 of its SubjectPublicKeyInfo, as PkHash. 0; QLK_E_ENCODE_KEY,
-// QLK_E_ENCODE_KEY_INFO, QLK_E_HASH.
+// The thumb of an RSA public key: SHA-1 of its SubjectPublicKeyInfo, as PkHash. modulusLength is
+// the modulus's length in octets as PUBLIC_KEY_INFO holds it (128 for a 1024-bit key, no sign
+// octet); the modulus given with a leading 0x00 sign octet (129) gives the same thumb. 0;
+// QLK_E_ENCODE_KEY (also for a null part or a length not above 0), QLK_E_ENCODE_KEY_INFO,
+// QLK_E_HASH.
 int Qlk_CalPkThumb(CRYPTO_CONTEXT* ctx, const unsigned char* modulus, int modulusLength, const unsigned char* exponent,
                    int exponentLength, unsigned char* thumb);
 // The key of the stored certificate of issuer and serial (decimal text), the issuer's name matched
@@ -238,7 +241,7 @@ int Qlk_GetCrlThumb(unsigned char* buffer, int bufferSize, DB_CONN* conn);
 // (a list imported with markKeys stops it, whether or not an earlier list marked the certificate;
 // a list imported without markKeys leaves it in use until then or Qlk_StopKeyUsingByKeyName).
 //
-// Owner ids have at most 128 characters, key names and next key names 32; key periods and stop
+// Owner ids have at most 128 octets, key names and next key names 32 octets; key periods and stop
 // times are times of the store's form, 14 digits (see Times above). Anything else (null, empty, a
 // longer text, 12 digits, a trailing "Z") is refused with the export's failure code and nothing is
 // stored (Qlk_VerifyAndAddCertChain refuses a longer owner id with QLK_E_UPDATE, before anything
@@ -343,12 +346,17 @@ void Qlk_FreeCertList(CERT_LIST_ELEMENT* list);
 // root, IssuerCertThumb by IssuerCertThumb: *first is the certificate's element, each member's
 // IssuerElement its issuer's. Elements already in *list (by CertThumb) are used as they are; the
 // others are formed from the store and put in front of *list, so releasing *list (Qlk_FreeCertList)
-// releases everything; *list may be null at first. Without skipRevocation each member is checked
-// against its issuer's stored lists (not the certificate itself when it is the caller's element
-// and wholeChain is 0): QLK_E_ISSUER_REVOKED for a revoked one. 0; QLK_E_CERT_NOT_STORED;
-// QLK_E_ISSUER_REVOKED; QLK_E_CERT_DECODE and the formation's codes; QLK_E_MEMORY; QLK_E_DB, also
-// for a null argument or issuer thumbs that form a cycle. On failure *first is null and *list as
-// it was.
+// releases everything; *list may be null at first. Without skipRevocation (whatever wholeChain
+// is, and whether or not *list holds the element) the chain walk must take the stored certificate
+// as it stands now, as the chain exports take a stored issuer: it and each stored issuer up to the
+// root valid now, not marked revoked, no stored list of its issuer revoking it and no CA or root on
+// the way of a key that a revoked certificate holds, every issuer a CA with its path length kept,
+// and the root anchoring on what the store took it on; else the walk's code, logged as the chain
+// exports log it. With skipRevocation none of this is checked. 0; QLK_E_CERT_NOT_STORED;
+// QLK_E_ISSUER_REVOKED, QLK_E_CERT_EXPIRED, QLK_E_CERT_NOT_YET_VALID, QLK_E_ROOT_UNKNOWN,
+// QLK_E_NO_ISSUER, QLK_E_ISSUER_NOT_CA, QLK_E_PATH_LENGTH, QLK_E_CERT_CRITICAL_EXTENSION;
+// QLK_E_CERT_DECODE and the formation's codes; QLK_E_MEMORY; QLK_E_DB, also for a null argument or
+// issuer thumbs that form a cycle. On failure *first is null and *list as it was.
 int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned char* certThumb, int wholeChain,
                                          CERT_LIST_ELEMENT** first, CERT_LIST_ELEMENT** list, int skipRevocation,
                                          DB_CONN* conn);
@@ -395,7 +403,9 @@ int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned cha
 // QLK_E_ROOT_VERIFY, QLK_E_ROOT_UNKNOWN, QLK_E_DB, QLK_E_ISSUER_REVOKED, QLK_E_NO_ISSUER,
 // QLK_E_MEMORY, QLK_E_CHAIN_VERIFY, QLK_E_CERT_EXPIRED, QLK_E_CERT_NOT_YET_VALID,
 // QLK_E_ISSUER_NOT_CA, QLK_E_PATH_LENGTH, QLK_E_ISSUER_NAME, QLK_E_CERT_CRITICAL_EXTENSION,
-// QLK_E_CERT_DECODE, QLK_E_NOT_FOUND for no list; and for the storing ones QLK_E_STORE_CERT, and
+// QLK_E_CERT_DECODE, QLK_E_NOT_FOUND for no list; and for the storing ones QLK_E_STORE_CERT (also
+// when the write lock of an SQLite store could not be had within the driver's timeout; QLK_E_DB
+// when even the walk's reads could not be made), and
 // with an owner id QLK_E_UPDATE or QLK_E_NO_KEY_ROW (the certificates stay stored). Every issuer,
 // and the root the walk ends at, must be a CA (IsCA and keyCertSign in its key usage), else
 // QLK_E_ISSUER_NOT_CA. Each member's issuer name must be its issuer's subject, compared whole with
@@ -413,7 +423,9 @@ int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned cha
 // key's rows take the new certificate. VerifyAndAddIssuerCertChain stores only the verified
 // issuers above the first element (ownerId is not used); VerifyCertChain stores nothing;
 // VerifyAndAddRootCertificate trusts roots on their self-signature, takes its issuers from list
-// and stores the chain.
+// and stores the chain: it is the export that imports a new store's first root (the root-only
+// import stores nothing on an empty store). A root stored anew keeps only how this call took it,
+// whatever was recorded for a row of it removed before.
 int Qlk_VerifyAndAddCertChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list,
                               CERT_LIST_ELEMENT* issuers, int storeChain, int trustRoots, DB_CONN* conn);
 int Qlk_VerifyAndAddIssuerCertChain(CRYPTO_CONTEXT* ctx, const char* ownerId, CERT_LIST_ELEMENT* list,

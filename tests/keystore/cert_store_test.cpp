@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "keystore/cert_info.h"
+#include "keystore/chain_verify.h"
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/db_mycert.h"
 #include "keystore/qlk_records.h"
@@ -208,7 +211,7 @@ TEST_P(CertStore, SerialsThatShareOctetsOrDifferInSignStayDistinct) {
     a.common = "Twenty A", b.common = "Twenty B";
     a.serial = Hex("02 14 7F 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01");
     b.serial = Hex("02 14 7F 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 02");
-    a.keyFill = 0x33, b.keyFill = 0x44;
+    a.keyFill = 0x66, b.keyFill = 0x44;  // not Middle's key, which a revocation of a would end
     CERT_LIST_ELEMENT* ea = Element(a);
     CERT_LIST_ELEMENT* eb = Element(b);
     ASSERT_TRUE(ea && eb);
@@ -217,7 +220,7 @@ TEST_P(CertStore, SerialsThatShareOctetsOrDifferInSignStayDistinct) {
 
     PUBLIC_KEY_INFO key{};
     ASSERT_EQ(Qlk_GetPubKeyByIssuerAndSer(&ea->Issuer, ea->SerialNumber, &key, conn()), 0);
-    EXPECT_EQ(key.Modulus[1], 0x33);
+    EXPECT_EQ(key.Modulus[1], 0x66);
     ASSERT_EQ(Qlk_GetPubKeyByIssuerAndSer(&eb->Issuer, eb->SerialNumber, &key, conn()), 0);
     EXPECT_EQ(key.Modulus[1], 0x44);
     EXPECT_EQ(key.ModulusLength, 128);
@@ -415,6 +418,10 @@ TEST_P(CertStore, AnOpensslPkiIsStoredAndQueried) {
     }
     Store(elements[0], nullptr);
     for (size_t i = 1; i < elements.size(); ++i) Store(elements[i], elements[0]->CertThumb);
+    // The chain walk takes a certificate from the second after its notBefore, which openssl sets to now.
+    for (const CERT_LIST_ELEMENT* e : elements)
+        while (StoreTimeNow() <= std::string(e->NotBefore, strnlen(e->NotBefore, sizeof e->NotBefore)))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (size_t i = 1; i < elements.size(); ++i) {
         SCOPED_TRACE(elements[i]->SerialNumber);
         PUBLIC_KEY_INFO key{};

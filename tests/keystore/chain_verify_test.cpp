@@ -61,6 +61,18 @@ protected:
         return Qlk_VerifyAndAddCertChain(ctx_, owner, list, list, storeChain, trustRoots, conn());
     }
     int Stored() { return std::stoi(Value("SELECT COUNT(*) FROM " + Table("MYCERT"))); }
+    // Removes every certificate, list and root record.
+    void EmptyStore() {
+        for (const char* table : {"MYCERT", "CRL", "CRLENTRY", "ROOTBASIS"})
+            ASSERT_TRUE(Exec(std::string("DELETE FROM ") + Table(table)));
+    }
+    // Empties the store and fills it with store; false when either failed.
+    bool StoreAnew(const std::function<void()>& store) {
+        EmptyStore();
+        if (HasFatalFailure()) return false;
+        store();
+        return !HasFatalFailure();
+    }
     // Qlk_GetCACertCount at a time inside every validity of the PKI but the expired ones.
     int CaCount() {
         int count = -1;
@@ -1011,10 +1023,7 @@ TEST_P(ChainVerify, ARootTakenOnAnAnnouncementAnchorsWhileItsAnnouncerWould) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* table : {"MYCERT", "CRL", "CRLENTRY", "ROOTBASIS"})
-            ASSERT_TRUE(Exec(std::string("DELETE FROM ") + Table(table)));
-        c.store();
-        if (HasFatalFailure()) return;
+        if (!StoreAnew(c.store)) return;
         if (c.list) {
             ASSERT_EQ(ImportList(c.list), 0);
         }
@@ -1079,6 +1088,136 @@ TEST_P(ChainVerify, AStoreWithoutTheRecordsOfItsRootsGetsThemAtItsFirstUse) {
     EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"ur2"}), nullptr, 0, conn()), 0) << "r2 anchors as before";
     StoreTrusted({"r3"});
     EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("ROOTBASIS")), "1");
+}
+
+// A store made before the records of its roots gets their table, and its indexes, at the first use
+// that can make them: a first use locked out by another program's write is tried again by the next
+// call, and a chain import as the first call makes them before it stores a root (on PostgreSQL
+// too, where all its statements run in the store's own transaction). r2, taken then on r1's word,
+// anchors nothing once r1 is revoked.
+TEST_P(ChainVerify, AnOlderStoreGetsItsTablesAtTheFirstUseThatCanMakeThem) {
+    const bool sqlite = !GetParam().postgres;
+    for (int locked = sqlite && !GetParam().schema ? 1 : 0; locked >= 0; --locked) {
+        SCOPED_TRACE(locked ? "the first call locked out" : "a chain import first");
+        for (const char* table : {"MYCERT", "CRL", "CRLENTRY"})
+            ASSERT_TRUE(Exec(std::string("DELETE FROM ") + Table(table)));
+        StoreAsBefore({"r1"});  // r1 trusted by an earlier version, with no record
+        ASSERT_TRUE(Exec("DROP TABLE " + Table("ROOTBASIS")));
+        ASSERT_TRUE(Exec("DROP INDEX " + Table("MYCERT_REVOKED")));
+        DbForgetStoreIndexChecks();
+        DB_CONN* store = conn();
+        DB_CONN* other = nullptr;
+        if (locked) {
+            ASSERT_TRUE(ORBDEX_Connect((connection_ + ";Timeout=200").c_str(), &store)) << OrbdexError(nullptr);
+            ASSERT_TRUE(ORBDEX_Connect(connection_.c_str(), &other)) << OrbdexError(nullptr);
+            void* stmt = nullptr;
+            ASSERT_TRUE(AllocNewStmt2(&stmt, other));
+            ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)"BEGIN EXCLUSIVE", SQL_NTS)));
+            int cas = -1;
+            EXPECT_EQ(Qlk_GetCACertCount("20270101000000", &cas, store), QLK_E_DB);
+            ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)"COMMIT", SQL_NTS)));
+            ORBDEX_FreeStmt(stmt);
+        }
+        CERT_LIST_ELEMENT* chain = List({"ur2", "r2"});
+        ASSERT_EQ(Qlk_VerifyAndAddCertChain(ctx_, nullptr, chain, chain, 1, 0, store), 0);
+        const std::string tables = sqlite ? Value("SELECT COUNT(*) FROM " + Table("sqlite_master") +
+                                                  " WHERE name IN ('ROOTBASIS', 'MYCERT_REVOKED')")
+                                          : Value("SELECT (SELECT COUNT(*) FROM pg_tables WHERE schemaname = '" +
+                                                  schema_ + "' AND tablename = 'rootbasis') + (SELECT COUNT(*) FROM "
+                                                  "pg_indexes WHERE schemaname = '" + schema_ +
+                                                  "' AND indexname = 'mycert_revoked')");
+        EXPECT_EQ(tables, "2") << "the table and the index, made before the chain was stored";
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("ROOTBASIS")), "1") << "r2 on r1's word";
+        Bytes crl = Der("crl_r1_self");
+        ASSERT_EQ(Qlk_VerifyAndAddCRL(ctx_, crl.data(), int(crl.size()), 0, store), 0);
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"ur2"}), nullptr, 0, store), QLK_E_ROOT_UNKNOWN);
+        if (locked) {
+            ORBDEX_Disconnect(other);
+            ORBDEX_Disconnect(store);
+        }
+    }
+}
+
+// A root's records go with its row: r2, trusted by the caller and then removed by hand, is stored
+// again on r1's word alone, so it anchors only while r1 would; taken again on the caller's trust,
+// it anchors on that.
+TEST_P(ChainVerify, ARootStoredAnewKeepsOnlyHowItWasTakenAnew) {
+    const std::string r2 = HexOf(List({"r2"})->CertThumb);
+    const struct {
+        const char* what;
+        std::function<int()> storeAgain;
+        int expected;  // [ur2] once r1 is revoked
+    } cases[] = {
+        {"on r1's announcement", [&] { return Add(List({"ur2", "r2"})); }, QLK_E_ROOT_UNKNOWN},
+        {"on r1's announcement in the root-only import",
+         [&] { return Qlk_VerifyAndAddOnlyRootCertificate(ctx_, List({"r1", "r2"}), 1, conn()); }, QLK_E_ROOT_UNKNOWN},
+        {"on the caller's trust", [&] { return Add(List({"ur2", "r2"}), 1, 1); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyStore();
+        if (HasFatalFailure()) return;
+        StoreTrusted({"r1"});
+        StoreTrusted({"r2"});
+        ASSERT_TRUE(Exec("DELETE FROM " + Table("MYCERT") + " WHERE CERT_THUMB = '" + r2 + "'"));
+        ASSERT_EQ(c.storeAgain(), 0);
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("ROOTBASIS") + " WHERE CERT_THUMB = '" + r2 + "'"), "1");
+        ASSERT_EQ(ImportList("crl_r1_self"), 0);
+        EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"ur2"}), nullptr, 0, conn()), c.expected);
+        EXPECT_EQ(CaCount(), c.expected ? 0 : 1);
+    }
+}
+
+// The stored chain by thumb is checked by the chain walk: what the walk refuses from the store (a
+// CA of a revoked key, a root taken on a revoked key's word, an expired issuer, a revoked member)
+// the export refuses with the same code, with or without the whole chain; skipRevocation hands it
+// out as stored.
+TEST_P(ChainVerify, TheStoredChainByThumbIsCheckedAsTheWalkChecksIt) {
+    const struct {
+        const char* what;
+        std::function<void()> store;
+        std::vector<std::pair<const char*, int>> certificates;  // and what the walk gives for each
+    } cases[] = {
+        {"user1 under ca1; user2, revoked by ca1's list",
+         [&] {
+             StoreTrusted({"user1", "ca1", "r1"});
+             StoreAsBefore({"user2", "ca1"});
+             ASSERT_EQ(ImportList("crl_ca1"), 0);
+         },
+         {{"user1", 0}, {"user2", QLK_E_ISSUER_REVOKED}}},
+        {"r2 revoked: userevil under r2evil, of r2's key; underk under rk, taken on r2evil's word",
+         [&] {
+             StoreTrusted({"r1"});
+             ASSERT_EQ(Add(List({"r2"})), 0);
+             ASSERT_EQ(Add(List({"userevil", "r2evil"})), 0);
+             ASSERT_EQ(Add(List({"underk", "rk"})), 0);
+             ASSERT_EQ(ImportList("crl_r2_self"), 0);
+         },
+         {{"userevil", QLK_E_ISSUER_REVOKED}, {"underk", QLK_E_ROOT_UNKNOWN}}},
+        {"userold under caold, expired", [&] { StoreAsBefore({"userold", "caold", "r1"}); },
+         {{"userold", QLK_E_CERT_EXPIRED}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!StoreAnew(c.store)) return;
+        for (const auto& [name, expected] : c.certificates) {
+            SCOPED_TRACE(name);
+            const CERT_LIST_ELEMENT* certificate = List({name});
+            ASSERT_TRUE(IsStored(certificate));
+            EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({name}), nullptr, 0, conn()), expected) << "the walk";
+            for (int whole = 0; whole < 2; ++whole)
+                for (int skip = 0; skip < 2; ++skip) {
+                    CERT_LIST_ELEMENT* list = nullptr;
+                    CERT_LIST_ELEMENT* first = nullptr;
+                    EXPECT_EQ(Qlk_GetMyCertificateChainByCertThumb(ctx_, certificate->CertThumb, whole, &first, &list,
+                                                                   skip, conn()),
+                              skip ? 0 : expected)
+                        << "whole chain " << whole << ", skipRevocation " << skip;
+                    EXPECT_EQ(first == nullptr, !skip && expected != 0);
+                    Qlk_FreeCertList(list);
+                }
+        }
+    }
 }
 
 // A stored CA whose issuer the store does not hold anchors nothing by itself: the walk goes on to

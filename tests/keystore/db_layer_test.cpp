@@ -299,6 +299,29 @@ TEST_P(DbLayer, AStoreWithoutTheLookupIndexesGetsThemAtItsFirstUse) {
     EXPECT_STREQ(spellings[0].Common, " CA1");
 }
 
+// Each connection checks its store anew, also one whose handles take the addresses of a connection
+// closed before it: an index dropped between the two is made again by the second.
+TEST_P(DbLayer, EachNewConnectionChecksItsStoreAnew) {
+    if (GetParam().byDefault) GTEST_SKIP() << "connections of the test's own";
+    const std::string index = (GetParam().schema ? schema_ + "." : std::string()) + "MYCERT_REVOKED";
+    const std::string count =
+        GetParam().postgres
+            ? "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = '" + schema_ + "' AND indexname = 'mycert_revoked'"
+            : "SELECT COUNT(*) FROM sqlite_master WHERE name = 'MYCERT_REVOKED'";
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Exec("DROP INDEX " + index));
+        DB_CONN* store = nullptr;
+        ASSERT_TRUE(ORBDEX_Connect(connection_.c_str(), &store)) << OrbdexError(nullptr);
+        if (GetParam().schema) {
+            ASSERT_TRUE(ORBDEX_SetSchema(store, schema_.c_str()));
+        }
+        EXPECT_TRUE(DbStatement(store, "DbLayerTest").allocated());
+        EXPECT_EQ(Value(count), "1");
+        ORBDEX_Disconnect(store);
+    }
+}
+
 // The lookups of a name's spellings (the list import's signers, the marks of certificates and of
 // keys) and of the revoked rows holding a key seek their indexes in MYCERT and KCERTMAP, so that
 // they cost as much in a large store as in a small one. SQLite's plans; PostgreSQL plans by the
