@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/byte_reader.h"
+#include "base/file_system.h"
 #include "gameplay/story_flags.h"
 #include "media/error_log.h"
 #include "media/stage_archive.h"
@@ -389,7 +390,7 @@ TEST_F(StageTest, NewFilesThatCannotAllBePutInPlaceAreTakenBack) {
 
     // Once the folder is gone the same archive is entered, over the file both stages hold.
     std::remove("s2map/taken/mine.txt");
-    ASSERT_EQ(std::remove("s2map/taken"), 0);
+    ASSERT_TRUE(RemoveEmptyFolder("s2map/taken"));
     ASSERT_TRUE(LoadStage("var.cod", "s2cod.lib", "stage2.msg"));
     EXPECT_EQ(ReadTestText("common/shared.txt"), "second stage's");
     EXPECT_EQ(ReadTestText("s2map/taken"), "a file");
