@@ -16,17 +16,26 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-// The Big5 letters whose case Windows folds as it folds ASCII: the full-width Latin letters
-// (Ａ-Ｚ A2CF-A2E8, ａ-ｖ A2E9-A2FE, ｗ-ｚ A340-A343) and the Greek ones (Α-Ω A344-A35B, α-ω
-// A35C-A373). An upper-case letter becomes its lower-case one; anything else stays.
-void FoldBig5Letter(uint8_t& lead, uint8_t& trail) {
+// A Big5 character as Windows tells file names apart: an upper-case full-width Latin letter
+// (Ａ-Ｚ A2CF-A2E8; ａ-ｖ A2E9-A2FE, ｗ-ｚ A340-A343) or Greek one (Α-Ω A344-A35B; α-ω A35C-A373)
+// becomes its lower-case one, as ASCII letters do; and a code that the code page reads as the same
+// character as another (十 A2CC and A451, 卅 A2CE and A4CA, the box pieces F9E9-F9EB and F9F9-F9FD
+// and A2A4-A2A7, A27E-A2A3) becomes that other one.
+void FoldBig5Char(uint8_t& lead, uint8_t& trail) {
     const unsigned code = unsigned(lead) << 8 | trail;
     unsigned folded = code;
+    static const unsigned kSameCharacter[][2] = {{0xA2CC, 0xA451}, {0xA2CE, 0xA4CA}, {0xF9E9, 0xA2A5},
+                                                 {0xF9EA, 0xA2A6}, {0xF9EB, 0xA2A7}, {0xF9F9, 0xA2A4},
+                                                 {0xF9FA, 0xA27E}, {0xF9FB, 0xA2A1}, {0xF9FC, 0xA2A2},
+                                                 {0xF9FD, 0xA2A3}};
     if (code >= 0xA2CF && code <= 0xA2E8) {
         const unsigned letter = code - 0xA2CF;
         folded = letter < 22 ? 0xA2E9 + letter : 0xA340 + (letter - 22);
     } else if (code >= 0xA344 && code <= 0xA35B) {
         folded = code + (0xA35C - 0xA344);
+    } else {
+        for (const auto& same : kSameCharacter)
+            if (code == same[0]) folded = same[1];
     }
     lead = uint8_t(folded >> 8);
     trail = uint8_t(folded);
@@ -112,7 +121,7 @@ std::string ArchivePathKey(const char* path) {
             const size_t length = Big5CharLength(part.data(), i, part.size());
             if (length == 2) {
                 uint8_t lead = uint8_t(part[i]), trail = uint8_t(part[i + 1]);
-                FoldBig5Letter(lead, trail);
+                FoldBig5Char(lead, trail);
                 folded += char(lead);
                 folded += char(trail);
             } else {

@@ -482,6 +482,8 @@ TEST(StageArchiveNames, NamesWindowsResolvesToAnotherAreNotWritable) {
         {"s1map/\xA2\xCF.map", "S1MAP\\\xA2\xE9.MAP", true},   // Ａ and ａ
         {"s1map/\xA2\xE8", "s1map/\xA3\x43", true},            // Ｚ and ｚ
         {"s1map/\xA3\x44\xA3\x5B", "s1map/\xA3\x5C\xA3\x73", true},  // ΑΩ and αω
+        {"s1map/\xA2\xCC.map", "s1map/\xA4\x51.map", true},       // 十, under either code
+        {"s1map/\xF9\xF9", "s1map/\xA2\xA4", true},               // ═, under either code
         {"s1map/\xA2\xCF", "s1map/a", false}, {"s1map/\xA2\xE9", "s1map/\xA2\xEA", false},
         {"s1map/\xA5\x41", "s1map/\xA5\x61", false},  // trail bytes compared exactly
     };

@@ -8,6 +8,7 @@
 
 #include "tests/support/test_files.h"
 #include "tools/formats/zip_writer.h"
+#include "world/game_state.h"
 #include "world/script_files.h"
 #include "world/stage.h"
 
@@ -39,4 +40,12 @@ inline void AddStageFiles(ZipWriter& zip, const std::string& folder, const std::
     zip.add(folder + "/cod/" + varFile, EmptyVariableFile());
     zip.add(folder + "/cod/" + library, EmptyScriptLibrary());
     zip.add(folder + "/cod/" + messageFile, EmptyMessageFile());
+}
+
+// Outside Debug mode at the first stage, with nothing extracted and nothing listed.
+inline void StartOutsideDebugModeWithNothingExtracted() {
+    g_debugMode = 0;
+    std::strcpy(g_mapFolder, ".\\s1map");
+    g_extractedArchive[0] = 0;
+    g_extractedCount = 0;
 }

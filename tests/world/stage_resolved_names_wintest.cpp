@@ -21,10 +21,7 @@ namespace {
 class StageResolvedNames : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        g_debugMode = 0;
-        std::strcpy(g_mapFolder, ".\\s1map");
-        g_extractedArchive[0] = 0;
-        g_extractedCount = 0;
+        StartOutsideDebugModeWithNothingExtracted();
         ZipWriter s1;
         AddStageFiles(s1, "s1map", "s1cod.lib", "stage1.msg");
         s1.add("s1map/a.map", std::string("first"));

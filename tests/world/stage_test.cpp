@@ -75,10 +75,7 @@ ScriptFiles AddFirstStageScripts(ZipWriter& zip, const std::string& source) {
 class StageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_debugMode = 0;
-        std::strcpy(g_mapFolder, ".\\s1map");
-        g_extractedArchive[0] = 0;
-        g_extractedCount = 0;
+        StartOutsideDebugModeWithNothingExtracted();
         g_progress.clear();
         g_loadProgressDrawer = RecordProgress;
         std::memset(g_triggerFlags, 0, sizeof g_triggerFlags);
