@@ -103,9 +103,9 @@ UnzipProgress SetUnzipProgress(UnzipProgress callback);
 // True for an entry name that stays inside the working folder: not empty, no leading "/" or "\",
 // no ":" anywhere, no ".." component ("/" and "\" both separate; Big5 trail bytes do not).
 [[nodiscard]] bool IsSafeArchiveName(const char* name);
-// The longest entry name written as a file: with the ".tmp" of its temporary file it stays inside
-// the 255-byte component and (under a working folder of some 50 characters) the 260-character
-// path limits of the file systems.
+// The longest entry name written as a file: with the ".tmp" of its temporary file and the staging
+// folder's "~unzip/n/" before it, it stays inside the 255-byte component and (under a working
+// folder of some 40 characters) the 260-character path limits of the file systems.
 constexpr size_t kMaxWrittenNameLength = 200;
 // True for a safe name that can also be written as a file or folder under that very name on
 // Windows, so that no listed name stands for another: at most kMaxWrittenNameLength bytes; no

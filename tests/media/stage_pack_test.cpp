@@ -123,6 +123,9 @@ TEST(StagePack, TheStageFolderIsNamedWithoutItsDotFoldersAndEndingSeparators) {
 // Names on disk (Linux keeps them apart) that Windows would write as another file, or two names of
 // one file there: nothing is packed, and the file is named.
 TEST(StagePack, NamesWindowsWouldWriteAsAnotherFileAreNotPacked) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows writes each of these names as another file, or as none";
+#endif
     const struct {
         std::vector<const char*> files;  // under data/s1map/
         const char* problemPart;
