@@ -423,6 +423,15 @@ TEST_F(StageTest, EnteringAStageKeepsTheFilesBothArchivesHold) {
 #else
     EXPECT_EQ(ReadTestText("common\\both.txt"), "from s2");
 #endif
+
+    // The title's new game unpacks the archive again over the files it unpacked before: each is
+    // the archive's again, and none is deleted as the stage left's.
+    WriteTestFile("s2map/cod/s2cod.lib", std::string("changed since"));
+    g_extractedArchive[0] = 0;
+    ASSERT_TRUE(LoadStage("var.cod", "s2cod.lib", "stage2.msg"));
+    EXPECT_EQ(ReadTestFile("s2map/cod/s2cod.lib"), EmptyScriptLibrary());
+    EXPECT_TRUE(TestFileExists("s2map/cod/var.cod"));
+    EXPECT_FALSE(TestFileExists(StagingFolderName()));
     CloseScriptFiles();
 }
 
