@@ -42,5 +42,5 @@ private:
 // Writes data to path through AtomicFileWriter.
 [[nodiscard]] bool WriteWholeFile(const char* path, const void* data, size_t n);
 
-// Replaces target with source (both in one folder), atomically where the platform can.
+// Replaces target with source (both on one volume: a rename), atomically where the platform can.
 [[nodiscard]] bool ReplaceFileWith(const char* source, const char* target);

@@ -22,6 +22,14 @@ enum class MakeFolderResult {
 // file system cannot tell (the path may be there); false only when it says nothing is there.
 bool FileIsThere(const char* path);
 
+// True when path is a file: neither a folder nor a link (on Windows any reparse point), which is
+// not followed.
+bool IsPlainFile(const char* path);
+
+// Removes an empty folder (a link itself, never what it points to). Returns false when it is not
+// there, not empty, or the removal failed.
+bool RemoveEmptyFolder(const char* path);
+
 // Deletes a file (never a folder). Returns false when there was nothing to delete or it failed.
 bool DeleteFileAt(const char* path);
 

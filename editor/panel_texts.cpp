@@ -36,5 +36,6 @@ std::string EntryPointReadout(int x, int y, int facing) {
 std::string ObjectFileMismatch(const char* folder, const char* name, const char* mapPath) {
     if (IsObjectFileOfMap(folder, name, mapPath)) return "";
     const std::string named = std::string(folder) + "\\" + name + ".npc";
+    if (ObjectFileOfMap(mapPath).empty()) return "沒有載入的地圖路徑,物件檔 " + named + " 未儲存";
     return "物件檔 " + named + " 不是載入的地圖 " + mapPath + " 的物件檔 " + ObjectFileOfMap(mapPath) + ",未儲存";
 }

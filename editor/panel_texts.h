@@ -16,5 +16,6 @@ void NewObjectName(const char* rowName, const char* suffix, char (&out)[20]);
 
 // Why 儲存動畫資料 must not write the object file the panel's fields name (the folder, the name less
 // its ".npc"): empty when it is the object file of the map loaded from mapPath (IsObjectFileOfMap),
-// else a message naming both, so that one map's objects never go under another map's name.
+// else a message naming both (or, with no map path loaded, the one named), so that one map's
+// objects never go under another map's name.
 [[nodiscard]] std::string ObjectFileMismatch(const char* folder, const char* name, const char* mapPath);

@@ -191,7 +191,10 @@ int SafeCurrentEntry(unzFile archive, const char* archiveName, unz_file_info& in
     return UNZ_OK;
 }
 
-int ExtractCurrentEntry(unzFile archive, const char* archiveName, bool withoutPaths, uint64_t& archiveLeft) {
+// Writes the current entry under its name, or its short name without paths, each after the prefix
+// under ("" for the working folder itself).
+int ExtractCurrentEntry(unzFile archive, const char* archiveName, bool withoutPaths, const std::string& under,
+                        uint64_t& archiveLeft) {
     unz_file_info info;
     char name[kExtractedNameSize];
     int err = SafeCurrentEntry(archive, archiveName, info, name);
@@ -204,20 +207,21 @@ int ExtractCurrentEntry(unzFile archive, const char* archiveName, bool withoutPa
     const size_t shortOffset = ShortNameOffset(name);
     const char* shortName = name + shortOffset;
     if (*shortName == 0) {  // a folder entry
-        if (!withoutPaths) MakeFolderChain(name);
+        if (!withoutPaths) MakeFolderChain((under + name).c_str());
         return UNZ_OK;
     }
-    const char* written = withoutPaths ? shortName : name;
+    const std::string written = under + (withoutPaths ? shortName : name);
+    const std::string folder = under + (withoutPaths ? std::string() : std::string(name, shortOffset));
     err = OpenCurrentEntry(archive);
     if (err != UNZ_OK) return err;
 
-    auto output = std::make_unique<FileOutput>(written);
-    if (!output->IsOpen() && !withoutPaths && shortOffset > 0) {
-        MakeFolderChain(std::string(name, shortOffset).c_str());
-        output = std::make_unique<FileOutput>(written);
+    auto output = std::make_unique<FileOutput>(written.c_str());
+    if (!output->IsOpen() && !folder.empty()) {
+        MakeFolderChain(folder.c_str());
+        output = std::make_unique<FileOutput>(written.c_str());
     }
     if (!output->IsOpen()) {
-        std::printf("error opening %s\n", written);
+        std::printf("error opening %s\n", written.c_str());
         unzCloseCurrentFile(archive);
         return UNZ_ERRNO;
     }
@@ -227,7 +231,7 @@ int ExtractCurrentEntry(unzFile archive, const char* archiveName, bool withoutPa
         std::printf("error in writing extracted file\n");
         return kWriteFailed;
     }
-    SetFileDosTime(written, uint32_t(info.dosDate));
+    SetFileDosTime(written.c_str(), uint32_t(info.dosDate));
     return UNZ_OK;
 }
 
@@ -474,7 +478,7 @@ int ExtractNamedFrom(unzFile archive, const char* name, const char* entry, bool 
         return kUnzipEntryNotFound;
     }
     uint64_t left = kMaxArchiveBytes;
-    const int result = ExtractCurrentEntry(archive, name, withoutPaths, left);
+    const int result = ExtractCurrentEntry(archive, name, withoutPaths, "", left);
     return result == kEntrySkipped ? kUnzipUnsafeName : result;
 }
 
@@ -522,21 +526,37 @@ int ArchiveRefusal(const char* name) {
 
 bool CanOpenArchive(const char* name) { return ArchiveRefusal(name) == 0; }
 
+namespace {
+// Extracts the accepted archive, every entry's file or folder after the prefix under.
+int ExtractArchive(const char* name, bool withoutPaths, const std::string& under) {
+    int error = 0;
+    unzFile archive = OpenArchive(name, error);
+    if (!archive) return error;
+    const int result = ForEachEntry(archive, true, [name, withoutPaths, &under](unzFile a, uint64_t& left) {
+        return ExtractCurrentEntry(a, name, withoutPaths, under, left);
+    });
+    unzClose(archive);
+    return result;
+}
+}  // namespace
+
 int UnzipArchive(const char* mode, const char* name) {
     g_unzipVerbose = 0;
     const char letter = mode ? mode[0] : 0;
     const bool listing = letter == 'l' || letter == 'L' || letter == 'v' || letter == 'V';
-    if (listing) g_extractedCount = 0;  // a refused archive lists nothing
+    if (!listing) return ExtractArchive(name, letter == 'e' || letter == 'E', "");  // "x", "o", any other: with paths
+    g_extractedCount = 0;  // a refused archive lists nothing
     int error = 0;
     unzFile archive = OpenArchive(name, error);
     if (!archive) return error;
-    const bool withoutPaths = letter == 'e' || letter == 'E';  // "x", "o" and any other: with paths
-    const int result = listing ? ListArchive(archive)
-                               : ForEachEntry(archive, true, [name, withoutPaths](unzFile a, uint64_t& left) {
-                                     return ExtractCurrentEntry(a, name, withoutPaths, left);
-                                 });
+    const int result = ListArchive(archive);
     unzClose(archive);
     return result;
+}
+
+int ExtractArchiveStaged(const char* name) {
+    g_unzipVerbose = 0;
+    return ExtractArchive(name, false, StagedPath(""));
 }
 
 namespace {

@@ -44,6 +44,7 @@ constexpr int kUnzipUnsafeName = -202;       // an entry was skipped for its nam
 constexpr int kUnzipEntryNotFound = -203;    // no entry of the name asked for
 constexpr int kUnzipTooLarge = -204;         // an entry or the whole archive passes its size limit
 constexpr int kUnzipFalseEndRecord = -205;   // the end record minizip finds is not the archive's own, or zip64
+constexpr int kUnzipNotPlaced = -206;        // files extracted aside could not all be put in place
 // Size limits far above any stage's: an archive with an entry of more uncompressed bytes, or with
 // more in all, is refused before anything is written; an entry that passes them while it is
 // written (its stored size was false) stops the extraction and leaves no file.
@@ -52,7 +53,8 @@ constexpr uint64_t kMaxArchiveBytes = uint64_t(1) << 30;
 
 // mode's first letter: "l"/"L" or "v"/"V" lists into g_extractedNames, "x"/"X" extracts with
 // paths, "e"/"E" extracts without paths, "o"/"O" extracts with paths overwriting; any other
-// letter extracts with paths. Existing files are always overwritten. Opens name, or failing that
+// letter extracts with paths. Existing files are overwritten (ExtractArchiveStaged writes aside
+// until the files are kept). Opens name, or failing that
 // name + ".zip"; when neither opens prints "Cannot open %s or %s.zip\n" and returns
 // kUnzipNoArchive (the game then ends). Returns 0 when every entry was listed or extracted, else
 // the first failure; extraction stops at an entry that failed, the files before it stay. A
@@ -77,6 +79,23 @@ void SetListedNames(const std::vector<std::string>& names);
 // in kept also names (IsSameArchivePath). The table is left as it is.
 void DeleteArchiveFiles(const std::vector<std::string>& names, const std::vector<std::string>& kept);
 
+// A stage archive extracted aside: its files come out under the staging folder
+// (StagingFolderName) and go into place only once its stage is entered, so that an entry refused
+// after the extraction leaves every file of the working folder as it was.
+// Extracts the archive as UnzipArchive("x", name) does, each entry written at StagedPath(its name)
+// in place of its name: nothing outside the staging folder is written.
+[[nodiscard]] int ExtractArchiveStaged(const char* name);
+// Where ExtractArchiveStaged writes the entry of that name.
+[[nodiscard]] std::string StagedPath(const char* name);
+// Moves every file the table lists from its staged path to its name, replacing the file there, and
+// makes the folders of its folder entries. All or none: when a file cannot be put in place, those
+// moved go back, the files they replaced come back, and false is returned (nothing written in place
+// stays but folders). The replaced files are deleted once all are in place.
+[[nodiscard]] bool PlaceStagedFiles();
+// Deletes what ExtractArchiveStaged left of names under the staging folder, files and the folders
+// made for them, and the staging folder itself when that empties it.
+void DropStagedFiles(const std::vector<std::string>& names);
+
 // Installs the progress callback (null: a "." on the standard output per entry) and returns the
 // previous one.
 UnzipProgress SetUnzipProgress(UnzipProgress callback);
@@ -84,12 +103,15 @@ UnzipProgress SetUnzipProgress(UnzipProgress callback);
 // True for an entry name that stays inside the working folder: not empty, no leading "/" or "\",
 // no ":" anywhere, no ".." component ("/" and "\" both separate; Big5 trail bytes do not).
 [[nodiscard]] bool IsSafeArchiveName(const char* name);
-// The longest entry name written as a file: with the ".tmp" of its temporary file it stays inside
-// the 255-byte component and (under a working folder of some 50 characters) the 260-character
-// path limits of the file systems.
+// The longest entry name written as a file: with the ".tmp" of its temporary file and the staging
+// folder's "~unzip/n/" before it, it stays inside the 255-byte component and (under a working
+// folder of some 40 characters) the 260-character path limits of the file systems.
 constexpr size_t kMaxWrittenNameLength = 200;
-// True for a safe name that can also be written as a file or folder: at most
-// kMaxWrittenNameLength bytes, and its short name is not ".".
+// True for a safe name that can also be written as a file or folder under that very name on
+// Windows, so that no listed name stands for another: at most kMaxWrittenNameLength bytes; no
+// component (but a "." folder) that ends in a dot or a blank, is a device ("con", "nul.txt",
+// "com1"), has the 8.3 short form ("LONGNA~1.MAP") or holds a control character or one of
+// < > " | ? *; not inside the extraction's own folder (StagingFolderName). Its short name is not ".".
 [[nodiscard]] bool IsWritableArchiveName(const char* name);
 // True for a name the extraction writes as a file: writable, and not a folder entry (ending in a
 // separator).

@@ -13,6 +13,11 @@
 // missing; true otherwise.
 bool MakeFolderChain(const char* path);
 
-// The form two names of one file share (IsSameArchivePath): components joined by "/", ASCII letters
-// in lower case, empty and "." components left out.
+// The form two names of one file share (IsSameArchivePath): components joined by "/", the letters
+// whose case Windows folds (ASCII, Big5's full-width Latin and Greek) in lower case, Big5 codes the
+// code page reads as one character as one, empty and "." components left out.
 [[nodiscard]] std::string ArchivePathKey(const char* path);
+
+// The folder, in the working folder, that a stage archive is extracted into until its entry is
+// kept ("~unzip"); IsWritableArchiveName refuses every name inside it.
+[[nodiscard]] const char* StagingFolderName();

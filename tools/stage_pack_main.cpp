@@ -3,12 +3,13 @@
 //   stage_pack <data folder> <stage folder>     e.g. stage_pack build/demo/data s1map
 // Writes <data folder>/<stage folder>.bin through a temporary file (a failure keeps the old
 // archive); "." folders and separators ending the stage folder's name are not part of it, and a
-// name from the root or with a ".." folder is a wrong command line. Files named "*.tmp"
-// (temporaries of interrupted writes) are left out, each named on the standard error. Names on
-// disk are UTF-8 (as Wine writes them); the archive stores them in Big5.
-// Writes nothing when the folder holds a symbolic link or when the game's reader would refuse the
-// archive (its reason on the standard error). Exits 0 on success, 1 on a failure, 2 on a wrong
-// command line.
+// name from the root, with a ".." folder or of no folder at all is a wrong command line, told with
+// its reason. Files named "*.tmp" (temporaries of interrupted writes) are left out, each named on
+// the standard error. Names on disk are UTF-8 (as Wine writes them); the archive stores them in
+// Big5.
+// Writes nothing when the folder holds a symbolic link, a name the game would not extract or two
+// names of one file where the game runs, or when the game's reader would refuse the archive (its
+// reason on the standard error). Exits 0 on success, 1 on a failure, 2 on a wrong command line.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,9 +33,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     LogErrorsTo(stderr);  // the game's reasons for refusing the archive
-    const std::string data = argv[1], stage = StageFolderName(argv[2]);
+    std::string refusal;
+    const std::string data = argv[1], stage = StageFolderName(argv[2], &refusal);
     if (stage.empty()) {
-        std::fprintf(stderr, "usage: stage_pack <data folder> <stage folder>\n");
+        std::fprintf(stderr, "stage_pack: stage folder \"%s\" refused: %s\n", argv[2], refusal.c_str());
         return 2;
     }
     std::vector<uint8_t> archive;

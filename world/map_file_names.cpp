@@ -44,12 +44,17 @@ void SplitMapPath(char* outFolder, int folderSize, char* outName, int nameSize) 
     CopyBig5Field(outName, size_t(nameSize), bare);
 }
 
+bool FitsMapPath(const char* mapPath) { return mapPath[0] && std::strlen(mapPath) < size_t(kMapPathSize); }
+
 std::string ObjectFileOfMap(const char* mapPath) {
+    if (!FitsMapPath(mapPath)) return std::string();
     const size_t length = std::strlen(mapPath);
     return std::string(mapPath, length > 4 ? length - 4 : 0) + ".npc";
 }
 
 bool IsObjectFileOfMap(const char* folder, const char* name, const char* mapPath) {
+    const std::string objectFile = ObjectFileOfMap(mapPath);
+    if (objectFile.empty()) return false;
     const std::string named = std::string(folder) + "\\" + name + ".npc";
-    return IsSameArchivePath(named.c_str(), ObjectFileOfMap(mapPath).c_str());
+    return IsSameArchivePath(named.c_str(), objectFile.c_str());
 }

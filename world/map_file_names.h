@@ -29,9 +29,13 @@ bool AddMapFileName(const char* name);
 // Each output is cut to its capacity (terminator included) at a character boundary.
 void SplitMapPath(char* outFolder, int folderSize, char* outName, int nameSize);
 
+// True for a map path g_mapPath holds whole, exactly as given: not empty, and shorter than its
+// field. The map reader refuses any other, and no object file goes with it.
+[[nodiscard]] bool FitsMapPath(const char* mapPath);
 // The object file that goes with a map file, the one the map's loader reads: the map path with its
-// last four characters (its ".map") replaced by ".npc".
+// last four characters (its ".map") replaced by ".npc"; none (empty) for a path FitsMapPath refuses.
 [[nodiscard]] std::string ObjectFileOfMap(const char* mapPath);
 // True when "<folder>\<name>.npc" is the object file of the map loaded from mapPath, both named as
-// Windows resolves them (IsSameArchivePath: "/" and "\", ASCII letter case and "." folders alike).
+// Windows resolves them (IsSameArchivePath: "/" and "\", letter case and "." folders alike); false
+// when no object file goes with mapPath (an empty g_mapPath: no map path loaded).
 [[nodiscard]] bool IsObjectFileOfMap(const char* folder, const char* name, const char* mapPath);

@@ -35,7 +35,8 @@ bool MapWorld::LoadMapImages(const char* path, const MapFileImages& images) {
 bool MapWorld::ReadMapAndObjects(const char* path, MapLoad load, const MapFileImages* images) {
     DropSelection();  // an edit copy of the old map must not be written over the new one
     SelectBattleBackgrounds(path);
-    CopyBig5Field(g_mapPath, sizeof g_mapPath, path);
+    // A path g_mapPath cannot hold whole is held as none: no rule may take a cut path for a map's.
+    CopyBig5Field(g_mapPath, sizeof g_mapPath, FitsMapPath(path) ? path : "");
     if (load == MapLoad::Fresh) {
         RebuildActorsFromParty();
         saveHeader_.otherCount = 0;
@@ -64,7 +65,7 @@ bool MapWorld::ReadMapPart(const char* path, const MapFileImages* images) {
 
     std::vector<uint8_t> bytes;
     MapFileView view;
-    if (std::strlen(path) >= sizeof g_mapPath || (!images && !ReadWholeFile(path, bytes, kMaxMapFileBytes)) ||
+    if (!FitsMapPath(path) || (!images && !ReadWholeFile(path, bytes, kMaxMapFileBytes)) ||
         (images && images->mapSize > kMaxMapFileBytes)) {
         LogError((std::string(path) + "    open error").c_str());
         ShowMapFileError(path);
@@ -125,12 +126,14 @@ void* MapWorld::ObjectTable(int kind) {
 
 // Reads the object file beside the map into the five object tables. A file that cannot be read
 // is logged and leaves the map without objects; one that is there but unreadable or malformed is
-// remembered as refused, so that the editor does not write the empty tables over it.
+// remembered as refused, so that the editor does not write the empty tables over it. A map path
+// that has no object file (ObjectFileOfMap) leaves the map without objects.
 void MapWorld::ReadObjectPart(const char* mapPath, MapLoad load, const MapFileImages* images) {
     const std::string path = ObjectFileOfMap(mapPath);
     std::memset(objectCounts_, 0, sizeof objectCounts_);
     if (load == MapLoad::Fresh) objectFileLoaded_ = 0;
     objectFileRefused_ = false;
+    if (path.empty()) return;
 
     std::vector<uint8_t> bytes;
     if ((!images && !ReadWholeFile(path.c_str(), bytes, kMaxMapFileBytes)) ||

@@ -98,7 +98,9 @@ bool MapWorld::SaveNpcFiles(const char* folder, const char* name) {
     const std::string objectPath = std::string(folder) + "\\" + name + ".npc";
     // The tables hold the loaded map's objects: they go under its object file or nowhere.
     if (!IsObjectFileOfMap(folder, name, g_mapPath)) {
-        const std::string reason = "not the object file of the map loaded, " + std::string(g_mapPath);
+        const std::string reason = ObjectFileOfMap(g_mapPath).empty()
+                                       ? std::string("no map path loaded")
+                                       : "not the object file of the map loaded, " + std::string(g_mapPath);
         return RefuseWrite(objectPath, reason.c_str());
     }
     // Empty tables in place of objects the reader refused would replace the file the user made,

@@ -80,13 +80,16 @@ bool FindListedFile(const std::vector<std::string>& listed, const std::string& p
 }
 
 // The file a stage reads for path: outside Debug mode the one its archive's extraction wrote under
-// that path (the table lists the archive extracted last), in Debug mode the path as it lies.
-bool StageFileWritten(const std::string& path, std::string& written) {
+// that path (the table lists the archive extracted last), where the staged extraction left it when
+// staged; in Debug mode the path as it lies.
+bool StageFileWritten(const std::string& path, bool staged, std::string& written) {
     if (g_debugMode) {
         written = path;
         return true;
     }
-    return FindListedFile(ListedNames(), path, written);
+    if (!FindListedFile(ListedNames(), path, written)) return false;
+    if (staged) written = StagedPath(written.c_str());
+    return true;
 }
 
 // The names an archive lists (UnzipArchive in list mode), the table left as it was; error gets the
@@ -110,9 +113,10 @@ std::string FirstUnlistedStageFile(const char* mapFolder, const StageRecord& nam
     return "";
 }
 
-// The stage's three files, each as it came out and as its reader takes it. A file missing or
-// refused is named in the verdict (and logged when report is set).
-StageVerdict ReadStageFiles(const char* mapFolder, const StageRecord& names, StageScriptFiles& files, bool report) {
+// The stage's three files, each as it came out (staged: of the staged extraction) and as its reader
+// takes it. A file missing or refused is named in the verdict (and logged when report is set).
+StageVerdict ReadStageFiles(const char* mapFolder, const StageRecord& names, bool staged, StageScriptFiles& files,
+                            bool report) {
     const struct {
         StageFileKind kind;
         const char* name;
@@ -124,7 +128,7 @@ StageVerdict ReadStageFiles(const char* mapFolder, const StageRecord& names, Sta
     for (const auto& w : wanted) {
         const std::string path = StageFilePath(mapFolder, w.name);
         std::string written;
-        const bool there = StageFileWritten(path, written);
+        const bool there = StageFileWritten(path, staged, written);
         if (!there || !ReadStageFile(w.kind, written.c_str(), w.bytes, report)) {
             char archive[kArchiveNameSize];
             ArchiveOf(mapFolder, archive);
@@ -151,31 +155,38 @@ StageRecord StageNames(const char* varFile, const char* library, const char* mes
     return names;
 }
 
-// A stage archive extracted beside the stage left, so that either can be let go after: the table
-// lists the new archive's files while the old one's are kept aside.
+// A stage archive extracted aside (ExtractArchiveStaged), so that either it or the stage left can
+// be let go after: the table lists the new archive's files while the old one's are kept aside, and
+// no file of the working folder changes until the new files are kept.
 class ExtractedArchive {
 public:
     explicit ExtractedArchive(const char* archive) : archive_(archive), left_(ListedNames()) {
         SetUnzipProgress(g_loadProgressDrawer);
         result_ = UnzipArchive("l", archive);
-        if (result_ == 0) result_ = UnzipArchive("x", archive);
+        listed_ = ListedNames();
+        if (result_ == 0) result_ = ExtractArchiveStaged(archive);
     }
     int result() const { return result_; }
-    // The stage left goes: its files the new archive does not hold too are deleted.
-    void Keep() {
+    // The new files go into place, all or none (false: none, and the archive must be given up);
+    // then the stage left goes: its files the new archive does not hold too are deleted.
+    [[nodiscard]] bool Keep() {
+        if (!PlaceStagedFiles()) return false;
         DeleteArchiveFiles(left_, ListedNames());
         std::snprintf(g_extractedArchive, sizeof g_extractedArchive, "%s", archive_);
+        DropStagedFiles(listed_);
+        return true;
     }
-    // The new archive goes: the files it wrote that the stage left does not hold are deleted, and
-    // the table lists the stage left again.
+    // The new archive goes: what it wrote aside is deleted, and the table lists the stage left
+    // again.
     void GiveUp() {
-        DeleteArchiveFiles(ListedNames(), left_);
+        DropStagedFiles(listed_);
         SetListedNames(left_);
     }
 
 private:
     const char* archive_;
     std::vector<std::string> left_;
+    std::vector<std::string> listed_;  // the new archive's whole listing, its extraction stopped or not
     int result_ = 0;
 };
 }  // namespace
@@ -197,7 +208,7 @@ StageVerdict CheckStageEntry(const char* mapFolder, const char* varFile, const c
         return v;
     }
     StageScriptFiles files;
-    return ReadStageFiles(mapFolder, names, files, false);
+    return ReadStageFiles(mapFolder, names, false, files, false);
 }
 
 StageVerdict EnterStage(const char* varFile, const char* library, const char* messageFile) {
@@ -222,12 +233,15 @@ StageVerdict EnterStage(const char* varFile, const char* library, const char* me
         }
     }
     StageScriptFiles files;
-    StageVerdict verdict = ReadStageFiles(g_mapFolder, names, files, true);
+    StageVerdict verdict = ReadStageFiles(g_mapFolder, names, extracted != nullptr, files, true);
     if (!verdict.enterable) {
         if (extracted) extracted->GiveUp();
         return verdict;
     }
-    if (extracted) extracted->Keep();
+    if (extracted && !extracted->Keep()) {
+        extracted->GiveUp();
+        return RefusedByArchive(archive, kUnzipNotPlaced);
+    }
     std::memset(g_triggerFlags, 1, sizeof g_triggerFlags);
     std::memcpy(g_stageRecord.varFile, names.varFile, sizeof names.varFile);
     std::memcpy(g_stageRecord.library, names.library, sizeof names.library);

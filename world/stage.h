@@ -80,18 +80,21 @@ struct StageVerdict {
 
 // Enters the stage of g_mapFolder. Outside Debug mode, when the folder's archive differs (ignoring
 // case) from the one extracted last, the archive is checked whole (ArchiveRefusal), then listed
-// and extracted with the loading screen's progress beside the last stage's files; the stage's
-// variable, library and message files are then read from what the extraction wrote under
+// and extracted aside (ExtractArchiveStaged) with the loading screen's progress; the stage's
+// variable, library and message files are then read from what the extraction wrote for
 // "%s\cod\%s" (outside Debug mode always from what came out of the archive, in Debug mode from the
-// folder as it lies), each as its reader takes it. Only then is the stage left let go: the last
+// folder as it lies), each as its reader takes it. Only then are the new files put in place
+// (PlaceStagedFiles, replacing the files of their names) and the stage left let go: the last
 // archive's files the new one does not hold too are deleted and the new one recorded as extracted
 // last, every trigger flag set, the three names kept in the stage record (cut to their fields) and
 // the three files opened.
 // An entry refused, logged ("<archive>    stage not entered, archive error <n>", or "...,
 // <stage file> not in the archive" / "not read"), changes nothing of the stage it would leave (its
-// open script files, its extracted files and their listing, the stage record, the trigger flags):
-// what the refused archive wrote is deleted again. So are names that are not safe stage names
-// (every saved game keeps names it can load). A missing archive is refused as well.
+// open script files, its extracted files and their listing, the stage record, the trigger flags)
+// nor any other file of the working folder, whatever names the refused archive holds: what it
+// wrote aside is deleted again, and new files that cannot all be put in place are taken back
+// (archive error kUnzipNotPlaced). So are names that are not safe stage names (every saved game
+// keeps names it can load). A missing archive is refused as well.
 [[nodiscard]] StageVerdict EnterStage(const char* varFile, const char* library, const char* messageFile);
 // EnterStage's verdict alone: true when the stage was entered.
 [[nodiscard]] bool LoadStage(const char* varFile, const char* library, const char* messageFile);

@@ -24,6 +24,13 @@ bool FileIsThere(const char* path) {
 
 bool DeleteFileAt(const char* path) { return unlink(path) == 0; }
 
+bool IsPlainFile(const char* path) {
+    struct stat info {};
+    return lstat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool RemoveEmptyFolder(const char* path) { return rmdir(path) == 0; }
+
 bool SetFileDosTime(const char* path, uint32_t dosDateTime) {
     const unsigned date = dosDateTime >> 16, time = dosDateTime & 0xFFFF;
     std::tm tm{};

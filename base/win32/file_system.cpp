@@ -27,6 +27,14 @@ bool FileIsThere(const char* path) {
 
 bool DeleteFileAt(const char* path) { return DeleteFileA(path) != 0; }
 
+bool IsPlainFile(const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+bool RemoveEmptyFolder(const char* path) { return RemoveDirectoryA(path) != 0; }
+
 bool SetFileDosTime(const char* path, uint32_t dosDateTime) {
     FILETIME local, utc;
     if (!DosDateTimeToFileTime(WORD(dosDateTime >> 16), WORD(dosDateTime & 0xFFFF), &local)) return false;

@@ -69,4 +69,10 @@ TEST(PanelTexts, TheObjectFileSavedIsTheLoadedMapsOrNoneAndBothAreNamed) {
     }
     EXPECT_EQ(ObjectFileMismatch("pmap", "first", "pmap\\second.map"),
               "物件檔 pmap\\first.npc 不是載入的地圖 pmap\\second.map 的物件檔 pmap\\second.npc,未儲存");
+    // No map path loaded (none yet, or one too long to hold): no object file is the map's, and
+    // none is named as its.
+    for (const char* name : {"", "first"})
+        EXPECT_EQ(ObjectFileMismatch(".", name, ""), std::string("沒有載入的地圖路徑,物件檔 .\\") + name + ".npc 未儲存");
+    const std::string cut(79, 'f');
+    EXPECT_FALSE(ObjectFileMismatch("x", "first", (cut + ".map").c_str()).empty()) << "a path longer than the field";
 }

@@ -446,3 +446,46 @@ TEST(StageArchiveNames, OnlyNamesInsideTheWorkingFolderAreSafe) {
     EXPECT_FALSE(IsSafeArchiveName(std::string(256, 'a').c_str()));
     EXPECT_TRUE(IsSafeArchiveName(std::string(255, 'a').c_str()));
 }
+
+// Names Windows opens as another name, or as no file: trailing dots and blanks (of any folder),
+// devices, 8.3 short forms, characters it refuses and the extraction's own folder. None is written,
+// so none can stand for another listed file; the keys fold the letter cases Windows folds.
+TEST(StageArchiveNames, NamesWindowsResolvesToAnotherAreNotWritable) {
+    struct Case {
+        const char* name;
+        bool writable;
+    };
+    const Case cases[] = {
+        {"s1map/a.map", true}, {"./s1map/./a.map", true}, {"s1map/.hidden", true}, {"s1map/a..b", true},
+        {"a..b/c", true}, {"s1map/console.map", true}, {"s1map/com10.txt", true}, {"s1map/nul1", true},
+        {"s1map/a~1.longer", true}, {"s1map/a~b.map", true}, {"s1map/~unzip/x", true},
+        {"s1map/\xA5\x7C.map", true},  // 四: a trail byte 0x7C is no "|"
+        {"s1map/\xA5\x7E" "1.map", true},  // 外1: nor is 0x7E a "~"
+        {"s1map/a.map.", false}, {"s1map/a.map ", false}, {"s1map/a.map. ", false}, {"s1map/a.map..", false},
+        {"s1map./a.map", false}, {"s1map /a.map", false}, {"s1map/.../a", false}, {"s1map/...", false},
+        {"s1map/CON", false}, {"s1map/con.map", false}, {"s1map/Nul", false}, {"s1map/aux .txt", false},
+        {"s1map/COM1.txt", false}, {"s1map/lpt9", false}, {"s1map/CONIN$", false}, {"prn/a.map", false},
+        {"s1map/LONGNA~1.MAP", false}, {"s1map/PROGR~12", false}, {"S1MAP~1/a.map", false},
+        {"s1map/a<b", false}, {"s1map/a>b", false}, {"s1map/a|b", false}, {"s1map/a?b", false},
+        {"s1map/a*b", false}, {"s1map/a\"b", false}, {"s1map/a\tb", false}, {"~unzip/s1map/a.map", false},
+        {"~UNZIP\\a", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsWritableArchiveName(c.name), c.writable) << c.name;
+        EXPECT_EQ(IsExtractedFileName(c.name), c.writable) << c.name;
+    }
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } pairs[] = {
+        {"s1map/\xA2\xCF.map", "S1MAP\\\xA2\xE9.MAP", true},   // Ａ and ａ
+        {"s1map/\xA2\xE8", "s1map/\xA3\x43", true},            // Ｚ and ｚ
+        {"s1map/\xA3\x44\xA3\x5B", "s1map/\xA3\x5C\xA3\x73", true},  // ΑΩ and αω
+        {"s1map/\xA2\xCC.map", "s1map/\xA4\x51.map", true},       // 十, under either code
+        {"s1map/\xF9\xF9", "s1map/\xA2\xA4", true},               // ═, under either code
+        {"s1map/\xA2\xCF", "s1map/a", false}, {"s1map/\xA2\xE9", "s1map/\xA2\xEA", false},
+        {"s1map/\xA5\x41", "s1map/\xA5\x61", false},  // trail bytes compared exactly
+    };
+    for (const auto& p : pairs) EXPECT_EQ(IsSameArchivePath(p.a, p.b), p.same) << p.a << " " << p.b;
+}

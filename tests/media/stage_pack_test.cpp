@@ -113,7 +113,38 @@ TEST(StagePack, TheStageFolderIsNamedWithoutItsDotFoldersAndEndingSeparators) {
         {"", ""},              {".", ""},             {"./", ""},            {"/", ""},
         {"/s1map", ""},        {"s1map/..", ""},      {"../s1map", ""},      {"a/../s1map", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(StageFolderName(c.argument), c.name) << c.argument;
+    for (const auto& c : cases) {
+        std::string refusal;
+        EXPECT_EQ(StageFolderName(c.argument, &refusal), c.name) << c.argument;
+        EXPECT_EQ(refusal.empty(), c.name[0] != 0) << c.argument << ": " << refusal;
+    }
+}
+
+// Names on disk (Linux keeps them apart) that Windows would write as another file, or two names of
+// one file there: nothing is packed, and the file is named.
+TEST(StagePack, NamesWindowsWouldWriteAsAnotherFileAreNotPacked) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows writes each of these names as another file, or as none";
+#endif
+    const struct {
+        std::vector<const char*> files;  // under data/s1map/
+        const char* problemPart;
+    } cases[] = {
+        {{"m.map."}, "would not extract a file of that name (s1map/m.map.)"},
+        {{"m.map "}, "would not extract a file of that name (s1map/m.map )"},
+        {{"dir./m.map"}, "would not extract a file of that name (s1map/dir./m.map)"},
+        {{"nul.txt"}, "would not extract a file of that name (s1map/nul.txt)"},
+        {{"M.MAP", "m.map"}, "data/s1map/M.MAP and data/s1map/m.map: one file where the game runs"},
+    };
+    for (const auto& c : cases) {
+        ScopedWorkDir dir;
+        for (const char* f : c.files) WriteTestFile(std::string("data/s1map/") + f, std::string("x"));
+        std::vector<uint8_t> archive;
+        std::string problem;
+        EXPECT_FALSE(PackStageFolder("data", "s1map", nullptr, archive, problem)) << c.files[0];
+        EXPECT_TRUE(archive.empty());
+        EXPECT_NE(problem.find(c.problemPart), std::string::npos) << problem;
+    }
 }
 
 TEST(StagePack, CommandLinesAndTheirResults) {
@@ -144,7 +175,15 @@ TEST(StagePack, CommandLinesAndTheirResults) {
         std::string reported;  // on the standard error
     } cases[] = {
         {"", nullptr, 2, "usage: stage_pack <data folder> <stage folder>\n"},
-        {"good /", nullptr, 2, "usage: stage_pack <data folder> <stage folder>\n"},
+        {"good /", nullptr, 2,
+         "stage_pack: stage folder \"/\" refused: a name from the root; name the stage folder inside the data folder\n"},
+        {"good /abs", nullptr, 2,
+         "stage_pack: stage folder \"/abs\" refused: a name from the root; name the stage folder inside the data "
+         "folder\n"},
+        {"good .", nullptr, 2, "stage_pack: stage folder \".\" refused: it names no folder inside the data folder\n"},
+        {"good ../s1map", nullptr, 2,
+         "stage_pack: stage folder \"../s1map\" refused: it has a \"..\" folder; name the stage folder inside the "
+         "data folder\n"},
         {"good s1map", "good", 0, "stage_pack: good/s1map/notes.tmp left out, the name of a temporary file\n"},
         // As a shell's completion types the folder, or with "." folders: the same archive, beside the
         // folder.
@@ -152,7 +191,9 @@ TEST(StagePack, CommandLinesAndTheirResults) {
         {"good s1map/.", "good", 0, "stage_pack: good/s1map/notes.tmp left out, the name of a temporary file\n"},
         {"good s1map/./", "good", 0, "stage_pack: good/s1map/notes.tmp left out, the name of a temporary file\n"},
         {"good ./s1map", "good", 0, "stage_pack: good/s1map/notes.tmp left out, the name of a temporary file\n"},
-        {"good s1map/..", nullptr, 2, "usage: stage_pack <data folder> <stage folder>\n"},
+        {"good s1map/..", nullptr, 2,
+         "stage_pack: stage folder \"s1map/..\" refused: it has a \"..\" folder; name the stage folder inside the "
+         "data folder\n"},
         {"noise s1map", "noise", 1,
          "s1map.bin: archive refused, it holds a zip64 end record locator\n"
          "stage_pack: the game would refuse s1map.bin (error -205)\n"},

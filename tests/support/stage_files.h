@@ -10,6 +10,7 @@
 #include "gameplay/saved_game.h"
 #include "tests/support/test_files.h"
 #include "tools/formats/zip_writer.h"
+#include "world/game_state.h"
 #include "world/script_files.h"
 #include "world/stage.h"
 
@@ -58,4 +59,12 @@ inline std::vector<uint8_t> MakeSaveOfUnenterableStage(const std::string& savPat
     zip.corruptCrc(0);
     WriteTestFile(".\\s2map.bin", zip.finish());
     return sav;
+}
+
+// Outside Debug mode at the first stage, with nothing extracted and nothing listed.
+inline void StartOutsideDebugModeWithNothingExtracted() {
+    g_debugMode = 0;
+    std::strcpy(g_mapFolder, ".\\s1map");
+    g_extractedArchive[0] = 0;
+    g_extractedCount = 0;
 }

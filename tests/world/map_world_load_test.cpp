@@ -271,7 +271,7 @@ TEST_F(MapWorldLoadTest, PathsThatDoNotFitAreReportedAndShortPathsAreSafe) {
     std::string longPath(80, 'a');
     EXPECT_FALSE(world_->LoadMap(longPath.c_str()));
     EXPECT_EQ(g_errorBoxes, std::vector<std::string>{longPath});
-    EXPECT_EQ(std::strlen(g_mapPath), 79u);
+    EXPECT_STREQ(g_mapPath, "") << "a cut path would name another map";
 
     WriteTestFile(".npc", TwoObjects());  // "ab" less four characters is empty
     EXPECT_FALSE(world_->LoadMap("ab"));

@@ -228,6 +228,43 @@ TEST_F(MapWriterTest, ObjectsAreWrittenOnlyUnderTheLoadedMapsObjectFile) {
     EXPECT_TRUE(g_errorBoxes.empty());
 }
 
+// g_mapPath holds a map path of at most 79 bytes. A longer one is refused by the map part and
+// loads no objects either; the object files then name no map loaded, so neither the panel's name
+// nor the one a cut path would give ("fi" of ".\fff...\fi") is written. One byte shorter, the map
+// and its objects load and save as always.
+TEST_F(MapWriterTest, AMapPathLongerThanTheMapPathFieldLoadsNoObjectsAndSavesNone) {
+    char savedFolder[sizeof g_mapFolder];
+    std::memcpy(savedFolder, g_mapFolder, sizeof savedFolder);
+    std::vector<std::vector<uint8_t>> kinds[5];
+    kinds[4] = {A16ObjectRecord("smoke", "s.A16", 0, 0, 0, 1, 2, 3, 4)};
+    const std::vector<uint8_t> objects = ObjectFile(kinds);
+    for (const size_t letters : {size_t(70), size_t(68), size_t(67)}) {
+        const std::string folder = ".\\" + std::string(letters, 'f'), path = folder + "\\first.map";
+        SCOPED_TRACE(std::to_string(path.size()) + " bytes");
+        const bool fits = path.size() < sizeof g_mapPath;
+        std::snprintf(g_mapFolder, sizeof g_mapFolder, "%s", folder.c_str());
+        WriteTestFile(path, CurrentFormMapFile(FixtureMap(40, 30)));
+        WriteTestFile(folder + "\\first.npc", objects);
+        WriteTestFile(folder + "\\fi.npc", std::string("another map's objects"));
+        ASSERT_EQ(MakeFolder((folder + "\\lst").c_str()), MakeFolderResult::kCreated);
+        g_errorBoxes.clear();
+
+        EXPECT_EQ(world_->LoadMap(path.c_str()), fits);
+        EXPECT_EQ(world_->ObjectCount(MAPOBJ_A16), fits ? 1 : 0);
+        EXPECT_EQ(world_->ObjectFileLoaded(), fits ? 1 : 0);
+        EXPECT_EQ(std::string(g_mapPath), fits ? path : "");
+        char splitFolder[kMapFolderSize], name[kMapPathSize];
+        SplitMapPath(splitFolder, sizeof splitFolder, name, sizeof name);
+        EXPECT_EQ(world_->SaveNpcFiles(folder.c_str(), name), fits);
+        EXPECT_FALSE(world_->SaveNpcFiles(folder.c_str(), "fi"));
+        EXPECT_EQ(ReadTestText(folder + "\\fi.npc"), "another map's objects");
+        EXPECT_FALSE(TestFileExists(folder + "\\lst\\fi.lst"));
+        EXPECT_EQ(ReadTestFile(folder + "\\first.npc"), objects);
+        EXPECT_EQ(TestFileExists(folder + "\\lst\\first.lst"), fits);
+    }
+    std::memcpy(g_mapFolder, savedFolder, sizeof savedFolder);
+}
+
 // POS "guard" at (3, 3) and "shopkeeper" at (5, 5).
 std::vector<uint8_t> GuardAndShopkeeper() {
     std::vector<std::vector<uint8_t>> kinds[5];

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "base/byte_reader.h"
+#include "base/file_system.h"
 #include "gameplay/story_flags.h"
 #include "media/error_log.h"
 #include "media/stage_archive.h"
+#include "media/stage_archive_names.h"
 #include "platform/sound/sound_library.h"
 #include "tests/support/stage_files.h"
 #include "tests/support/test_files.h"
@@ -55,14 +57,25 @@ bool AllTriggerFlagsOn() {
     return true;
 }
 
+// A script instruction entering the second stage.
+const std::string kEnterSecondStage = "stage \".\\\\s2map\", \"var.cod\", \"s2cod.lib\", \"stage2.msg\"\n";
+
+// Assembles source as the first stage's scripts and adds its three files to zip.
+ScriptFiles AddFirstStageScripts(ZipWriter& zip, const std::string& source) {
+    ScriptFiles s;
+    std::string error;
+    EXPECT_TRUE(AssembleScripts(source, s, error)) << error;
+    zip.add("s1map/cod/var.cod", s.variables);
+    zip.add("s1map/cod/s1cod.lib", s.library);
+    zip.add("s1map/cod/stage1.msg", s.messages);
+    return s;
+}
+
 // Every test starts outside Debug mode at the first stage with nothing extracted.
 class StageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_debugMode = 0;
-        std::strcpy(g_mapFolder, ".\\s1map");
-        g_extractedArchive[0] = 0;
-        g_extractedCount = 0;
+        StartOutsideDebugModeWithNothingExtracted();
         g_progress.clear();
         g_loadProgressDrawer = RecordProgress;
         std::memset(g_triggerFlags, 0, sizeof g_triggerFlags);
@@ -203,18 +216,11 @@ TEST_F(StageTest, TheTitlesQuitEndsTheProgramWithExitCodeOneWhereAnArchiveIsMiss
 // such a stage does not load.
 TEST_F(StageTest, AStageThatCannotBeEnteredWithItsFilesIsNotEnteredAndThePlayerIsTold) {
     OpenErrorLog();
-    ScriptFiles s1;
-    std::string error;
-    ASSERT_TRUE(AssembleScripts(".script 1 \"go\"\nstage \".\\\\s2map\", \"var.cod\", \"s2cod.lib\", \"stage2.msg\"\n"
-                                "set v7, 1\nend\n.script 2 \"next\"\nset v8, 1\nend\n"
-                                ".script 3 \"outside\"\nstage \"..\\\\outside\", \"var.cod\", \"s2cod.lib\", \"stage2.msg\"\n"
-                                "set v9, 1\nend\n",
-                                s1, error))
-        << error;
     ZipWriter first;
-    first.add("s1map/cod/var.cod", s1.variables);
-    first.add("s1map/cod/s1cod.lib", s1.library);
-    first.add("s1map/cod/stage1.msg", s1.messages);
+    const ScriptFiles s1 = AddFirstStageScripts(
+        first, ".script 1 \"go\"\n" + kEnterSecondStage + "set v7, 1\nend\n.script 2 \"next\"\nset v8, 1\nend\n"
+        ".script 3 \"outside\"\nstage \"..\\\\outside\", \"var.cod\", \"s2cod.lib\", \"stage2.msg\"\n"
+        "set v9, 1\nend\n");
     WriteTestFile(".\\s1map.bin", first.finish());
     ASSERT_TRUE(LoadStage("var.cod", "s1cod.lib", "stage1.msg"));
     ASSERT_TRUE(g_scriptStream.open) << "the library as it came out of the archive";
@@ -316,6 +322,82 @@ TEST_F(StageTest, AStageThatCannotBeEnteredWithItsFilesIsNotEnteredAndThePlayerI
     CloseErrorLog();
 }
 
+// An archive refused at the entry that also holds files of the stage left (a shared file, the
+// stage's map, its very library, cut): the refused extraction writes over none of them, so the
+// stage is played and saved on as it was.
+TEST_F(StageTest, ARefusedEntryChangesNoFileOfTheStageLeftThatItsArchiveAlsoHolds) {
+    ZipWriter first;
+    const ScriptFiles s1 = AddFirstStageScripts(first, ".script 1 \"go\"\n" + kEnterSecondStage + "set v7, 1\nend\n");
+    first.add("common/shared.txt", std::string("first stage's"));
+    first.add("s1map/a.map", std::string("first stage's map"));
+    WriteTestFile(".\\s1map.bin", first.finish());
+    ASSERT_TRUE(LoadStage("var.cod", "s1cod.lib", "stage1.msg"));
+    ZipWriter second;
+    second.add("s2map/cod/var.cod", EmptyVariableFile());
+    second.add("common/shared.txt", std::string("second stage's"));
+    second.add("s1map/a.map", std::string("junk"));
+    second.add("s1map/cod/s1cod.lib", std::string("cut"));
+    second.add("s2map/cod/s2cod_typo.lib", EmptyScriptLibrary());
+    second.add("s2map/cod/stage2.msg", EmptyMessageFile());
+    WriteTestFile(".\\s2map.bin", second.finish());
+
+    SelectScript(1);
+    g_mapWorld.SetWorldMode(WMODE_SCRIPT);
+    WindowlessScriptHost host;
+    for (int calls = 0; calls < 10 && g_mapWorld.GetWorldMode() == WMODE_SCRIPT; ++calls) RunScript(host, nullptr);
+    EXPECT_EQ(host.messageTexts[1], "此關卡無法進入~n關卡檔案無法讀取");
+    EXPECT_STREQ(g_mapFolder, ".\\s1map");
+    EXPECT_EQ(ReadTestText("common/shared.txt"), "first stage's");
+    EXPECT_EQ(ReadTestText("s1map/a.map"), "first stage's map");
+    EXPECT_EQ(ReadTestFile("s1map/cod/s1cod.lib"), s1.library);
+    EXPECT_FALSE(TestFileExists("s2map/cod/var.cod"));
+    uint8_t part[kStageStateSize];
+    FillStageState(part);
+    EXPECT_TRUE(CheckStageState(part)) << "the stage can be saved";
+    EXPECT_FALSE(TestFileExists(StagingFolderName())) << "nothing is left aside";
+    CloseScriptFiles();
+}
+
+// An archive whose files came out whole but cannot all be put in place (a folder holds the name of
+// one of them): the entry is refused, and the file of the stage left that an earlier one replaced
+// comes back.
+TEST_F(StageTest, NewFilesThatCannotAllBePutInPlaceAreTakenBack) {
+    OpenErrorLog();
+    ZipWriter s1, s2;
+    AddStageFiles(s1, "s1map", "s1cod.lib", "stage1.msg");
+    s1.add("common/shared.txt", std::string("first stage's"));
+    AddStageFiles(s2, "s2map", "s2cod.lib", "stage2.msg");
+    s2.add("common/shared.txt", std::string("second stage's"));
+    s2.add("s2map/taken", std::string("a file"));
+    WriteTestFile(".\\s1map.bin", s1.finish());
+    WriteTestFile(".\\s2map.bin", s2.finish());
+    ASSERT_TRUE(LoadStage("var.cod", "s1cod.lib", "stage1.msg"));
+    WriteTestFile("s2map/taken/mine.txt", std::string("the user's"));
+    std::strcpy(g_mapFolder, ".\\s2map");
+    const StageVerdict v = EnterStage("var.cod", "s2cod.lib", "stage2.msg");
+    EXPECT_FALSE(v.enterable);
+    EXPECT_EQ(v.archiveError, kUnzipNotPlaced);
+    EXPECT_EQ(ReadTestText("common/shared.txt"), "first stage's");
+    EXPECT_FALSE(TestFileExists("s2map/cod/s2cod.lib"));
+    EXPECT_EQ(ReadTestText("s2map/taken/mine.txt"), "the user's");
+    EXPECT_TRUE(TestFileExists("s1map/cod/s1cod.lib"));
+    EXPECT_STREQ(g_extractedArchive, ".\\s1map.bin");
+    EXPECT_EQ(ListedNames().size(), 4u);
+    EXPECT_FALSE(TestFileExists(StagingFolderName()));
+
+    // Once the folder is gone the same archive is entered, over the file both stages hold.
+    std::remove("s2map/taken/mine.txt");
+    ASSERT_TRUE(RemoveEmptyFolder("s2map/taken"));
+    ASSERT_TRUE(LoadStage("var.cod", "s2cod.lib", "stage2.msg"));
+    EXPECT_EQ(ReadTestText("common/shared.txt"), "second stage's");
+    EXPECT_EQ(ReadTestText("s2map/taken"), "a file");
+    EXPECT_FALSE(TestFileExists("s1map/cod/s1cod.lib"));
+    EXPECT_FALSE(TestFileExists(StagingFolderName()));
+    CloseScriptFiles();
+    CloseErrorLog();
+    EXPECT_NE(ReadTestText("error.log").find("s2map/taken    extracted file not put in place"), std::string::npos);
+}
+
 // A stage entered outside Debug mode lets the last stage go only once the new one's files came
 // out: the last archive's files the new one holds too stay, the others are deleted.
 TEST_F(StageTest, EnteringAStageKeepsTheFilesBothArchivesHold) {
@@ -341,6 +423,15 @@ TEST_F(StageTest, EnteringAStageKeepsTheFilesBothArchivesHold) {
 #else
     EXPECT_EQ(ReadTestText("common\\both.txt"), "from s2");
 #endif
+
+    // The title's new game unpacks the archive again over the files it unpacked before: each is
+    // the archive's again, and none is deleted as the stage left's.
+    WriteTestFile("s2map/cod/s2cod.lib", std::string("changed since"));
+    g_extractedArchive[0] = 0;
+    ASSERT_TRUE(LoadStage("var.cod", "s2cod.lib", "stage2.msg"));
+    EXPECT_EQ(ReadTestFile("s2map/cod/s2cod.lib"), EmptyScriptLibrary());
+    EXPECT_TRUE(TestFileExists("s2map/cod/var.cod"));
+    EXPECT_FALSE(TestFileExists(StagingFolderName()));
     CloseScriptFiles();
 }
 

@@ -2,10 +2,12 @@
 #include "tools/formats/stage_pack.h"
 
 #include <algorithm>
+#include <map>
 
 #include "base/file_io.h"
 #include "base/file_system.h"
 #include "media/stage_archive.h"
+#include "media/stage_archive_names.h"
 #include "tools/formats/zip_writer.h"
 
 namespace {
@@ -52,19 +54,29 @@ bool Collect(const std::string& folder, const std::string& prefix, const Archive
 }
 }  // namespace
 
-std::string StageFolderName(const std::string& argument) {
+std::string StageFolderName(const std::string& argument, std::string* refusal) {
+    std::string ignored;
+    std::string& why = refusal ? *refusal : ignored;
+    why.clear();
+    if (!argument.empty() && (argument[0] == '/' || argument[0] == '\\')) {
+        why = "a name from the root; name the stage folder inside the data folder";
+        return std::string();
+    }
     // Split byte by byte: the argument is UTF-8, whose multi-byte characters hold no separator.
     std::string name, part;
-    if (argument.empty() || argument[0] == '/' || argument[0] == '\\') return std::string();
     for (size_t i = 0; i <= argument.size(); ++i) {
         if (i < argument.size() && argument[i] != '/' && argument[i] != '\\') {
             part += argument[i];
             continue;
         }
-        if (part == "..") return std::string();
+        if (part == "..") {
+            why = "it has a \"..\" folder; name the stage folder inside the data folder";
+            return std::string();
+        }
         if (!part.empty() && part != ".") name += (name.empty() ? "" : "/") + part;
         part.clear();
     }
+    if (name.empty()) why = "it names no folder inside the data folder";
     return name;
 }
 
@@ -92,9 +104,15 @@ bool PackStageFolder(const std::string& dataFolder, const std::string& stageArgu
     }
     ZipWriter zip;
     uint64_t total = 0;
+    std::map<std::string, std::string> pathOfKey;  // where the game runs, one file per key
     for (const PackedFile& f : files) {
         if (!IsWritableArchiveName(f.entry.c_str())) {
             problem = f.path + ": the game would not extract a file of that name (" + f.entry + ")";
+            return false;
+        }
+        const auto [at, fresh] = pathOfKey.emplace(ArchivePathKey(f.entry.c_str()), f.path);
+        if (!fresh) {
+            problem = at->second + " and " + f.path + ": one file where the game runs (letter case aside)";
             return false;
         }
         std::vector<uint8_t> bytes;

@@ -12,8 +12,9 @@ using ArchiveNameOf = std::function<bool(const std::string& listed, std::string&
 
 // The stage folder's name as an argument gives it, its folders joined by "/", without the "."
 // folders and the separators a shell's completion leaves ("s1map/", "./s1map" and "s1map/./" are
-// "s1map"); empty when nothing is left, or for a name from the root or with a ".." folder.
-[[nodiscard]] std::string StageFolderName(const std::string& argument);
+// "s1map"); empty when nothing is left, or for a name from the root or with a ".." folder, with
+// the reason in refusal when given.
+[[nodiscard]] std::string StageFolderName(const std::string& argument, std::string* refusal = nullptr);
 
 // Reads every file under dataFolder/stage (stage taken as StageFolderName gives it) and fills
 // archive with a ZIP archive of them (deflated), each entry named "<stage>/<path inside it>" with
@@ -21,7 +22,8 @@ using ArchiveNameOf = std::function<bool(const std::string& listed, std::string&
 // writers give their temporary files, are left out as leftovers of interrupted writes; their paths
 // on disk go into leftOut when given. nameOf converts each name (null: stored as listed). On
 // failure returns false with the reason in problem and archive emptied: the folder or a file cannot
-// be read, a name would not be extracted (an unsafe or too long name, or none in Big5), a file or
+// be read, a name would not be extracted (IsWritableArchiveName refuses it, or it has no Big5 form),
+// two names are one file where the game runs (IsSameArchivePath: "A.map" and "a.map"), a file or
 // the whole passes the game's size limits, more files than the game lists, a symbolic link, or the
 // game's reader refuses the archive made (CheckArchiveBytes, its reason reported where the error
 // log goes).
