@@ -91,13 +91,6 @@ EditedTable<MonsterRecord> Monsters() { return {g_monsters, g_monsterCount, kMon
 RowEdit InsertCharacter(int at) { return InsertInto(Characters(), at); }
 RowEdit AppendCharacter(int& current) { return AppendTo(Characters(), current); }
 RowEdit DeleteCharacter(int& current) { return DeleteFrom(Characters(), current); }
-
-void ShareCharacterField(int row, size_t offset, size_t size) {
-    if (row < 0 || row >= g_characterTableCount || !IsGameCharacter(row)) return;
-    if (offset > sizeof(CharacterRecord) || size > sizeof(CharacterRecord) - offset) return;
-    std::memcpy(reinterpret_cast<char*>(&g_characters[row]) + offset,
-                reinterpret_cast<const char*>(&g_characterTable[row]) + offset, size);
-}
 RowEdit InsertItem(int at) { return InsertInto(Items(), at); }
 RowEdit AppendItem(int& current) { return AppendTo(Items(), current); }
 RowEdit DeleteItem(int& current) { return DeleteFrom(Items(), current); }
@@ -107,6 +100,13 @@ RowEdit DeleteWeapon(int& current) { return DeleteFrom(Weapons(), current); }
 RowEdit InsertMonster(int at) { return InsertInto(Monsters(), at); }
 RowEdit AppendMonster(int& current) { return AppendTo(Monsters(), current); }
 RowEdit DeleteMonster(int& current) { return DeleteFrom(Monsters(), current); }
+
+void ShareCharacterField(int row, size_t offset, size_t size) {
+    if (row < 0 || row >= g_characterTableCount || !IsGameCharacter(row)) return;
+    if (offset > sizeof(CharacterRecord) || size > sizeof(CharacterRecord) - offset) return;
+    std::memcpy(reinterpret_cast<char*>(&g_characters[row]) + offset,
+                reinterpret_cast<const char*>(&g_characterTable[row]) + offset, size);
+}
 
 namespace {
 // One character of the attack table: its move list and the four numbers beside it.

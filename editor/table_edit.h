@@ -61,7 +61,7 @@ RowEdit DeleteRow(T* rows, int& count, int& current, RowMove& moved) {
 // The tables' own rows. A new item or weapon shows its own index as its icon.
 // The character table's rows are g_characterTable's. Row i of the table is the game's character
 // i (as a load takes the table's columns): a row edit moves the game's characters alike where the
-// game has that row (it has no other when a loaded game brought fewer or more characters).
+// game has that row (a loaded game may have fewer or more characters than the table).
 RowEdit InsertCharacter(int at);
 RowEdit AppendCharacter(int& current);
 RowEdit DeleteCharacter(int& current);

@@ -9,7 +9,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "gameplay/tables_records.h"
 #include "gameplay/tables_scaling.h"
