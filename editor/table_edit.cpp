@@ -21,13 +21,14 @@ int NextRow(int current, int count) {
 }
 
 namespace {
-// A table of the dialogs, with the file numbers its writer keeps beside its rows.
+// A table of the dialogs, with what moves with its rows: the file numbers its writer keeps
+// beside them, and for the characters the game's.
 template <typename T>
 struct EditedTable {
     T* rows;
     int& count;
     int capacity;
-    void (*moveFileNumbers)(RowMove);
+    void (*moveWithRows)(RowMove);
 };
 
 // Items and weapons: a new row shows its own index as its icon.
@@ -44,7 +45,7 @@ RowEdit InsertInto(const EditedTable<T>& table, int at) {
     RowMove moved;
     const RowEdit done = InsertRow(table.rows, table.count, table.capacity, at, moved);
     if (done == RowEdit::Done) ShowOwnIndex(table.rows[moved.at], moved.at);
-    table.moveFileNumbers(moved);
+    table.moveWithRows(moved);
     return done;
 }
 
@@ -59,12 +60,28 @@ template <typename T>
 RowEdit DeleteFrom(const EditedTable<T>& table, int& current) {
     RowMove moved;
     const RowEdit done = DeleteRow(table.rows, table.count, current, moved);
-    table.moveFileNumbers(moved);
+    table.moveWithRows(moved);
     return done;
 }
 
+bool IsGameCharacter(int row) { return row >= 0 && row < g_characterCount && row < kCharacterCapacity; }
+
+// The game's characters where the game has the row that moved.
+void MoveGameCharacters(RowMove moved) {
+    RowMove ignored;
+    int at = moved.at;
+    if (moved.kind == RowMove::Inserted && moved.at >= 0 && moved.at <= g_characterCount)
+        InsertRow(g_characters, g_characterCount, kCharacterCapacity, at, ignored);
+    if (moved.kind == RowMove::Deleted && IsGameCharacter(moved.at)) DeleteRow(g_characters, g_characterCount, at, ignored);
+}
+
+void MoveCharacterRows(RowMove moved) {
+    MoveCharacterFileNumbers(moved);
+    MoveGameCharacters(moved);
+}
+
 EditedTable<CharacterRecord> Characters() {
-    return {g_characters, g_characterCount, kCharacterCapacity, MoveCharacterFileNumbers};
+    return {g_characterTable, g_characterTableCount, kCharacterCapacity, MoveCharacterRows};
 }
 EditedTable<ItemRecord> Items() { return {g_items, g_itemCount, kItemCapacity, MoveItemFileNumbers}; }
 EditedTable<WeaponRecord> Weapons() { return {g_weapons, g_weaponCount, kWeaponCapacity, NoFileNumbers}; }
@@ -83,6 +100,13 @@ RowEdit DeleteWeapon(int& current) { return DeleteFrom(Weapons(), current); }
 RowEdit InsertMonster(int at) { return InsertInto(Monsters(), at); }
 RowEdit AppendMonster(int& current) { return AppendTo(Monsters(), current); }
 RowEdit DeleteMonster(int& current) { return DeleteFrom(Monsters(), current); }
+
+void ShareCharacterField(int row, size_t offset, size_t size) {
+    if (row < 0 || row >= g_characterTableCount || !IsGameCharacter(row)) return;
+    if (offset > sizeof(CharacterRecord) || size > sizeof(CharacterRecord) - offset) return;
+    std::memcpy(reinterpret_cast<char*>(&g_characters[row]) + offset,
+                reinterpret_cast<const char*>(&g_characterTable[row]) + offset, size);
+}
 
 namespace {
 // One character of the attack table: its move list and the four numbers beside it.
@@ -259,8 +283,8 @@ namespace {
 void NameMoves(bool users) {
     const int characters = g_attackCharacterCount < kCharacterCapacity ? g_attackCharacterCount : kCharacterCapacity;
     for (int c = 0; c < characters; ++c) {
-        char name[sizeof g_characters[c].name + 1] = {};
-        std::memcpy(name, g_characters[c].name, sizeof g_characters[c].name);
+        char name[sizeof g_characterTable[c].name + 1] = {};
+        std::memcpy(name, g_characterTable[c].name, sizeof g_characterTable[c].name);
         for (int j = 0; j < MoveCountOf(c); ++j) {
             AttackMove& m = g_attackMoves[c][j];
             std::snprintf(m.file, sizeof m.file, "p%02d%03dc", c, j + g_magicMoveStart[c]);
@@ -278,18 +302,6 @@ void NameMonsterMoveFile(int m, int j) {
     if (m < 0 || m >= kMonsterCapacity || j < 0 || j >= kMovesPerMonster) return;
     MonsterRecord& r = g_monsters[m];
     std::snprintf(r.moveFile[j], sizeof r.moveFile[j], "m%03d%03d%c", m + 1, j + 1, r.moveIsMagic[j] ? 'C' : 'A');
-}
-
-std::string LoadedCharactersText() {
-    const CharacterTableMismatch m = LoadedCharactersMismatch();
-    if (!m.differs) return "";
-    char text[200];
-    if (m.row >= 0)
-        std::snprintf(text, sizeof text, "載入的進度的人物 %d 是 %s,人物表的是 %s", m.row, m.gameName.c_str(),
-                      m.tableName.c_str());
-    else
-        std::snprintf(text, sizeof text, "載入的進度有 %d 個人物,人物表有 %d 個", m.gameCount, m.tableCount);
-    return std::string(text) + "\n請先在人物資料設定按重新載入,讀回人物表";
 }
 
 std::string FormatItemKindHelp(int kind) {

@@ -2,6 +2,7 @@
 // deleting rows of the fixed-capacity tables, the moves of the attack and monster tables, and the
 // names and help texts the dialogs derive from the records.
 #pragma once
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -58,6 +59,9 @@ RowEdit DeleteRow(T* rows, int& count, int& current, RowMove& moved) {
 }
 
 // The tables' own rows. A new item or weapon shows its own index as its icon.
+// The character table's rows are g_characterTable's. Row i of the table is the game's character
+// i (as a load takes the table's columns): a row edit moves the game's characters alike where the
+// game has that row (a loaded game may have fewer or more characters than the table).
 RowEdit InsertCharacter(int at);
 RowEdit AppendCharacter(int& current);
 RowEdit DeleteCharacter(int& current);
@@ -91,18 +95,18 @@ RowEdit AppendMonsterMove(int m, int& current);
 RowEdit DeleteMonsterMove(int m, int& current);
 
 // Names every move of the attack table after its character and place: file "p%02d%03dc" with
-// the character and the move's index + its magic start, type into 0..4, user the character's
-// name cut to the field.
+// the character and the move's index + its magic start, type into 0..4, user the name of the
+// character table's row cut to the field.
 void MakeMoveAnimNames();
 // The same without the users: each move keeps its user (nothing calls it).
 void MakeMoveFileNames();
 // Move j of monster m: "m%03d%03d%c" with m + 1, j + 1 and 'A' ('C' for magic) into its file.
 void NameMonsterMoveFile(int m, int j);
 
-// Why the character and attack dialogs cannot save while the characters in memory are a loaded
-// game's, not the character table's rows (LoadedCharactersMismatch): the first row whose names
-// differ, or the two counts, and how to go on; empty when they are the table's.
-[[nodiscard]] std::string LoadedCharactersText();
+// The character dialog has stored a new value into the size bytes at offset of the character
+// table's row `row` (a field of CharacterRecord): the game's character of that row, when the
+// game has one, takes it too. A field outside the record or a row outside the table is ignored.
+void ShareCharacterField(int row, size_t offset, size_t size);
 
 // The lines explaining an item kind's fields, each ending with CR LF; empty for kind 5 and for
 // kinds the game does not know.

@@ -137,14 +137,20 @@ void KeepTableColumns(CharacterRecord& r, const CharacterRecord& table) {
     r.recovery = table.recovery;
 }
 
+// The record whose table columns character c keeps: its row of the character table, or for a
+// character the table does not have, the game's as it is.
+const CharacterRecord& TableColumnsOf(int c) {
+    return c < g_characterTableCount ? g_characterTable[c] : g_characters[c];
+}
+
 // Party slot i is the record of character partyOrder[i] when the game was saved: it takes that
 // character's table columns, not those of whoever holds slot i now.
 void RestoreRecords(SaveBlock& b) {
     for (int i = 0; i < kCharacterCapacity; ++i) {
-        const CharacterRecord& table = i < b.partySize ? g_characters[b.partyOrder[i]] : g_partyRecords[i];
+        const CharacterRecord& table = i < b.partySize ? TableColumnsOf(b.partyOrder[i]) : g_partyRecords[i];
         KeepTableColumns(b.partyRecords[i], table);
     }
-    for (int c = 0; c < kCharacterCapacity; ++c) KeepTableColumns(b.characters[c], g_characters[c]);
+    for (int c = 0; c < kCharacterCapacity; ++c) KeepTableColumns(b.characters[c], TableColumnsOf(c));
     std::memcpy(g_partyRecords, b.partyRecords, sizeof g_partyRecords);
     std::memcpy(g_characters, b.characters, sizeof g_characters);
 }
@@ -153,7 +159,6 @@ void EmptySaveBlock(SaveBlock& b) {
     std::memcpy(g_tuning, b.tuning, sizeof b.tuning);
     std::memcpy(g_learnedMoves, b.learnedMoves, sizeof b.learnedMoves);
     std::memcpy(g_learnedMoveCounts, b.learnedMoveCounts, sizeof b.learnedMoveCounts);
-    NoteSavedCharacters(b.characters, b.characterCount);  // the character table's writers ask it
     RestoreRecords(b);
     std::memcpy(g_itemBag, b.itemBag, sizeof b.itemBag);
     std::memcpy(g_weaponBag, b.weaponBag, sizeof b.weaponBag);

@@ -9,7 +9,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "gameplay/tables_records.h"
 #include "gameplay/tables_scaling.h"
@@ -21,8 +20,16 @@ inline constexpr char kWeaponTablePath[] = "屬性\\武器.txt";
 inline constexpr char kMonsterTablePath[] = "屬性\\怪物.txt";
 inline constexpr char kPortraitTablePath[] = "屬性\\肖像對照.txt";
 
+// The game's characters: the character table's rows as the reader gives them, then as a loaded
+// game and play change them (experience, level, HP, MP...). The game and its saves use these.
 extern CharacterRecord g_characters[kCharacterCapacity];
 extern int g_characterCount;
+
+// The character table's own rows: as the reader read them, with the editor's edits
+// (editor/table_edit.h), which reach the game's characters too. No load or play changes them;
+// WriteCharacterTable writes them.
+extern CharacterRecord g_characterTable[kCharacterCapacity];
+extern int g_characterTableCount;
 
 // Per character: its list of moves and the index numbers of the list's sections.
 extern AttackMove g_attackMoves[kCharacterCapacity][kMovesPerCharacter];
@@ -48,7 +55,7 @@ extern int g_portraitCount;
 // are read and dropped (reported); an overlong text is cut to its field (reported).
 
 // Characters, with hp and hpCap scaled and the battle fields reset (action 1, damagePercent 100,
-// the rest 0).
+// the rest 0): the table's rows, which the game's characters become.
 bool ReadCharacterTable(const char* path);
 // Moves, with damage scaled; every g_magicMoveStart becomes 0.
 bool ReadAttackTable(const char* path);
@@ -74,30 +81,10 @@ bool LoadPortraitTableText(const char* name, const uint8_t* data, size_t size);
 // "#" alone, a count outside its table), or when the last read of that file could not read it
 // (another program held it), refused it or left some of it out, and the file is still there. An
 // empty text is written as "#", which reads back as empty.
-// Both also refuse while the characters in memory are a loaded game's that are not the character
-// table's rows (LoadedCharactersMismatch): the attack table's move users are named after them.
+// The character table's own rows (g_characterTable), whatever a load or play did to the game's.
 bool WriteCharacterTable(const char* path);
 // The file's magic-start column is written as 1; g_magicMoveStart in memory is left alone.
 bool WriteAttackTable(const char* path);
-
-// A saved game brings its own characters (count, names, play values), which replace those in
-// memory. LoadGame hands them to NoteSavedCharacters first: when their count or a name is not the
-// character table's, the table's own count and names are kept aside, and the characters in memory
-// are no longer the table's rows until they are again: the table read, a load that brings the
-// table's count and names back, the rows edited back to them, or the table written.
-void NoteSavedCharacters(const CharacterRecord* records, int count);
-
-// What the characters in memory are against the character table's own rows.
-struct CharacterTableMismatch {
-    bool differs = false;  // they are a loaded game's, not the table's: its writers refuse
-    int tableCount = 0, gameCount = 0;
-    int row = -1;  // the first row of both whose names differ; -1 when only the counts do
-    std::string tableName, gameName;  // that row's names
-};
-[[nodiscard]] CharacterTableMismatch LoadedCharactersMismatch();
-// The writers' check: while the characters differ, logs that writer does not write path and why,
-// and returns true.
-[[nodiscard]] bool RefusedForLoadedCharacters(const char* path, const char* writer);
 bool WriteItemTable(const char* path);
 bool WriteWeaponTable(const char* path);
 bool WriteMonsterTable(const char* path);

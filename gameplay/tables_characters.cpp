@@ -6,13 +6,12 @@
 //               exp轉功力 功力 最大功力 exp2術法 術法 術法上限 最大術法 攻擊力 防禦力 敏捷度 命中力
 //               扺抗力 回復值
 //
-// 生命值 and 生命值上限 load scaled by their tunables; "#" stands for an empty text.
+// 生命值 and 生命值上限 load scaled by their tunables; "#" stands for an empty text. The rows read
+// become both the table's own (g_characterTable, which the writer writes) and the game's characters.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "gameplay/settings_file.h"
 #include "gameplay/tables.h"
@@ -22,9 +21,13 @@
 #include "media/error_log.h"
 #include "world/map_world.h"
 
+CharacterRecord g_characterTable[kCharacterCapacity];
+int g_characterTableCount = 0;
+
 namespace {
 constexpr const char* kReader = "ReadCharacterTable";
 
+// The file numbers of the table's rows.
 struct CharacterColumns {
     ScaledColumn<kCharacterCapacity> hp, hpCap;
 };
@@ -62,30 +65,6 @@ bool ReadCharacterRow(TableScanner& in, CharacterRecord& r) {
     in.number(r.recovery, "回復值");
     return in.ok();
 }
-
-// The count and names of a list of characters.
-struct CharacterNames {
-    int count = 0;
-    std::string names[kCharacterCapacity];
-};
-
-CharacterNames NamesOf(const CharacterRecord* records, int count) {
-    CharacterNames n;
-    n.count = std::clamp(count, 0, kCharacterCapacity);
-    for (int i = 0; i < n.count; ++i)
-        n.names[i].assign(records[i].name, strnlen(records[i].name, sizeof records[i].name));
-    return n;
-}
-
-bool SameNames(const CharacterNames& a, const CharacterNames& b) {
-    if (a.count != b.count) return false;
-    for (int i = 0; i < a.count; ++i)
-        if (a.names[i] != b.names[i]) return false;
-    return true;
-}
-
-// The character table's own count and names while a loaded game's characters are in memory.
-std::optional<CharacterNames> s_tableNames;
 
 // The battle fields a character starts with.
 void ResetBattleFields(CharacterRecord& r) {
@@ -125,10 +104,13 @@ bool LoadCharacterTableText(const char* name, const uint8_t* data, size_t size) 
     if (!in.ok()) return false;
     in.noteTrailing();
 
-    std::memcpy(g_characters, draft->records, sizeof g_characters);
-    g_characterCount = count < kCharacterCapacity ? count : kCharacterCapacity;
+    const int rows = count < kCharacterCapacity ? count : kCharacterCapacity;
+    std::memcpy(g_characterTable, draft->records, sizeof g_characterTable);
+    std::fill(g_characterTable + rows, g_characterTable + kCharacterCapacity, CharacterRecord{});
+    g_characterTableCount = rows;
     s_columns = draft->columns;
-    s_tableNames.reset();
+    std::memcpy(g_characters, draft->records, sizeof g_characters);
+    g_characterCount = rows;
     for (int i = 0; i < g_characterCount; ++i) g_mapWorld.SetPartyName(i, g_characters[i].name, g_characters[i].image);
     return true;
 }
@@ -140,50 +122,9 @@ void MoveCharacterFileNumbers(RowMove move) {
 
 bool ReadCharacterTable(const char* path) { return ReadTableFile(path, kReader, LoadCharacterTableText); }
 
-void NoteSavedCharacters(const CharacterRecord* records, int count) {
-    const CharacterNames table = s_tableNames ? *s_tableNames : NamesOf(g_characters, g_characterCount);
-    if (SameNames(table, NamesOf(records, count)))
-        s_tableNames.reset();
-    else
-        s_tableNames = table;
-}
-
-CharacterTableMismatch LoadedCharactersMismatch() {
-    CharacterTableMismatch m;
-    if (!s_tableNames) return m;
-    const CharacterNames game = NamesOf(g_characters, g_characterCount);
-    if (SameNames(*s_tableNames, game)) return m;
-    m.differs = true;
-    m.tableCount = s_tableNames->count;
-    m.gameCount = game.count;
-    for (int i = 0; i < std::min(m.tableCount, m.gameCount); ++i) {
-        if (s_tableNames->names[i] == game.names[i]) continue;
-        m.row = i;
-        m.tableName = s_tableNames->names[i];
-        m.gameName = game.names[i];
-        break;
-    }
-    return m;
-}
-
-bool RefusedForLoadedCharacters(const char* path, const char* writer) {
-    const CharacterTableMismatch m = LoadedCharactersMismatch();
-    if (!m.differs) return false;
-    if (m.row >= 0)
-        LogErrorf("%s not written in %s(): the characters are a loaded game's, row %d \"%s\" where the character "
-                  "table has \"%s\"; read the table again first",
-                  path, writer, m.row, m.gameName.c_str(), m.tableName.c_str());
-    else
-        LogErrorf("%s not written in %s(): the characters are a loaded game's, %d of them where the character table "
-                  "has %d; read the table again first",
-                  path, writer, m.gameCount, m.tableCount);
-    return true;
-}
-
 bool WriteCharacterTable(const char* path) {
-    if (RefusedForLoadedCharacters(path, "WriteCharacterTable")) return false;
     TableWriter out(path, "WriteCharacterTable");
-    int count = out.count(g_characterCount, kCharacterCapacity, "character count");
+    int count = out.count(g_characterTableCount, kCharacterCapacity, "character count");
     out.printf("%-10s %-30s %-6s %-10s %-4s %-8s %-12s %-6s %-10s %-10s %-10s %-4s %-8s %-8s %-4s %-8s %-8s %-6s %-6s "
                "%-6s %-6s %-6s %-6s\r\n",
                "名字", "圖檔", "經驗值", "exp轉等級", "等級", "最大等級", "exp轉生命值", "生命值", "生命值上限",
@@ -191,7 +132,7 @@ bool WriteCharacterTable(const char* path) {
                "防禦力", "敏捷度", "命中力", "扺抗力", "回復值");
     out.printf("%d\r\n", count);
     for (int i = 0; i < count; ++i) {
-        const CharacterRecord& r = g_characters[i];
+        const CharacterRecord& r = g_characterTable[i];
         out.printf("%-10s %-30s %-6d %-10d %-4d %-8d %-12d %-6d %-10d %-10d %-10d %-4d %-8d %-8d %-4d %-8d %-8d %-6d %-6d "
                    "%-6d %-6d %-6d %-6d\r\n",
                    out.text(r.name, "名字").c_str(), out.text(r.image, "圖檔").c_str(), r.exp, r.levelCost, r.level,
@@ -199,7 +140,5 @@ bool WriteCharacterTable(const char* path) {
                    r.maxHp, r.powerCost, r.power, r.maxPower, r.mpCost, r.mp, r.mpCap, r.maxMp, r.attack, r.defence,
                    r.agility, r.accuracy, r.resistance, r.recovery);
     }
-    if (!out.commit()) return false;
-    s_tableNames.reset();  // the file holds these rows now
-    return true;
+    return out.commit();
 }

@@ -129,7 +129,6 @@ void MoveAttackMoveFileNumbers(int character, RowMove move) {
 bool ReadAttackTable(const char* path) { return ReadTableFile(path, kReader, LoadAttackTableText); }
 
 bool WriteAttackTable(const char* path) {
-    if (RefusedForLoadedCharacters(path, "WriteAttackTable")) return false;
     TableWriter out(path, "WriteAttackTable");
     int characters = out.count(g_attackCharacterCount, kCharacterCapacity, "character count");
     out.printf("%s\r\n", "全部人物");

@@ -130,7 +130,7 @@ bool Click(HWND dialog, int id) {
         case kInsertMove: ReportRowEdit(dialog, InsertAttackMove(ch, g_attack.move), kFullMoves); return true;
         case kAppendMove: ReportRowEdit(dialog, AppendAttackMove(ch, g_attack.move), kFullMoves); return true;
         case kDeleteMove: ReportRowEdit(dialog, DeleteAttackMove(ch, g_attack.move), kFullMoves); return true;
-        case kSave: SaveTableFile(dialog, kAttackTablePath, WriteAttackTable, LoadedCharactersText); return false;
+        case kSave: SaveTableFile(dialog, kAttackTablePath, WriteAttackTable); return false;
         case kReload: ReadAttackTable(kAttackTablePath); return true;
         case kPreviousIcon:
         case kNextIcon:

@@ -1,5 +1,6 @@
-// The character dialog: the character table's records with the character's animated portrait,
-// and the way to the attack dialog of the same character.
+// The character dialog: the character table's own rows with the character's animated portrait,
+// and the way to the attack dialog of the same character. Its edits reach the game's characters
+// too; its 存檔 writes the table's rows, whatever a load or play did to the game's.
 #include <windows.h>
 
 #include <cstring>
@@ -40,11 +41,11 @@ int g_portraitFrame = 0;
 
 const TableDialogSpec kCharacterSpec = {
     112, kCharacterTablePath, "資料已滿,請聯絡程式人員", ReadCharacterTable, WriteCharacterTable, InsertCharacter,
-    AppendCharacter, DeleteCharacter, &g_characterCount, [](int i) -> void* { return &g_characters[i]; },
+    AppendCharacter, DeleteCharacter, &g_characterTableCount, [](int i) -> void* { return &g_characterTable[i]; },
     kCharacterFields, std::size(kCharacterFields), true,
     1117, 1128, 1129, 1130, 1133, 1131, 1132, 1242, 0, 1134,
     0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, nullptr, LoadedCharactersText,
+    0, 0, 0, 0, nullptr, nullptr,
 };
 
 TableDialogState g_character;
@@ -61,7 +62,32 @@ void LoadCurrentSheet() {
 void AfterFill(HWND dialog) {
     LoadCurrentSheet();
     EnableWindow(GetDlgItem(dialog, kBattleData),
-                 g_character.current < g_characterCount && g_character.current < g_attackCharacterCount);
+                 g_character.current < g_characterTableCount && g_character.current < g_attackCharacterCount);
+}
+
+// The field of the current row that a message may store into, or null.
+const RecordField* EditedField(UINT message, WPARAM wParam) {
+    if (message != WM_COMMAND || (HIWORD(wParam) != EN_CHANGE && HIWORD(wParam) != EN_KILLFOCUS)) return nullptr;
+    for (const RecordField& f : kCharacterFields)
+        if (f.control == LOWORD(wParam)) return &f;
+    return nullptr;
+}
+
+// Handles the message; a field whose value it changed reaches the game's character of the row.
+bool HandleAndShare(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    const RecordField* field = EditedField(message, wParam);
+    const auto* row = static_cast<const CharacterRecord*>(CurrentRecord(kCharacterSpec, g_character));
+    const int index = g_character.current;
+    CharacterRecord before{};
+    if (row) before = *row;
+    const bool handled = HandleTableDialog(dialog, message, wParam, lParam, kCharacterSpec, g_character);
+    if (handled && field && row) {
+        const size_t size = field->textSize ? field->textSize : field->numberBytes;
+        if (std::memcmp(reinterpret_cast<const char*>(row) + field->offset,
+                        reinterpret_cast<const char*>(&before) + field->offset, size) != 0)
+            ShareCharacterField(index, field->offset, size);
+    }
+    return handled;
 }
 }  // namespace
 
@@ -70,7 +96,7 @@ INT_PTR CALLBACK CharacterDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         const int ch = g_character.current;
         HWND owner = GetWindow(dialog, GW_OWNER);
         CloseCharacterDialog();
-        if (ch >= 0 && ch < g_characterCount && ch < g_attackCharacterCount) {
+        if (ch >= 0 && ch < g_characterTableCount && ch < g_attackCharacterCount) {
             SetAttackDialogCharacter(ch);
             OpenAttackDialog(g_character.instance, owner);
         }
@@ -82,7 +108,7 @@ INT_PTR CALLBACK CharacterDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         DrawIconCell(dialog, g_portrait, g_portraitFrame % 4, g_portraitFrame / 4);
         return TRUE;
     }
-    const bool handled = HandleTableDialog(dialog, message, wParam, lParam, kCharacterSpec, g_character);
+    const bool handled = HandleAndShare(dialog, message, wParam, lParam);
     if (g_character.window == dialog &&
         (message == EDM_FILL || (message == WM_COMMAND && handled)))
         AfterFill(dialog);

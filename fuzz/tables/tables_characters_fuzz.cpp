@@ -9,13 +9,15 @@
 namespace {
 std::string Snapshot() {
     std::string s;
+    AppendBytes(s, g_characterTable);
+    AppendBytes(s, g_characterTableCount);
     AppendBytes(s, g_characters);
     AppendBytes(s, g_characterCount);
     return s;
 }
 
 void EditCharacters(unsigned which) {
-    EditRows(which, g_characterCount, InsertCharacter, AppendCharacter, DeleteCharacter);
+    EditRows(which, g_characterTableCount, InsertCharacter, AppendCharacter, DeleteCharacter);
 }
 }  // namespace
 

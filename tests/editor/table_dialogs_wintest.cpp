@@ -33,13 +33,15 @@ protected:
         EditorDialogTest::SetUp();
         std::memcpy(g_tuning, kDefaultTuning, sizeof g_tuning);
         CreateDirectoryA("屬性", nullptr);
-        std::memset(g_characters, 0, sizeof g_characters);
-        g_characterCount = 2;
+        std::memset(g_characterTable, 0, sizeof g_characterTable);
+        g_characterTableCount = 2;
         for (int i = 0; i < 2; ++i) {
-            std::snprintf(g_characters[i].name, sizeof g_characters[i].name, "hero%d", i);
-            std::snprintf(g_characters[i].image, sizeof g_characters[i].image, "img%d", i);
-            g_characters[i].hp = 50 + i;
+            std::snprintf(g_characterTable[i].name, sizeof g_characterTable[i].name, "hero%d", i);
+            std::snprintf(g_characterTable[i].image, sizeof g_characterTable[i].image, "img%d", i);
+            g_characterTable[i].hp = 50 + i;
         }
+        std::memcpy(g_characters, g_characterTable, sizeof g_characters);  // the game's, as after a read
+        g_characterCount = g_characterTableCount;
         std::memset(g_attackMoves, 0, sizeof g_attackMoves);
         g_attackCharacterCount = 2;
         for (int c = 0; c < 2; ++c) {
@@ -96,21 +98,24 @@ TEST_F(TableDialogs, CharacterDialogMovesEditsAndSavesThroughItsControls) {
     EXPECT_EQ(Text(d, 1134), "0");
 
     SetDlgItemTextA(d, 1110, "777");  // numbers are stored at every change
-    EXPECT_EQ(g_characters[0].hp, 777);
+    EXPECT_EQ(g_characterTable[0].hp, 777);
+    EXPECT_EQ(g_characters[0].hp, 777) << "the game's character takes the edit";
     SetDlgItemTextA(d, 1106, "12ab");
-    EXPECT_EQ(g_characters[0].exp, 0) << "a text that is not a number stores 0";
+    EXPECT_EQ(g_characterTable[0].exp, 0) << "a text that is not a number stores 0";
     SetDlgItemTextA(d, 1104, "changed");
-    EXPECT_STREQ(g_characters[0].name, "hero0") << "a name is stored when the edit is left";
+    EXPECT_STREQ(g_characterTable[0].name, "hero0") << "a name is stored when the edit is left";
     Type(d, 1104, "一二三四五六七八九十");  // 20 bytes: cut to 19 without splitting a character
+    EXPECT_STREQ(g_characterTable[0].name, "一二三四五六七八九");
     EXPECT_STREQ(g_characters[0].name, "一二三四五六七八九");
 
-    while (g_characterCount < kCharacterCapacity) Click(d, 1130);
+    while (g_characterTableCount < kCharacterCapacity) Click(d, 1130);
     EXPECT_TRUE(g_boxTexts.empty());
     EXPECT_EQ(Text(d, 1134), std::to_string(kCharacterCapacity - 1)) << "append shows the new record";
     Click(d, 1130);
     ASSERT_EQ(g_boxTexts.size(), 1u);
     EXPECT_EQ(g_boxTexts[0], "資料已滿,請聯絡程式人員");
-    EXPECT_EQ(g_characterCount, kCharacterCapacity);
+    EXPECT_EQ(g_characterTableCount, kCharacterCapacity);
+    EXPECT_EQ(g_characterCount, kCharacterCapacity) << "the game's characters follow the rows";
 
     g_boxTexts.clear();
     g_boxAnswer = IDNO;
@@ -122,11 +127,11 @@ TEST_F(TableDialogs, CharacterDialogMovesEditsAndSavesThroughItsControls) {
     Click(d, 1131);
     ASSERT_TRUE(TestFileExists(kCharacterTablePath));
 
-    g_characterCount = 0;
+    g_characterTableCount = 0;
     Click(d, 1242);  // read again from the file just written
-    EXPECT_EQ(g_characterCount, kCharacterCapacity);
-    EXPECT_STREQ(g_characters[0].name, "一二三四五六七八九");
-    EXPECT_EQ(g_characters[0].hp, 777);
+    EXPECT_EQ(g_characterTableCount, kCharacterCapacity);
+    EXPECT_STREQ(g_characterTable[0].name, "一二三四五六七八九");
+    EXPECT_EQ(g_characterTable[0].hp, 777);
 
     Click(d, 1132);
     EXPECT_EQ(CharacterDialogWindow(), nullptr);
@@ -139,6 +144,7 @@ TEST_F(TableDialogs, DeletingAndAnEmptyTableAreReportedAndNeverIndexOutside) {
     ASSERT_NE(d, nullptr);
     Click(d, 1133);
     Click(d, 1133);
+    EXPECT_EQ(g_characterTableCount, 0);
     EXPECT_EQ(g_characterCount, 0);
     EXPECT_TRUE(g_boxTexts.empty());
     EXPECT_EQ(Text(d, 1104), "");
@@ -149,7 +155,8 @@ TEST_F(TableDialogs, DeletingAndAnEmptyTableAreReportedAndNeverIndexOutside) {
     Click(d, 1128);
     SetDlgItemTextA(d, 1110, "5");
     EXPECT_EQ(Text(d, 1134), "0");
-    EXPECT_EQ(g_characters[0].hp, 0) << "no record to store into";
+    EXPECT_EQ(g_characterTable[0].hp, 0) << "no record to store into";
+    EXPECT_EQ(g_characters[0].hp, 0);
     EXPECT_FALSE(Enabled(d, 1135)) << "no attack data for a character that is not there";
 }
 
@@ -346,65 +353,77 @@ TEST_F(TableDialogs, EachAttackDialogsCloseControlsCloseThatDialog) {
     EXPECT_EQ(Text(alt, 1143), "move01");
 }
 
-// A save made before a character was added to the table, loaded through the save dialog: the game
-// gets the save's two characters, and the character and attack dialogs' 儲存 refuse and say why
-// (their files keep the table's three rows) until the table is read again.
-TEST_F(TableDialogs, AfterAnOlderSaveIsLoadedTheTablesAreNotWrittenWithItsCharacters) {
+// Saves loaded through the save dialog give the game their characters and play values; the
+// character dialog still shows and writes the table's rows with the edits made in it (before the
+// load and after it), and the attack dialog names its move users after them. A table file gone
+// meanwhile keeps neither dialog from writing.
+TEST_F(TableDialogs, AfterASaveIsLoadedTheTablesAreWrittenWithTheirOwnRowsAndTheEdits) {
     CreateDirectoryA("save", nullptr);
     ASSERT_TRUE(g_saveThumbnail.Create(192, 143));
     g_debugMode = 1;  // the editor's mode: the stage is not extracted from its archive
     WriteDebugStage(g_mapFolder);  // a save is made only of a stage that can be entered
     ASSERT_TRUE(WriteCharacterTable(kCharacterTablePath));
     ASSERT_TRUE(ReadCharacterTable(kCharacterTablePath));
-    ASSERT_TRUE(WriteAttackTable(kAttackTablePath));
-    const std::vector<uint8_t> attacks = ReadTestFile(kAttackTablePath);
-    OpenSaveDialog(g_instance, g_mainWnd);
-    SetDlgItemTextA(SaveDialogWindow(), 1250, "old");
-    Click(SaveDialogWindow(), 1252);
-    ASSERT_TRUE(TestFileExists("save\\old.sav"));
+    g_characters[0].exp = 123456, g_characters[0].level = 37;  // as after play
+    auto saveAs = [](const char* name) {
+        OpenSaveDialog(g_instance, g_mainWnd);
+        SetDlgItemTextA(SaveDialogWindow(), 1250, name);
+        Click(SaveDialogWindow(), 1252);
+    };
+    auto load = [](int slot) {
+        OpenSaveDialog(g_instance, g_mainWnd);
+        SendDlgItemMessageA(SaveDialogWindow(), 1251, CB_SETCURSEL, slot, 0);
+        Click(SaveDialogWindow(), 1253);
+    };
+    saveAs("late");
+    ASSERT_TRUE(TestFileExists("save\\late.sav"));
 
     OpenCharacterDialog(g_instance, g_mainWnd);
     HWND d = CharacterDialogWindow();
     ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Text(d, 1106), "0") << "the table's experience, not the game's";
     Click(d, 1130);
     Type(d, 1104, "dora");
     g_boxTexts.clear();
     Click(d, 1131);
-    ASSERT_EQ(g_boxTexts.size(), 1u);
-    const std::vector<uint8_t> table = ReadTestFile(kCharacterTablePath);
+    ASSERT_EQ(g_boxTexts.size(), 1u) << "asked, then written";
     ASSERT_NE(ReadTestText(kCharacterTablePath).find("dora"), std::string::npos);
 
-    OpenSaveDialog(g_instance, g_mainWnd);
-    HWND saves = SaveDialogWindow();
-    ASSERT_EQ(Count(saves, 1251, CB_GETCOUNT), 1);
-    SendDlgItemMessageA(saves, 1251, CB_SETCURSEL, 0, 0);
-    Click(saves, 1253);
-    EXPECT_EQ(g_characterCount, 2) << "the save's characters in the game";
+    for (bool tableGone : {false, true}) {
+        SCOPED_TRACE(tableGone ? "the table file gone" : "the table file there");
+        load(0);
+        EXPECT_EQ(g_characterCount, 2) << "the save's characters in the game";
+        EXPECT_EQ(g_characters[0].exp, 123456);
+        OpenCharacterDialog(g_instance, g_mainWnd);
+        d = CharacterDialogWindow();
+        ASSERT_NE(d, nullptr);
+        if (tableGone) {
+            ASSERT_TRUE(DeleteFileA(kCharacterTablePath));
+            Click(d, 1242);  // 重新載入 finds no file: the rows and the game stay
+            EXPECT_EQ(g_characterCount, 2);
+        }
+        EXPECT_EQ(g_characterTableCount, 3);
+        Click(d, 1128);  // row 1
+        SetDlgItemTextA(d, 1122, tableGone ? "322" : "321");
+        EXPECT_EQ(g_characters[1].attack, tableGone ? 322 : 321) << "the edit reaches the game";
+        g_boxTexts.clear();
+        Click(d, 1131);
+        EXPECT_EQ(g_boxTexts.size(), 1u) << "asked, then written";
+        ASSERT_TRUE(ReadCharacterTable(kCharacterTablePath));
+        ASSERT_EQ(g_characterTableCount, 3);
+        EXPECT_STREQ(g_characterTable[2].name, "dora");
+        EXPECT_EQ(g_characterTable[0].exp, 0);
+        EXPECT_EQ(g_characterTable[0].level, 0);
+        EXPECT_EQ(g_characterTable[1].attack, tableGone ? 322 : 321);
 
-    const std::string told = std::string(kCharacterTablePath) + " 無法寫入,檔案未變更\n載入的進度有 2 個人物,人物表有 3 個";
-    g_boxTexts.clear();
-    Click(d, 1131);
-    ASSERT_EQ(g_boxTexts.size(), 2u);
-    EXPECT_EQ(g_boxTexts[1].substr(0, told.size()), told);
-    EXPECT_EQ(ReadTestFile(kCharacterTablePath), table);
-
-    OpenAttackDialog(g_instance, g_mainWnd);
-    HWND a = AttackDialogWindow();
-    ASSERT_NE(a, nullptr);
-    g_boxTexts.clear();
-    Click(a, 1001);
-    ASSERT_EQ(g_boxTexts.size(), 2u);
-    EXPECT_NE(g_boxTexts[1].find("載入的進度有 2 個人物,人物表有 3 個"), std::string::npos) << g_boxTexts[1];
-    EXPECT_EQ(ReadTestFile(kAttackTablePath), attacks) << "its move users would be the save's names";
-    CloseAttackDialog();
-
-    OpenCharacterDialog(g_instance, g_mainWnd);
-    d = CharacterDialogWindow();
-    Click(d, 1242);  // 重新載入: the table's rows again
-    EXPECT_EQ(g_characterCount, 3);
-    g_boxTexts.clear();
-    Click(d, 1131);
-    EXPECT_EQ(g_boxTexts.size(), 1u) << "asked, then written";
-    EXPECT_EQ(ReadTestFile(kCharacterTablePath), table);
+        OpenAttackDialog(g_instance, g_mainWnd);
+        HWND a = AttackDialogWindow();
+        ASSERT_NE(a, nullptr);
+        g_boxTexts.clear();
+        Click(a, 1001);
+        EXPECT_EQ(g_boxTexts.size(), 1u) << "asked, then written";
+        EXPECT_NE(ReadTestText(kAttackTablePath).find("hero1"), std::string::npos);
+        CloseAttackDialog();
+    }
     g_debugMode = 0;
 }

@@ -2,6 +2,7 @@
 // with the parallel move tables kept in step, and the names and texts derived from the records.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,10 +17,10 @@ namespace {
 class TableEdit : public TablesTest {};
 
 void NameCharacters(int count) {
-    g_characterCount = count;
+    g_characterTableCount = count;
     for (int i = 0; i < count; ++i) {
-        std::snprintf(g_characters[i].name, sizeof g_characters[i].name, "c%d", i);
-        g_characters[i].hp = 100 + i;
+        std::snprintf(g_characterTable[i].name, sizeof g_characterTable[i].name, "c%d", i);
+        g_characterTable[i].hp = 100 + i;
     }
 }
 }  // namespace
@@ -41,39 +42,96 @@ TEST_F(TableEdit, DeletingMovesLaterRowsDownAndShowsTheNewLast) {
     NameCharacters(10);
     int current = 5;
     EXPECT_EQ(DeleteCharacter(current), RowEdit::Done);
-    EXPECT_EQ(g_characterCount, 9);
+    EXPECT_EQ(g_characterTableCount, 9);
     EXPECT_EQ(current, 8);
-    EXPECT_STREQ(g_characters[4].name, "c4");
-    EXPECT_STREQ(g_characters[5].name, "c6");
-    EXPECT_STREQ(g_characters[8].name, "c9");
-    EXPECT_STREQ(g_characters[9].name, "") << "the freed row is cleared";
+    EXPECT_STREQ(g_characterTable[4].name, "c4");
+    EXPECT_STREQ(g_characterTable[5].name, "c6");
+    EXPECT_STREQ(g_characterTable[8].name, "c9");
+    EXPECT_STREQ(g_characterTable[9].name, "") << "the freed row is cleared";
 
-    g_characterCount = 1;
+    g_characterTableCount = 1;
     current = 0;
     EXPECT_EQ(DeleteCharacter(current), RowEdit::Done);
-    EXPECT_EQ(g_characterCount, 0);
+    EXPECT_EQ(g_characterTableCount, 0);
     EXPECT_EQ(current, 0);
     EXPECT_EQ(DeleteCharacter(current), RowEdit::Empty);
-    EXPECT_EQ(g_characterCount, 0);
+    EXPECT_EQ(g_characterTableCount, 0);
 }
 
 TEST_F(TableEdit, InsertingAtZeroMovesEveryRowUpAndTheWrittenFileHasOneMoreRow) {
     NameCharacters(3);
     EXPECT_EQ(InsertCharacter(0), RowEdit::Done);
-    EXPECT_EQ(g_characterCount, 4);
-    EXPECT_STREQ(g_characters[0].name, "");
-    EXPECT_EQ(g_characters[0].hp, 0);
-    EXPECT_STREQ(g_characters[1].name, "c0");
-    EXPECT_STREQ(g_characters[3].name, "c2");
-    std::snprintf(g_characters[0].name, sizeof g_characters[0].name, "new");
-    std::snprintf(g_characters[0].image, sizeof g_characters[0].image, "img");
+    EXPECT_EQ(g_characterTableCount, 4);
+    EXPECT_STREQ(g_characterTable[0].name, "");
+    EXPECT_EQ(g_characterTable[0].hp, 0);
+    EXPECT_STREQ(g_characterTable[1].name, "c0");
+    EXPECT_STREQ(g_characterTable[3].name, "c2");
+    std::snprintf(g_characterTable[0].name, sizeof g_characterTable[0].name, "new");
+    std::snprintf(g_characterTable[0].image, sizeof g_characterTable[0].image, "img");
 
     ASSERT_TRUE(WriteCharacterTable("chars.txt"));
-    g_characterCount = 0;
+    g_characterTableCount = 0;
     ASSERT_TRUE(ReadCharacterTable("chars.txt"));
-    EXPECT_EQ(g_characterCount, 4);
-    EXPECT_STREQ(g_characters[0].name, "new");
-    EXPECT_STREQ(g_characters[3].name, "c2");
+    EXPECT_EQ(g_characterTableCount, 4);
+    EXPECT_STREQ(g_characterTable[0].name, "new");
+    EXPECT_STREQ(g_characterTable[3].name, "c2");
+}
+
+// Row i of the character table is the game's character i: a row edit moves the game's characters
+// alike where the game has the row, and a field edit reaches the game's character of its row; the
+// game's own values (here experience) stay with their characters.
+TEST_F(TableEdit, CharacterEditsReachTheGamesCharacterOfTheirRow) {
+    auto gameOf = [](int count) {
+        g_characterCount = count;
+        for (int i = 0; i < count; ++i) {
+            g_characters[i] = g_characterTable[i];
+            g_characters[i].exp = 500 + i;
+        }
+    };
+    auto gameNames = [] {
+        std::string names;
+        for (int i = 0; i < g_characterCount; ++i) names += std::string(g_characters[i].name) + "/" + std::to_string(g_characters[i].exp) + " ";
+        return names;
+    };
+    struct Case {
+        const char* what;
+        int gameCount;  // the game's characters: the table's first rows
+        void (*edit)();
+        const char* game;
+    } cases[] = {
+        {"inserted at 1", 3, [] { ASSERT_EQ(InsertCharacter(1), RowEdit::Done); }, "c0/500 /0 c1/501 c2/502 "},
+        {"appended", 3, [] { int current = 0; ASSERT_EQ(AppendCharacter(current), RowEdit::Done); }, "c0/500 c1/501 c2/502 /0 "},
+        {"row 0 deleted", 3, [] { int current = 0; ASSERT_EQ(DeleteCharacter(current), RowEdit::Done); }, "c1/501 c2/502 "},
+        {"a row the game lacks deleted", 2, [] { int current = 2; ASSERT_EQ(DeleteCharacter(current), RowEdit::Done); },
+         "c0/500 c1/501 "},
+        {"appended past the game's", 2, [] { int current = 0; ASSERT_EQ(AppendCharacter(current), RowEdit::Done); },
+         "c0/500 c1/501 "},
+        {"inserted among the game's", 2, [] { ASSERT_EQ(InsertCharacter(0), RowEdit::Done); }, "/0 c0/500 c1/501 "},
+        {"a field edited", 3,
+         [] {
+             g_characterTable[1].attack = 250;
+             ShareCharacterField(1, offsetof(CharacterRecord, attack), sizeof(int32_t));
+             std::strcpy(g_characterTable[2].name, "bob");
+             ShareCharacterField(2, offsetof(CharacterRecord, name), sizeof g_characterTable[2].name);
+             EXPECT_EQ(g_characters[1].attack, 250);
+         },
+         "c0/500 c1/501 bob/502 "},
+        {"a field of a row the game lacks", 2,
+         [] {
+             std::strcpy(g_characterTable[2].name, "bob");
+             ShareCharacterField(2, offsetof(CharacterRecord, name), sizeof g_characterTable[2].name);
+             ShareCharacterField(1, sizeof(CharacterRecord) - 2, 4);  // past the record: ignored
+             ShareCharacterField(-1, 0, 4);
+         },
+         "c0/500 c1/501 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NameCharacters(3);
+        gameOf(c.gameCount);
+        c.edit();
+        EXPECT_EQ(gameNames(), c.game);
+    }
 }
 
 TEST_F(TableEdit, AFullTableRefusesInsertAndAppend) {
@@ -81,9 +139,9 @@ TEST_F(TableEdit, AFullTableRefusesInsertAndAppend) {
     int current = 3;
     EXPECT_EQ(InsertCharacter(3), RowEdit::Full);
     EXPECT_EQ(AppendCharacter(current), RowEdit::Full);
-    EXPECT_EQ(g_characterCount, kCharacterCapacity);
+    EXPECT_EQ(g_characterTableCount, kCharacterCapacity);
     EXPECT_EQ(current, 3);
-    EXPECT_STREQ(g_characters[3].name, "c3");
+    EXPECT_STREQ(g_characterTable[3].name, "c3");
 
     g_itemCount = 7;
     EXPECT_EQ(AppendItem(current), RowEdit::Done);
@@ -193,11 +251,11 @@ TEST_F(TableEdit, MonsterMovesShiftAllTheirValuesAndKeepTheLastOne) {
 
 TEST_F(TableEdit, MoveAnimationNamesFollowTheCharacterAndFitTheUserField) {
     g_attackCharacterCount = 4;
-    g_characterCount = 4;
+    g_characterTableCount = 4;
     g_moveCount[3] = 5;
     g_magicMoveStart[3] = 0;
     // Nine characters of two bytes: the user field keeps four of them (8 bytes) and its end.
-    std::snprintf(g_characters[3].name, sizeof g_characters[3].name, "%s", "一二三四五六七八九");
+    std::snprintf(g_characterTable[3].name, sizeof g_characterTable[3].name, "%s", "一二三四五六七八九");
     g_attackMoves[3][4].type = 7;
     std::snprintf(g_attackMoves[3][4].name, sizeof g_attackMoves[3][4].name, "keep");
     g_moveCount[1] = 1;

@@ -59,17 +59,17 @@ const Table kItems{
 const Table kCharacters{
     "characters.txt",
     [](int& next) {
-        g_characterCount = 3;
-        for (int i = 0; i < g_characterCount; ++i) {
-            Tag(g_characters[i].name, "char%d", i);
-            g_characters[i].hp = next += 10;
-            g_characters[i].hpCap = next += 10;
+        g_characterTableCount = 3;
+        for (int i = 0; i < g_characterTableCount; ++i) {
+            Tag(g_characterTable[i].name, "char%d", i);
+            g_characterTable[i].hp = next += 10;
+            g_characterTable[i].hpCap = next += 10;
         }
     },
     [] {
         std::vector<Row> rows;
-        for (int i = 0; i < g_characterCount; ++i)
-            rows.push_back({g_characters[i].name, {g_characters[i].hp, g_characters[i].hpCap}});
+        for (int i = 0; i < g_characterTableCount; ++i)
+            rows.push_back({g_characterTable[i].name, {g_characterTable[i].hp, g_characterTable[i].hpCap}});
         return rows;
     },
     WriteCharacterTable, ReadCharacterTable};
@@ -156,7 +156,7 @@ TEST_F(TableRowNumbers, RowEditsKeepEveryRowsOwnFileNumbers) {
              Tag(g_items[current].name, "new%d", 0);
          }},
         {"character inserted at 0", &kCharacters,
-         [] { ASSERT_EQ(InsertCharacter(0), RowEdit::Done); Tag(g_characters[0].name, "new%d", 0); }},
+         [] { ASSERT_EQ(InsertCharacter(0), RowEdit::Done); Tag(g_characterTable[0].name, "new%d", 0); }},
         {"character 0 deleted", &kCharacters, [] { int current = 0; ASSERT_EQ(DeleteCharacter(current), RowEdit::Done); }},
         {"monster inserted at 0", &kMonsters,
          [] {

@@ -52,6 +52,13 @@ protected:
         return r;
     }
 
+    // The character table's rows become the game's characters as they are, as a read of a table
+    // file holding them leaves both.
+    static void UseCharactersAsTable() {
+        std::memcpy(g_characterTable, g_characters, sizeof g_characterTable);
+        g_characterTableCount = g_characterCount;
+    }
+
     // Item i of the table.
     static ItemRecord& AddItemRecord(const char* name, int kind = 0) {
         ItemRecord& r = g_items[g_itemCount++];

@@ -18,6 +18,7 @@
 #include "gameplay/inventory.h"
 #include "gameplay/learned_moves.h"
 #include "gameplay/party.h"
+#include "gameplay/party_stats.h"
 #include "gameplay/rewards.h"
 #include "gameplay/save_slots.h"
 #include "gameplay/saved_game.h"
@@ -59,6 +60,32 @@ int32_t IntAt(const std::vector<uint8_t>& bytes, size_t offset) {
     return v;
 }
 
+// The character dialog's edits of row `row` of the character table, as its controls store them.
+void EditNumberInDialog(int row, int32_t CharacterRecord::*column, int32_t value) {
+    CharacterRecord& r = g_characterTable[row];
+    r.*column = value;
+    ShareCharacterField(row, size_t(reinterpret_cast<char*>(&(r.*column)) - reinterpret_cast<char*>(&r)), sizeof value);
+}
+void EditNameInDialog(int row, const char* name) {
+    CopyBig5Field(g_characterTable[row].name, sizeof g_characterTable[row].name, name);
+    ShareCharacterField(row, offsetof(CharacterRecord, name), sizeof g_characterTable[row].name);
+}
+
+// The columns of a row of the character table file after name and picture.
+std::vector<int32_t> NumberColumns(const CharacterRecord& r) {
+    return {r.exp,      r.levelCost, r.level,  r.maxLevel, r.hpCost, r.hp,      r.hpCap,   r.maxHp,
+            r.powerCost, r.power,    r.maxPower, r.mpCost, r.mp,     r.mpCap,   r.maxMp,   r.attack,
+            r.defence,  r.agility,   r.accuracy, r.resistance, r.recovery};
+}
+
+// The rows the character table file holds now, read as a fresh run reads them.
+std::vector<CharacterRecord> WrittenCharacterRows(const char* path) {
+    std::vector<CharacterRecord> rows;
+    if (!ReadCharacterTable(path)) return rows;
+    rows.assign(g_characterTable, g_characterTable + g_characterTableCount);
+    return rows;
+}
+
 class SavedGameTest : public RulesTest {
 protected:
     void SetUp() override {
@@ -69,6 +96,7 @@ protected:
             r.attack = 100 + g_characterCount;  // each character's own table columns
             r.maxHp = 900 + g_characterCount;
         }
+        UseCharactersAsTable();
         std::memset(g_learnedMoves, 0, sizeof g_learnedMoves);
         std::memset(g_learnedMoveCounts, 0, sizeof g_learnedMoveCounts);
         std::memset(g_encounterList, 0, sizeof g_encounterList);
@@ -127,6 +155,18 @@ protected:
         MapWorldTestAccess::SetPartyRegistryCount(g_mapWorld, 0);
         MapWorldTestAccess::SetOtherRegistryCount(g_mapWorld, 0);
         g_mapWorld.SetWorldMode(WMODE_SCRIPT);
+    }
+
+    // The character table hero, ann and bob, written to "chars.txt" and read, and a game with
+    // hero alone in the party.
+    static void StartWithHeroAnnAndBob() {
+        g_characterCount = 0;
+        for (const char* name : {"hero", "ann", "bob"}) AddCharacter(name);
+        UseCharactersAsTable();
+        ASSERT_TRUE(WriteCharacterTable("chars.txt"));
+        ASSERT_TRUE(ReadCharacterTable("chars.txt"));
+        ResetRules();
+        ASSERT_EQ(JoinParty("hero", 1), 1);
     }
 };
 
@@ -284,7 +324,7 @@ TEST_F(SavedGameTest, EachCharacterKeepsItsOwnTableColumnsWhateverThePartyOrder)
     PlayAGame();  // party [0, 2, 5]
     ASSERT_TRUE(SaveGame(SaveSlotName(0).c_str()));
     StartAFreshGame();  // party [0, 1, 2]
-    g_characters[2].maxHp = 1234;  // the table edited after the save
+    EditNumberInDialog(2, &CharacterRecord::maxHp, 1234);  // the table edited after the save
     ASSERT_TRUE(LoadGame("save\\data0.sav"));
     EXPECT_EQ(g_characters[2].attack, 103);
     EXPECT_EQ(g_characters[2].maxHp, 1234);
@@ -297,6 +337,7 @@ TEST_F(SavedGameTest, EachCharacterKeepsItsOwnTableColumnsWhateverThePartyOrder)
 TEST_F(SavedGameTest, ASavesImageTextsNeverReachTheCharacterTable) {
     for (int c = 0; c < g_characterCount; ++c)
         std::snprintf(g_characters[c].image, sizeof g_characters[c].image, "pic\\c%d", c);
+    UseCharactersAsTable();
     PlayAGame();  // party [0, 2, 5]
     ASSERT_TRUE(SaveGame(SaveSlotName(0).c_str()));
     const std::vector<uint8_t> saved = ReadTestFile("save\\data0.sav");
@@ -326,110 +367,192 @@ TEST_F(SavedGameTest, ASavesImageTextsNeverReachTheCharacterTable) {
 }
 
 // The character table's writers write the table's own rows: a save made before the table changed
-// gives the game its characters, and the table file keeps every row it held.
+// gives the game its characters, and the table file keeps every row it held; the attack table's
+// move users are named after the table's rows.
 TEST_F(SavedGameTest, ALoadedGameNeverDecidesTheCharacterTablesRows) {
     struct Case {
         const char* what;
         void (*editTable)();  // what the maker did to the table after the save
-        bool written;         // the table written after the old save is loaded
-        const char* logged;
-        const char* told;
+        const char* user1;    // the attack table's user of character 1 then
     };
     const Case cases[] = {
-        {"a row added", [] { AddCharacter("dora"); }, false,
-         "chars.txt not written in WriteCharacterTable(): the characters are a loaded game's, 3 of them where the "
-         "character table has 4",
-         "載入的進度有 3 個人物,人物表有 4 個"},
-        {"a row renamed", [] { std::strcpy(g_characters[1].name, "anna"); }, false,
-         "chars.txt not written in WriteCharacterTable(): the characters are a loaded game's, row 1 \"ann\" where the "
-         "character table has \"anna\"",
-         "載入的進度的人物 1 是 ann,人物表的是 anna"},
-        {"play values only", [] { g_characters[2].exp = 999; }, true, nullptr, nullptr},
+        {"a row added",
+         [] {
+             int current = 0;
+             ASSERT_EQ(AppendCharacter(current), RowEdit::Done);
+             EditNameInDialog(current, "dora");
+         },
+         "ann"},
+        {"a row renamed", [] { EditNameInDialog(1, "anna"); }, "anna"},
+        {"a row deleted",
+         [] {
+             int current = 1;
+             ASSERT_EQ(DeleteCharacter(current), RowEdit::Done);
+         },
+         "bob"},
+        {"play values only", [] { g_characters[2].exp = 999; }, "ann"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_characterCount = 0;
-        for (const char* name : {"hero", "ann", "bob"}) AddCharacter(name);
-        ASSERT_TRUE(WriteCharacterTable("chars.txt"));
-        ASSERT_TRUE(ReadCharacterTable("chars.txt"));
-        ResetRules();
-        ASSERT_EQ(JoinParty("hero", 1), 1);
+        ASSERT_NO_FATAL_FAILURE(StartWithHeroAnnAndBob());
         g_characters[2].exp = 5;
         ASSERT_TRUE(SaveGame("save\\old"));
         c.editTable();
         ASSERT_TRUE(WriteCharacterTable("chars.txt"));
-        ASSERT_TRUE(SaveGame("save\\new"));  // a game of the table as it is now
         const std::vector<uint8_t> table = ReadTestFile("chars.txt");
-        const int tableRows = g_characterCount;
+        g_attackCharacterCount = 3;
+        for (int ch = 0; ch < 3; ++ch) g_moveCount[ch] = 1;
 
         ASSERT_TRUE(LoadGame("save\\old.sav"));
         EXPECT_EQ(g_characterCount, 3) << "the game has the save's characters, as before";
         EXPECT_STREQ(g_characters[1].name, "ann");
         EXPECT_EQ(g_characters[2].exp, 5);
-        EXPECT_EQ(WriteCharacterTable("chars.txt"), c.written);
-        EXPECT_EQ(WriteAttackTable("attacks.txt"), c.written) << "its move users are named after the characters";
-        if (c.written) {
-            EXPECT_TRUE(LoadedCharactersText().empty());
-            continue;
-        }
-        EXPECT_EQ(ReadTestFile("chars.txt"), table) << "the old file kept";
-        EXPECT_FALSE(TestFileExists("attacks.txt"));
-        EXPECT_TRUE(Logged(c.logged)) << Log();
-        EXPECT_EQ(LoadedCharactersText().substr(0, std::strlen(c.told)), c.told);
-
-        // The game of the table's rows loaded again, the table is written again; the old one
-        // loaded once more, it is not; the table read again, it is.
-        ASSERT_TRUE(LoadGame("save\\new.sav"));
-        EXPECT_EQ(g_characterCount, tableRows);
         EXPECT_TRUE(WriteCharacterTable("chars.txt"));
-        ASSERT_TRUE(LoadGame("save\\old.sav"));
-        EXPECT_FALSE(WriteCharacterTable("chars.txt"));
-        ASSERT_TRUE(ReadCharacterTable("chars.txt"));
-        EXPECT_EQ(g_characterCount, tableRows);
-        EXPECT_TRUE(WriteCharacterTable("chars.txt"));
-        EXPECT_EQ(ReadTestFile("chars.txt"), table);
+        EXPECT_EQ(ReadTestFile("chars.txt"), table) << "the table's rows";
+        MakeMoveAnimNames();  // as the attack dialog shows its moves
+        EXPECT_STREQ(g_attackMoves[1][0].user, c.user1);
+        EXPECT_TRUE(WriteAttackTable("attacks.txt"));
     }
-
-    // Rows edited back to the table's own count and names write again, and from then on the
-    // table is what was written.
-    ASSERT_TRUE(LoadGame("save\\new.sav"));
-    ASSERT_TRUE(WriteCharacterTable("chars.txt"));
-    AddCharacter("dora");
-    ASSERT_TRUE(WriteCharacterTable("chars.txt"));  // the table has 4 rows
-    ASSERT_TRUE(LoadGame("save\\old.sav"));
-    EXPECT_FALSE(WriteCharacterTable("chars.txt"));
-    AddCharacter("dora");
-    EXPECT_TRUE(WriteCharacterTable("chars.txt"));
-    std::strcpy(g_characters[3].name, "dorothy");
-    EXPECT_TRUE(WriteCharacterTable("chars.txt")) << "an edit of the table's own rows";
-    EXPECT_NE(ReadTestText("chars.txt").find("dorothy"), std::string::npos);
 }
 
 // A save whose character name holds a blank (a crafted file: no play changes a name) still gives
-// the game that name; the table's 存檔 after it is refused as a loaded game's characters, told
-// with the row and both names, not as a table that cannot be written, and writes again once the
-// table is read back.
-TEST_F(SavedGameTest, ASavesNameWithABlankIsToldAsALoadedGamesCharacter) {
-    g_characterCount = 0;
-    for (const char* name : {"hero", "ann", "bob"}) AddCharacter(name);
-    ASSERT_TRUE(WriteCharacterTable("chars.txt"));
-    ASSERT_TRUE(ReadCharacterTable("chars.txt"));
+// the game that name; the table's 存檔 after it writes the table's own names.
+TEST_F(SavedGameTest, ASavesNameWithABlankNeverReachesTheTableFile) {
+    ASSERT_NO_FATAL_FAILURE(StartWithHeroAnnAndBob());
     const std::vector<uint8_t> table = ReadTestFile("chars.txt");
-    ResetRules();
-    ASSERT_EQ(JoinParty("hero", 1), 1);
     std::strcpy(g_characters[1].name, "an n");
     ASSERT_TRUE(SaveGame("save\\blank"));
     ASSERT_TRUE(ReadCharacterTable("chars.txt"));
 
     ASSERT_TRUE(LoadGame("save\\blank.sav"));
     EXPECT_STREQ(g_characters[1].name, "an n");
-    EXPECT_FALSE(WriteCharacterTable("chars.txt"));
-    EXPECT_TRUE(Logged("row 1 \"an n\" where the character table has \"ann\"")) << Log();
+    EXPECT_TRUE(WriteCharacterTable("chars.txt"));
     EXPECT_FALSE(Logged("white space")) << Log();
     EXPECT_EQ(ReadTestFile("chars.txt"), table);
-    ASSERT_TRUE(ReadCharacterTable("chars.txt"));
+}
+
+// After a save of the table's characters is loaded, the game plays with the save's values and the
+// table file written after an edit holds the table's rows with that edit, whether the edit is of
+// a column of the table's own or of one the game changes in play.
+TEST_F(SavedGameTest, AfterALoadTheCharacterTableIsWrittenWithItsOwnRowsAndTheEdit) {
+    struct Case {
+        const char* what;
+        int32_t CharacterRecord::*column;
+        int32_t value;
+    };
+    for (const Case& c : {Case{"attack", &CharacterRecord::attack, 250}, Case{"level", &CharacterRecord::level, 12},
+                          Case{"experience", &CharacterRecord::exp, 7}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(StartWithHeroAnnAndBob());
+        const std::vector<CharacterRecord> table(g_characters, g_characters + 3);
+        g_partyRecords[0].level = 37, g_partyRecords[0].exp = 123456;
+        g_partyRecords[0].hp = 77, g_partyRecords[0].hpCap = 640;
+        ASSERT_TRUE(SaveGame("save\\late"));
+        ASSERT_TRUE(ReadCharacterTable("chars.txt"));  // the table as the maker made it
+
+        ASSERT_TRUE(LoadGame("save\\late.sav"));
+        EXPECT_EQ(g_characters[0].exp, 123456) << "the game has the save's values";
+        EditNumberInDialog(0, c.column, c.value);
+        EXPECT_EQ(g_characters[0].*c.column, c.value) << "the edit reaches the game";
+        EXPECT_EQ(g_characters[0].hpCap, 640);
+        ASSERT_TRUE(WriteCharacterTable("chars.txt"));
+        ASSERT_TRUE(WriteAttackTable("attacks.txt"));
+
+        std::vector<CharacterRecord> want = table;
+        want[0].*c.column = c.value;
+        const std::vector<CharacterRecord> written = WrittenCharacterRows("chars.txt");
+        ASSERT_EQ(written.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_STREQ(written[i].name, want[i].name);
+            EXPECT_EQ(NumberColumns(written[i]), NumberColumns(want[i])) << want[i].name;
+        }
+    }
+}
+
+// Debug-mode play changes the game's characters (a fight's experience stored back at a join or a
+// leave, the battle tester's change of character); the table file keeps the table's values.
+TEST_F(SavedGameTest, PlayInDebugModeNeverReachesTheCharacterTableFile) {
+    struct Case {
+        const char* what;
+        void (*play)();
+    };
+    const Case cases[] = {
+        {"a fight, then a join",
+         [] {
+             ResetBattleRewards();
+             AddRewardExp(0, 5000);
+             ApplyBattleRewards();
+             ASSERT_EQ(JoinParty("ann", 1), 1);
+         }},
+        {"raised, then a leave",
+         [] {
+             RaisePartyStats();
+             ASSERT_TRUE(LeaveParty("hero", 1));
+         }},
+        {"the battle tester's change of character",
+         [] {
+             ASSERT_EQ(JoinParty("CLEAR", 1), 1);
+             ASSERT_EQ(JoinParty("ann", 1), 1);
+             MaxOutParty();
+             ASSERT_EQ(JoinParty("CLEAR", 1), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(StartWithHeroAnnAndBob());
+        const std::vector<uint8_t> file = ReadTestFile("chars.txt");
+        const std::vector<CharacterRecord> table(g_characters, g_characters + 3);
+        c.play();
+        bool played = false;
+        for (int i = 0; i < 3; ++i) played |= NumberColumns(g_characters[i]) != NumberColumns(table[i]);
+        EXPECT_TRUE(played) << "play changed the game's characters";
+        ASSERT_TRUE(WriteCharacterTable("chars.txt"));
+        EXPECT_EQ(ReadTestFile("chars.txt"), file);
+    }
+}
+
+// A save made before the table changed gives the game its characters; the table written after it
+// holds the table's rows with the edits made since the load, and a table file gone meanwhile
+// keeps neither writer from writing. An edit of a row that game lacks reaches the game once a
+// save that has the character is loaded, as it would have had it been made before the first load.
+TEST_F(SavedGameTest, AnOlderSaveLeavesTheTableItsRowsAndTheEditsSinceTheLoad) {
+    ASSERT_NO_FATAL_FAILURE(StartWithHeroAnnAndBob());
+    ASSERT_TRUE(SaveGame("save\\old"));
+    int current = 0;
+    ASSERT_EQ(AppendCharacter(current), RowEdit::Done);
+    EditNameInDialog(current, "dora");
+    EXPECT_EQ(g_characterCount, 4) << "the game's characters follow the table's rows";
+    ASSERT_TRUE(SaveGame("save\\four"));
+    ASSERT_TRUE(WriteCharacterTable("chars.txt"));
+
+    ASSERT_TRUE(LoadGame("save\\old.sav"));
+    EXPECT_EQ(g_characterCount, 3) << "the game has the save's characters";
+    EditNumberInDialog(1, &CharacterRecord::attack, 321);
+    EXPECT_EQ(g_characters[1].attack, 321);
     EXPECT_TRUE(WriteCharacterTable("chars.txt"));
-    EXPECT_EQ(ReadTestFile("chars.txt"), table);
+    EXPECT_TRUE(WriteAttackTable("attacks.txt"));
+    std::vector<CharacterRecord> written = WrittenCharacterRows("chars.txt");
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_STREQ(written[3].name, "dora");
+    EXPECT_EQ(written[1].attack, 321);
+
+    ASSERT_TRUE(LoadGame("save\\old.sav"));
+    EditNumberInDialog(1, &CharacterRecord::attack, 322);
+    ASSERT_EQ(std::remove("chars.txt"), 0);
+    EXPECT_FALSE(ReadCharacterTable("chars.txt"));
+    EXPECT_TRUE(WriteCharacterTable("chars.txt"));
+    EXPECT_TRUE(WriteAttackTable("attacks.txt"));
+    written = WrittenCharacterRows("chars.txt");
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_STREQ(written[3].name, "dora");
+    EXPECT_EQ(written[1].attack, 322);
+
+    ASSERT_TRUE(LoadGame("save\\old.sav"));
+    EditNumberInDialog(3, &CharacterRecord::attack, 444);
+    ASSERT_TRUE(LoadGame("save\\four.sav"));
+    ASSERT_EQ(g_characterCount, 4);
+    EXPECT_STREQ(g_characters[3].name, "dora");
+    EXPECT_EQ(g_characters[3].attack, 444);
 }
 
 TEST_F(SavedGameTest, DamagedFilesChangeNothing) {

@@ -33,10 +33,10 @@ struct Table {
 const Table kTables[] = {
     {"人物.txt",
      [] {
-         g_characterCount = kRows;
-         for (int i = 0; i < kRows; ++i) Name(g_characters[i].name, i);
+         g_characterTableCount = kRows;
+         for (int i = 0; i < kRows; ++i) Name(g_characterTable[i].name, i);
      },
-     &g_characterCount, ReadCharacterTable, WriteCharacterTable},
+     &g_characterTableCount, ReadCharacterTable, WriteCharacterTable},
     {"攻擊.txt",
      [] {
          g_attackCharacterCount = kRows;

@@ -83,6 +83,8 @@ std::vector<MalformedCase> Cases() {
 std::string Snapshot() {
     std::string s;
     auto add = [&s](const void* p, size_t n) { s.append(static_cast<const char*>(p), n); };
+    add(g_characterTable, sizeof g_characterTable);
+    add(&g_characterTableCount, sizeof g_characterTableCount);
     add(g_characters, sizeof g_characters);
     add(&g_characterCount, sizeof g_characterCount);
     add(g_attackMoves, sizeof g_attackMoves);
@@ -105,6 +107,8 @@ TEST_F(MalformedTableTest, EachBrokenTextIsRefusedOrLoadedWithinItsTable) {
     for (const MalformedCase& c : Cases()) {
         SCOPED_TRACE(c.what);
         // Something in every table to keep.
+        std::memset(g_characterTable, 0x11, sizeof g_characterTable);
+        g_characterTableCount = 3;
         std::memset(g_characters, 0x11, sizeof g_characters);
         g_characterCount = 3;
         std::memset(g_items, 0x22, sizeof g_items);

@@ -44,9 +44,9 @@ void SetText(char (&field)[N], Numbers& n) {
 
 void FillTables() {
     Numbers n;
-    g_characterCount = 3;
-    for (int i = 0; i < g_characterCount; ++i) {
-        CharacterRecord& r = g_characters[i];
+    g_characterTableCount = 3;
+    for (int i = 0; i < g_characterTableCount; ++i) {
+        CharacterRecord& r = g_characterTable[i];
         SetText(r.name, n);
         SetText(r.image, n);
         for (int* f : {&r.exp, &r.levelCost, &r.level, &r.maxLevel, &r.hpCost, &r.hp, &r.hpCap, &r.maxHp, &r.powerCost,
@@ -122,8 +122,8 @@ bool ReadAll(const char* tag) {
 std::string Snapshot() {
     std::string s;
     auto add = [&s](const void* p, size_t n) { s.append(static_cast<const char*>(p), n); };
-    add(g_characters, sizeof g_characters);
-    add(&g_characterCount, sizeof(int));
+    add(g_characterTable, sizeof g_characterTable);
+    add(&g_characterTableCount, sizeof(int));
     add(g_attackMoves, sizeof g_attackMoves);
     add(&g_attackCharacterCount, sizeof(int));
     add(g_moveCount, sizeof g_moveCount);
@@ -140,7 +140,7 @@ std::string Snapshot() {
 }
 
 void ClearTables() {
-    std::memset(g_characters, 0, sizeof g_characters);
+    std::memset(g_characterTable, 0, sizeof g_characterTable);
     std::memset(g_attackMoves, 0, sizeof g_attackMoves);
     std::memset(g_moveCount, 0, sizeof g_moveCount);
     std::memset(g_normalMoveStart, 0, sizeof g_normalMoveStart);
@@ -148,7 +148,7 @@ void ClearTables() {
     std::memset(g_items, 0, sizeof g_items);
     std::memset(g_weapons, 0, sizeof g_weapons);
     std::memset(g_monsters, 0, sizeof g_monsters);
-    g_characterCount = g_attackCharacterCount = g_itemCount = g_weaponCount = g_monsterCount = 0;
+    g_characterTableCount = g_attackCharacterCount = g_itemCount = g_weaponCount = g_monsterCount = 0;
 }
 
 using WriterTest = TablesTest;
@@ -170,8 +170,8 @@ TEST_F(WriterTest, ItemTableIsWrittenInItsColumns) {
 }
 
 TEST_F(WriterTest, OtherTablesAreWrittenInTheirColumns) {
-    g_characterCount = 1;
-    CharacterRecord& c = g_characters[0];
+    g_characterTableCount = 1;
+    CharacterRecord& c = g_characterTable[0];
     std::strcpy(c.name, "昊元");
     std::strcpy(c.image, "p00");
     int v = 1;
@@ -298,14 +298,14 @@ TEST_F(WriterTest, ScaledNumbersDoNotDriftThroughRepeatedSaves) {
 TEST_F(WriterTest, EditedValuesAreWrittenSoThatTheyLoadAsEdited) {
     g_tuning[TUNE_CHARACTER_HP] = 50;
     ASSERT_TRUE(LoadText(LoadCharacterTableText, "c\r\n1\r\n昊元 p00 0 10 1 99 5 101 120 999 3 10 99 4 20 30 999 50 40 30 80 5 120\r\n"));
-    ASSERT_EQ(g_characters[0].hp, 50);
-    g_characters[0].hp = 77;
+    ASSERT_EQ(g_characterTable[0].hp, 50);
+    g_characterTable[0].hp = 77;
     g_tuning[TUNE_CHARACTER_HP] = 100;  // a saved game loaded since: the table keeps its own tunable
     ASSERT_TRUE(WriteCharacterTable("characters.txt"));
     EXPECT_NE(ReadTestText("characters.txt").find(" " + L(154, 6) + " "), std::string::npos);
     g_tuning[TUNE_CHARACTER_HP] = 50;
     ASSERT_TRUE(ReadCharacterTable("characters.txt"));
-    EXPECT_EQ(g_characters[0].hp, 77);
+    EXPECT_EQ(g_characterTable[0].hp, 77);
 }
 
 TEST_F(WriterTest, TablesThatCannotReadBackAreNotWritten) {
