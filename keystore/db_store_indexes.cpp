@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "keystore/asn1/log_format.h"
+#include "keystore/db_entry_anchor.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_root_basis.h"
 #include "keystore/log_file.h"
@@ -95,6 +96,7 @@ void DbEnsureStoreIndexes(DB_CONN* conn) {
     const bool postgres = DbIsPostgreSql(conn);
     if (!postgres && !DbIsSqlite(conn)) return;
     DbEnsureRootBasisTable(conn, schema);
+    DbEnsureEntryAnchorTable(conn, schema);
     std::set<std::string> have;
     if (StoredIndexNames(conn, postgres, schema, have) != DB_OK) return;
     const std::string prefix = schema.empty() ? "" : schema + ".";
