@@ -541,6 +541,47 @@ TEST_P(CrlScope, EntriesOfEarlierVersionsKeepRevoking) {
     EXPECT_EQ(Verify({"userk2", "as_nocrlsign"}), QLK_E_ISSUER_REVOKED);
 }
 
+// The order of imports changes no verdict: a root issued again, trusted before the list or after
+// it; a list of r1's successor's CA (r2, which r1 announced) with ca1 stored before or after it; a
+// user of ca1's key under its certificate from rxb (ca1x), stored before ca1's list or after it.
+TEST_P(CrlScope, TheOrderOfImportsChangesNoVerdict) {
+    struct Step {
+        char kind;  // 't' trust, 's' store, 'l' import the list
+        std::vector<std::string> names;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<std::string> verified;
+    } cases[] = {
+        {"r1b trusted before r1's list", {{'s', {"ca1", "r1"}}, {'t', {"r1b"}}, {'l', {"crl_r1_ca1"}}}, {"ca1", "r1b"}},
+        {"r1b trusted after r1's list", {{'s', {"ca1", "r1"}}, {'l', {"crl_r1_ca1"}}, {'t', {"r1b"}}}, {"ca1", "r1b"}},
+        {"ca1 stored before ca1r2's list",
+         {{'s', {"ca1", "r1"}}, {'s', {"ca1r2", "r2"}}, {'l', {"crl_ca1r2"}}},
+         {"user1", "ca1", "r1"}},
+        {"ca1 stored after ca1r2's list",
+         {{'s', {"ca1r2", "r2"}}, {'l', {"crl_ca1r2"}}, {'s', {"ca1", "r1"}}},
+         {"user1", "ca1", "r1"}},
+        {"ca1x stored before ca1's list",
+         {{'t', {"rxb"}}, {'s', {"ca1", "r1"}}, {'s', {"ca1x", "rxb"}}, {'l', {"crl_ca1_x"}}},
+         {"userx", "ca1x", "rxb"}},
+        {"ca1x stored after ca1's list",
+         {{'t', {"rxb"}}, {'s', {"ca1", "r1"}}, {'l', {"crl_ca1_x"}}, {'s', {"ca1x", "rxb"}}},
+         {"userx", "ca1x", "rxb"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearStore();
+        Trust({"r1"});
+        for (const Step& step : c.steps) {
+            if (step.kind == 't') Trust(step.names);
+            if (step.kind == 's') ASSERT_EQ(Store(step.names), 0) << step.names.front();
+            if (step.kind == 'l') EXPECT_EQ(ImportList(step.names.front().c_str()), 0) << step.names.front();
+        }
+        EXPECT_EQ(Verify(c.verified), QLK_E_ISSUER_REVOKED);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CrlScope, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
 
 }  // namespace

@@ -78,7 +78,7 @@
 #   caKn <- userKn   users of serial 0x7B0n; crl_ca1_k (ca1's, number 1) revokes all seven,
 #     crl_ca1_k2 (number 2) all but 0x7B01; crl_caK1_u1 (caK1's) revokes 0x21
 #   as_nocrlsign <- userk2   a user of serial 0x77 of ca1's self-issued certificate of another key;
-#     crl_ca1_77 (ca1's, number 0x0A) revokes it
+#     crl_ca1_77 (ca1's, number 0x0A) revokes it; crl_ca1_x (number 0x0B) revokes userx
 #   rxa                  a root announcing r1's key; rxa <- evilsig8, caxa: a list signer and a
 #                        CA bearing ca1's name, with list_evilsig8.der and crl_caxa.der (0x21)
 #   ca1 <- eve, dave     users of serial 0x40 and of 20 octets; crl_ca1_4098/4099.der revoke both
@@ -626,4 +626,5 @@ gencrl crl_caK1_u1 caK1.key caK1.pem "21:user1"
 gencrl_n crl_ca1_k2 02 "7B02:uK2 7B03:uK3 7B04:uK4 7B05:uK5 7B06:uK6 7B07:uK7"
 issue userk2 as_nocrlsign 77 user_ext
 gencrl_n crl_ca1_77 0A 77:userk2
+gencrl_n crl_ca1_x 0B 5608:userx
 tidy
