@@ -365,22 +365,18 @@ struct StoredEntries {
     std::vector<std::pair<size_t, std::string>> rebound;  // list positions and the keys their entries were bound to
 };
 
-// Sets the actions of the list's entries whose serials the store holds under the filed name, read
-// by one indexed lookup for each batch of the list's serials (not every stored entry of the
-// issuer): the stored time kept (0) or updated; an entry bound otherwise than the list's anchored
-// entries or unbound ones bound anew, so that no binding already stored stops counting.
+// Sets the actions of the list's entries whose serials the store holds under the filed name: the
+// stored time kept (0) or updated; an entry bound otherwise than the list's entries bound anew, so
+// that no binding already stored stops counting. The fewer of the issuer's stored entries and the
+// list's serials are read: the stored ones, counted only up to one more than the list holds, when
+// they are no more, else the list's serials looked up by the key in batches.
 int ReadStoredEntries(const IssuerFiling& filing, const std::vector<const CRL_ENTRY_ELEMENT*>& list,
                       const SerialIndex& bySerial, unsigned char* actions, const CrlEntryScope& scope,
                       StoredEntries& stored, DB_CONN* conn) {
-    const char* rows = DbEntryBatchRows(conn);
-    const std::string text = DbStatementText(
-        (std::string("SELECT * FROM %s WHERE ") + kIssuer + " AND CERT_SER IN (SELECT key FROM " + rows + ")").c_str(),
-        {DbTableName(conn, "CRLENTRY")});
-    DbNameTexts name;
-    name.Set(filing.filed);
+    static const char* const label = "ProcessTheArrayWithEntryInDb";
     auto onRow = [&](const char* serial, const char* date, const char* binding) {
         bySerial.ForEach(serial, [&](size_t i) {
-            if (actions[i] == 0 || !(actions[i] & CRL_ACTION_INSERT)) return;
+            if (!(actions[i] & CRL_ACTION_INSERT)) return;
             const bool same = std::strncmp(list[i]->RevocationTime, date, QLK_TIME_SIZE) == 0;
             actions[i] = same ? 0 : CRL_ACTION_UPDATE;
             if (!scope.anchored) {
@@ -393,12 +389,52 @@ int ReadStoredEntries(const IssuerFiling& filing, const std::vector<const CRL_EN
             }
         });
     };
+    const std::string crlEntry = DbTableName(conn, "CRLENTRY");
     int distinct = 0;
     for (size_t k = 0; k < bySerial.size(); ++k)
         if (k == 0 || !bySerial.SameSerial(k - 1, k)) ++distinct;
+    int32_t storedEntries = 0;
+    {
+        DbStatement counting(conn, label,
+                             DbStatementText((std::string("SELECT COUNT(*) FROM (SELECT 1 FROM %s WHERE ") + kIssuer +
+                                              " LIMIT ?) BOUNDED").c_str(),
+                                             {crlEntry}));
+        int rc = DbBindName(counting, filing.filed);
+        if (rc == DB_OK) rc = counting.Int(distinct + 1);
+        if (rc == DB_OK) rc = DbCountPrepared(counting, &storedEntries);
+        if (rc != DB_OK) return DB_E_ODBC;
+    }
+    if (storedEntries <= distinct) {
+        DbStatement stmt(conn, label);
+        if (!stmt.allocated()) return DB_E_NO_STMT;
+        int rc = DbBindName(stmt, filing.filed);
+        if (rc == DB_OK)
+            rc = ScanSerials(stmt, DbStatementText((std::string("SELECT * FROM %s WHERE ") + kIssuer).c_str(), {crlEntry}),
+                             GetDbSourceType(conn) <= 0, onRow, &stored.keyColumn);
+        return rc == DB_OK ? DB_OK : DB_E_ODBC;
+    }
+    // Each serial by the key: PostgreSQL joins each to its own probe, which it cannot turn into a
+    // read of the issuer's entries.
+    const std::string text =
+        DbIsPostgreSql(conn)
+            ? DbStatementText((std::string("SELECT E.* FROM (SELECT CAST(? AS VARCHAR(3)) AS C, CAST(? AS VARCHAR(64)) "
+                                           "AS O, CAST(? AS VARCHAR(64)) AS U, CAST(? AS VARCHAR(64)) AS N) P CROSS "
+                                           "JOIN ") +
+                                   DbEntryBatchRows(conn) +
+                                   " J CROSS JOIN LATERAL (SELECT * FROM %s R WHERE R.ISS_COUNTRY = P.C AND "
+                                   "R.ISS_ORG = P.O AND R.ISS_OUNIT = P.U AND R.ISS_COMMON = P.N AND R.CERT_SER = "
+                                   "J.key LIMIT 1) E")
+                                  .c_str(),
+                              {crlEntry})
+            : DbStatementText((std::string("SELECT * FROM %s WHERE ") + kIssuer + " AND CERT_SER IN (SELECT key FROM " +
+                               DbEntryBatchRows(conn) + ")")
+                                  .c_str(),
+                              {crlEntry});
+    DbNameTexts name;
+    name.Set(filing.filed);
     CrlEntryBatch lookup(
-        conn, "ProcessTheArrayWithEntryInDb", text, [&](DbStatement& stmt) { return DbBindNameBuffers(stmt, name); },
-        distinct, CrlEntryBatch::kBatchRows,
+        conn, label, text, [&](DbStatement& stmt) { return DbBindNameBuffers(stmt, name); }, distinct,
+        CrlEntryBatch::kBatchRows,
         [&](DbStatement& stmt) { return ReadSerialRows(stmt, DB_OK, false, onRow, &stored.keyColumn); });
     for (size_t k = 0; k < bySerial.size(); ++k) {
         if (k > 0 && bySerial.SameSerial(k - 1, k)) continue;

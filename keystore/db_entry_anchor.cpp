@@ -68,27 +68,31 @@ std::string DbEntrySigningsText(DB_CONN* conn) {
 }
 
 std::string DbDropEntrySigningsText(DB_CONN* conn) {
-    const char* rows = DbEntryBatchRows(conn);
-    return DbStatementText((std::string("DELETE FROM %s WHERE ISS_COUNTRY = ? AND ISS_ORG = ? AND ISS_OUNIT = ? AND "
-                                        "ISS_COMMON = ? AND CERT_SER IN (SELECT key FROM ") +
-                            rows + ")")
+    // PostgreSQL looks each serial up by the key (an array it cannot hash against the table).
+    const std::string serials = DbIsPostgreSql(conn)
+                                    ? std::string("= ANY (ARRAY(SELECT key FROM ") + DbEntryBatchRows(conn) + "))"
+                                    : std::string("IN (SELECT key FROM ") + DbEntryBatchRows(conn) + ")";
+    return DbStatementText(("DELETE FROM %s WHERE ISS_COUNTRY = ? AND ISS_ORG = ? AND ISS_OUNIT = ? AND ISS_COMMON = ? "
+                            "AND CERT_SER " +
+                            serials)
                                .c_str(),
                            {DbTableName(conn, kEntryAnchorTable)});
 }
 
 std::string DbAddEntrySigningsText(DB_CONN* conn) {
     const std::string table = DbTableName(conn, kEntryAnchorTable);
-    const char* rows = DbEntryBatchRows(conn);
-    // The new row's values, then the same again to look for it.
-    return DbStatementText((std::string("INSERT INTO %s (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, "
-                                        "ANCHOR, SIGNER_KEY) SELECT N.C, N.O, N.U, N.N, J.key, N.A, N.K FROM (SELECT "
-                                        "CAST(? AS VARCHAR(3)) AS C, CAST(? AS VARCHAR(64)) AS O, CAST(? AS VARCHAR(64)) "
-                                        "AS U, CAST(? AS VARCHAR(64)) AS N, CAST(? AS VARCHAR(40)) AS A, CAST(? AS "
-                                        "VARCHAR(40)) AS K) N CROSS JOIN ") +
-                            rows +
-                            " J WHERE NOT EXISTS (SELECT 1 FROM %s E WHERE E.ISS_COUNTRY = N.C AND E.ISS_ORG = N.O "
-                            "AND E.ISS_OUNIT = N.U AND E.ISS_COMMON = N.N AND E.CERT_SER = J.key AND E.ANCHOR = N.A "
-                            "AND E.SIGNER_KEY = N.K)")
+    const std::string head =
+        "INSERT INTO %s (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, ANCHOR, SIGNER_KEY) SELECT N.C, N.O, "
+        "N.U, N.N, J.key, N.A, N.K FROM (SELECT CAST(? AS VARCHAR(3)) AS C, CAST(? AS VARCHAR(64)) AS O, CAST(? AS "
+        "VARCHAR(64)) AS U, CAST(? AS VARCHAR(64)) AS N, CAST(? AS VARCHAR(40)) AS A, CAST(? AS VARCHAR(40)) AS K) N "
+        "CROSS JOIN " +
+        std::string(DbEntryBatchRows(conn)) + " J";
+    // A row kept already is left as it is: PostgreSQL by the key's own probe of each row, SQLite
+    // by a lookup of each.
+    if (DbIsPostgreSql(conn)) return DbStatementText((head + " ON CONFLICT DO NOTHING").c_str(), {table});
+    return DbStatementText((head + " WHERE NOT EXISTS (SELECT 1 FROM %s E WHERE E.ISS_COUNTRY = N.C AND E.ISS_ORG = "
+                                   "N.O AND E.ISS_OUNIT = N.U AND E.ISS_COMMON = N.N AND E.CERT_SER = J.key AND "
+                                   "E.ANCHOR = N.A AND E.SIGNER_KEY = N.K)")
                                .c_str(),
                            {table, table});
 }
