@@ -81,26 +81,29 @@ int MarkRevokedLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, const 
     std::vector<std::string> thumbs;
     if (RowThumbs(issuer, serial, stmt, table, condition, thumbs) != DB_OK) return DB_E_ODBC;
     if (thumbs.empty()) return DB_OK;
-    if (scope.reaches && RowThumbs(issuer, serial, stmt, table, "", thumbs) != DB_OK) return DB_E_ODBC;
-    std::sort(thumbs.begin(), thumbs.end());
-    thumbs.erase(std::unique(thumbs.begin(), thumbs.end()), thumbs.end());
-    if (!scope.reaches) thumbs = {std::string(1, '*')};  // one update of every row
-    for (const std::string& thumb : thumbs) {
-        bool reached = true;
-        if (scope.reaches && !thumb.empty())
-            if (scope.reaches(thumb, &reached) != DB_OK) return DB_E_ODBC;
-        if (!reached) continue;
-        const char* which = !scope.reaches ? "" : thumb.empty() ? " AND CERT_THUMB IS NULL" : " AND CERT_THUMB = ?";
+    // The assignment on the rows of the serial and issuer; of one CERT_THUMB (empty: NULL) when
+    // thumb is given.
+    auto update = [&](const std::string* thumb) {
+        const char* which = !thumb ? "" : thumb->empty() ? " AND CERT_THUMB IS NULL" : " AND CERT_THUMB = ?";
         stmt.Reset();
         int rc = stmt.Text(BoundedText(time, QLK_TIME_SIZE));
         if (rc == DB_OK) rc = stmt.Text(serial);
         if (rc == DB_OK) rc = DbBindName(stmt, issuer);
-        if (rc == DB_OK && scope.reaches && !thumb.empty()) rc = stmt.Text(thumb);
+        if (rc == DB_OK && thumb && !thumb->empty()) rc = stmt.Text(*thumb);
         if (rc == DB_OK)
             rc = stmt.Execute(DbStatementText(
                 (std::string("UPDATE %s SET ") + assignment + " WHERE CERT_SER = ? AND " + kIssuer + which).c_str(),
                 {table}));
-        if (rc != DB_OK) return DB_E_ODBC;
+        return rc == DB_OK ? int(DB_OK) : int(DB_E_ODBC);
+    };
+    if (!scope.reaches) return update(nullptr);
+    if (RowThumbs(issuer, serial, stmt, table, "", thumbs) != DB_OK) return DB_E_ODBC;
+    std::sort(thumbs.begin(), thumbs.end());
+    thumbs.erase(std::unique(thumbs.begin(), thumbs.end()), thumbs.end());
+    for (const std::string& thumb : thumbs) {
+        bool reached = true;
+        if (!thumb.empty() && scope.reaches(thumb, &reached) != DB_OK) return DB_E_ODBC;
+        if (reached && update(&thumb) != DB_OK) return DB_E_ODBC;
     }
     return DB_OK;
 }
@@ -333,6 +336,18 @@ int DB_WriteCRL(char scerType, const CRL_INFO& info, const unsigned char* der, i
 
 namespace {
 
+// The rows of table (a bare name) under the issuer name as spelled, counted up to bound.
+int CountRowsOf(DB_CONN* conn, const char* table, const DNAME& issuer, int32_t bound, int32_t* count) {
+    DbStatement counting(conn, "ProcessTheArrayWithEntryInDb",
+                         DbStatementText((std::string("SELECT COUNT(*) FROM (SELECT 1 FROM %s WHERE ") + kIssuer +
+                                          " LIMIT ?) BOUNDED").c_str(),
+                                         {DbTableName(conn, table)}));
+    int rc = DbBindName(counting, issuer);
+    if (rc == DB_OK) rc = counting.Int(bound);
+    if (rc == DB_OK) rc = DbCountPrepared(counting, count);
+    return rc;
+}
+
 // Adds the mark action to every entry whose serial a stored certificate of the spelling, not yet
 // revoked, bears: one lookup by issuer and serial for each serial of the list.
 int MarkListedSerials(const DNAME& spelling, const std::vector<const CRL_ENTRY_ELEMENT*>& list,
@@ -394,16 +409,7 @@ int ReadStoredEntries(const IssuerFiling& filing, const std::vector<const CRL_EN
     for (size_t k = 0; k < bySerial.size(); ++k)
         if (k == 0 || !bySerial.SameSerial(k - 1, k)) ++distinct;
     int32_t storedEntries = 0;
-    {
-        DbStatement counting(conn, label,
-                             DbStatementText((std::string("SELECT COUNT(*) FROM (SELECT 1 FROM %s WHERE ") + kIssuer +
-                                              " LIMIT ?) BOUNDED").c_str(),
-                                             {crlEntry}));
-        int rc = DbBindName(counting, filing.filed);
-        if (rc == DB_OK) rc = counting.Int(distinct + 1);
-        if (rc == DB_OK) rc = DbCountPrepared(counting, &storedEntries);
-        if (rc != DB_OK) return DB_E_ODBC;
-    }
+    if (CountRowsOf(conn, "CRLENTRY", filing.filed, distinct + 1, &storedEntries) != DB_OK) return DB_E_ODBC;
     if (storedEntries <= distinct) {
         DbStatement stmt(conn, label);
         if (!stmt.allocated()) return DB_E_NO_STMT;
@@ -463,16 +469,8 @@ int SetActions(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, DB_
         // The fewer of the issuer's stored certificates and the list's serials are read: the
         // stored ones are counted only up to one more than the list holds.
         int32_t storedCerts = 0;
-        {
-            DbStatement counting(conn, label,
-                                 DbStatementText((std::string("SELECT COUNT(*) FROM (SELECT 1 FROM %s WHERE ") + kIssuer +
-                                                  " LIMIT ?) BOUNDED").c_str(),
-                                                 {DbTableName(conn, "MYCERT")}));
-            int rc = DbBindName(counting, spelling);
-            if (rc == DB_OK) rc = counting.Int(int32_t(bySerial.size()) + 1);
-            if (rc == DB_OK) rc = DbCountPrepared(counting, &storedCerts);
-            if (rc != DB_OK) return DB_E_ODBC;
-        }
+        if (CountRowsOf(conn, "MYCERT", spelling, int32_t(bySerial.size()) + 1, &storedCerts) != DB_OK)
+            return DB_E_ODBC;
         if (size_t(storedCerts) > bySerial.size()) {
             if (MarkListedSerials(spelling, list, bySerial, actions, conn) != DB_OK) return DB_E_ODBC;
             continue;

@@ -13,6 +13,8 @@
 #include "keystore/chain_verify.h"
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/db_crl_scope.h"
+#include "keystore/db_entry_anchor.h"
+#include "keystore/db_store_indexes.h"
 #include "keystore/orbdex/orbdex.h"
 #include "keystore/root_lineage.h"
 #include "keystore/qlk_records.h"
@@ -418,9 +420,13 @@ TEST_P(CrlScope, AListRevokesUnderASelfIssuedCertificateStoredAfterIt) {
         ClearStore();
         Trust({"r1"});
         ASSERT_EQ(Store({"ca1", "r1"}), 0);
-        if (selfIssuedFirst) ASSERT_EQ(Store({"as_nocrlsign", "ca1"}), 0);
+        if (selfIssuedFirst) {
+            ASSERT_EQ(Store({"as_nocrlsign", "ca1"}), 0);
+        }
         EXPECT_EQ(ImportList("crl_ca1_77"), 0);
-        if (!selfIssuedFirst) ASSERT_EQ(Store({"as_nocrlsign", "ca1"}), 0);
+        if (!selfIssuedFirst) {
+            ASSERT_EQ(Store({"as_nocrlsign", "ca1"}), 0);
+        }
         EXPECT_EQ(Verify({"userk2", "as_nocrlsign"}), QLK_E_ISSUER_REVOKED);
         EXPECT_EQ(Store({"userk2", "as_nocrlsign"}), QLK_E_ISSUER_REVOKED);
         EXPECT_EQ(Verify({"userk2"}), QLK_E_ISSUER_REVOKED);
@@ -539,6 +545,13 @@ TEST_P(CrlScope, EntriesOfEarlierVersionsKeepRevoking) {
     EXPECT_EQ(Column("ISS_PK_THUMB IS NULL", "CRLENTRY", "CERT_SER = '" + std::to_string(0x77) + "'"), "1");
     ASSERT_EQ(Store({"as_nocrlsign", "ca1"}), 0);
     EXPECT_EQ(Verify({"userk2", "as_nocrlsign"}), QLK_E_ISSUER_REVOKED);
+    // The store's next first use makes the table again.
+    DbForgetStoreIndexChecks();
+    int cas = -1;
+    EXPECT_EQ(Qlk_GetCACertCount(kAt, &cas, conn()), 0);
+    bool has = false;
+    EXPECT_EQ(DbHasEntryAnchors(conn(), &has), DB_OK);
+    EXPECT_TRUE(has);
 }
 
 // The order of imports changes no verdict: a root issued again, trusted before the list or after
@@ -574,9 +587,13 @@ TEST_P(CrlScope, TheOrderOfImportsChangesNoVerdict) {
         ClearStore();
         Trust({"r1"});
         for (const Step& step : c.steps) {
-            if (step.kind == 't') Trust(step.names);
-            if (step.kind == 's') ASSERT_EQ(Store(step.names), 0) << step.names.front();
-            if (step.kind == 'l') EXPECT_EQ(ImportList(step.names.front().c_str()), 0) << step.names.front();
+            if (step.kind == 't') {
+                Trust(step.names);
+            } else if (step.kind == 's') {
+                ASSERT_EQ(Store(step.names), 0) << step.names.front();
+            } else {
+                EXPECT_EQ(ImportList(step.names.front().c_str()), 0) << step.names.front();
+            }
         }
         EXPECT_EQ(Verify(c.verified), QLK_E_ISSUER_REVOKED);
     }
