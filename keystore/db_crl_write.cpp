@@ -505,27 +505,34 @@ int WriteSignings(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, 
     if (!scope.anchored) return DB_OK;
     DbNameTexts name;
     name.Set(filing.filed);
-    const std::string text = DbAddEntrySigningsText(conn);
-    std::vector<std::pair<EntrySigning, std::vector<const CRL_ENTRY_ELEMENT*>>> writes;
     std::vector<const CRL_ENTRY_ELEMENT*> list;
     for (const CRL_ENTRY_ELEMENT* e = entries; e && int(list.size()) < count; e = e->Next) list.push_back(e);
-    std::vector<const CRL_ENTRY_ELEMENT*> named;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (actions[i] & CRL_ACTION_SIGN) named.push_back(list[i]);
-    for (const EntrySigning& s : scope.signings) writes.emplace_back(s, named);
+    // The new rows and the stored ones the list names: a new row's signings are its list's alone,
+    // so the rows an entry removed by hand left go first and the new ones need no lookup.
+    std::vector<const CRL_ENTRY_ELEMENT*> inserted, named;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (actions[i] & CRL_ACTION_INSERT)
+            inserted.push_back(list[i]);
+        else if (actions[i] & CRL_ACTION_SIGN)
+            named.push_back(list[i]);
+    }
+    struct Write {
+        EntrySigning signing;
+        std::vector<const CRL_ENTRY_ELEMENT*> entries;
+        bool fresh;
+    };
+    std::vector<Write> writes;
+    for (const EntrySigning& s : scope.signings) {
+        writes.push_back({s, inserted, true});
+        writes.push_back({s, named, false});
+    }
     for (const auto& rebound : stored.rebound)
         for (size_t at = 0; at < rebound.second.size();) {
             size_t end = rebound.second.find(' ', at);
             if (end == std::string::npos) end = rebound.second.size();
-            if (end > at)
-                writes.emplace_back(EntrySigning{"", rebound.second.substr(at, end - at)},
-                                    std::vector<const CRL_ENTRY_ELEMENT*>{list[rebound.first]});
+            if (end > at) writes.push_back({{"", rebound.second.substr(at, end - at)}, {list[rebound.first]}, false});
             at = end + 1;
         }
-    // A new row's signings are its list's alone: rows left by an entry removed by hand go first.
-    std::vector<const CRL_ENTRY_ELEMENT*> inserted;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (actions[i] & CRL_ACTION_INSERT) inserted.push_back(list[i]);
     if (!inserted.empty()) {
         CrlEntryBatch drop(conn, "DB_WriteCrlEntries", DbDropEntrySigningsText(conn),
                            [&](DbStatement& stmt) { return DbBindNameBuffers(stmt, name); }, int(inserted.size()));
@@ -533,19 +540,18 @@ int WriteSignings(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, 
             if (drop.Add(*e) != DB_OK) return DB_E_ODBC;
         if (drop.Flush() != DB_OK) return DB_E_ODBC;
     }
-    for (const auto& w : writes) {
-        if (w.second.empty()) continue;
-        const EntrySigning& signing = w.first;
+    for (const Write& w : writes) {
+        if (w.entries.empty()) continue;
         CrlEntryBatch add(
-            conn, "DB_WriteCrlEntries", text,
+            conn, "DB_WriteCrlEntries", DbAddEntrySigningsText(conn, w.fresh),
             [&](DbStatement& stmt) {
                 int rc = DbBindNameBuffers(stmt, name);
-                if (rc == DB_OK) rc = stmt.Text(signing.anchor.empty() ? kNoAnchor : signing.anchor.c_str());
-                if (rc == DB_OK) rc = stmt.Text(signing.signerKey);
+                if (rc == DB_OK) rc = stmt.Text(w.signing.anchor.empty() ? kNoAnchor : w.signing.anchor.c_str());
+                if (rc == DB_OK) rc = stmt.Text(w.signing.signerKey);
                 return rc;
             },
-            int(w.second.size()));
-        for (const CRL_ENTRY_ELEMENT* e : w.second)
+            int(w.entries.size()));
+        for (const CRL_ENTRY_ELEMENT* e : w.entries)
             if (add.Add(*e) != DB_OK) return DB_E_INSERT;
         if (add.Flush() != DB_OK) return DB_E_INSERT;
     }

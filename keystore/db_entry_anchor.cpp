@@ -79,7 +79,7 @@ std::string DbDropEntrySigningsText(DB_CONN* conn) {
                            {DbTableName(conn, kEntryAnchorTable)});
 }
 
-std::string DbAddEntrySigningsText(DB_CONN* conn) {
+std::string DbAddEntrySigningsText(DB_CONN* conn, bool fresh) {
     const std::string table = DbTableName(conn, kEntryAnchorTable);
     const std::string head =
         "INSERT INTO %s (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, ANCHOR, SIGNER_KEY) SELECT N.C, N.O, "
@@ -87,6 +87,7 @@ std::string DbAddEntrySigningsText(DB_CONN* conn) {
         "VARCHAR(64)) AS U, CAST(? AS VARCHAR(64)) AS N, CAST(? AS VARCHAR(40)) AS A, CAST(? AS VARCHAR(40)) AS K) N "
         "CROSS JOIN " +
         std::string(DbEntryBatchRows(conn)) + " J";
+    if (fresh) return DbStatementText(head.c_str(), {table});
     // A row kept already is left as it is: PostgreSQL by the key's own probe of each row, SQLite
     // by a lookup of each.
     if (DbIsPostgreSql(conn)) return DbStatementText((head + " ON CONFLICT DO NOTHING").c_str(), {table});

@@ -33,6 +33,7 @@ std::string DbEntrySigningsText(DB_CONN* conn);
 std::string DbDropEntrySigningsText(DB_CONN* conn);
 
 // The statement that adds one signing to each entry of a JSON object whose member names are
-// serials (db_crl_entry_insert.h) that lacks it: its parameters the four name parts, the anchor,
-// the signer's key and the object.
-std::string DbAddEntrySigningsText(DB_CONN* conn);
+// serials (db_crl_entry_insert.h): to each that lacks it, or, fresh, to entries that have no
+// signings (rows of their own added in the same batch are refused by the table's key). Its
+// parameters the four name parts, the anchor, the signer's key and the object.
+std::string DbAddEntrySigningsText(DB_CONN* conn, bool fresh);
