@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "keystore/cert_list.h"
 #include "keystore/chain_path.h"
 #include "keystore/db_chain_lookup.h"
+#include "keystore/db_crl_scope.h"
 #include "keystore/db_kcert_map.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert.h"
@@ -28,6 +30,7 @@
 #include "keystore/log_file.h"
 #include "keystore/quarlock.h"
 #include "keystore/root_basis.h"
+#include "keystore/root_lineage.h"
 #include "keystore/thumb_text.h"
 #include "keystore/verify_signature.h"
 
@@ -99,9 +102,25 @@ struct Walk {
     std::string revokedThumb;
     std::string missingIssuer;
     std::string unannouncedRoot;
+    // The lineage of the stored roots, read when an entry's anchors first decide.
+    RootLineage& Lineage() {
+        if (!lineage) lineage = std::make_unique<RootLineage>(ctx, conn);
+        return *lineage;
+    }
+
+    // A certificate named by an entry whose anchors decide (EntryReach::kByAnchor), the key of the
+    // issuer the walk found for it and the entry: decided once the walk's root is known.
+    struct Listed {
+        std::string thumb;
+        std::string issuerKey;
+        EntryFacts facts;
+    };
+
     CERT_LIST_ELEMENT* resumed = nullptr;
     RootAcceptance accepted;
     std::vector<CERT_LIST_ELEMENT> pathKeys;  // the CAs met, one of each key
+    std::vector<Listed> listed;
+    std::unique_ptr<RootLineage> lineage;
 };
 
 // Releases an element made from the store when the walk is done with it.
@@ -223,14 +242,41 @@ int FindIssuer(Walk& walk, CERT_LIST_ELEMENT& current, bool currentStored, const
 }
 
 // Whether a list of the issuer revokes the certificate: the list is kept under the issuer's
-// subject, which the certificate's own issuer name matches only when compared whole, and counts
-// for the certificates of the issuer's key.
+// subject, which the certificate's own issuer name matches only when compared whole. An entry
+// that counts for the certificate's issuer key refuses it here; one whose anchors decide is kept
+// for the anchor of the walk's root (CheckListedAtRoot).
 int CheckNotRevoked(Walk& walk, const CERT_LIST_ELEMENT& certificate, const CERT_LIST_ELEMENT& issuer) {
-    bool listed = false;
-    if (walk.lookup.Listed(issuer.Subject, issuer.PkHash, certificate.SerialNumber, &listed) != DB_OK)
-        return QLK_E_DB;
-    if (listed) return walk.Revoked(certificate);
+    EntryFacts facts;
+    if (walk.lookup.Entry(issuer.Subject, certificate.SerialNumber, &facts) != DB_OK) return QLK_E_DB;
+    const std::string issuerKey = ThumbText(issuer.PkHash);
+    switch (EntryReachFor(facts, issuerKey)) {
+        case EntryReach::kYes:
+            return walk.Revoked(certificate);
+        case EntryReach::kByAnchor:
+            try {
+                walk.listed.push_back({ThumbText(certificate.CertThumb), issuerKey, std::move(facts)});
+            } catch (const std::bad_alloc&) {
+                return QLK_E_MEMORY;
+            }
+            return 0;
+        case EntryReach::kNo:
+            break;
+    }
     LogMessage(DebugLevel(), kNoDataWithSerial, "DB_CheckCrlEntryExist", LogPath());
+    return 0;
+}
+
+// The entries the walk kept (CheckNotRevoked) decided for the path that ends at root: the first
+// certificate, from the bottom, that one of them revokes is refused.
+int CheckListedAtRoot(Walk& walk, const CERT_LIST_ELEMENT& root) {
+    const std::string anchor = ThumbText(root.PkHash);
+    for (const Walk::Listed& l : walk.listed) {
+        bool counts = false;
+        if (EntryCountsAt(l.facts, l.issuerKey, anchor, walk.Lineage(), &counts) != DB_OK) return QLK_E_DB;
+        if (!counts) continue;
+        walk.revokedThumb = l.thumb;
+        return QLK_E_ISSUER_REVOKED;
+    }
     return 0;
 }
 
@@ -269,6 +315,7 @@ int AcceptRoot(Walk& walk, CERT_LIST_ELEMENT& root, bool stored, const CERT_LIST
         root.IssuerElement = nullptr;
         if (!(root.Flags & CLE_VERIFIED) && VerifySelfSigned(walk.ctx, root) != 0) return QLK_E_ROOT_VERIFY;
     }
+    if (int rc = CheckListedAtRoot(walk, root)) return rc;
     std::vector<const CERT_LIST_ELEMENT*> keys;
     for (const CERT_LIST_ELEMENT& ca : walk.pathKeys) keys.push_back(&ca);
     int revokedKey = -1;
@@ -430,9 +477,9 @@ int CheckRootRules(const CERT_LIST_ELEMENT& root, const PathFacts& facts, const 
 
 namespace {
 
-// The key of the issuer of a stored certificate, as a list entry bound to keys names it: a root's
-// own, or that of the stored certificate it was stored under. False when the store does not hold
-// that issuer.
+// The key of the issuer of a stored certificate, as an entry's binding and signings name it: a
+// root's own, or that of the stored certificate it was stored under. False when the store does not
+// hold that issuer.
 bool StoredIssuerKey(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& stored, unsigned char key[QLK_THUMB_LENGTH],
                      DB_CONN* conn) {
     if (IsZeroThumb(stored.IssuerCertThumb)) {
@@ -449,6 +496,26 @@ bool StoredIssuerKey(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& stored, unsig
     return true;
 }
 
+// Whether the entry of facts revokes the stored certificate, decided on its own stored path: the
+// key of its issuer and the anchor that path ends at (EntryCountsAt). A certificate whose issuer
+// the store does not hold, or whose path has a revoked certificate on it, is revoked by any entry.
+int EntryRevokesStored(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& stored, const EntryFacts& facts,
+                       RootLineage& lineage, bool* revoked, DB_CONN* conn) {
+    *revoked = false;
+    if (!facts.found) return 0;
+    unsigned char issuerKey[QLK_THUMB_LENGTH];
+    if (!StoredIssuerKey(ctx, stored, issuerKey, conn)) {
+        *revoked = true;
+        return 0;
+    }
+    const std::string key = ThumbText(issuerKey);
+    if (EntryReachFor(facts, key) != EntryReach::kByAnchor) return EntryCountsAt(facts, key, "", lineage, revoked);
+    std::string path, anchor;
+    if (DB_GetAnchorThumb(ThumbText(stored.CertThumb).c_str(), &path, conn) != DB_OK) return QLK_E_DB;
+    if (!path.empty() && lineage.Anchor(path, &anchor) != DB_OK) return QLK_E_DB;
+    return EntryCountsAt(facts, key, anchor, lineage, revoked) == DB_OK ? 0 : int(QLK_E_DB);
+}
+
 }  // namespace
 
 int CheckKeysNotRevoked(CRYPTO_CONTEXT* ctx, const std::vector<const CERT_LIST_ELEMENT*>& keys, DbChainLookup& lookup,
@@ -460,6 +527,7 @@ int CheckKeysNotRevoked(CRYPTO_CONTEXT* ctx, const std::vector<const CERT_LIST_E
             octets.push_back({e->PublicKey.Modulus, e->PublicKey.ModulusLength});
     std::vector<std::string> thumbs;
     if (lookup.RevokedThumbsHolding(octets, thumbs) != DB_OK) return QLK_E_DB;
+    RootLineage lineage(ctx, conn);
     // The rows holding the moduli are few; each is compared by its whole key.
     for (const std::string& thumb : thumbs) {
         StoredIssuer stored;
@@ -474,12 +542,27 @@ int CheckKeysNotRevoked(CRYPTO_CONTEXT* ctx, const std::vector<const CERT_LIST_E
             if (std::memcmp(e.PkHash, keys[i]->PkHash, QLK_THUMB_LENGTH) == 0) at = int(i);
         if (at < 0) continue;
         bool listed = marked == '1';
-        unsigned char issuerKey[QLK_THUMB_LENGTH];
-        if (!listed && !StoredIssuerKey(ctx, e, issuerKey, conn)) listed = true;
-        if (!listed && lookup.Listed(e.Issuer, issuerKey, e.SerialNumber, &listed) != DB_OK) return QLK_E_DB;
+        EntryFacts facts;
+        if (!listed && lookup.Entry(e.Issuer, e.SerialNumber, &facts) != DB_OK) return QLK_E_DB;
+        if (!listed)
+            if (int rc = EntryRevokesStored(ctx, e, facts, lineage, &listed, conn)) return rc;
         if (listed && (*revoked < 0 || at < *revoked)) *revoked = at;
     }
     return 0;
+}
+
+int StoredCertificateRevokedBy(CRYPTO_CONTEXT* ctx, const char* thumb, const EntryFacts& facts, RootLineage& lineage,
+                               bool* revoked, DB_CONN* conn) {
+    *revoked = true;
+    StoredIssuer stored;
+    stored.element = NewCertListElement("Cert List One element", "StoredCertificateRevokedBy");
+    if (!stored.element) return QLK_E_MEMORY;
+    int marked = 0;
+    const int rc = FormOneCertListElement(ctx, &marked, thumb, *stored.element, conn);
+    if (rc == QLK_E_DB || rc == QLK_E_MEMORY) return rc;
+    // A row that does not form an element is reached, as any certificate of the name and serial.
+    if (rc != 0) return 0;
+    return EntryRevokesStored(ctx, *stored.element, facts, lineage, revoked, conn);
 }
 
 int CheckRootKeyNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& root, DbChainLookup& lookup, bool* revoked,

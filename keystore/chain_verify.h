@@ -7,6 +7,8 @@
 #include "keystore/chain_path.h"
 #include "keystore/crypto32/crypto32.h"
 #include "keystore/db_chain_lookup.h"
+#include "keystore/db_crl_scope.h"
+#include "keystore/root_lineage.h"
 #include "keystore/orbdex/db_conn.h"
 #include "keystore/qlk_records.h"
 #include "keystore/root_basis.h"
@@ -22,12 +24,19 @@ int CheckRootRules(const CERT_LIST_ELEMENT& root, const PathFacts& facts, const 
 
 // *revoked: the index in keys of the first CA's key that is the key of a stored certificate that
 // is revoked, or -1: marked so, or listed (DbChainLookup::RevokedThumbsHolding) by an entry that
-// counts for the key of that certificate's own issuer (DbChainLookup::Listed; where the store does
-// not hold that issuer, any entry counts). Trust in a key ends with the revocation of any
+// counts for that certificate on its own stored path (its issuer's key and the anchor the path
+// ends at, EntryCountsAt; where the store does not hold that issuer, or a revoked certificate is
+// on the path, any entry counts). Trust in a key ends with the revocation of any
 // certificate of it, so no other certificate of that key anchors or issues anything. 0, or
 // QLK_E_DB / QLK_E_MEMORY.
 int CheckKeysNotRevoked(CRYPTO_CONTEXT* ctx, const std::vector<const CERT_LIST_ELEMENT*>& keys, DbChainLookup& lookup,
                         int* revoked, DB_CONN* conn);
+// *revoked: whether the entry of facts counts for the stored certificate of the hexadecimal thumb
+// on its own stored path, as CheckKeysNotRevoked decides it (a thumb that forms no element is
+// revoked). 0, or QLK_E_DB / QLK_E_MEMORY.
+int StoredCertificateRevokedBy(CRYPTO_CONTEXT* ctx, const char* thumb, const EntryFacts& facts, RootLineage& lineage,
+                               bool* revoked, DB_CONN* conn);
+
 // CheckKeysNotRevoked of the root's key alone: *revoked whether it is revoked.
 int CheckRootKeyNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& root, DbChainLookup& lookup, bool* revoked,
                            DB_CONN* conn);

@@ -18,8 +18,10 @@
 #include "keystore/asn1/exception_handle.h"
 #include "keystore/asn1/log_format.h"
 #include "keystore/cert_info.h"
+#include "keystore/chain_verify.h"
 #include "keystore/db_crl.h"
 #include "keystore/db_crl_scope.h"
+#include "keystore/db_entry_anchor.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/dname_record.h"
@@ -168,12 +170,12 @@ bool VerifiesList(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const Candida
 
 // The certificates the list of the verifying candidate v is for, into *scope: with its key, every
 // certificate of the name that is a CA is one CA, and v speaks for its own key when it is a CA and
-// for the CAs of the name whose anchors its own anchors act for (RootLineage::ActsFor). Its
-// entries are bound to the keys it speaks for where the store keeps the binding, so that no
-// hierarchy revokes another's certificates, also those of a CA stored later. *allowed false
-// (logged) when it speaks for no CA, or, while CAs of other keys bear the name, when the store
-// cannot keep the binding; then a signer speaking for more than kMostBoundKeys keys has its
-// entries bound to that many of them, its own first. DB_OK or a database code.
+// for the CAs of the name whose anchors its own anchors act for (RootLineage::ActsFor). Where the
+// store keeps entries' anchors, its entries are bound by its signings: the anchors of the stored
+// certificates of its key and its key (db_crl_scope.h), which decide at each walk for every
+// certificate, whenever its CA was stored. *allowed false (logged) when it speaks for no CA, or,
+// while CAs of anchors it does not act for bear the name, when the store cannot keep the anchors.
+// DB_OK or a database code.
 int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& lineage, CrlEntryScope* scope,
               bool* allowed, DB_CONN* conn) {
     const Candidate& signer = candidates[v];
@@ -198,43 +200,29 @@ int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& l
         LogPassedOver("The CRL is signed by a certificate not anchored where a CA of its issuer is, thumb ", signer);
         return DB_OK;
     }
-    const bool othersBearTheName = std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-        return c.cert && c.isCa[0] == '1' && !keys.count(c.key);
-    });
-    // The entries are bound wherever the store can keep the binding, so that a CA of another key
-    // stored later bearing the name is not revoked by them either; unbound, they count for every CA
-    // of the name, which only while no other bears it is no other hierarchy's.
-    bool column = false;
+    bool column = false, anchors = false;
     if (int rc = DbTableHasColumn(conn, "CRLENTRY", kEntryKeyColumn, &column)) return rc;
-    if (!othersBearTheName && (!column || keys.size() > size_t(kMostBoundKeys))) {
+    if (int rc = DbHasEntryAnchors(conn, &anchors)) return rc;
+    if (column && anchors) {
+        scope->anchored = true;
+        for (const std::string& a : signerAnchors) scope->signings.push_back({a, signer.key});
+        if (signerAnchors.empty()) scope->signings.push_back({std::string(), signer.key});
         *allowed = true;
         return DB_OK;
     }
-    if (keys.size() > size_t(kMostBoundKeys)) {
-        // The binding keeps kMostBoundKeys keys, the signer's own first: the list is not lost for
-        // the CA that signed it, and revokes none of another hierarchy's certificates.
-        std::set<std::string> kept;
-        if (keys.count(signer.key)) kept.insert(signer.key);
-        for (const std::string& k : keys)
-            if (kept.size() < size_t(kMostBoundKeys)) kept.insert(k);
-        keys.swap(kept);
-        LogPassedOver("The CRL is signed for more CAs' keys than its entries keep apart from the CAs of other anchors "
-                      "bearing its issuer's name: they count for six, the signer's own first, signer thumb ",
-                      signer);
-    }
-    if (!column) {
-        LogPassedOver("CAs of other anchors bear the CRL's issuer name, and CRLENTRY has no ISS_PK_THUMB column to keep "
-                      "its entries apart (add it), thumb ",
+    // Unbound, the entries count for every CA of the name, which only while no other bears it is no
+    // other hierarchy's.
+    const bool othersBearTheName = std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+        return c.cert && c.isCa[0] == '1' && !keys.count(c.key);
+    });
+    if (othersBearTheName) {
+        LogPassedOver(column ? "CAs of other anchors bear the CRL's issuer name, and the store has no table "
+                               "CRLENTRYANCHOR to keep its entries apart (create it), thumb "
+                             : "CAs of other anchors bear the CRL's issuer name, and CRLENTRY has no ISS_PK_THUMB "
+                               "column to keep its entries apart (add it), thumb ",
                       signer);
         return DB_OK;
     }
-    scope->keys = BoundKeys(keys);
-    for (const Candidate& c : candidates)
-        if (c.cert && !keys.count(c.key)) scope->otherIssuers.emplace_back(c.thumb);
-    if (othersBearTheName)
-        LogPassedOver("CAs of other anchors bear the CRL's issuer name: its entries count for its own CAs' keys, signer "
-                      "thumb ",
-                      signer);
     *allowed = true;
     return DB_OK;
 }
@@ -337,6 +325,16 @@ int ImportCrl(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int mar
     std::memcpy(info.ScerThumb, candidates[size_t(verifier)].thumb, sizeof info.ScerThumb);
     info.EncodedCrlLength = length;
     char scerType = candidates[size_t(verifier)].certType[0] == '7' ? '1' : '2';
+
+    // The list marks the stored certificates its entries count for, each by its own path.
+    RootLineage lineage(ctx, conn);
+    EntryFacts listed;
+    listed.found = listed.anchored = true;
+    listed.signings = scope.signings;
+    if (scope.anchored)
+        scope.reaches = [&](const std::string& thumb, bool* reached) {
+            return StoredCertificateRevokedBy(ctx, thumb.c_str(), listed, lineage, reached, conn);
+        };
 
     // The row and its entries stand or fall together.
     DbTransaction transaction(conn, kImportLabel);

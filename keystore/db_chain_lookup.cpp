@@ -2,9 +2,11 @@
 #include "keystore/db_chain_lookup.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "keystore/db_crl_scope.h"
+#include "keystore/db_entry_anchor.h"
 #include "keystore/thumb_text.h"
 
 namespace {
@@ -18,7 +20,8 @@ std::string ListedText(DB_CONN* conn) {
 
 }  // namespace
 
-DbChainLookup::DbChainLookup(DB_CONN* conn) : stmt_(conn, "DbChainLookup", ListedText(conn)), stored_(conn) {}
+DbChainLookup::DbChainLookup(DB_CONN* conn)
+    : stmt_(conn, "DbChainLookup", ListedText(conn)), stored_(conn) {}
 
 int DbChainLookup::Prepare() {
     int rc = DbBindNameBuffers(stmt_, issuer_);
@@ -27,15 +30,36 @@ int DbChainLookup::Prepare() {
     return rc;
 }
 
-int DbChainLookup::Listed(const DNAME& issuer, const unsigned char* issuerKey, const char* serial, bool* listed) {
-    *listed = false;
+int DbChainLookup::ReadSignings(EntryFacts* facts) {
+    if (!signings_) {
+        DB_CONN* conn = stmt_.conn();
+        signings_ = std::make_unique<DbStatement>(conn, "DbChainLookup", DbEntrySigningsText(conn));
+        if (!signings_->allocated()) return DB_E_NO_STMT;
+        int rc = DbBindNameBuffers(*signings_, issuer_);
+        if (rc == DB_OK) rc = signings_->TextBuffer(serial_, sizeof serial_);
+        if (rc == DB_OK) rc = signings_->TextColumn(anchor_, sizeof anchor_);
+        if (rc == DB_OK) rc = signings_->TextColumn(signerKey_, sizeof signerKey_);
+        if (rc != DB_OK) return DB_E_ODBC;
+    }
+    if (!signings_->allocated()) return DB_E_NO_STMT;
+    int rc = signings_->Run();
+    while (rc == DB_OK) {
+        anchor_[0] = signerKey_[0] = 0;
+        if ((rc = signings_->Fetch()) != DB_OK) break;
+        facts->signings.push_back({std::strcmp(anchor_, kNoAnchor) == 0 ? std::string() : anchor_, signerKey_});
+    }
+    signings_->CloseCursor();
+    return rc == DB_E_NO_ROW ? int(DB_OK) : rc;
+}
+
+int DbChainLookup::Entry(const DNAME& issuer, const char* serial, EntryFacts* facts) {
+    *facts = EntryFacts();
     if (!stmt_.allocated()) return DB_E_NO_STMT;
     if (!prepared_) {
         if (int rc = filing_.Read(stmt_.conn())) return rc;
         if (Prepare() != DB_OK) return DB_E_ODBC;
     }
     CopyFieldText(serial_, sizeof serial_, serial ? serial : "", QLK_SERIAL_SIZE);
-    const std::string key = ThumbText(issuerKey);
     for (const DNAME& spelling : filing_.Spellings(issuer)) {
         issuer_.Set(spelling);
         int rc = stmt_.Run();
@@ -46,16 +70,21 @@ int DbChainLookup::Listed(const DNAME& issuer, const unsigned char* issuerKey, c
                                                 sizeof entryKey_, &entryKeyIndicator_),
                                      stmt_.env(), stmt_.dbc(), stmt_.handle(), "SQLBindCol", stmt_.label());
         }
-        while (rc == DB_OK && !*listed) {
+        bool anchored = false;
+        while (rc == DB_OK) {
             entryKey_[0] = 0;
             rc = stmt_.Fetch();
             if (rc != DB_OK) break;
-            if (keyColumn_ <= 0 || entryKeyIndicator_ == SQL_NULL_DATA) entryKey_[0] = 0;
-            *listed = EntryCountsFor(entryKey_, key);
+            const bool unbound = keyColumn_ <= 0 || entryKeyIndicator_ == SQL_NULL_DATA;
+            AddEntryBinding(*facts, unbound ? nullptr : entryKey_);
+            anchored = anchored || (!unbound && !entryKey_[0]);
         }
         stmt_.CloseCursor();
         if (rc != DB_OK && rc != DB_E_NO_ROW) return rc;
-        if (*listed) return DB_OK;
+        // Only an entry bound by its anchors has signings to read (and only a store with the
+        // table has such entries).
+        if (anchored)
+            if (int failed = ReadSignings(facts)) return failed;
     }
     return DB_OK;
 }

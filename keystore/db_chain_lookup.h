@@ -3,6 +3,7 @@
 // certificates an authority key identifier may name, and which stored certificates are revoked.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,11 @@ public:
     DbChainLookup(const DbChainLookup&) = delete;
     DbChainLookup& operator=(const DbChainLookup&) = delete;
 
-    // *listed: whether a stored list of the issuer (under any spelling its lists are filed under,
-    // read once for the walk) lists the serial for certificates the issuer's key (its 20-byte
-    // PkHash) issued: an entry bound to another CA's key does not count (db_crl_scope.h). DB_OK,
+    // *facts: what the stored lists of the issuer (under any spelling its lists are filed under,
+    // read once for the walk) hold on the serial: its entries' bindings and, for an entry bound by
+    // its anchors, its signings (db_crl_scope.h, which decides what they count for). DB_OK,
     // DB_E_NO_STMT or DB_E_ODBC (logged).
-    int Listed(const DNAME& issuer, const unsigned char* issuerKey, const char* serial, bool* listed);
+    int Entry(const DNAME& issuer, const char* serial, EntryFacts* facts);
 
     // The stored certificates of the issuer and serial (DbCertsByIssuerAndSerial::Find).
     int StoredRows(const DNAME& issuer, const char* serial, std::vector<StoredCertRow>& rows) {
@@ -37,7 +38,7 @@ public:
     };
     // The thumbs of the stored certificates that are marked revoked or named by an entry of a
     // stored list filed under their own issuer name as they spell it (bound to any key: the caller
-    // asks Listed whether it counts), and whose encodings hold the octets of any of keys. DB_OK,
+    // asks Entry whether it counts), and whose encodings hold the octets of any of keys. DB_OK,
     // DB_E_NO_STMT or DB_E_ODBC.
     int RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std::vector<std::string>& thumbs);
     // The same for one key of n octets.
@@ -57,8 +58,15 @@ public:
 
 private:
     int Prepare();
+    // Adds the signings of the entry of the issuer_ and serial_ buffers to facts.
+    int ReadSignings(EntryFacts* facts);
 
     DbStatement stmt_;
+    // Made at the first entry bound by its anchors, so that a store without CRLENTRYANCHOR never
+    // prepares a statement on it.
+    std::unique_ptr<DbStatement> signings_;
+    char anchor_[QLK_HEX_THUMB_SIZE] = {};
+    char signerKey_[QLK_HEX_THUMB_SIZE] = {};
     bool prepared_ = false;
     CrlFiling filing_;
     DbCertsByIssuerAndSerial stored_;

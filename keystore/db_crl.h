@@ -102,7 +102,9 @@ enum {
     CRL_ACTION_INSERT = 2,   // insert a new CRLENTRY row
     CRL_ACTION_REVOKE = 4,   // mark the stored certificate revoked
     CRL_ACTION_STOP_KEY = 8, // stop the keys in use bound to the certificate (on request)
-    CRL_ACTION_UNBIND = 16   // drop the stored entry's binding to another key
+    CRL_ACTION_UNBIND = 16,  // bind the stored entry to no key (a list taken for every CA of the name)
+    CRL_ACTION_SIGN = 32,    // add the list's signings to the entry (CRLENTRYANCHOR)
+    CRL_ACTION_REBIND = 64   // bind a stored entry bound to keys by its signings, those keys among them
 };
 
 // Sets the action byte of each of the count entries (each 2 on entry) from what is stored: an
@@ -119,8 +121,10 @@ int ProcessTheArrayWithEntryInDb(const DNAME& issuer, const CRL_ENTRY_ELEMENT* e
 // bound to a certificate they revoke, marked before or not, as one
 // transaction: on any failure nothing of it stays. DB_OK; DB_E_NO_STMT; DB_E_ODBC; DB_E_NO_ROW
 // when memory is short; DB_E_INSERT; DB_E_UPDATE.
-// The entries are for the certificates of scope (db_crl_scope.h): a new row is bound to its key,
-// a stored row bound to another key loses its binding, and the certificates of otherIssuers are
-// not marked; entries bound to a key in a store without the column give DB_E_ODBC (logged).
+// The entries are for the certificates of scope (db_crl_scope.h): anchored, each entry gets the
+// list's signings, a new row is bound by them and a stored row bound to keys keeps those keys as
+// signings; unbound, a stored row's binding is dropped. Only the certificates (and the keys bound
+// to them) that scope.reaches are marked; anchored entries in a store without the column give
+// DB_E_ODBC (logged).
 int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int markKeys,
                        DB_CONN* conn, const CrlEntryScope& scope = CrlEntryScope());

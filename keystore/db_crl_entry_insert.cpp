@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "keystore/db_crl_scope.h"
 
@@ -11,19 +12,24 @@ namespace {
 // The longest row text: a separator and "serial":"time", with every byte escaped.
 constexpr size_t kMaxRowText = 1 + (2 + 6 * (QLK_SERIAL_SIZE - 1)) + 1 + (2 + 6 * (QLK_TIME_SIZE - 1));
 
-// The statement for the database behind conn: both take the issuer once (and the key a row is
-// bound to, when bound), then each member of the JSON object as a row, its name the serial and its
-// value the time (members are taken in order, a repeated name as often as it comes). The columns
-// are named, so that a table made before the key binding takes the rows too.
-std::string InsertText(DB_CONN* conn, const std::string& table, bool bound) {
-    const char* rows = DbIsPostgreSql(conn) ? "json_each_text(CAST(? AS json))" : "json_each(?)";
+// The statement for the database behind conn: both take the issuer once, then each member of the
+// JSON object as a row, its name the serial and its value the time (members are taken in order,
+// a repeated name as often as it comes). The columns are named, so that a table made before the
+// key binding takes the rows too.
+std::string InsertText(DB_CONN* conn, const std::string& table, bool anchored) {
+    const char* rows = DbEntryBatchRows(conn);
     std::string text = "INSERT INTO %s (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, REV_DATE";
-    text += bound ? std::string(", ") + kEntryKeyColumn + ") SELECT ?, ?, ?, ?, key, value, ? FROM "
-                  : ") SELECT ?, ?, ?, ?, key, value FROM ";
+    text += anchored ? std::string(", ") + kEntryKeyColumn + ") SELECT ?, ?, ?, ?, key, value, '" + kAnchoredBinding +
+                           "' FROM "
+                     : ") SELECT ?, ?, ?, ?, key, value FROM ";
     return DbStatementText((text + rows).c_str(), {table});
 }
 
 }  // namespace
+
+const char* DbEntryBatchRows(DB_CONN* conn) {
+    return DbIsPostgreSql(conn) ? "json_each_text(CAST(? AS json))" : "json_each(?)";
+}
 
 size_t WriteJsonString(char* out, const char* text, size_t length) {
     char* p = out;
@@ -41,18 +47,18 @@ size_t WriteJsonString(char* out, const char* text, size_t length) {
     return size_t(p - out);
 }
 
-CrlEntryInsert::CrlEntryInsert(DB_CONN* conn, const DNAME& issuer, const std::string& table, int rows,
-                               int batchRows, const std::string& key)
-    : stmt_(conn, "DB_InsertCrlEntryLight"),
-      table_(table),
-      key_(key),
+CrlEntryBatch::CrlEntryBatch(DB_CONN* conn, const char* label, std::string text, Bind bind, int rows, int batchRows,
+                             AfterRun afterRun)
+    : stmt_(conn, label),
+      text_(std::move(text)),
+      bind_(std::move(bind)),
+      afterRun_(std::move(afterRun)),
       rowsLeft_(std::max(rows, 0)),
       batchRows_(std::max(1, std::min(batchRows, std::max(rows, 1)))) {
-    issuer_.Set(issuer);
     batch_.resize(size_t(batchRows_) * kMaxRowText + 3);
 }
 
-int CrlEntryInsert::Add(const CRL_ENTRY_ELEMENT& entry) {
+int CrlEntryBatch::Add(const CRL_ENTRY_ELEMENT& entry) {
     if (rowsLeft_ == 0) return DB_E_INSERT;
     --rowsLeft_;
     char* p = &batch_[used_];
@@ -65,21 +71,29 @@ int CrlEntryInsert::Add(const CRL_ENTRY_ELEMENT& entry) {
     return ++queued_ < batchRows_ ? DB_OK : Run();
 }
 
-int CrlEntryInsert::Flush() { return queued_ == 0 ? DB_OK : Run(); }
+int CrlEntryBatch::Flush() { return queued_ == 0 ? DB_OK : Run(); }
 
-int CrlEntryInsert::Run() {
+int CrlEntryBatch::Run() {
     if (!stmt_.allocated()) return DB_E_NO_STMT;
     batch_[used_] = '}';
     batch_[used_ + 1] = 0;
     queued_ = 0;
     used_ = 0;
     if (!prepared_) {
-        int rc = stmt_.Prepare(InsertText(stmt_.conn(), table_, !key_.empty()));
-        if (rc == DB_OK) rc = DbBindNameBuffers(stmt_, issuer_);
-        if (rc == DB_OK && !key_.empty()) rc = stmt_.Text(key_);
+        int rc = stmt_.Prepare(text_);
+        if (rc == DB_OK && bind_) rc = bind_(stmt_);
         if (rc == DB_OK) rc = stmt_.TextBuffer(batch_.data(), int(batch_.size()));
         if (rc != DB_OK) return DB_E_ODBC;
         prepared_ = true;
     }
-    return stmt_.Run();
+    int rc = stmt_.Run();
+    if (rc == DB_OK && afterRun_) rc = afterRun_(stmt_);
+    return rc;
+}
+
+CrlEntryInsert::CrlEntryInsert(DB_CONN* conn, const DNAME& issuer, const std::string& table, int rows, int batchRows,
+                               bool anchored)
+    : batch_(conn, "DB_InsertCrlEntryLight", InsertText(conn, table, anchored),
+             [this](DbStatement& stmt) { return DbBindNameBuffers(stmt, issuer_); }, rows, batchRows) {
+    issuer_.Set(issuer);
 }

@@ -1,12 +1,12 @@
-// The binding of revocation-list entries to the key of their CA.
+// What revocation-list entries count for, and the column of their binding.
 #include "keystore/db_crl_scope.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "keystore/db_layer.h"
 
 const char kEntryKeyColumn[] = "ISS_PK_THUMB";
+const char kAnchoredBinding[] = "";
 
 int DbTableHasColumn(DB_CONN* conn, const char* table, const char* column, bool* has) {
     *has = false;
@@ -36,19 +36,51 @@ int DbResultColumn(SQLHSTMT h, const char* column) {
     return 0;
 }
 
-bool EntryCountsFor(const char* stored, const std::string& key) {
-    if (!stored[0]) return true;
-    for (const char* p = stored; *p;) {
-        const char* end = std::strchr(p, ' ');
-        const size_t n = end ? size_t(end - p) : std::strlen(p);
-        if (n == key.size() && key.compare(0, n, p, n) == 0) return true;
-        p += end ? n + 1 : n;
+namespace {
+
+// Whether the binding's text (keys one space apart) holds key.
+bool HoldsKey(const std::string& keys, const std::string& key) {
+    for (size_t at = 0; at < keys.size();) {
+        size_t end = keys.find(' ', at);
+        if (end == std::string::npos) end = keys.size();
+        if (end - at == key.size() && keys.compare(at, end - at, key) == 0) return true;
+        at = end + 1;
     }
     return false;
 }
 
-std::string BoundKeys(const std::set<std::string>& keys) {
-    std::string text;
-    for (const std::string& k : keys) text += (text.empty() ? "" : " ") + k;
-    return text;
+}  // namespace
+
+void AddEntryBinding(EntryFacts& facts, const char* binding) {
+    facts.found = true;
+    if (!binding) {
+        facts.everyCa = true;
+    } else if (!binding[0]) {
+        facts.anchored = true;
+    } else {
+        facts.keys += (facts.keys.empty() ? "" : " ") + std::string(binding);
+    }
+}
+
+EntryReach EntryReachFor(const EntryFacts& facts, const std::string& issuerKey) {
+    if (!facts.found) return EntryReach::kNo;
+    if (facts.everyCa || HoldsKey(facts.keys, issuerKey)) return EntryReach::kYes;
+    for (const EntrySigning& s : facts.signings)
+        if (s.signerKey == issuerKey) return EntryReach::kYes;
+    // An anchored entry whose rows are gone (removed by hand) says nothing of its anchors: it
+    // counts for every CA of the name.
+    if (facts.signings.empty()) return facts.anchored ? EntryReach::kYes : EntryReach::kNo;
+    return EntryReach::kByAnchor;
+}
+
+int EntryCountsAt(const EntryFacts& facts, const std::string& issuerKey, const std::string& anchor,
+                  RootLineage& lineage, bool* counts) {
+    const EntryReach reach = EntryReachFor(facts, issuerKey);
+    *counts = reach == EntryReach::kYes || (reach == EntryReach::kByAnchor && anchor.empty());
+    if (reach != EntryReach::kByAnchor) return DB_OK;
+    for (size_t i = 0; !*counts && i < facts.signings.size(); ++i) {
+        if (facts.signings[i].anchor.empty()) continue;
+        if (int rc = lineage.ActsFor(facts.signings[i].anchor, anchor, counts)) return rc;
+    }
+    return DB_OK;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "keystore/asn1/log_format.h"
@@ -13,6 +14,7 @@
 #include "keystore/db_crl_row.h"
 #include "keystore/db_crl_entry_insert.h"
 #include "keystore/db_crl_scope.h"
+#include "keystore/db_entry_anchor.h"
 #include "keystore/db_layer.h"
 #include "keystore/log_file.h"
 #include "keystore/orbdex/db_conn.h"
@@ -31,39 +33,6 @@ struct EntryTables {
     const CrlEntryScope* scope;
 };
 
-// The placeholders of the scope's other issuers: "(?, ?, ...)".
-std::string OtherIssuerList(const CrlEntryScope& scope) {
-    std::string text = "(";
-    for (size_t i = 0; i < scope.otherIssuers.size(); ++i) text += i ? ", ?" : "?";
-    return text + ")";
-}
-
-// The issuer of a MYCERT row: the certificate it was stored under, or a root itself.
-std::string RowIssuer() {
-    return "(CASE WHEN ISS_CERT_THUMB = '" + std::string(QLK_THUMB_LENGTH * 2, '0') +
-           "' THEN CERT_THUMB ELSE ISS_CERT_THUMB END)";
-}
-
-// The condition on MYCERT rows that leaves out the certificates of other keys' CAs, a root of
-// another key (its own issuer) among them (a text that begins with " AND", or none), and the
-// binding of its thumbs.
-std::string OtherIssuersCondition(const CrlEntryScope& scope) {
-    if (scope.otherIssuers.empty()) return "";
-    return " AND " + RowIssuer() + " NOT IN " + OtherIssuerList(scope);
-}
-
-// The same on KCERTMAP rows: a key bound to a stored certificate of another key's CA is left out.
-std::string OtherIssuersKeyCondition(const std::string& myCert, const CrlEntryScope& scope) {
-    if (scope.otherIssuers.empty()) return "";
-    return " AND CERT_THUMB NOT IN (SELECT CERT_THUMB FROM " + myCert + " WHERE CERT_THUMB IS NOT NULL AND " +
-           RowIssuer() + " IN " + OtherIssuerList(scope) + ")";
-}
-int BindOtherIssuers(DbStatement& stmt, const CrlEntryScope& scope) {
-    int rc = DB_OK;
-    for (size_t i = 0; rc == DB_OK && i < scope.otherIssuers.size(); ++i) rc = stmt.Text(scope.otherIssuers[i]);
-    return rc;
-}
-
 // --- The four writers on a shared statement ---
 
 int UpdateCrlEntryLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, DbStatement& stmt,
@@ -80,64 +49,90 @@ int UpdateCrlEntryLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, DbS
     return rc == DB_OK ? DB_OK : DB_E_ODBC;
 }
 
-// When a row of table with the entry's serial and the issuer meets condition, sets the columns of
-// assignment (its one parameter the revocation time) on every row with that serial and issuer
-// that meets scoped (with the thumbs of scope bound; MYCERT's rows only).
-int MarkRevokedLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, const char* time, DbStatement& stmt,
-                     const std::string& table, const char* condition, const char* assignment,
-                     const CrlEntryScope* scope, const std::string& scoped) {
-    std::string serial = BoundedText(entry.SerialNumber, sizeof entry.SerialNumber);
+// The thumbs (CERT_THUMB, empty for NULL) of the rows of table with the entry's serial and the
+// issuer that meet condition.
+int RowThumbs(const DNAME& issuer, const std::string& serial, DbStatement& stmt, const std::string& table,
+              const char* condition, std::vector<std::string>& thumbs) {
+    thumbs.clear();
     stmt.Reset();
-    int rc = stmt.Text(serial);
-    if (rc == DB_OK) rc = DbBindName(stmt, issuer);
-    if (rc == DB_OK && !scoped.empty()) rc = BindOtherIssuers(stmt, *scope);
-    int32_t count = 0;
-    if (rc == DB_OK)
-        rc = DbCount(stmt,
-                     DbStatementText((std::string("SELECT COUNT(*) FROM %s WHERE CERT_SER = ? AND ") + kIssuer +
-                                      scoped + condition).c_str(),
-                                     {table}),
-                     &count);
-    if (rc != DB_OK) return DB_E_ODBC;
-    if (count == 0) return DB_OK;
-    stmt.Reset();
-    rc = stmt.Text(BoundedText(time, QLK_TIME_SIZE));
+    char thumb[QLK_HEX_THUMB_SIZE] = {};
+    int rc = stmt.TextColumn(thumb, sizeof thumb);
     if (rc == DB_OK) rc = stmt.Text(serial);
     if (rc == DB_OK) rc = DbBindName(stmt, issuer);
-    if (rc == DB_OK && !scoped.empty()) rc = BindOtherIssuers(stmt, *scope);
     if (rc == DB_OK)
-        rc = stmt.Execute(DbStatementText((std::string("UPDATE %s SET ") + assignment +
-                                           " WHERE CERT_SER = ? AND " + kIssuer + scoped).c_str(),
-                                          {table}));
-    return rc == DB_OK ? DB_OK : DB_E_ODBC;
+        rc = stmt.Execute(DbStatementText(
+            (std::string("SELECT CERT_THUMB FROM %s WHERE CERT_SER = ? AND ") + kIssuer + condition).c_str(), {table}));
+    while (rc == DB_OK) {
+        thumb[0] = 0;
+        if ((rc = stmt.Fetch()) == DB_OK) thumbs.push_back(thumb);
+    }
+    stmt.Reset();
+    return rc == DB_E_NO_ROW ? int(DB_OK) : int(DB_E_ODBC);
+}
+
+// When a row of table with the entry's serial and the issuer meets condition, sets the columns of
+// assignment (its one parameter the revocation time) on every row with that serial and issuer
+// that the list reaches: with scope.reaches, those whose CERT_THUMB's certificate it reaches (a row
+// without one is reached); without, all of them.
+int MarkRevokedLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, const char* time, DbStatement& stmt,
+                     const std::string& table, const char* condition, const char* assignment,
+                     const CrlEntryScope& scope) {
+    const std::string serial = BoundedText(entry.SerialNumber, sizeof entry.SerialNumber);
+    std::vector<std::string> thumbs;
+    if (RowThumbs(issuer, serial, stmt, table, condition, thumbs) != DB_OK) return DB_E_ODBC;
+    if (thumbs.empty()) return DB_OK;
+    // The assignment on the rows of the serial and issuer; of one CERT_THUMB (empty: NULL) when
+    // thumb is given.
+    auto update = [&](const std::string* thumb) {
+        const char* which = !thumb ? "" : thumb->empty() ? " AND CERT_THUMB IS NULL" : " AND CERT_THUMB = ?";
+        stmt.Reset();
+        int rc = stmt.Text(BoundedText(time, QLK_TIME_SIZE));
+        if (rc == DB_OK) rc = stmt.Text(serial);
+        if (rc == DB_OK) rc = DbBindName(stmt, issuer);
+        if (rc == DB_OK && thumb && !thumb->empty()) rc = stmt.Text(*thumb);
+        if (rc == DB_OK)
+            rc = stmt.Execute(DbStatementText(
+                (std::string("UPDATE %s SET ") + assignment + " WHERE CERT_SER = ? AND " + kIssuer + which).c_str(),
+                {table}));
+        return rc == DB_OK ? int(DB_OK) : int(DB_E_ODBC);
+    };
+    if (!scope.reaches) return update(nullptr);
+    if (RowThumbs(issuer, serial, stmt, table, "", thumbs) != DB_OK) return DB_E_ODBC;
+    std::sort(thumbs.begin(), thumbs.end());
+    thumbs.erase(std::unique(thumbs.begin(), thumbs.end()), thumbs.end());
+    for (const std::string& thumb : thumbs) {
+        bool reached = true;
+        if (!thumb.empty() && scope.reaches(thumb, &reached) != DB_OK) return DB_E_ODBC;
+        if (reached && update(&thumb) != DB_OK) return DB_E_ODBC;
+    }
+    return DB_OK;
 }
 
 int UpdateMyCertForRevokeLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, const char* time,
                                DbStatement& stmt, const EntryTables& tables) {
     stmt.SetLabel("DB_UpdateMyCertForRevokeLight");
     return MarkRevokedLight(issuer, entry, time, stmt, tables.myCert, " AND IS_REVOKE = '0'",
-                            "IS_REVOKE = '1', REVOKE_TIME = ?", tables.scope, OtherIssuersCondition(*tables.scope));
+                            "IS_REVOKE = '1', REVOKE_TIME = ?", *tables.scope);
 }
 
 int UpdateKCertMapForRevokeLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, const char* time,
                                  DbStatement& stmt, const EntryTables& tables) {
     stmt.SetLabel("DB_UpdateKCertMapForRevokeLight");
     return MarkRevokedLight(issuer, entry, time, stmt, tables.kCertMap, " AND STATUS = '2'",
-                            "STATUS = '3', REV_TIME = ?", tables.scope,
-                            OtherIssuersKeyCondition(tables.myCert, *tables.scope));
+                            "STATUS = '3', REV_TIME = ?", *tables.scope);
 }
 
-// Drops the key binding of the issuer's entry: a serial that lists bound to other keys revoke, or
-// one of them and a list for every CA of the name, is revoked for every CA of the name.
-int UnbindCrlEntryLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, DbStatement& stmt,
-                        const EntryTables& tables) {
+// Sets the binding of the issuer's entry: to binding, or to NULL (every CA of the name) when null.
+int BindCrlEntryLight(const DNAME& issuer, const CRL_ENTRY_ELEMENT& entry, const char* binding, DbStatement& stmt,
+                      const EntryTables& tables) {
     stmt.Reset();
     stmt.SetLabel("DB_UpdateCrlEntryLight");
     int rc = DbBindName(stmt, issuer);
     if (rc == DB_OK) rc = stmt.Text(BoundedText(entry.SerialNumber, sizeof entry.SerialNumber));
+    const std::string value = binding ? "'" + std::string(binding) + "'" : "NULL";
     if (rc == DB_OK)
-        rc = stmt.Execute(DbStatementText((std::string("UPDATE %s SET ") + kEntryKeyColumn + " = NULL WHERE " +
-                                           kIssuer + " AND CERT_SER = ?").c_str(),
+        rc = stmt.Execute(DbStatementText((std::string("UPDATE %s SET ") + kEntryKeyColumn + " = " + value +
+                                           " WHERE " + kIssuer + " AND CERT_SER = ?").c_str(),
                                           {tables.crlEntry}));
     return rc == DB_OK ? DB_OK : DB_E_ODBC;
 }
@@ -190,13 +185,14 @@ int FindFiling(const DNAME& issuer, bool markKeys, IssuerFiling& out, DB_CONN* c
 
 // --- Reading what is stored ---
 
-// Runs text (its parameters bound in stmt) and hands each row's CERT_SER, REV_DATE and key binding
-// (kEntryKeyColumn) to onRow, each column found by its name and read as empty text where the
-// result has none (*keyColumn: whether it has the binding): row by row with SQLFetch, or with
-// rowSets in sets of kRowSet rows through SQLExtendedFetch. DB_OK when the rows ran out;
-// DB_E_ODBC, logged, for any failure.
+// Hands each row of the statement executed on stmt (with rowSets, with SQL_ROWSET_SIZE set to
+// kRowSet before) to onRow: its CERT_SER, REV_DATE and key binding (kEntryKeyColumn), each column
+// found by its name; the first two read as empty text where the result has none, the binding as
+// null where it is NULL or the result has none (*keyColumn: whether it has the binding). Row by
+// row with SQLFetch, or with rowSets in sets of kRowSet rows through SQLExtendedFetch. DB_OK when
+// the rows ran out; DB_E_ODBC, logged, for any failure.
 template <typename OnRow>
-int ScanSerials(DbStatement& stmt, const std::string& text, bool rowSets, OnRow&& onRow, bool* keyColumn = nullptr) {
+int ReadSerialRows(DbStatement& stmt, int rc, bool rowSets, OnRow&& onRow, bool* keyColumn) {
     const size_t rows = rowSets ? kRowSet : 1;
     struct Column {
         const char* name;
@@ -209,11 +205,6 @@ int ScanSerials(DbStatement& stmt, const std::string& text, bool rowSets, OnRow&
                    {kEntryKeyColumn, kBoundKeysReadSize, {}, {}, false}};
     std::vector<SQLUSMALLINT> status(rows);
     SQLHSTMT h = stmt.handle();
-    int rc = DB_OK;
-    if (rowSets)
-        rc = CheckOdbcReturn(SQLSetStmtOption(h, SQL_ROWSET_SIZE, SQLULEN(kRowSet)), stmt.env(), stmt.dbc(), h,
-                             "SQLSetStmtOption", stmt.label());
-    if (rc == DB_OK) rc = stmt.Execute(text);
     for (Column& c : columns) {
         const int at = rc == DB_OK ? DbResultColumn(h, c.name) : 0;
         c.values.assign(at > 0 ? rows * size_t(c.size) : 1, 0);
@@ -225,8 +216,12 @@ int ScanSerials(DbStatement& stmt, const std::string& text, bool rowSets, OnRow&
     }
     if (keyColumn) *keyColumn = columns[2].bound;
     if (rc != DB_OK) return DB_E_ODBC;
-    auto value = [&](const Column& c, SQLULEN i) {
-        return c.bound && c.lengths[i] != SQL_NULL_DATA ? &c.values[i * size_t(c.size)] : "";
+    auto value = [&](const Column& c, SQLULEN i) -> const char* {
+        return c.bound && c.lengths[i] != SQL_NULL_DATA ? &c.values[i * size_t(c.size)] : nullptr;
+    };
+    auto text = [&](const Column& c, SQLULEN i) {
+        const char* v = value(c, i);
+        return v ? v : "";
     };
     for (;;) {
         SQLULEN fetched = 0;
@@ -244,20 +239,30 @@ int ScanSerials(DbStatement& stmt, const std::string& text, bool rowSets, OnRow&
             return DB_E_ODBC;
         }
         for (SQLULEN i = 0; i < fetched; ++i)
-            if (status[i] == SQL_ROW_SUCCESS) onRow(value(columns[0], i), value(columns[1], i), value(columns[2], i));
+            if (status[i] == SQL_ROW_SUCCESS) onRow(text(columns[0], i), text(columns[1], i), value(columns[2], i));
         if (rowSets && fetched < SQLULEN(kRowSet)) return DB_OK;
     }
 }
 
-// Runs text (a CERT_SER select bound to one issuer spelling and then to the scope's other
-// issuers) and hands each serial to onSerial. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
+// Runs text (its parameters bound in stmt) and reads its rows (ReadSerialRows).
+template <typename OnRow>
+int ScanSerials(DbStatement& stmt, const std::string& text, bool rowSets, OnRow&& onRow, bool* keyColumn = nullptr) {
+    int rc = DB_OK;
+    if (rowSets)
+        rc = CheckOdbcReturn(SQLSetStmtOption(stmt.handle(), SQL_ROWSET_SIZE, SQLULEN(kRowSet)), stmt.env(),
+                             stmt.dbc(), stmt.handle(), "SQLSetStmtOption", stmt.label());
+    if (rc == DB_OK) rc = stmt.Execute(text);
+    return ReadSerialRows(stmt, rc, rowSets, onRow, keyColumn);
+}
+
+// Runs text (a CERT_SER select bound to one issuer spelling) and hands each serial to onSerial.
+// DB_OK, DB_E_NO_STMT or DB_E_ODBC.
 template <typename OnSerial>
-int ScanSpellingSerials(DB_CONN* conn, const char* label, const DNAME& spelling, const CrlEntryScope& scope,
-                        const std::string& text, bool rowSets, OnSerial&& onSerial) {
+int ScanSpellingSerials(DB_CONN* conn, const char* label, const DNAME& spelling, const std::string& text, bool rowSets,
+                        OnSerial&& onSerial) {
     DbStatement stmt(conn, label);
     if (!stmt.allocated()) return DB_E_NO_STMT;
     int rc = DbBindName(stmt, spelling);
-    if (rc == DB_OK) rc = BindOtherIssuers(stmt, scope);
     if (rc == DB_OK)
         rc = ScanSerials(stmt, text, rowSets, [&](const char* serial, const char*, const char*) { onSerial(serial); });
     return rc == DB_OK ? int(DB_OK) : int(DB_E_ODBC);
@@ -331,16 +336,25 @@ int DB_WriteCRL(char scerType, const CRL_INFO& info, const unsigned char* der, i
 
 namespace {
 
+// The rows of table (a bare name) under the issuer name as spelled, counted up to bound.
+int CountRowsOf(DB_CONN* conn, const char* table, const DNAME& issuer, int32_t bound, int32_t* count) {
+    DbStatement counting(conn, "ProcessTheArrayWithEntryInDb",
+                         DbStatementText((std::string("SELECT COUNT(*) FROM (SELECT 1 FROM %s WHERE ") + kIssuer +
+                                          " LIMIT ?) BOUNDED").c_str(),
+                                         {DbTableName(conn, table)}));
+    int rc = DbBindName(counting, issuer);
+    if (rc == DB_OK) rc = counting.Int(bound);
+    if (rc == DB_OK) rc = DbCountPrepared(counting, count);
+    return rc;
+}
+
 // Adds the mark action to every entry whose serial a stored certificate of the spelling, not yet
-// revoked, bears (none issued by the scope's other issuers): one lookup by issuer and serial for
-// each serial of the list.
+// revoked, bears: one lookup by issuer and serial for each serial of the list.
 int MarkListedSerials(const DNAME& spelling, const std::vector<const CRL_ENTRY_ELEMENT*>& list,
-                      const SerialIndex& bySerial, const CrlEntryScope& scope, unsigned char* actions,
-                      DB_CONN* conn) {
+                      const SerialIndex& bySerial, unsigned char* actions, DB_CONN* conn) {
     DbStatement stmt(conn, "ProcessTheArrayWithEntryInDb",
                      DbStatementText((std::string("SELECT COUNT(*) FROM %s WHERE ") + kIssuer +
-                                      " AND CERT_SER = ?" + OtherIssuersCondition(scope) + " AND IS_REVOKE = '0'")
-                                         .c_str(),
+                                      " AND CERT_SER = ? AND IS_REVOKE = '0'").c_str(),
                                      {DbTableName(conn, "MYCERT")}));
     if (!stmt.allocated()) return DB_E_NO_STMT;
     DbNameTexts name;
@@ -349,7 +363,6 @@ int MarkListedSerials(const DNAME& spelling, const std::vector<const CRL_ENTRY_E
     int32_t count = 0;
     int rc = DbBindNameBuffers(stmt, name);
     if (rc == DB_OK) rc = stmt.TextBuffer(serial, sizeof serial);
-    if (rc == DB_OK) rc = BindOtherIssuers(stmt, scope);
     if (rc == DB_OK) rc = stmt.IntColumn(&count);
     for (size_t k = 0; rc == DB_OK && k < bySerial.size(); ++k) {
         if (k > 0 && bySerial.SameSerial(k - 1, k)) continue;
@@ -361,9 +374,84 @@ int MarkListedSerials(const DNAME& spelling, const std::vector<const CRL_ENTRY_E
     return rc;
 }
 
-// The action bytes for a list of scope; *keyColumn: whether CRLENTRY binds entries to keys.
+// What the list's import does to the entries of its serials that the store holds already.
+struct StoredEntries {
+    bool keyColumn = false;                   // CRLENTRY binds entries
+    std::vector<std::pair<size_t, std::string>> rebound;  // list positions and the keys their entries were bound to
+};
+
+// Sets the actions of the list's entries whose serials the store holds under the filed name: the
+// stored time kept (0) or updated; an entry bound otherwise than the list's entries bound anew, so
+// that no binding already stored stops counting. The fewer of the issuer's stored entries and the
+// list's serials are read: the stored ones, counted only up to one more than the list holds, when
+// they are no more, else the list's serials looked up by the key in batches.
+int ReadStoredEntries(const IssuerFiling& filing, const std::vector<const CRL_ENTRY_ELEMENT*>& list,
+                      const SerialIndex& bySerial, unsigned char* actions, const CrlEntryScope& scope,
+                      StoredEntries& stored, DB_CONN* conn) {
+    static const char* const label = "ProcessTheArrayWithEntryInDb";
+    auto onRow = [&](const char* serial, const char* date, const char* binding) {
+        bySerial.ForEach(serial, [&](size_t i) {
+            if (!(actions[i] & CRL_ACTION_INSERT)) return;
+            const bool same = std::strncmp(list[i]->RevocationTime, date, QLK_TIME_SIZE) == 0;
+            actions[i] = same ? 0 : CRL_ACTION_UPDATE;
+            if (!scope.anchored) {
+                if (binding) actions[i] |= CRL_ACTION_UNBIND;
+            } else if (binding && !binding[0]) {
+                actions[i] |= CRL_ACTION_SIGN;
+            } else if (binding) {
+                actions[i] |= CRL_ACTION_REBIND | CRL_ACTION_SIGN;
+                stored.rebound.emplace_back(i, binding);
+            }
+        });
+    };
+    const std::string crlEntry = DbTableName(conn, "CRLENTRY");
+    int distinct = 0;
+    for (size_t k = 0; k < bySerial.size(); ++k)
+        if (k == 0 || !bySerial.SameSerial(k - 1, k)) ++distinct;
+    int32_t storedEntries = 0;
+    if (CountRowsOf(conn, "CRLENTRY", filing.filed, distinct + 1, &storedEntries) != DB_OK) return DB_E_ODBC;
+    if (storedEntries <= distinct) {
+        DbStatement stmt(conn, label);
+        if (!stmt.allocated()) return DB_E_NO_STMT;
+        int rc = DbBindName(stmt, filing.filed);
+        if (rc == DB_OK)
+            rc = ScanSerials(stmt, DbStatementText((std::string("SELECT * FROM %s WHERE ") + kIssuer).c_str(), {crlEntry}),
+                             GetDbSourceType(conn) <= 0, onRow, &stored.keyColumn);
+        return rc == DB_OK ? DB_OK : DB_E_ODBC;
+    }
+    // Each serial by the key: PostgreSQL joins each to its own probe, which it cannot turn into a
+    // read of the issuer's entries.
+    const std::string text =
+        DbIsPostgreSql(conn)
+            ? DbStatementText((std::string("SELECT E.* FROM (SELECT CAST(? AS VARCHAR(3)) AS C, CAST(? AS VARCHAR(64)) "
+                                           "AS O, CAST(? AS VARCHAR(64)) AS U, CAST(? AS VARCHAR(64)) AS N) P CROSS "
+                                           "JOIN ") +
+                                   DbEntryBatchRows(conn) +
+                                   " J CROSS JOIN LATERAL (SELECT * FROM %s R WHERE R.ISS_COUNTRY = P.C AND "
+                                   "R.ISS_ORG = P.O AND R.ISS_OUNIT = P.U AND R.ISS_COMMON = P.N AND R.CERT_SER = "
+                                   "J.key LIMIT 1) E")
+                                  .c_str(),
+                              {crlEntry})
+            : DbStatementText((std::string("SELECT * FROM %s WHERE ") + kIssuer + " AND CERT_SER IN (SELECT key FROM " +
+                               DbEntryBatchRows(conn) + ")")
+                                  .c_str(),
+                              {crlEntry});
+    DbNameTexts name;
+    name.Set(filing.filed);
+    CrlEntryBatch lookup(
+        conn, label, text, [&](DbStatement& stmt) { return DbBindNameBuffers(stmt, name); }, distinct,
+        CrlEntryBatch::kBatchRows,
+        [&](DbStatement& stmt) { return ReadSerialRows(stmt, DB_OK, false, onRow, &stored.keyColumn); });
+    for (size_t k = 0; k < bySerial.size(); ++k) {
+        if (k > 0 && bySerial.SameSerial(k - 1, k)) continue;
+        if (lookup.Add(*list[bySerial.at(k)]) != DB_OK) return DB_E_ODBC;
+    }
+    return lookup.Flush() == DB_OK ? DB_OK : DB_E_ODBC;
+}
+
+// The action bytes for a list of scope and what it meets of the stored entries.
 int SetActions(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, DB_CONN* conn, unsigned char* actions,
-               int count, const CrlEntryScope& scope, bool* keyColumn) {
+               int count, const CrlEntryScope& scope, StoredEntries& stored) {
     static const char* const label = "ProcessTheArrayWithEntryInDb";
     // The entries sorted by serial (equal serials in list order); a serial repeated later in the
     // list is written once.
@@ -372,63 +460,100 @@ int SetActions(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, DB_
     const SerialIndex bySerial(list);
     for (size_t k = 1; k < bySerial.size(); ++k)
         if (bySerial.SameSerial(k - 1, k)) actions[bySerial.at(k)] = 0;
+    if (scope.anchored)
+        for (size_t i = 0; i < list.size(); ++i)
+            if (actions[i]) actions[i] |= CRL_ACTION_SIGN;
+    if (int rc = ReadStoredEntries(filing, list, bySerial, actions, scope, stored, conn)) return rc;
     const bool rowSets = GetDbSourceType(conn) <= 0;
-    {
-        DbStatement stmt(conn, label);
-        if (!stmt.allocated()) return DB_E_NO_STMT;
-        int rc = DbBindName(stmt, filing.filed);
-        if (rc == DB_OK)
-            rc = ScanSerials(
-                stmt, DbStatementText((std::string("SELECT * FROM %s WHERE ") + kIssuer).c_str(),
-                                      {DbTableName(conn, "CRLENTRY")}),
-                rowSets,
-                [&](const char* serial, const char* date, const char* key) {
-                    bySerial.ForEach(serial, [&](size_t i) {
-                        if (actions[i] == 0) return;
-                        bool same = std::strncmp(list[i]->RevocationTime, date, QLK_TIME_SIZE) == 0;
-                        actions[i] = same ? 0 : CRL_ACTION_UPDATE;
-                        if (key[0] && scope.keys != key) actions[i] |= CRL_ACTION_UNBIND;
-                    });
-                },
-                keyColumn);
-        if (rc != DB_OK) return DB_E_ODBC;
-    }
     for (const DNAME& spelling : filing.certIssuers) {
         // The fewer of the issuer's stored certificates and the list's serials are read: the
         // stored ones are counted only up to one more than the list holds.
-        int32_t stored = 0;
-        {
-            DbStatement counting(conn, label,
-                                 DbStatementText((std::string("SELECT COUNT(*) FROM (SELECT 1 FROM %s WHERE ") + kIssuer +
-                                                  " LIMIT ?) BOUNDED").c_str(),
-                                                 {DbTableName(conn, "MYCERT")}));
-            int rc = DbBindName(counting, spelling);
-            if (rc == DB_OK) rc = counting.Int(int32_t(bySerial.size()) + 1);
-            if (rc == DB_OK) rc = DbCountPrepared(counting, &stored);
-            if (rc != DB_OK) return DB_E_ODBC;
-        }
-        if (size_t(stored) > bySerial.size()) {
-            if (MarkListedSerials(spelling, list, bySerial, scope, actions, conn) != DB_OK) return DB_E_ODBC;
+        int32_t storedCerts = 0;
+        if (CountRowsOf(conn, "MYCERT", spelling, int32_t(bySerial.size()) + 1, &storedCerts) != DB_OK)
+            return DB_E_ODBC;
+        if (size_t(storedCerts) > bySerial.size()) {
+            if (MarkListedSerials(spelling, list, bySerial, actions, conn) != DB_OK) return DB_E_ODBC;
             continue;
         }
-        const std::string text = DbStatementText((std::string("SELECT CERT_SER FROM %s WHERE ") + kIssuer +
-                                                   OtherIssuersCondition(scope) + " AND IS_REVOKE = '0'").c_str(),
-                                                  {DbTableName(conn, "MYCERT")});
-        if (int rc = ScanSpellingSerials(conn, label, spelling, scope, text, rowSets, [&](const char* serial) {
+        const std::string text = DbStatementText(
+            (std::string("SELECT CERT_SER FROM %s WHERE ") + kIssuer + " AND IS_REVOKE = '0'").c_str(),
+            {DbTableName(conn, "MYCERT")});
+        if (int rc = ScanSpellingSerials(conn, label, spelling, text, rowSets, [&](const char* serial) {
                 bySerial.ForEach(serial, [&](size_t i) { actions[i] |= CRL_ACTION_REVOKE; });
             }))
             return rc;
     }
     // A key in use is stopped whether or not its certificate was marked by an earlier list.
     for (const DNAME& spelling : filing.keyIssuers) {
-        const std::string text =
-            DbStatementText((std::string("SELECT CERT_SER FROM %s WHERE ") + kIssuer +
-                             OtherIssuersKeyCondition(DbTableName(conn, "MYCERT"), scope) + " AND STATUS = '2'").c_str(),
-                            {DbTableName(conn, "KCERTMAP")});
-        if (int rc = ScanSpellingSerials(conn, label, spelling, scope, text, rowSets, [&](const char* serial) {
+        const std::string text = DbStatementText(
+            (std::string("SELECT CERT_SER FROM %s WHERE ") + kIssuer + " AND STATUS = '2'").c_str(),
+            {DbTableName(conn, "KCERTMAP")});
+        if (int rc = ScanSpellingSerials(conn, label, spelling, text, rowSets, [&](const char* serial) {
                 bySerial.ForEach(serial, [&](size_t i) { actions[i] |= CRL_ACTION_STOP_KEY; });
             }))
             return rc;
+    }
+    return DB_OK;
+}
+
+// Adds the list's signings to every entry of the list whose action says so (CRL_ACTION_SIGN), and
+// to a stored entry bound to keys, those keys as signings of no known anchor, which count as the
+// binding did.
+int WriteSignings(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, int count,
+                  const unsigned char* actions, const CrlEntryScope& scope, const StoredEntries& stored,
+                  DB_CONN* conn) {
+    if (!scope.anchored) return DB_OK;
+    DbNameTexts name;
+    name.Set(filing.filed);
+    std::vector<const CRL_ENTRY_ELEMENT*> list;
+    for (const CRL_ENTRY_ELEMENT* e = entries; e && int(list.size()) < count; e = e->Next) list.push_back(e);
+    // The new rows and the stored ones the list names: a new row's signings are its list's alone,
+    // so the rows an entry removed by hand left go first and the new ones need no lookup.
+    std::vector<const CRL_ENTRY_ELEMENT*> inserted, named;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (actions[i] & CRL_ACTION_INSERT)
+            inserted.push_back(list[i]);
+        else if (actions[i] & CRL_ACTION_SIGN)
+            named.push_back(list[i]);
+    }
+    struct Write {
+        EntrySigning signing;
+        std::vector<const CRL_ENTRY_ELEMENT*> entries;
+        bool fresh;
+    };
+    std::vector<Write> writes;
+    for (const EntrySigning& s : scope.signings) {
+        writes.push_back({s, inserted, true});
+        writes.push_back({s, named, false});
+    }
+    for (const auto& rebound : stored.rebound)
+        for (size_t at = 0; at < rebound.second.size();) {
+            size_t end = rebound.second.find(' ', at);
+            if (end == std::string::npos) end = rebound.second.size();
+            if (end > at) writes.push_back({{"", rebound.second.substr(at, end - at)}, {list[rebound.first]}, false});
+            at = end + 1;
+        }
+    if (!inserted.empty()) {
+        CrlEntryBatch drop(conn, "DB_WriteCrlEntries", DbDropEntrySigningsText(conn),
+                           [&](DbStatement& stmt) { return DbBindNameBuffers(stmt, name); }, int(inserted.size()));
+        for (const CRL_ENTRY_ELEMENT* e : inserted)
+            if (drop.Add(*e) != DB_OK) return DB_E_ODBC;
+        if (drop.Flush() != DB_OK) return DB_E_ODBC;
+    }
+    for (const Write& w : writes) {
+        if (w.entries.empty()) continue;
+        CrlEntryBatch add(
+            conn, "DB_WriteCrlEntries", DbAddEntrySigningsText(conn, w.fresh),
+            [&](DbStatement& stmt) {
+                int rc = DbBindNameBuffers(stmt, name);
+                if (rc == DB_OK) rc = stmt.Text(w.signing.anchor.empty() ? kNoAnchor : w.signing.anchor.c_str());
+                if (rc == DB_OK) rc = stmt.Text(w.signing.signerKey);
+                return rc;
+            },
+            int(w.entries.size()));
+        for (const CRL_ENTRY_ELEMENT* e : w.entries)
+            if (add.Add(*e) != DB_OK) return DB_E_INSERT;
+        if (add.Flush() != DB_OK) return DB_E_INSERT;
     }
     return DB_OK;
 }
@@ -439,8 +564,8 @@ int ProcessTheArrayWithEntryInDb(const DNAME& issuer, const CRL_ENTRY_ELEMENT* e
                                  unsigned char* actions, int count) {
     IssuerFiling filing;
     if (FindFiling(issuer, false, filing, conn) != DB_OK) return DB_E_ODBC;
-    bool keyColumn = false;
-    return SetActions(filing, entries, conn, actions, count, CrlEntryScope(), &keyColumn);
+    StoredEntries stored;
+    return SetActions(filing, entries, conn, actions, count, CrlEntryScope(), stored);
 }
 
 int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int markKeys,
@@ -456,11 +581,12 @@ int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* 
     }
     IssuerFiling filing;
     if (FindFiling(issuer, markKeys != 0, filing, conn) != DB_OK) return DB_E_ODBC;
-    bool keyColumn = false;
-    int rc = SetActions(filing, entries, conn, actions.data(), count, scope, &keyColumn);
+    StoredEntries stored;
+    int rc = SetActions(filing, entries, conn, actions.data(), count, scope, stored);
     if (rc != DB_OK) return rc;
-    if (!scope.keys.empty() && !keyColumn) {
-        LogMessage(DebugLevel(), "Entries bound to a key need the column ISS_PK_THUMB of CRLENTRY", label, LogPath());
+    if (scope.anchored && !stored.keyColumn) {
+        LogMessage(DebugLevel(), "Entries bound by their anchors need the column ISS_PK_THUMB of CRLENTRY", label,
+                   LogPath());
         return DB_E_ODBC;
     }
 
@@ -472,13 +598,15 @@ int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* 
                        &scope};
     const int inserts = int(std::count_if(actions.begin(), actions.end(),
                                           [](unsigned char a) { return (a & CRL_ACTION_INSERT) != 0; }));
-    CrlEntryInsert insert(conn, filing.filed, tables.crlEntry, inserts, CrlEntryInsert::kBatchRows, scope.keys);
+    CrlEntryInsert insert(conn, filing.filed, tables.crlEntry, inserts, CrlEntryInsert::kBatchRows, scope.anchored);
     int i = 0;
     for (const CRL_ENTRY_ELEMENT* e = entries; e && i < count; e = e->Next, ++i) {
         unsigned char action = actions[size_t(i)];
         if ((action & CRL_ACTION_UPDATE) && UpdateCrlEntryLight(filing.filed, *e, stmt, tables) != DB_OK)
             return DB_E_UPDATE;
-        if ((action & CRL_ACTION_UNBIND) && UnbindCrlEntryLight(filing.filed, *e, stmt, tables) != DB_OK)
+        if ((action & CRL_ACTION_UNBIND) && BindCrlEntryLight(filing.filed, *e, nullptr, stmt, tables) != DB_OK)
+            return DB_E_UPDATE;
+        if ((action & CRL_ACTION_REBIND) && BindCrlEntryLight(filing.filed, *e, kAnchoredBinding, stmt, tables) != DB_OK)
             return DB_E_UPDATE;
         if ((action & CRL_ACTION_INSERT) && insert.Add(*e) != DB_OK) return DB_E_INSERT;
         // A certificate and its key rows carry the certificate's own spelling of the issuer.
@@ -493,5 +621,6 @@ int DB_WriteCrlEntries(int count, const DNAME& issuer, const CRL_ENTRY_ELEMENT* 
     }
     if (insert.Flush() != DB_OK) return DB_E_INSERT;
     stmt.Reset();
+    if (WriteSignings(filing, entries, count, actions.data(), scope, stored, conn) != DB_OK) return DB_E_INSERT;
     return transaction.Commit();
 }

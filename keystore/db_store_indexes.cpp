@@ -9,6 +9,7 @@
 #include <string>
 
 #include "keystore/asn1/log_format.h"
+#include "keystore/db_entry_anchor.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_root_basis.h"
 #include "keystore/export_guard.h"
@@ -154,6 +155,7 @@ const std::vector<DbStoreIndex>& DbStoreIndexes() {
 const std::vector<DbStoreTable>& DbStoreTables() {
     static const std::vector<DbStoreTable> tables{
         {kRootBasisTable, kRootBasisColumns},
+        {kEntryAnchorTable, kEntryAnchorColumns},
     };
     return tables;
 }

@@ -180,17 +180,18 @@ int Qlk_GetOneCert(const unsigned char* certThumb, int encodedLength, CERT_LIST_
 // revoked. Issuers are keyed by the four name fields of DNAME, each cut to its field (64 octets for
 // organisation, unit and common name), compared in any letter case and spacing. A store written by
 // a version that kept an issuer's lists under two spellings of its name is read under all of them:
-// every export below (and the chain walk) finds the revocations of each, a serial once. Where
-// stored CAs of several keys bear an issuer's name under roots that do not act for each other, an
-// entry may be bound to the keys of the CAs whose list revoked it (CRLENTRY's ISS_PK_THUMB); the
-// chain walk and the marks then take it for those CAs' certificates only, and a serial that lists
-// bound to different keys revoke is revoked for every CA of the name. CRL numbers (CrlNumber, decimal) are
-// compared as numbers of any length.
+// every export below (and the chain walk) finds the revocations of each, a serial once. An entry
+// keeps, for each list that named it, the trust anchor its signer's stored path ended at and the
+// signer's key (CRLENTRYANCHOR): the chain walk, the CA queries and the marks take it for a
+// certificate issued by a signer's key, or whose own path ends at such an anchor or at a root that
+// anchor acts for, whenever that certificate or its CA was stored; an entry of an earlier version
+// counts as it did (unbound: every CA of the name; bound to keys: those keys' certificates). CRL
+// numbers (CrlNumber, decimal) are compared as numbers of any length.
 
 // 0 when no stored list of the issuer (its name in any letter case and spacing) revokes the serial
 // (decimal text, compared as text: "034" is not "34"), QLK_E_REVOKED when one does, QLK_E_DB on a
-// database failure. It knows no key: a serial a list bound to one CA's key revokes (CAs of two
-// keys bear the name) is revoked here for every CA of the name.
+// database failure. It knows no path: a serial any list of the name revokes (also a list of
+// another hierarchy's CA bearing the name) is revoked here.
 int Qlk_IsCertRevoked(const DNAME* issuer, const char* serial, DB_CONN* conn);
 // The issuer's stored list: 0; QLK_E_NOT_FOUND when there is none; QLK_E_DB.
 int Qlk_GetCrlInfo(const DNAME* issuer, CRL_INFO* info, DB_CONN* conn);
@@ -391,8 +392,8 @@ int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned cha
 // taken on the caller's trust, which the storing exports record. A root stored by an earlier
 // version, with no record, anchors as it did. A chain whose root or any CA
 // on it (of list, stored, or the first element), whose key is the key of a stored certificate
-// that is revoked (marked, or named by a stored list of its issuer that counts for that issuer's
-// key), is refused with QLK_E_ISSUER_REVOKED: trust in a key ends with the revocation of any
+// that is revoked (marked, or named by a stored list of its issuer that counts for it on its own
+// stored path), is refused with QLK_E_ISSUER_REVOKED: trust in a key ends with the revocation of any
 // certificate of it, whichever root issued that certificate. A chain refused as revoked is logged with the export, the code and the thumb of the
 // revoked certificate ("Revocation check of certificate <thumb> failed"); one refused for want of
 // an issuer with the issuer name and serial looked for ("Issuer lookup for certificate <thumb>
@@ -411,7 +412,8 @@ int Qlk_GetMyCertificateChainByCertThumb(CRYPTO_CONTEXT* ctx, const unsigned cha
 // QLK_E_ISSUER_NOT_CA. Each member's issuer name must be its issuer's subject, compared whole with
 // PrintableString values folded in case and spaces (a root's must be its own), else
 // QLK_E_ISSUER_NAME; a member is revoked when a stored list of its issuer, kept under the issuer's
-// subject, names its serial. An issuer with a path length allows at most that many certificates
+// subject, names its serial and counts for it: signed with its issuer's key, or by a signer whose
+// stored path ended at the anchor of this chain's root or at a root that acts for it. An issuer with a path length allows at most that many certificates
 // between it and the first element, self-issued ones not counted, stored or not, else
 // QLK_E_PATH_LENGTH. A chain that fails stores nothing; the certificates of a chain are stored
 // together (in one transaction, or a savepoint in the caller's), so a failed insert leaves none of
@@ -458,11 +460,12 @@ int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
 // CA, and for the CAs of the name whose stored chains end at a root its own chains end at (roots
 // of one key are one root) or at a root that announced that root's key (a root's holder chooses
 // its successor; naming another root's key makes a root no successor of it). A signer that
-// speaks for no CA is refused (QLK_E_CRL_SIGNER_NOT_ALLOWED). The list's entries are bound to
-// the keys of the CAs it speaks for and revoke only their certificates, also of a CA of another
-// key bearing the name stored later (see Revocation lists; a binding keeps six keys, the
-// signer's own first); where stored CAs of other keys bear the name, a store whose CRLENTRY lacks
-// the binding column refuses it (-464, logged). Then its entries
+// speaks for no CA is refused (QLK_E_CRL_SIGNER_NOT_ALLOWED). The list's entries keep the anchors
+// of the signer's stored paths and its key (see the revocation lists above), so they revoke the
+// certificates of every CA of the name under those anchors, of any key and stored before or after
+// the list, and none of another hierarchy's; where stored CAs of anchors the signer does not act
+// for bear the name, a store whose CRLENTRY lacks the binding column, or that has no table
+// CRLENTRYANCHOR, refuses it (-464, logged). Then its entries
 // are added and its row replaces the issuer's stored one unless that is newer. Of the list's
 // extensions the store processes the CRL number (read whole, up to 26 octets), of an entry's none:
 // a critical one of any other kind refuses the list. 0; QLK_E_CRL_DECODE (also for a list without
@@ -471,8 +474,9 @@ int Qlk_IsRootCertNotTrust(const CERT_LIST_ELEMENT* element);
 // markKeys: each certificate the list revokes that the store holds has its MYCERT row marked
 // revoked; with markKeys set, every KCERTMAP row in use ('2') bound to a certificate it revokes
 // becomes stopped ('3') with REV_TIME the revocation time, also when an earlier list marked the
-// certificate. A certificate of a CA of another key bearing the name is neither marked nor has its
-// key stopped.
+// certificate. Each stored certificate is decided on its own stored path: one the list does not
+// count for (a CA of another hierarchy bearing the name) is neither marked nor has its key
+// stopped.
 int Qlk_VerifyAndAddCRL(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int markKeys, DB_CONN* conn);
 
 #ifdef __cplusplus

@@ -23,8 +23,9 @@ CREATE TABLE CRL (
 );
 CREATE INDEX CRL_ISSUER ON CRL (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON);
 
--- ISS_PK_THUMB: the keys (SHA-1 of their SubjectPublicKeyInfo, hexadecimal, one space apart) of
--- the CAs of the issuer's name whose certificates the entry revokes; NULL: every CA of the name.
+-- ISS_PK_THUMB: how the entry is bound. '' (an empty text): by its CRLENTRYANCHOR rows; NULL: to
+-- every CA of the issuer's name; else the keys (SHA-1 of their SubjectPublicKeyInfo, hexadecimal,
+-- one space apart) of the CAs whose certificates it revokes, as an earlier version bound entries.
 -- A store made before the column is read as before;
 -- ALTER TABLE CRLENTRY ADD COLUMN ISS_PK_THUMB VARCHAR(245) adds it.
 CREATE TABLE CRLENTRY (
@@ -36,6 +37,23 @@ CREATE TABLE CRLENTRY (
     REV_DATE    VARCHAR(14),
     ISS_PK_THUMB VARCHAR(245),
     PRIMARY KEY (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER)
+);
+
+-- For each entry bound by its anchors, one row for each list that named it: ANCHOR, the key
+-- (hexadecimal SHA-1 of the SubjectPublicKeyInfo) of the root the list signer's stored path ended
+-- at ('-' when none was known), and SIGNER_KEY, the signer's own key. The entry revokes the
+-- certificates of its serial issued by a signer's key, and those of the name whose own path ends
+-- at an anchor (or a root it acts for). The store creates this table on a store that lacks it
+-- when it first uses it.
+CREATE TABLE CRLENTRYANCHOR (
+    ISS_COUNTRY VARCHAR(3)  NOT NULL,
+    ISS_ORG     VARCHAR(64) NOT NULL,
+    ISS_OUNIT   VARCHAR(64) NOT NULL,
+    ISS_COMMON  VARCHAR(64) NOT NULL,
+    CERT_SER    VARCHAR(64) NOT NULL,
+    ANCHOR      VARCHAR(40) NOT NULL,
+    SIGNER_KEY  VARCHAR(40) NOT NULL,
+    PRIMARY KEY (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, ANCHOR, SIGNER_KEY)
 );
 
 CREATE TABLE MYCERT (

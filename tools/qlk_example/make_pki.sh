@@ -75,6 +75,10 @@
 #   ca1x <- userx        a user of ca1's key under its certificate from rxb
 #   crl_fakeR1_r1        fakeR1's list naming r1's serial
 #   r1 <- caK1 .. caK7   CAs bearing ca1's name, each with a key of its own
+#   caKn <- userKn   users of serial 0x7B0n; crl_ca1_k (ca1's, number 1) revokes all seven,
+#     crl_ca1_k2 (number 2) all but 0x7B01; crl_caK1_u1 (caK1's) revokes 0x21
+#   as_nocrlsign <- userk2   a user of serial 0x77 of ca1's self-issued certificate of another key;
+#     crl_ca1_77 (ca1's, number 0x0A) revokes it; crl_ca1_x (number 0x0B) revokes userx
 #   rxa                  a root announcing r1's key; rxa <- evilsig8, caxa: a list signer and a
 #                        CA bearing ca1's name, with list_evilsig8.der and crl_caxa.der (0x21)
 #   ca1 <- eve, dave     users of serial 0x40 and of 20 octets; crl_ca1_4098/4099.der revoke both
@@ -614,4 +618,13 @@ gencrl_n crl_ca1_big20 7FAB0123456789ABCDEF0123456789ABCDEF0123 22:user2
 sed '/^crlnumber/d' pki.cnf > nonum.cnf
 gencrl_n crl_ca1_nonum 01 22:user2 nonum.cnf
 rm -f nonum.cnf
+# A user of each of caK1..caK7; ca1's lists revoking them, caK1's revoking user1; a user of
+# as_nocrlsign and ca1's list revoking it.
+for i in 1 2 3 4 5 6 7; do issue userK$i caK$i 7B0$i user_ext; done
+gencrl crl_ca1_k ca1.key ca1.pem "7B01:uK1 7B02:uK2 7B03:uK3 7B04:uK4 7B05:uK5 7B06:uK6 7B07:uK7"
+gencrl crl_caK1_u1 caK1.key caK1.pem "21:user1"
+gencrl_n crl_ca1_k2 02 "7B02:uK2 7B03:uK3 7B04:uK4 7B05:uK5 7B06:uK6 7B07:uK7"
+issue userk2 as_nocrlsign 77 user_ext
+gencrl_n crl_ca1_77 0A 77:userk2
+gencrl_n crl_ca1_x 0B 5608:userx
 tidy
