@@ -15,7 +15,8 @@ const char kEntryAnchorColumns[] =
     "SIGNER_KEY VARCHAR(40) NOT NULL, "
     "PRIMARY KEY (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, ANCHOR, SIGNER_KEY))";
 
-int DbHasEntryAnchors(DB_CONN* conn, bool* has) { return DbStoreHasTable(conn, kEntryAnchorTable, has); }
+// Asked anew at every list import, which decides by it how the list's entries are bound.
+int DbHasEntryAnchors(DB_CONN* conn, bool* has) { return DbStoreHasTable(conn, kEntryAnchorTable, has, false); }
 
 std::string DbEntrySigningsText(DB_CONN* conn) {
     return DbStatementText("SELECT ANCHOR, SIGNER_KEY FROM %s WHERE ISS_COUNTRY = ? AND ISS_ORG = ? AND ISS_OUNIT = ? "
