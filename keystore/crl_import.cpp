@@ -109,18 +109,17 @@ void LogPassedOver(const char* why, const Candidate& candidate) {
 }
 
 // Reads the candidate's stored encoding at its own stored length and decodes it: false, logged,
-// when either fails, and the candidate is passed over. A damaged length far beyond the encoding
-// is a buffer that cannot be had, or one the read does not fill: passed over all the same.
+// when either fails, and the candidate is passed over. A damaged length beyond the encoding is
+// one the read does not fill (its buffer no longer than StoredReadSize): passed over all the same.
 bool ReadCandidate(Candidate& candidate, DB_CONN* conn) {
-    const int32_t length = candidate.length;
-    bool read = length > 0;
+    const int32_t size = StoredReadSize(candidate.length);
+    int32_t length = 0;
+    bool read = size > 0;
     if (read) {
-        candidate.encoding.reset(new (std::nothrow) uint8_t[size_t(length)]);
-        int32_t stored = 0;
+        candidate.encoding.reset(new (std::nothrow) uint8_t[size_t(size)]);
         read = candidate.encoding &&
-               DB_GetCertEncodingByCertThumb(candidate.thumb, candidate.encoding.get(), length, &stored, conn) ==
-                   DB_OK &&
-               stored == length;
+               DB_GetCertEncodingByCertThumb(candidate.thumb, candidate.encoding.get(), size, &length, conn) == DB_OK &&
+               length == candidate.length;
     }
     if (read) {
         candidate.cert = std::make_unique<Certificate>(-1, 0);

@@ -6,6 +6,7 @@
 
 #include "keystore/asn1/log_format.h"
 #include "keystore/db_layer.h"
+#include "keystore/db_store_tables.h"
 #include "keystore/log_file.h"
 #include "keystore/orbdex/orbdex.h"
 #include "keystore/qlk_records.h"
@@ -21,51 +22,7 @@ const char kColumns[] =
 
 }  // namespace
 
-namespace {
-
-// The catalog's answer whether the store in schema (none: empty) has the table.
-int CatalogHasTable(DB_CONN* conn, bool postgres, const std::string& schema, bool* has) {
-    std::string text;
-    if (postgres)  // unquoted names are kept in lower case
-        text = std::string("SELECT COUNT(*) FROM pg_tables WHERE tablename = 'rootbasis' AND schemaname = ") +
-               (schema.empty() ? "current_schema()" : "LOWER(?)");
-    else
-        text = "SELECT COUNT(*) FROM " + (schema.empty() ? std::string() : schema + ".") +
-               "sqlite_master WHERE type = 'table' AND UPPER(name) = 'ROOTBASIS'";
-    DbStatement stmt(conn, "DbHasRootBasis", text);
-    if (!stmt.allocated()) return DB_E_NO_STMT;
-    if (postgres && !schema.empty())
-        if (int rc = stmt.Text(schema)) return rc;
-    int32_t count = 0;
-    if (int rc = DbCountPrepared(stmt, &count)) return rc;
-    *has = count > 0;
-    return DB_OK;
-}
-
-}  // namespace
-
-int DbHasRootBasis(DB_CONN* conn, bool* has) {
-    *has = false;
-    const bool postgres = DbIsPostgreSql(conn);
-    if (!postgres && !DbIsSqlite(conn)) return DB_OK;
-    const char* schemaText = nullptr;
-    ORBDEX_GetSchema(&schemaText, conn);
-    const std::string schema = schemaText ? schemaText : "";
-    // A statement Orbdex keeps for the connection under this key, never run, marks that the
-    // catalog showed the table: it lasts as long as the connection, so a connection opened later
-    // (to another store) asks again.
-    const std::string marker = "-- the store of schema '" + schema + "' has ROOTBASIS";
-    void* kept = nullptr;
-    int fresh = 0;
-    if (!ORBDEX_GetKeptStmt(conn, marker.c_str(), &kept, &fresh)) return CatalogHasTable(conn, postgres, schema, has);
-    if (!fresh) {
-        *has = true;
-        return DB_OK;
-    }
-    const int rc = CatalogHasTable(conn, postgres, schema, has);
-    if (rc != DB_OK || !*has) ORBDEX_FreeStmt(kept);
-    return rc;
-}
+int DbHasRootBasis(DB_CONN* conn, bool* has) { return DbStoreHasTable(conn, kTable, has); }
 
 void DbEnsureRootBasisTable(DB_CONN* conn, const std::string& schema) {
     bool has = false;

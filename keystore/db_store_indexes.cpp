@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "keystore/asn1/log_format.h"
+#include "keystore/db_cert_keys.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_root_basis.h"
 #include "keystore/log_file.h"
@@ -54,6 +55,12 @@ const std::vector<DbStoreIndex>& DbStoreIndexes() {
         static const std::string subject = DbFoldedCommon("SUB") + ", SUB_COUNTRY, SUB_ORG, SUB_OUNIT, SUB_COMMON";
         static const std::string issuer = DbFoldedCommon("ISS") + ", ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON";
         static const std::string serial = "CERT_SER, " + DbFoldedCommon("ISS");
+        // The loose scans of a name's spellings among the rows not marked revoked seek past
+        // marked rows, not through them.
+        static const std::string subjectUnmarked =
+            DbFoldedCommon("SUB") + ", IS_REVOKE, SUB_COUNTRY, SUB_ORG, SUB_OUNIT, SUB_COMMON";
+        static const std::string issuerUnmarked =
+            DbFoldedCommon("ISS") + ", IS_REVOKE, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON";
         return std::vector<DbStoreIndex>{
             {"MYCERT_SUBJECT_FOLDED", "MYCERT", subject.c_str()},
             {"MYCERT_ISSUER_FOLDED", "MYCERT", issuer.c_str()},
@@ -62,6 +69,8 @@ const std::vector<DbStoreIndex>& DbStoreIndexes() {
             {"MYCERT_ISSUER_THUMB", "MYCERT", "ISS_CERT_THUMB"},
             {"MYCERT_CA", "MYCERT", "IS_CA, IS_REVOKE, NOT_AFTER"},
             {"MYCERT_REVOKED", "MYCERT", "IS_REVOKE"},
+            {"MYCERT_SUBJECT_FOLDED_MARK", "MYCERT", subjectUnmarked.c_str()},
+            {"MYCERT_ISSUER_FOLDED_MARK", "MYCERT", issuerUnmarked.c_str()},
             {"KCERTMAP_ISSUER_FOLDED", "KCERTMAP", issuer.c_str()},
         };
     }();
@@ -95,6 +104,7 @@ void DbEnsureStoreIndexes(DB_CONN* conn) {
     const bool postgres = DbIsPostgreSql(conn);
     if (!postgres && !DbIsSqlite(conn)) return;
     DbEnsureRootBasisTable(conn, schema);
+    DbEnsureCertKeys(conn, schema);
     std::set<std::string> have;
     if (StoredIndexNames(conn, postgres, schema, have) != DB_OK) return;
     const std::string prefix = schema.empty() ? "" : schema + ".";
