@@ -68,62 +68,62 @@ int MakeTable(DB_CONN* conn, const std::string& schema) {
     return DB_OK;
 }
 
-struct Pending {
-    std::string thumb;
-    int32_t length;
-};
-
-int ReadPending(std::vector<Pending>& out, DB_CONN* conn) {
+// The keys of up to kBatch pending rows whose thumbs sort after after, read in one statement, into
+// keys (thumb, key); *last: the last thumb read, empty when none was. A row whose encoding cannot
+// be read or decoded gives no key and stays pending, searched as before.
+constexpr int kBatch = 500;
+int ReadPendingKeys(CRYPTO_CONTEXT* ctx, const std::string& after, std::vector<std::pair<std::string, std::string>>& keys,
+                    std::string* last, DB_CONN* conn) {
+    last->clear();
     DbStatement stmt(conn, kLabel,
-                     DbStatementText("SELECT K.CERT_THUMB, M.ENCODE_CERT_LENGTH FROM %s K CROSS JOIN %s M WHERE "
-                                     "K.KEY_HASH IS NULL AND M.CERT_THUMB = K.CERT_THUMB",
+                     DbStatementText(("SELECT K.CERT_THUMB, M.ENCODE_CERT FROM %s K CROSS JOIN %s M WHERE K.KEY_HASH IS "
+                                      "NULL AND K.CERT_THUMB > ? AND M.CERT_THUMB = K.CERT_THUMB ORDER BY K.CERT_THUMB "
+                                      "LIMIT " + std::to_string(kBatch)).c_str(),
                                      {DbTableName(conn, kCertKeyTable), DbTableName(conn, "MYCERT")}));
     if (!stmt.allocated()) return DB_E_NO_STMT;
     char thumb[QLK_HEX_THUMB_SIZE] = {};
+    std::unique_ptr<uint8_t[]> encoding(new (std::nothrow) uint8_t[size_t(kMostStoredCertificateLength)]);
+    if (!encoding) return DB_E_ODBC;
     int32_t length = 0;
     int rc = stmt.TextColumn(thumb, sizeof thumb);
-    if (rc == DB_OK) rc = stmt.IntColumn(&length);
+    if (rc == DB_OK) rc = stmt.BinaryColumn(encoding.get(), kMostStoredCertificateLength, &length);
+    if (rc == DB_OK) rc = stmt.Text(after);
     if (rc == DB_OK) rc = stmt.Run();
-    while (rc == DB_OK)
-        if ((rc = stmt.Fetch()) == DB_OK) out.push_back({thumb, length});
+    while (rc == DB_OK) {
+        if ((rc = stmt.Fetch()) != DB_OK) break;
+        *last = thumb;
+        Certificate cert(-1, 0);
+        EXCEPTION_HANDLE failure;
+        unsigned char key[QLK_THUMB_LENGTH];
+        if (length > 0 && length <= kMostStoredCertificateLength && DecodeDer(cert, encoding.get(), length, failure) &&
+            SubjectKeyHash(ctx, cert.tbs, key) == 0)
+            keys.emplace_back(thumb, ThumbText(key));
+    }
     return rc == DB_E_NO_ROW ? DB_OK : rc;
 }
 
-// The key of the stored certificate, or false when its encoding cannot be read or decoded (the
-// row stays pending, searched as before).
-bool KeyOf(CRYPTO_CONTEXT* ctx, const Pending& row, unsigned char key[QLK_THUMB_LENGTH], DB_CONN* conn) {
-    const int32_t size = StoredReadSize(row.length);
-    if (size == 0) return false;
-    std::unique_ptr<uint8_t[]> encoding(new (std::nothrow) uint8_t[size_t(size)]);
-    int32_t stored = 0;
-    if (!encoding || DB_GetCertEncodingByCertThumb(row.thumb.c_str(), encoding.get(), size, &stored, conn) != DB_OK)
-        return false;
-    Certificate cert(-1, 0);
-    EXCEPTION_HANDLE failure;
-    return DecodeDer(cert, encoding.get(), stored, failure) && SubjectKeyHash(ctx, cert.tbs, key) == 0;
-}
-
-// Files the keys of the pending rows that decode, in one transaction.
+// Files the keys of the pending rows that decode, a batch in each transaction.
 int FilePendingKeys(DB_CONN* conn) {
-    std::vector<Pending> pending;
-    if (int rc = ReadPending(pending, conn)) return rc;
-    if (pending.empty()) return DB_OK;
     CRYPTO_CONTEXT* ctx = nullptr;
     if (CRYPTO_CreateContext(&ctx) != 0) return DB_E_ODBC;
     std::unique_ptr<CRYPTO_CONTEXT, void (*)(CRYPTO_CONTEXT*)> context(ctx, [](CRYPTO_CONTEXT* c) { CRYPTO_FreeContext(c); });
-    DbTransaction transaction(conn, kLabel);
-    if (!transaction.started()) return DB_E_ODBC;
-    for (const Pending& row : pending) {
-        unsigned char key[QLK_THUMB_LENGTH];
-        if (!KeyOf(ctx, row, key, conn)) continue;
-        DbStatement stmt(conn, kLabel,
-                         DbStatementText("UPDATE %s SET KEY_HASH = ? WHERE CERT_THUMB = ?", {DbTableName(conn, kCertKeyTable)}));
-        int rc = stmt.Text(ThumbText(key));
-        if (rc == DB_OK) rc = stmt.Text(row.thumb);
-        if (rc == DB_OK) rc = stmt.Run();
-        if (rc != DB_OK) return rc;
+    for (std::string after;;) {
+        std::vector<std::pair<std::string, std::string>> keys;
+        if (int rc = ReadPendingKeys(ctx, after, keys, &after, conn)) return rc;
+        if (after.empty()) return DB_OK;
+        DbTransaction transaction(conn, kLabel);
+        if (!transaction.started()) return DB_E_ODBC;
+        for (const auto& [thumb, key] : keys) {
+            DbStatement stmt(conn, kLabel,
+                             DbStatementText("UPDATE %s SET KEY_HASH = ? WHERE CERT_THUMB = ?",
+                                             {DbTableName(conn, kCertKeyTable)}));
+            int rc = stmt.Text(key);
+            if (rc == DB_OK) rc = stmt.Text(thumb);
+            if (rc == DB_OK) rc = stmt.Run();
+            if (rc != DB_OK) return rc;
+        }
+        if (int rc = transaction.Commit()) return rc;
     }
-    return transaction.Commit();
 }
 
 }  // namespace
