@@ -19,6 +19,7 @@
 #include "keystore/cert_info.h"
 #include "keystore/cert_list.h"
 #include "keystore/chain_path.h"
+#include "keystore/db_cert_keys.h"
 #include "keystore/db_chain_lookup.h"
 #include "keystore/db_kcert_map.h"
 #include "keystore/db_layer.h"
@@ -155,28 +156,28 @@ bool SignedBy(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT& certificate, const CERT_LI
 // The issuer of member that its authority key identifier names (the issuer certificate's issuer
 // as a Name::MatchKey and its serial only point at candidates): the first candidate it names whose
 // key verifies member's signature, with its facts in issuerFacts (a stored one is handed out in
-// fromStore). The candidates are the stored certificates it names, those of a key of the
-// caller's issuers or of no filed key first, then each unvisited element of issuers it names,
-// then the other stored ones; each key's signature is tried once, so a stored row of a key that did not verify costs
-// the row's lookup only (its key as CERTKEY files it), not a decoding and a signature. A named
-// candidate whose key does not verify is passed over; when none verifies, QLK_E_CHAIN_VERIFY, and
-// when none is named, QLK_E_NO_ISSUER.
+// fromStore). The candidates are the stored certificates it names of a key of the caller's
+// issuers of its serial or of no filed key, then each unvisited element of issuers it names, then
+// the other stored ones (an order only: any of them may be the issuer). Each key's signature is
+// tried once, so a stored row of a key that did not verify costs the row's lookup (its key as
+// CERTKEY files it), not a decoding and a signature. A named candidate whose key does not verify
+// is passed over; when none verifies, QLK_E_CHAIN_VERIFY, and when none is named,
+// QLK_E_NO_ISSUER.
 int GetIssuerCert(Walk& walk, CERT_LIST_ELEMENT& member, const std::string& akiIssuerKey, CERT_LIST_ELEMENT* issuers,
                   CERT_LIST_ELEMENT** issuer, PathFacts& issuerFacts, StoredIssuer& fromStore) {
     *issuer = nullptr;
     bool named = false;
     std::vector<StoredCertRow> rows;
     if (walk.lookup.StoredRows(member.AkiIssuer, member.AkiSerialNumber, rows) != DB_OK) return QLK_E_DB;
-    std::set<std::string> offered, failed;  // the keys of the caller's candidates; keys that did not verify
+    std::set<std::string> offered, failed;  // the keys of the caller's issuers; keys that did not verify
     auto candidateOf = [&](CERT_LIST_ELEMENT* e, ReadFacts& facts) {
         if (e->Visited || std::strncmp(e->SerialNumber, member.AkiSerialNumber, QLK_SERIAL_SIZE) != 0) return 0;
         facts.read = ReadPathFacts(*e, facts.facts);
         return NamedByAki(e->SerialNumber, facts, akiIssuerKey, member.AkiSerialNumber);
     };
-    for (CERT_LIST_ELEMENT* e = issuers; e; e = e->Next) {
-        ReadFacts facts;
-        if (candidateOf(e, facts) != 0) offered.insert(ThumbText(e->PkHash));
-    }
+    for (CERT_LIST_ELEMENT* e = issuers; e; e = e->Next)
+        if (!e->Visited && std::strncmp(e->SerialNumber, member.AkiSerialNumber, QLK_SERIAL_SIZE) == 0)
+            offered.insert(ThumbText(e->PkHash));
     // The stored rows of the caller's keys (0), or the others (1); 0 when one is the issuer, 1 to
     // go on, else a refusal.
     auto tryStored = [&](int pass) {
@@ -577,6 +578,8 @@ int VerifyAndAddChain(const char* label, CRYPTO_CONTEXT* ctx, const char* ownerI
     if (!list) return QLK_E_NOT_FOUND;
     CERT_LIST_ELEMENT* resumed = nullptr;  // verified above a stored certificate: its issuers
     RootAcceptance accepted;
+    // A writer files the keys of certificates others stored meanwhile (best effort).
+    if (store || storeChain) DbFilePendingCertKeys(conn);
     if (int rc = CheckChain(ctx, list, issuers, trustRoots, label, conn, &resumed, &accepted)) return rc;
     if (store) {
         // A CA is stored with its verified issuers, so that the issuer of no stored CA is unknown.

@@ -338,6 +338,8 @@ int ImportCrl(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int mar
     }
     if (HasUnprocessedCriticalExtension(crl.tbs)) return QLK_E_CRL_CRITICAL_EXTENSION;
 
+    // A writer files the keys of certificates others stored meanwhile (best effort).
+    DbFilePendingCertKeys(conn);
     std::vector<Candidate> candidates;
     if (ReadCandidates(info.Issuer, candidates, conn) != DB_OK) return QLK_E_DB;
     if (candidates.empty()) {

@@ -70,7 +70,7 @@ int MakeTable(DB_CONN* conn, const std::string& schema) {
 
 // The keys of up to kBatch pending rows whose thumbs sort after after, read in one statement, into
 // keys (thumb, key); *last: the last thumb read, empty when none was. A row whose encoding cannot
-// be read or decoded gives no key and stays pending, searched as before.
+// be read or decoded gets the empty key: no key filed, searched as before.
 constexpr int kBatch = 500;
 int ReadPendingKeys(CRYPTO_CONTEXT* ctx, const std::string& after, std::vector<std::pair<std::string, std::string>>& keys,
                     std::string* last, DB_CONN* conn) {
@@ -95,15 +95,20 @@ int ReadPendingKeys(CRYPTO_CONTEXT* ctx, const std::string& after, std::vector<s
         Certificate cert(-1, 0);
         EXCEPTION_HANDLE failure;
         unsigned char key[QLK_THUMB_LENGTH];
-        if (length > 0 && length <= kMostStoredCertificateLength && DecodeDer(cert, encoding.get(), length, failure) &&
-            SubjectKeyHash(ctx, cert.tbs, key) == 0)
-            keys.emplace_back(thumb, ThumbText(key));
+        const bool decoded = length > 0 && length <= kMostStoredCertificateLength &&
+                             DecodeDer(cert, encoding.get(), length, failure) && SubjectKeyHash(ctx, cert.tbs, key) == 0;
+        keys.emplace_back(thumb, decoded ? ThumbText(key) : std::string());
     }
     return rc == DB_E_NO_ROW ? DB_OK : rc;
 }
 
-// Files the keys of the pending rows that decode, a batch in each transaction.
-int FilePendingKeys(DB_CONN* conn) {
+}  // namespace
+
+int DbFilePendingCertKeys(DB_CONN* conn) {
+    if (DbInTransaction(conn)) return DB_OK;
+    bool has = false;
+    if (int rc = DbHasCertKeys(conn, &has)) return rc;
+    if (!has) return DB_OK;
     CRYPTO_CONTEXT* ctx = nullptr;
     if (CRYPTO_CreateContext(&ctx) != 0) return DB_E_ODBC;
     std::unique_ptr<CRYPTO_CONTEXT, void (*)(CRYPTO_CONTEXT*)> context(ctx, [](CRYPTO_CONTEXT* c) { CRYPTO_FreeContext(c); });
@@ -126,15 +131,13 @@ int FilePendingKeys(DB_CONN* conn) {
     }
 }
 
-}  // namespace
-
 int DbHasCertKeys(DB_CONN* conn, bool* has) { return DbStoreHasTable(conn, kCertKeyTable, has); }
 
 void DbEnsureCertKeys(DB_CONN* conn, const std::string& schema) {
     bool has = false;
     if (DbHasCertKeys(conn, &has) != DB_OK) return;
     if (!has && MakeTable(conn, schema) != DB_OK) return;
-    if (FilePendingKeys(conn) != DB_OK)
+    if (DbFilePendingCertKeys(conn) != DB_OK)
         LogFailure(DebugLevel(), "Filing the keys of stored certificates", kLabel, LogPath());
 }
 

@@ -2,9 +2,10 @@
 // by its thumb, so that the certificates of a key, and the key of a stored certificate, are found
 // by an index and not by reading encodings. A row whose KEY_HASH is NULL is pending: its
 // certificate was stored by a writer that did not file its key (a program of an earlier version,
-// SQL of the caller's), filed so by the table's trigger on MYCERT; lookups search a pending row's
-// encoding as before, and the next first use of a connection files its key. A row whose MYCERT
-// row is gone speaks for nothing: every lookup joins MYCERT.
+// SQL of the caller's), filed so by the table's trigger on MYCERT, until the next first use of a
+// connection or the next import of the store's files its key; an empty KEY_HASH: its encoding
+// does not decode, no key filed. Lookups search the encodings of rows without a filed key as
+// before. A row whose MYCERT row is gone speaks for nothing: every lookup joins MYCERT.
 #pragma once
 #include <string>
 
@@ -18,6 +19,10 @@ extern const char kCertKeyTable[];  // "CERTKEY"
 // then files the key of each pending row whose encoding decodes. A failure (a user who may not
 // create tables or triggers) is logged and leaves the store without the table, read as before.
 void DbEnsureCertKeys(DB_CONN* conn, const std::string& schema);
+
+// Outside a transaction, in a store with the table: files the key of each pending row, a batch
+// of them in each transaction of its own. DB_OK (nothing to do included) or a database code.
+int DbFilePendingCertKeys(DB_CONN* conn);
 
 // *has: whether the store has CERTKEY (DbStoreHasTable).
 int DbHasCertKeys(DB_CONN* conn, bool* has);

@@ -113,7 +113,7 @@ DbChainLookup::RevokedTexts DbChainLookup::RevokedThumbsTexts(DB_CONN* conn, siz
                                    "E.ISS_OUNIT AND M.ISS_COMMON = E.ISS_COMMON AND M.CERT_SER = E.CERT_SER";
     const std::string mycert = DbTableName(conn, "MYCERT"), crlentry = DbTableName(conn, "CRLENTRY");
     RevokedTexts texts;
-    // A filed key's rows by the key; the rows not filed yet, few, searched as before.
+    // A filed key's rows by the key; the rows without a filed key, few, searched as before.
     std::string hashes = "(";
     for (size_t i = 0; i < keyCount; ++i) hashes += i ? ", ?" : "?";
     hashes += ")";
@@ -122,7 +122,7 @@ DbChainLookup::RevokedTexts DbChainLookup::RevokedThumbsTexts(DB_CONN* conn, siz
     const std::string certkey = DbTableName(conn, kCertKeyTable);
     texts.keyed = DbStatementText(("SELECT M.CERT_THUMB FROM %s K CROSS JOIN %s M WHERE K.KEY_HASH IN " + hashes +
                                    " AND " + revoked + " UNION ALL SELECT M.CERT_THUMB FROM %s K CROSS JOIN %s M WHERE "
-                                   "K.KEY_HASH IS NULL AND " + revoked + " AND " + holds)
+                                   "(K.KEY_HASH IS NULL OR K.KEY_HASH = '') AND " + revoked + " AND " + holds)
                                       .c_str(),
                                   {certkey, mycert, crlentry, certkey, mycert, crlentry});
     texts.marked = DbStatementText(("SELECT CERT_THUMB FROM %s M WHERE IS_REVOKE = '1' AND " + holds).c_str(), {mycert});
@@ -164,7 +164,8 @@ int DbChainLookup::RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std:
         DbStatement stmt(conn, "DbChainLookup", texts.keyed);
         if (!stmt.allocated()) return DB_E_NO_STMT;
         rc = stmt.TextColumn(thumb, sizeof thumb);
-        for (size_t k = 0; rc == DB_OK && k < keys.size(); ++k) rc = stmt.Text(keys[k].hash ? ThumbText(keys[k].hash) : "");
+        // A key without its hash matches no filed key ("-" is no hexadecimal text).
+        for (size_t k = 0; rc == DB_OK && k < keys.size(); ++k) rc = stmt.Text(keys[k].hash ? ThumbText(keys[k].hash) : "-");
         for (size_t k = 0; rc == DB_OK && k < keys.size(); ++k) rc = stmt.Binary(keys[k].octets, keys[k].length);
         if (rc == DB_OK) rc = stmt.Run();
         while (rc == DB_OK)

@@ -103,8 +103,7 @@ std::string CertsByIssuerAndSerialText(DB_CONN* conn, bool keyed) {
 }  // namespace
 
 DbCertsByIssuerAndSerial::DbCertsByIssuerAndSerial(DB_CONN* conn)
-    : stmt_(conn, "DB_GetCertThumbByIssuerAndSer", CertsByIssuerAndSerialText(conn, HasCertKeys(conn))),
-      keyed_(HasCertKeys(conn)) {}
+    : keyed_(HasCertKeys(conn)), stmt_(conn, "DB_GetCertThumbByIssuerAndSer", CertsByIssuerAndSerialText(conn, keyed_)) {}
 
 int DbCertsByIssuerAndSerial::Prepare() {
     int rc = stmt_.TextBuffer(serial_, sizeof serial_);

@@ -53,6 +53,7 @@ public:
 private:
     int Prepare();
 
+    bool keyed_;  // the statement reads CERTKEY
     DbStatement stmt_;
     bool prepared_ = false;
     char serial_[QLK_SERIAL_SIZE] = {};
@@ -62,7 +63,6 @@ private:
     char revoked_[2] = {};
     int32_t length_ = 0;
     char key_[QLK_HEX_THUMB_SIZE] = {};
-    bool keyed_ = false;  // the statement reads CERTKEY
     DNAME stored_{};
 };
 

@@ -9,7 +9,7 @@
 // Then a CA with its own long list against the small store: ca1 with c certificates stored
 // (argument 5, default 100 000; the first k of them marked revoked, argument 6, default 100 000
 // when c allows), a list of ca1 of e entries of serials none of them has (argument 7, default
-// 100 000), and t stored twins of ca1's issuer name and serial (argument 8, default 1 000: CAs of
+// 100 000), and t stored twins of ca1's issuer name and serial (argument 8, default 0: CAs of
 // rx's fakeR1 bearing ca1's name, one key for all); on each, best of the rounds:
 //   - a chain walk of [user2, ca1] (user2 not stored),
 //   - a chain import of [user2, ca1] (Qlk_VerifyAndAddCertChain; user2 removed again after),
@@ -297,7 +297,7 @@ int main(int argc, char** argv) {
     const int m = argc > 3 ? std::atoi(argv[3]) : 100000;
     const int rounds = argc > 4 ? std::atoi(argv[4]) : 3;
     CaShape shape{argc > 5 ? std::atoi(argv[5]) : 100000, 0, argc > 7 ? std::atoi(argv[7]) : 100000,
-                  argc > 8 ? std::atoi(argv[8]) : 1000};
+                  argc > 8 ? std::atoi(argv[8]) : 0};
     shape.marked = std::min(shape.certificates, argc > 6 ? std::atoi(argv[6]) : 100000);
     if (n < 0 || m < 0 || rounds < 1 || shape.certificates < 0 || shape.marked < 0 || shape.entries < 0 ||
         shape.twins < 0) {

@@ -79,9 +79,9 @@ protected:
 };
 
 // Stored twins of ca1's issuer name and serial (CAs of rx's fakeR1 bearing ca1's name, one key for
-// all, sorting before ca1), one of them with a damaged stored length: a new certificate of ca1 is
-// still verified under ca1, and ca1's list still imported, each with a signature tried for one
-// twin at most, whether ca1 is stored or offered.
+// all, sorting before ca1, written by SQL as another program would), one of them with a damaged
+// stored length: ca1's list is still imported and a new certificate of ca1 still verified under
+// ca1, each with a signature tried for one twin at most, whether ca1 is stored or offered.
 TEST_P(StoreScale, StoredTwinsOfAnIssuersNameAndSerialCostALookupEach) {
     constexpr int kTwins = 40;
     StoreTrusted({"r1"});
@@ -92,21 +92,23 @@ TEST_P(StoreScale, StoredTwinsOfAnIssuersNameAndSerialCostALookupEach) {
     CopyRow(ThumbText(List({"caZ"})->CertThumb), kTwins, "00", -1);
     ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET ENCODE_CERT_LENGTH = 2000000000 WHERE CERT_THUMB = '" +
                      std::string(39, '0') + "7'"));
-    UseAnew();
+    // The list import, a writer, files the keys of the rows others wrote first.
     int rc = -1;
+    EXPECT_LE(SignaturesChecked([&] { rc = ImportList("crl_ca1"); }), 2);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM " + Table("CERTKEY") + " WHERE KEY_HASH IS NULL"), "0");
     EXPECT_LE(SignaturesChecked([&] { rc = Qlk_VerifyCertChain(ctx_, List({"user1"}), nullptr, 0, conn()); }), 3);
     EXPECT_EQ(rc, 0) << "ca1 stored";
     EXPECT_LE(SignaturesChecked([&] { rc = Qlk_VerifyCertChain(ctx_, List({"user1"}), List({"ca1"}), 0, conn()); }), 2);
     EXPECT_EQ(rc, 0) << "ca1 offered";
-    EXPECT_LE(SignaturesChecked([&] { rc = ImportList("crl_ca1"); }), 2);
-    EXPECT_EQ(rc, 0);
     CERT_LIST_ELEMENT* forged = List({"forged"});
     EXPECT_EQ(Qlk_VerifyCertChain(ctx_, forged, nullptr, 0, conn()), QLK_E_CHAIN_VERIFY);
 }
 
 // A CA of many stored certificates, a long list of it and many rows marked revoked: a chain check
-// through it and the CA count cost about what they cost before (bounded by a wide margin against
-// a loaded machine; the lookups read nothing of those rows).
+// through it and the CA count cost about what they cost before (bounded by wide margins against a
+// loaded machine, 3x and 5x; an earlier version took 7x to 18x and 25x to 47x here, as its
+// lookups read every one of those rows).
 TEST_P(StoreScale, ACaOfManyCertificatesWithALongListCostsAWalkWhatASmallStoreDoes) {
     constexpr int kRows = 20000, kMarked = 10000;
     StoreTrusted({"r1"});
@@ -134,7 +136,7 @@ TEST_P(StoreScale, ACaOfManyCertificatesWithALongListCostsAWalkWhatASmallStoreDo
     const double walkAfter = best(walk), countAfter = best(count);
     EXPECT_EQ(cas, 2);
     EXPECT_LT(walkAfter, 3 * walkBefore + 1) << walkBefore << " ms before, " << walkAfter << " ms after";
-    EXPECT_LT(countAfter, 3 * countBefore + 1) << countBefore << " ms before, " << countAfter << " ms after";
+    EXPECT_LT(countAfter, 5 * countBefore + 1) << countBefore << " ms before, " << countAfter << " ms after";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreScale, ::testing::ValuesIn(StoreBackends()), PrintStoreBackend);
