@@ -98,33 +98,50 @@ int CountIssuersRows(DB_CONN* conn, const char* table, const DNAME& issuer, int3
 
 }  // namespace
 
-DbChainLookup::RevokedTexts DbChainLookup::RevokedThumbsTexts(DB_CONN* conn, size_t keyCount) {
-    const bool postgres = DbIsPostgreSql(conn);
+namespace {
+
+// A stored certificate M named by an entry E: its issuer name as spelled and its serial.
+const std::string kEntryOfRow = "M.ISS_COUNTRY = E.ISS_COUNTRY AND M.ISS_ORG = E.ISS_ORG AND M.ISS_OUNIT = "
+                                "E.ISS_OUNIT AND M.ISS_COMMON = E.ISS_COMMON AND M.CERT_SER = E.CERT_SER";
+
+// Whether M's encoding holds any of keyCount octet strings (bound in order).
+std::string HoldsText(DB_CONN* conn, size_t keyCount) {
     const std::string holdsOne =
-        postgres ? "POSITION(CAST(? AS BYTEA) IN M.ENCODE_CERT) > 0" : "INSTR(M.ENCODE_CERT, ?) > 0";
+        DbIsPostgreSql(conn) ? "POSITION(CAST(? AS BYTEA) IN M.ENCODE_CERT) > 0" : "INSTR(M.ENCODE_CERT, ?) > 0";
     std::string holds = "(";
     for (size_t i = 0; i < keyCount; ++i) holds += (i ? " OR " : "") + holdsOne;
-    holds += ")";
-    auto issuerIs = [](const std::string& row) {
-        return row + "ISS_COUNTRY = ? AND " + row + "ISS_ORG = ? AND " + row + "ISS_OUNIT = ? AND " + row +
-               "ISS_COMMON = ?";
-    };
-    const std::string entryOfRow = "M.ISS_COUNTRY = E.ISS_COUNTRY AND M.ISS_ORG = E.ISS_ORG AND M.ISS_OUNIT = "
-                                   "E.ISS_OUNIT AND M.ISS_COMMON = E.ISS_COMMON AND M.CERT_SER = E.CERT_SER";
-    const std::string mycert = DbTableName(conn, "MYCERT"), crlentry = DbTableName(conn, "CRLENTRY");
-    RevokedTexts texts;
-    // A filed key's rows by the key; the rows without a filed key, few, searched as before.
+    return holds + ")";
+}
+
+// The revoked rows of keyCount keys where the store files keys: a filed key's rows by the key
+// (the hashes bound), the rows without a filed key, few, searched as before (the octets bound).
+std::string KeyedText(DB_CONN* conn, size_t keyCount) {
     std::string hashes = "(";
     for (size_t i = 0; i < keyCount; ++i) hashes += i ? ", ?" : "?";
     hashes += ")";
     const std::string revoked = "M.CERT_THUMB = K.CERT_THUMB AND (M.IS_REVOKE = '1' OR EXISTS (SELECT 1 FROM %s E WHERE " +
-                                entryOfRow + "))";
-    const std::string certkey = DbTableName(conn, kCertKeyTable);
-    texts.keyed = DbStatementText(("SELECT M.CERT_THUMB FROM %s K CROSS JOIN %s M WHERE K.KEY_HASH IN " + hashes +
-                                   " AND " + revoked + " UNION ALL SELECT M.CERT_THUMB FROM %s K CROSS JOIN %s M WHERE "
-                                   "(K.KEY_HASH IS NULL OR K.KEY_HASH = '') AND " + revoked + " AND " + holds)
-                                      .c_str(),
-                                  {certkey, mycert, crlentry, certkey, mycert, crlentry});
+                                kEntryOfRow + "))";
+    const std::string certkey = DbTableName(conn, kCertKeyTable), mycert = DbTableName(conn, "MYCERT"),
+                      crlentry = DbTableName(conn, "CRLENTRY");
+    return DbStatementText(("SELECT M.CERT_THUMB FROM %s K CROSS JOIN %s M WHERE K.KEY_HASH IN " + hashes + " AND " +
+                            revoked + " UNION ALL SELECT M.CERT_THUMB FROM %s K CROSS JOIN %s M WHERE "
+                            "(K.KEY_HASH IS NULL OR K.KEY_HASH = '') AND " + revoked + " AND " + HoldsText(conn, keyCount))
+                               .c_str(),
+                           {certkey, mycert, crlentry, certkey, mycert, crlentry});
+}
+
+}  // namespace
+
+DbChainLookup::RevokedTexts DbChainLookup::RevokedThumbsTexts(DB_CONN* conn, size_t keyCount) {
+    const std::string holds = HoldsText(conn, keyCount);
+    auto issuerIs = [](const std::string& row) {
+        return row + "ISS_COUNTRY = ? AND " + row + "ISS_ORG = ? AND " + row + "ISS_OUNIT = ? AND " + row +
+               "ISS_COMMON = ?";
+    };
+    const std::string& entryOfRow = kEntryOfRow;
+    const std::string mycert = DbTableName(conn, "MYCERT"), crlentry = DbTableName(conn, "CRLENTRY");
+    RevokedTexts texts;
+    texts.keyed = KeyedText(conn, keyCount);
     texts.marked = DbStatementText(("SELECT CERT_THUMB FROM %s M WHERE IS_REVOKE = '1' AND " + holds).c_str(), {mycert});
     texts.fromAll = DbStatementText(
         ("SELECT M.CERT_THUMB FROM %s E CROSS JOIN %s M WHERE " + entryOfRow + " AND " + holds).c_str(),
@@ -144,7 +161,6 @@ int DbChainLookup::RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std:
     thumbs.clear();
     if (keys.empty()) return DB_OK;
     DB_CONN* conn = stmt_.conn();
-    const RevokedTexts texts = RevokedThumbsTexts(conn, keys.size());
     char thumb[QLK_HEX_THUMB_SIZE] = {};
     // Runs text with the issuer (when given) and the keys bound, adding the thumbs it finds.
     auto collect = [&](const std::string& text, const DNAME* issuer) {
@@ -161,7 +177,7 @@ int DbChainLookup::RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std:
     bool keyed = false;
     int rc = DbHasCertKeys(conn, &keyed);
     if (rc == DB_OK && keyed) {
-        DbStatement stmt(conn, "DbChainLookup", texts.keyed);
+        DbStatement stmt(conn, "DbChainLookup", KeyedText(conn, keys.size()));
         if (!stmt.allocated()) return DB_E_NO_STMT;
         rc = stmt.TextColumn(thumb, sizeof thumb);
         // A key without its hash matches no filed key ("-" is no hexadecimal text).
@@ -172,6 +188,7 @@ int DbChainLookup::RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std:
             if ((rc = stmt.Fetch()) == DB_OK) thumbs.push_back(thumb);
         return Sorted(rc == DB_E_NO_ROW ? int(DB_OK) : rc, thumbs);
     }
+    const RevokedTexts texts = RevokedThumbsTexts(conn, keys.size());
     // The marked rows by their index; the listed ones from every entry when they are few, else
     // issuer by issuer of the entries, from the fewer of its entries and its stored certificates.
     // The octets are searched for only there.

@@ -37,8 +37,6 @@ int CatalogHasTable(DB_CONN* conn, bool postgres, const std::string& schema, con
 
 int DbStoreHasTable(DB_CONN* conn, const char* table, bool* has) {
     *has = false;
-    const bool postgres = DbIsPostgreSql(conn);
-    if (!postgres && !DbIsSqlite(conn)) return DB_OK;
     const char* schemaText = nullptr;
     ORBDEX_GetSchema(&schemaText, conn);
     const std::string schema = schemaText ? schemaText : "";
@@ -48,13 +46,15 @@ int DbStoreHasTable(DB_CONN* conn, const char* table, bool* has) {
     const std::string marker = "-- the store of schema '" + schema + "' has " + table;
     void* kept = nullptr;
     int fresh = 0;
-    if (!ORBDEX_GetKeptStmt(conn, marker.c_str(), &kept, &fresh))
-        return CatalogHasTable(conn, postgres, schema, table, has);
-    if (!fresh) {
+    const bool markerHeld = ORBDEX_GetKeptStmt(conn, marker.c_str(), &kept, &fresh);
+    if (markerHeld && !fresh) {
         *has = true;
         return DB_OK;
     }
-    const int rc = CatalogHasTable(conn, postgres, schema, table, has);
+    const bool postgres = DbIsPostgreSql(conn);
+    int rc = DB_OK;
+    if (postgres || DbIsSqlite(conn)) rc = CatalogHasTable(conn, postgres, schema, table, has);
+    if (!markerHeld) return rc;
     if (rc != DB_OK || !*has) ORBDEX_FreeStmt(kept);
     return rc;
 }
