@@ -174,9 +174,8 @@ int DbChainLookup::RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std:
             if ((rc = stmt.Fetch()) == DB_OK) thumbs.push_back(thumb);
         return rc == DB_E_NO_ROW ? int(DB_OK) : rc;
     };
-    bool keyed = false;
-    int rc = DbHasCertKeys(conn, &keyed);
-    if (rc == DB_OK && keyed) {
+    int rc = DB_OK;
+    if (stored_.keyed()) {
         DbStatement stmt(conn, "DbChainLookup", KeyedText(conn, keys.size()));
         if (!stmt.allocated()) return DB_E_NO_STMT;
         rc = stmt.TextColumn(thumb, sizeof thumb);

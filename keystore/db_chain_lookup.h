@@ -42,7 +42,8 @@ public:
     // asks Listed whether it counts), and that may be of any of keys: where the store files keys
     // (CERTKEY), those filed under a key's hash and those not filed yet whose encodings hold its
     // octets, each found by an index; in a store without the table, those whose encodings hold
-    // the octets. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
+    // the octets (whether the store files keys is asked once for the walk). DB_OK, DB_E_NO_STMT or
+    // DB_E_ODBC.
     int RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std::vector<std::string>& thumbs);
     // The same for one key of n octets.
     int RevokedThumbsHolding(const unsigned char* key, int32_t n, std::vector<std::string>& thumbs) {

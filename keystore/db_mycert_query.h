@@ -49,6 +49,8 @@ public:
     // (SameDName: a certificate's issuer name is read in any letter case and spacing), each with
     // its filed key. DB_OK (possibly none), DB_E_NO_STMT or DB_E_ODBC.
     int Find(const DNAME& issuer, const char* serial, std::vector<StoredCertRow>& rows);
+    // Whether the store files keys (CERTKEY), as asked once when the lookup was made.
+    bool keyed() const { return keyed_; }
 
 private:
     int Prepare();
