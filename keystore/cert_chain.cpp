@@ -27,8 +27,8 @@ namespace {
 int FormFromRow(CRYPTO_CONTEXT* ctx, const StoredCertRow& row, CERT_LIST_ELEMENT& element, DB_CONN* conn,
                 ReadFacts* facts) {
     static const char kLabel[] = "FormOneCertListElement";
-    const int32_t length = row.length;
-    if (length <= 0) return QLK_E_DB;
+    const int32_t length = StoredReadSize(row.length);
+    if (length == 0) return QLK_E_DB;
     element.Encoded = static_cast<unsigned char*>(std::malloc(size_t(length)));
     if (!element.Encoded) {
         LogAllocFailure(DebugLevel(), "Encoded Cert", length, kLabel, LogPath());

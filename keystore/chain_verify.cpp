@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "keystore/cert_info.h"
 #include "keystore/cert_list.h"
 #include "keystore/chain_path.h"
+#include "keystore/db_cert_keys.h"
 #include "keystore/db_chain_lookup.h"
 #include "keystore/db_crl_scope.h"
 #include "keystore/db_kcert_map.h"
@@ -171,47 +173,74 @@ bool SignedBy(CRYPTO_CONTEXT* ctx, CERT_LIST_ELEMENT& certificate, const CERT_LI
 }
 
 // The issuer of member that its authority key identifier names (the issuer certificate's issuer
-// as a Name::MatchKey and its serial only point at candidates): each stored certificate it names,
-// then each unvisited element of issuers it names, is tried, and the first whose key verifies
-// member's signature is the issuer, with its facts in issuerFacts (a stored one is handed out in
-// fromStore). A named candidate whose key does not verify is passed over; when none verifies,
-// QLK_E_CHAIN_VERIFY, and when none is named, QLK_E_NO_ISSUER.
+// as a Name::MatchKey and its serial only point at candidates): the first candidate it names whose
+// key verifies member's signature, with its facts in issuerFacts (a stored one is handed out in
+// fromStore). The candidates are the stored certificates it names of a key of the caller's
+// issuers of its serial or of no filed key, then each unvisited element of issuers it names, then
+// the other stored ones (an order only: any of them may be the issuer). Each key's signature is
+// tried once, so a stored row of a key that did not verify costs the row's lookup (its key as
+// CERTKEY files it), not a decoding and a signature. A named candidate whose key does not verify
+// is passed over; when none verifies, QLK_E_CHAIN_VERIFY, and when none is named,
+// QLK_E_NO_ISSUER.
 int GetIssuerCert(Walk& walk, CERT_LIST_ELEMENT& member, const std::string& akiIssuerKey, CERT_LIST_ELEMENT* issuers,
                   CERT_LIST_ELEMENT** issuer, PathFacts& issuerFacts, StoredIssuer& fromStore) {
     *issuer = nullptr;
     bool named = false;
     std::vector<StoredCertRow> rows;
     if (walk.lookup.StoredRows(member.AkiIssuer, member.AkiSerialNumber, rows) != DB_OK) return QLK_E_DB;
-    for (const StoredCertRow& row : rows) {
-        StoredIssuer candidate;
-        ReadFacts facts;
-        const int formed = FormStored(walk, row, candidate, facts);
-        if (formed == QLK_E_MEMORY) return formed;
-        if (formed != 0) continue;  // a stored row that does not form an element holds no key to try
-        const int read = NamedByAki(candidate.element->SerialNumber, facts, akiIssuerKey, member.AkiSerialNumber);
-        if (read == 0) continue;
-        named = true;
-        if (!SignedBy(walk.ctx, member, *candidate.element)) continue;
-        if (read < 0) return read;
-        if (row.revoked == '1') return walk.Revoked(*candidate.element);
-        std::swap(fromStore.element, candidate.element);
-        issuerFacts = std::move(facts.facts);
-        *issuer = fromStore.element;
-        return 0;
-    }
-    for (CERT_LIST_ELEMENT* e = issuers; e; e = e->Next) {
-        if (e->Visited || std::strncmp(e->SerialNumber, member.AkiSerialNumber, QLK_SERIAL_SIZE) != 0) continue;
-        ReadFacts facts;
+    std::set<std::string> offered, failed;  // the keys of the caller's issuers; keys that did not verify
+    auto candidateOf = [&](CERT_LIST_ELEMENT* e, ReadFacts& facts) {
+        if (e->Visited || std::strncmp(e->SerialNumber, member.AkiSerialNumber, QLK_SERIAL_SIZE) != 0) return 0;
         facts.read = ReadPathFacts(*e, facts.facts);
-        const int read = NamedByAki(e->SerialNumber, facts, akiIssuerKey, member.AkiSerialNumber);
+        return NamedByAki(e->SerialNumber, facts, akiIssuerKey, member.AkiSerialNumber);
+    };
+    for (CERT_LIST_ELEMENT* e = issuers; e; e = e->Next)
+        if (!e->Visited && std::strncmp(e->SerialNumber, member.AkiSerialNumber, QLK_SERIAL_SIZE) == 0)
+            offered.insert(ThumbText(e->PkHash));
+    // The stored rows of the caller's keys (0), or the others (1); 0 when one is the issuer, 1 to
+    // go on, else a refusal.
+    auto tryStored = [&](int pass) {
+        for (const StoredCertRow& row : rows) {
+            if ((pass == 0) != (row.key.empty() || offered.count(row.key) > 0) || failed.count(row.key)) continue;
+            StoredIssuer candidate;
+            ReadFacts facts;
+            const int formed = FormStored(walk, row, candidate, facts);
+            if (formed == QLK_E_MEMORY) return formed;
+            if (formed != 0) continue;  // a stored row that does not form an element holds no key to try
+            const int read = NamedByAki(candidate.element->SerialNumber, facts, akiIssuerKey, member.AkiSerialNumber);
+            if (read == 0) continue;
+            named = true;
+            if (!SignedBy(walk.ctx, member, *candidate.element)) {
+                failed.insert(ThumbText(candidate.element->PkHash));
+                continue;
+            }
+            if (read < 0) return read;
+            if (row.revoked == '1') return walk.Revoked(*candidate.element);
+            std::swap(fromStore.element, candidate.element);
+            issuerFacts = std::move(facts.facts);
+            *issuer = fromStore.element;
+            return 0;
+        }
+        return 1;
+    };
+    if (int rc = tryStored(0); rc != 1) return rc;
+    for (CERT_LIST_ELEMENT* e = issuers; e; e = e->Next) {
+        ReadFacts facts;
+        const int read = candidateOf(e, facts);
         if (read == 0) continue;
         named = true;
-        if (!SignedBy(walk.ctx, member, *e)) continue;
+        const std::string key = ThumbText(e->PkHash);
+        if (failed.count(key)) continue;
+        if (!SignedBy(walk.ctx, member, *e)) {
+            failed.insert(key);
+            continue;
+        }
         if (read < 0) return read;
         issuerFacts = std::move(facts.facts);
         *issuer = e;
         return 0;
     }
+    if (int rc = tryStored(1); rc != 1) return rc;
     member.Flags &= ~uint32_t(CLE_VERIFIED);
     return named ? int(QLK_E_CHAIN_VERIFY) : walk.NoIssuer(member);
 }
@@ -426,8 +455,8 @@ int StoreIfNew(const CERT_LIST_ELEMENT& e, DB_CONN* conn, std::vector<std::strin
     int rc = DB_CheckValidNextPkHashExistInMyCert(thumb.c_str(), conn);
     if (rc == DB_OK) return 0;
     if (rc != DB_E_NO_ROW) return QLK_E_STORE_CERT;
-    MyCertRow row{&e.Issuer,         e.SerialNumber, CertTypeToChar(e.CertType), e.IsCA,     e.CertThumb,
-                  e.IssuerCertThumb, &e.Subject,     e.NotBefore,                e.NotAfter, e.RootKeyHash};
+    MyCertRow row{&e.Issuer,  e.SerialNumber, CertTypeToChar(e.CertType), e.IsCA,        e.CertThumb, e.IssuerCertThumb,
+                  &e.Subject, e.NotBefore,    e.NotAfter,                 e.RootKeyHash, e.PkHash};
     if (DB_InsertMyCert(row, e.Encoded, e.EncodedLength, conn) != DB_OK) return QLK_E_STORE_CERT;
     if (IsRootElement(e)) rootsAnew.push_back(thumb);
     return 0;
@@ -524,7 +553,7 @@ int CheckKeysNotRevoked(CRYPTO_CONTEXT* ctx, const std::vector<const CERT_LIST_E
     std::vector<DbChainLookup::KeyOctets> octets;
     for (const CERT_LIST_ELEMENT* e : keys)
         if (e->PublicKey.ModulusLength > 0)  // no key to find in another certificate otherwise
-            octets.push_back({e->PublicKey.Modulus, e->PublicKey.ModulusLength});
+            octets.push_back({e->PublicKey.Modulus, e->PublicKey.ModulusLength, e->PkHash});
     std::vector<std::string> thumbs;
     if (lookup.RevokedThumbsHolding(octets, thumbs) != DB_OK) return QLK_E_DB;
     RootLineage lineage(ctx, conn);
@@ -679,6 +708,8 @@ int VerifyAndAddChain(const char* label, CRYPTO_CONTEXT* ctx, const char* ownerI
     if (!list) return QLK_E_NOT_FOUND;
     CERT_LIST_ELEMENT* resumed = nullptr;  // verified above a stored certificate: its issuers
     RootAcceptance accepted;
+    // A writer files the keys of certificates others stored meanwhile (best effort).
+    if (store || storeChain) DbFilePendingCertKeys(conn);
     if (int rc = CheckChain(ctx, list, issuers, trustRoots, label, conn, &resumed, &accepted)) return rc;
     if (store) {
         // A CA is stored with its verified issuers, so that the issuer of no stored CA is unknown.

@@ -19,6 +19,7 @@
 #include "keystore/asn1/log_format.h"
 #include "keystore/cert_info.h"
 #include "keystore/chain_verify.h"
+#include "keystore/db_cert_keys.h"
 #include "keystore/db_crl.h"
 #include "keystore/db_crl_scope.h"
 #include "keystore/db_entry_anchor.h"
@@ -58,6 +59,8 @@ struct Candidate {
     char isCa[2];
     char thumb[QLK_HEX_THUMB_SIZE];
     int32_t length;  // ENCODE_CERT_LENGTH
+    char filedKey[QLK_HEX_THUMB_SIZE];  // its key as CERTKEY files it; empty when not filed
+    bool read;                          // whether ReadCandidateFacts was done
     std::unique_ptr<uint8_t[]> encoding;
     std::unique_ptr<Certificate> cert;
     std::string key;     // its PkHash in hexadecimal, once read
@@ -65,8 +68,11 @@ struct Candidate {
 };
 
 // The non-revoked stored certificates whose subject is spelled as spelling, in fetch order, added
-// to out without their encodings. DB_OK (possibly none), DB_E_NO_STMT or DB_E_ODBC.
+// to out without their encodings, each with its key where the store files it. DB_OK (possibly
+// none), DB_E_NO_STMT or DB_E_ODBC.
 int ReadSpelledCandidates(const DNAME& spelling, std::vector<Candidate>& out, DB_CONN* conn) {
+    bool keyed = false;
+    if (int rc = DbHasCertKeys(conn, &keyed)) return rc;
     DbStatement stmt(conn, "DB_GetValidCaCertByNameInit");
     if (!stmt.allocated()) return DB_E_NO_STMT;
     Candidate row{};
@@ -74,12 +80,14 @@ int ReadSpelledCandidates(const DNAME& spelling, std::vector<Candidate>& out, DB
     if (rc == DB_OK) rc = stmt.TextColumn(row.isCa, sizeof row.isCa);
     if (rc == DB_OK) rc = stmt.TextColumn(row.thumb, sizeof row.thumb);
     if (rc == DB_OK) rc = stmt.IntColumn(&row.length);
+    if (rc == DB_OK && keyed) rc = stmt.TextColumn(row.filedKey, sizeof row.filedKey);
     if (rc == DB_OK) rc = DbBindName(stmt, spelling);
+    const std::string text =
+        "SELECT CERT_TYPE, IS_CA, M.CERT_THUMB, ENCODE_CERT_LENGTH" +
+        std::string(keyed ? ", K.KEY_HASH FROM %s M LEFT JOIN %s K ON K.CERT_THUMB = M.CERT_THUMB" : " FROM %s M") +
+        " WHERE SUB_COUNTRY = ? AND SUB_ORG = ? AND SUB_OUNIT = ? AND SUB_COMMON = ? AND IS_REVOKE = '0'";
     if (rc == DB_OK)
-        rc = stmt.Execute(DbStatementText("SELECT CERT_TYPE, IS_CA, CERT_THUMB, ENCODE_CERT_LENGTH FROM %s WHERE "
-                                          "SUB_COUNTRY = ? AND SUB_ORG = ? AND SUB_OUNIT = ? AND SUB_COMMON = ? AND "
-                                          "IS_REVOKE = '0'",
-                                          {DbTableName(conn, "MYCERT")}));
+        rc = stmt.Execute(DbStatementText(text.c_str(), {DbTableName(conn, "MYCERT"), DbTableName(conn, kCertKeyTable)}));
     while (rc == DB_OK) {
         rc = stmt.Fetch();
         if (rc != DB_OK) break;
@@ -88,6 +96,7 @@ int ReadSpelledCandidates(const DNAME& spelling, std::vector<Candidate>& out, DB
         std::memcpy(c.isCa, row.isCa, sizeof c.isCa);
         std::memcpy(c.thumb, row.thumb, sizeof c.thumb);
         c.length = row.length;
+        std::memcpy(c.filedKey, row.filedKey, sizeof c.filedKey);
         out.push_back(std::move(c));
     }
     return rc == DB_E_NO_ROW ? DB_OK : rc;
@@ -111,18 +120,17 @@ void LogPassedOver(const char* why, const Candidate& candidate) {
 }
 
 // Reads the candidate's stored encoding at its own stored length and decodes it: false, logged,
-// when either fails, and the candidate is passed over. A damaged length far beyond the encoding
-// is a buffer that cannot be had, or one the read does not fill: passed over all the same.
+// when either fails, and the candidate is passed over. A damaged length beyond the encoding is
+// one the read does not fill (its buffer no longer than StoredReadSize): passed over all the same.
 bool ReadCandidate(Candidate& candidate, DB_CONN* conn) {
-    const int32_t length = candidate.length;
-    bool read = length > 0;
+    const int32_t size = StoredReadSize(candidate.length);
+    int32_t length = 0;
+    bool read = size > 0;
     if (read) {
-        candidate.encoding.reset(new (std::nothrow) uint8_t[size_t(length)]);
-        int32_t stored = 0;
+        candidate.encoding.reset(new (std::nothrow) uint8_t[size_t(size)]);
         read = candidate.encoding &&
-               DB_GetCertEncodingByCertThumb(candidate.thumb, candidate.encoding.get(), length, &stored, conn) ==
-                   DB_OK &&
-               stored == length;
+               DB_GetCertEncodingByCertThumb(candidate.thumb, candidate.encoding.get(), size, &length, conn) == DB_OK &&
+               length == candidate.length;
     }
     if (read) {
         candidate.cert = std::make_unique<Certificate>(-1, 0);
@@ -232,6 +240,8 @@ int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& l
 bool ReadCandidateFacts(CRYPTO_CONTEXT* ctx, const std::string& issuer, Candidate& c, RootLineage& lineage, int* rc,
                         DB_CONN* conn) {
     *rc = DB_OK;
+    if (c.read) return c.cert != nullptr;
+    c.read = true;
     if (!ReadCandidate(c, conn)) return false;
     unsigned char key[QLK_THUMB_LENGTH];
     if (c.cert->tbs.subject.MatchKey() != issuer || SubjectKeyHash(ctx, c.cert->tbs, key) != 0) {
@@ -250,28 +260,43 @@ bool ReadCandidateFacts(CRYPTO_CONTEXT* ctx, const std::string& issuer, Candidat
 // QLK_E_CRL_SIGNER_NOT_ALLOWED when only candidates that may not sign lists, or that speak for
 // none, verify it, else QLK_E_CRL_SIGNATURE; QLK_E_NO_CRL_ISSUER when no candidate's subject is
 // the list's issuer compared whole; QLK_E_DB. A candidate that cannot be read is passed over.
+// Each key's signature is tried once: a candidate of a key that did not verify the list, as
+// CERTKEY files it, is passed over unread; the others are read as they are tried, and all of
+// them before ListScope.
 int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, std::vector<Candidate>& candidates,
                  CrlEntryScope* scope, int* result, DB_CONN* conn) {
     const std::string issuer = crl.tbs.issuer.MatchKey();
     RootLineage lineage(ctx, conn);
-    for (Candidate& c : candidates) {
+    auto read = [&](Candidate& c) {
         int rc = DB_OK;
-        if (!ReadCandidateFacts(ctx, issuer, c, lineage, &rc, conn) && rc != DB_OK) {
-            *result = QLK_E_DB;
-            return -1;
-        }
-    }
+        const bool ok = ReadCandidateFacts(ctx, issuer, c, lineage, &rc, conn);
+        if (rc != DB_OK) *result = QLK_E_DB;
+        return ok;
+    };
+    std::set<std::string> failed;  // keys that did not verify the list
     *result = QLK_E_NO_CRL_ISSUER;
     for (size_t i = 0; i < candidates.size(); ++i) {
-        const Candidate& c = candidates[i];
-        if (!c.cert) continue;
+        Candidate& c = candidates[i];
+        if (c.filedKey[0] && failed.count(c.filedKey)) continue;
+        if (!read(c)) {
+            if (*result == QLK_E_DB) return -1;
+            continue;
+        }
         if (*result == QLK_E_NO_CRL_ISSUER) *result = QLK_E_CRL_SIGNATURE;
-        if (!VerifiesList(ctx, crl, c)) continue;
+        if (failed.count(c.key)) continue;
+        if (!VerifiesList(ctx, crl, c)) {
+            failed.insert(c.key);
+            continue;
+        }
         *result = QLK_E_CRL_SIGNER_NOT_ALLOWED;
         if (!MaySignLists(c)) {
             LogPassedOver("The CRL is signed by a certificate that may not sign CRLs, thumb ", c);
             continue;
         }
+        const int before = *result;
+        for (Candidate& other : candidates)
+            if (!read(other) && *result == QLK_E_DB) return -1;
+        *result = before;
         bool allowed = false;
         if (ListScope(candidates, i, lineage, scope, &allowed, conn) != DB_OK) {
             *result = QLK_E_DB;
@@ -301,6 +326,8 @@ int ImportCrl(CRYPTO_CONTEXT* ctx, const unsigned char* der, int length, int mar
     }
     if (HasUnprocessedCriticalExtension(crl.tbs)) return QLK_E_CRL_CRITICAL_EXTENSION;
 
+    // A writer files the keys of certificates others stored meanwhile (best effort).
+    DbFilePendingCertKeys(conn);
     std::vector<Candidate> candidates;
     if (ReadCandidates(info.Issuer, candidates, conn) != DB_OK) return QLK_E_DB;
     if (candidates.empty()) {

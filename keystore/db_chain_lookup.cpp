@@ -2,9 +2,11 @@
 #include "keystore/db_chain_lookup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "keystore/db_cert_keys.h"
 #include "keystore/db_crl_scope.h"
 #include "keystore/db_entry_anchor.h"
 #include "keystore/thumb_text.h"
@@ -91,9 +93,16 @@ int DbChainLookup::Entry(const DNAME& issuer, const char* serial, EntryFacts* fa
 
 namespace {
 
-// The most rows counted on either side of a list issuer's entries and stored certificates to
-// find the side with fewer, where the lookup of the listed ones starts.
-constexpr int32_t kSideBound = 4096;
+// thumbs in order, once each, after rc DB_OK; else none. rc.
+int Sorted(int rc, std::vector<std::string>& thumbs) {
+    if (rc != DB_OK) {
+        thumbs.clear();
+        return rc;
+    }
+    std::sort(thumbs.begin(), thumbs.end());
+    thumbs.erase(std::unique(thumbs.begin(), thumbs.end()), thumbs.end());
+    return DB_OK;
+}
 
 // The rows of table, counted up to bound.
 int CountRows(DB_CONN* conn, const char* table, int32_t bound, int32_t* count) {
@@ -118,21 +127,50 @@ int CountIssuersRows(DB_CONN* conn, const char* table, const DNAME& issuer, int3
 
 }  // namespace
 
-DbChainLookup::RevokedTexts DbChainLookup::RevokedThumbsTexts(DB_CONN* conn, size_t keyCount) {
-    const bool postgres = DbIsPostgreSql(conn);
+namespace {
+
+// A stored certificate M named by an entry E: its issuer name as spelled and its serial.
+const std::string kEntryOfRow = "M.ISS_COUNTRY = E.ISS_COUNTRY AND M.ISS_ORG = E.ISS_ORG AND M.ISS_OUNIT = "
+                                "E.ISS_OUNIT AND M.ISS_COMMON = E.ISS_COMMON AND M.CERT_SER = E.CERT_SER";
+
+// Whether M's encoding holds any of keyCount octet strings (bound in order).
+std::string HoldsText(DB_CONN* conn, size_t keyCount) {
     const std::string holdsOne =
-        postgres ? "POSITION(CAST(? AS BYTEA) IN M.ENCODE_CERT) > 0" : "INSTR(M.ENCODE_CERT, ?) > 0";
+        DbIsPostgreSql(conn) ? "POSITION(CAST(? AS BYTEA) IN M.ENCODE_CERT) > 0" : "INSTR(M.ENCODE_CERT, ?) > 0";
     std::string holds = "(";
     for (size_t i = 0; i < keyCount; ++i) holds += (i ? " OR " : "") + holdsOne;
-    holds += ")";
+    return holds + ")";
+}
+
+// The revoked rows of keyCount keys where the store files keys: a filed key's rows by the key
+// (the hashes bound), the rows without a filed key, few, searched as before (the octets bound).
+std::string KeyedText(DB_CONN* conn, size_t keyCount) {
+    std::string hashes = "(";
+    for (size_t i = 0; i < keyCount; ++i) hashes += i ? ", ?" : "?";
+    hashes += ")";
+    const std::string revoked = "M.CERT_THUMB = K.CERT_THUMB AND (M.IS_REVOKE = '1' OR EXISTS (SELECT 1 FROM %s E WHERE " +
+                                kEntryOfRow + "))";
+    const std::string certkey = DbTableName(conn, kCertKeyTable), mycert = DbTableName(conn, "MYCERT"),
+                      crlentry = DbTableName(conn, "CRLENTRY");
+    return DbStatementText(("SELECT M.CERT_THUMB FROM %s K CROSS JOIN %s M WHERE K.KEY_HASH IN " + hashes + " AND " +
+                            revoked + " UNION ALL SELECT M.CERT_THUMB FROM %s K CROSS JOIN %s M WHERE "
+                            "(K.KEY_HASH IS NULL OR K.KEY_HASH = '') AND " + revoked + " AND " + HoldsText(conn, keyCount))
+                               .c_str(),
+                           {certkey, mycert, crlentry, certkey, mycert, crlentry});
+}
+
+}  // namespace
+
+DbChainLookup::RevokedTexts DbChainLookup::RevokedThumbsTexts(DB_CONN* conn, size_t keyCount) {
+    const std::string holds = HoldsText(conn, keyCount);
     auto issuerIs = [](const std::string& row) {
         return row + "ISS_COUNTRY = ? AND " + row + "ISS_ORG = ? AND " + row + "ISS_OUNIT = ? AND " + row +
                "ISS_COMMON = ?";
     };
-    const std::string entryOfRow = "M.ISS_COUNTRY = E.ISS_COUNTRY AND M.ISS_ORG = E.ISS_ORG AND M.ISS_OUNIT = "
-                                   "E.ISS_OUNIT AND M.ISS_COMMON = E.ISS_COMMON AND M.CERT_SER = E.CERT_SER";
+    const std::string& entryOfRow = kEntryOfRow;
     const std::string mycert = DbTableName(conn, "MYCERT"), crlentry = DbTableName(conn, "CRLENTRY");
     RevokedTexts texts;
+    texts.keyed = KeyedText(conn, keyCount);
     texts.marked = DbStatementText(("SELECT CERT_THUMB FROM %s M WHERE IS_REVOKE = '1' AND " + holds).c_str(), {mycert});
     texts.fromAll = DbStatementText(
         ("SELECT M.CERT_THUMB FROM %s E CROSS JOIN %s M WHERE " + entryOfRow + " AND " + holds).c_str(),
@@ -152,7 +190,6 @@ int DbChainLookup::RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std:
     thumbs.clear();
     if (keys.empty()) return DB_OK;
     DB_CONN* conn = stmt_.conn();
-    const RevokedTexts texts = RevokedThumbsTexts(conn, keys.size());
     char thumb[QLK_HEX_THUMB_SIZE] = {};
     // Runs text with the issuer (when given) and the keys bound, adding the thumbs it finds.
     auto collect = [&](const std::string& text, const DNAME* issuer) {
@@ -166,10 +203,24 @@ int DbChainLookup::RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std:
             if ((rc = stmt.Fetch()) == DB_OK) thumbs.push_back(thumb);
         return rc == DB_E_NO_ROW ? int(DB_OK) : rc;
     };
+    int rc = DB_OK;
+    if (stored_.keyed()) {
+        DbStatement stmt(conn, "DbChainLookup", KeyedText(conn, keys.size()));
+        if (!stmt.allocated()) return DB_E_NO_STMT;
+        rc = stmt.TextColumn(thumb, sizeof thumb);
+        // A key without its hash matches no filed key ("-" is no hexadecimal text).
+        for (size_t k = 0; rc == DB_OK && k < keys.size(); ++k) rc = stmt.Text(keys[k].hash ? ThumbText(keys[k].hash) : "-");
+        for (size_t k = 0; rc == DB_OK && k < keys.size(); ++k) rc = stmt.Binary(keys[k].octets, keys[k].length);
+        if (rc == DB_OK) rc = stmt.Run();
+        while (rc == DB_OK)
+            if ((rc = stmt.Fetch()) == DB_OK) thumbs.push_back(thumb);
+        return Sorted(rc == DB_E_NO_ROW ? int(DB_OK) : rc, thumbs);
+    }
+    const RevokedTexts texts = RevokedThumbsTexts(conn, keys.size());
     // The marked rows by their index; the listed ones from every entry when they are few, else
     // issuer by issuer of the entries, from the fewer of its entries and its stored certificates.
     // The octets are searched for only there.
-    int rc = collect(texts.marked, nullptr);
+    if (rc == DB_OK) rc = collect(texts.marked, nullptr);
     int32_t all = 0;
     if (rc == DB_OK) rc = CountRows(conn, "CRLENTRY", kFewEntries + 1, &all);
     std::vector<DNAME> issuers;
@@ -179,21 +230,16 @@ int DbChainLookup::RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std:
         rc = DbDistinctNames(conn, "DbChainLookup", "CRLENTRY", "ISS", issuers);
     for (size_t i = 0; rc == DB_OK && i < issuers.size(); ++i) {
         // Both counted up to a bound that grows until one side falls short of it: the counting
-        // costs a few times the smaller side.
+        // costs a few times the smaller side, and the smaller is found however large.
         int32_t entries = 0, stored = 0;
-        for (int32_t bound = 8; rc == DB_OK; bound *= 8) {
-            rc = CountIssuersRows(conn, "MYCERT", issuers[i], bound, &stored);
-            if (rc == DB_OK && stored > 0) rc = CountIssuersRows(conn, "CRLENTRY", issuers[i], bound, &entries);
-            if (stored < bound || entries < bound || bound >= kSideBound) break;
+        for (int64_t bound = 8; rc == DB_OK; bound *= 8) {
+            const int32_t b = int32_t(std::min<int64_t>(bound, INT32_MAX));
+            rc = CountIssuersRows(conn, "MYCERT", issuers[i], b, &stored);
+            if (rc == DB_OK && stored > 0) rc = CountIssuersRows(conn, "CRLENTRY", issuers[i], b, &entries);
+            if (stored < b || entries < b || b == INT32_MAX) break;
         }
         if (rc == DB_OK && stored > 0)
             rc = collect(entries <= stored ? texts.fromEntries : texts.fromStored, &issuers[i]);
     }
-    if (rc != DB_OK) {
-        thumbs.clear();
-        return rc;
-    }
-    std::sort(thumbs.begin(), thumbs.end());
-    thumbs.erase(std::unique(thumbs.begin(), thumbs.end()), thumbs.end());
-    return DB_OK;
+    return Sorted(rc, thumbs);
 }

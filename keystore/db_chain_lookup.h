@@ -31,28 +31,34 @@ public:
         return stored_.Find(issuer, serial, rows);
     }
 
-    // The octets of one key to look for (an RSA modulus: every certificate of that key holds it).
+    // One key to look for: its PkHash (20 bytes; null for none), and octets every certificate of
+    // that key holds (an RSA modulus).
     struct KeyOctets {
         const unsigned char* octets;
         int32_t length;
+        const unsigned char* hash = nullptr;
     };
     // The thumbs of the stored certificates that are marked revoked or named by an entry of a
     // stored list filed under their own issuer name as they spell it (bound to any key: the caller
-    // asks Entry whether it counts), and whose encodings hold the octets of any of keys. DB_OK,
-    // DB_E_NO_STMT or DB_E_ODBC.
+    // asks Entry whether it counts), and that may be of any of keys: where the store files keys
+    // (CERTKEY), those filed under a key's hash and those not filed yet whose encodings hold its
+    // octets, each found by an index; in a store without the table, those whose encodings hold
+    // the octets (whether the store files keys is asked once for the walk). DB_OK, DB_E_NO_STMT or
+    // DB_E_ODBC.
     int RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std::vector<std::string>& thumbs);
     // The same for one key of n octets.
     int RevokedThumbsHolding(const unsigned char* key, int32_t n, std::vector<std::string>& thumbs) {
         return RevokedThumbsHolding({{key, n}}, thumbs);
     }
-    // Up to this many entries in all, the listed rows are found from every entry in one
-    // statement (fromAll); past it, list issuer by list issuer.
+    // Up to this many entries in all, a store without CERTKEY finds the listed rows from every
+    // entry in one statement (fromAll); past it, list issuer by list issuer.
     static constexpr int32_t kFewEntries = 256;
-    // Its statements on conn for keyCount keys: the marked rows holding any of them (the keys
-    // bound); the listed ones of every entry (the keys bound); and those of one list issuer (its
-    // four parts bound, then the keys) from its entries or from its certificates.
+    // Its statements on conn for keyCount keys: where the store files keys, the one statement
+    // (keyed: the hashes bound, then the octets); else the marked rows holding any of them (the
+    // keys bound), the listed ones of every entry (the keys bound), and those of one list issuer
+    // (its four parts bound, then the keys) from its entries or from its certificates.
     struct RevokedTexts {
-        std::string marked, fromAll, fromEntries, fromStored;
+        std::string keyed, marked, fromAll, fromEntries, fromStored;
     };
     static RevokedTexts RevokedThumbsTexts(DB_CONN* conn, size_t keyCount = 1);
 

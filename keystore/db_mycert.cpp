@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "keystore/db_cert_keys.h"
 #include "keystore/db_layer.h"
 #include "keystore/quarlock.h"
 
@@ -46,5 +47,6 @@ int DB_InsertMyCert(const MyCertRow& row, const unsigned char* encoding, int32_t
     std::string text = DbStatementText(
         "INSERT INTO %s VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0', NULL, ?, ?, ?)",
         {DbTableName(conn, "MYCERT")});
-    return stmt.Execute(text, DB_E_INSERT);
+    if (int rc = stmt.Execute(text, DB_E_INSERT)) return rc;
+    return DbFileCertKey(row.certThumb, row.keyHash, conn) == DB_OK ? int(DB_OK) : int(DB_E_INSERT);
 }

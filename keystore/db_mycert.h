@@ -18,9 +18,11 @@ struct MyCertRow {
     const char* notBefore;                 // char[15]
     const char* notAfter;                  // char[15]
     const unsigned char* rootKeyHash;      // zeros when no next root key is announced
+    const unsigned char* keyHash = nullptr;  // its key's PkHash, filed in CERTKEY; null: pending
 };
 
-// Inserts the MYCERT row of row with its DER encoding (IS_REVOKE '0', REVOKE_TIME NULL). DB_OK,
+// Inserts the MYCERT row of row with its DER encoding (IS_REVOKE '0', REVOKE_TIME NULL), and files
+// its key (DbFileCertKey); call it in a transaction, so that both stand or fall together. DB_OK,
 // DB_E_NO_STMT without a statement, DB_E_INSERT when the insert fails. Callers check first that the
 // certificate thumb is not stored.
 int DB_InsertMyCert(const MyCertRow& row, const unsigned char* encoding, int32_t length, DB_CONN* conn);

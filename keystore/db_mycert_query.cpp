@@ -8,6 +8,7 @@
 
 #include "keystore/asn1/log_format.h"
 #include "keystore/cert_list.h"
+#include "keystore/db_cert_keys.h"
 #include "keystore/db_layer.h"
 #include "keystore/dname_record.h"
 #include "keystore/log_file.h"
@@ -57,6 +58,7 @@ std::string HexThumb(const unsigned char* thumb) {
 
 // An element's Encoded filled from the stored certificate of its thumb, length bytes.
 int FetchEncoding(CERT_LIST_ELEMENT& element, int32_t length, DB_CONN* conn, const char* label) {
+    length = StoredReadSize(length);
     element.Encoded = static_cast<unsigned char*>(std::malloc(size_t(length > 0 ? length : 1)));
     if (!element.Encoded) {
         LogAllocFailure(DebugLevel(), "Encoded Cert", length, label, LogPath());
@@ -83,17 +85,25 @@ int DB_GetUCACertThumbsInMyCert(const char* time, std::vector<std::string>& thum
 
 namespace {
 
-std::string CertsByIssuerAndSerialText(DB_CONN* conn) {
-    const std::string text = "SELECT CERT_THUMB, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, ISS_CERT_THUMB, "
-                             "IS_REVOKE, ENCODE_CERT_LENGTH FROM %s WHERE CERT_SER = ? AND " +
-                             DbFoldedCommonIs("ISS") + " ORDER BY CERT_THUMB";
-    return DbStatementText(text.c_str(), {DbTableName(conn, "MYCERT")});
+bool HasCertKeys(DB_CONN* conn) {
+    bool has = false;
+    return DbHasCertKeys(conn, &has) == DB_OK && has;
+}
+
+// With keyed, each row's filed key too.
+std::string CertsByIssuerAndSerialText(DB_CONN* conn, bool keyed) {
+    const std::string text = "SELECT M.CERT_THUMB, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, ISS_CERT_THUMB, "
+                             "IS_REVOKE, ENCODE_CERT_LENGTH" +
+                             std::string(keyed ? ", K.KEY_HASH FROM %s M LEFT JOIN %s K ON K.CERT_THUMB = M.CERT_THUMB"
+                                               : " FROM %s M") +
+                             " WHERE CERT_SER = ? AND " + DbFoldedCommonIs("ISS") + " ORDER BY M.CERT_THUMB";
+    return DbStatementText(text.c_str(), {DbTableName(conn, "MYCERT"), DbTableName(conn, kCertKeyTable)});
 }
 
 }  // namespace
 
 DbCertsByIssuerAndSerial::DbCertsByIssuerAndSerial(DB_CONN* conn)
-    : stmt_(conn, "DB_GetCertThumbByIssuerAndSer", CertsByIssuerAndSerialText(conn)) {}
+    : keyed_(HasCertKeys(conn)), stmt_(conn, "DB_GetCertThumbByIssuerAndSer", CertsByIssuerAndSerialText(conn, keyed_)) {}
 
 int DbCertsByIssuerAndSerial::Prepare() {
     int rc = stmt_.TextBuffer(serial_, sizeof serial_);
@@ -103,6 +113,7 @@ int DbCertsByIssuerAndSerial::Prepare() {
     if (rc == DB_OK) rc = stmt_.TextColumn(issuerThumb_, sizeof issuerThumb_);
     if (rc == DB_OK) rc = stmt_.TextColumn(revoked_, sizeof revoked_);
     if (rc == DB_OK) rc = stmt_.IntColumn(&length_);
+    if (rc == DB_OK && keyed_) rc = stmt_.TextColumn(key_, sizeof key_);
     prepared_ = rc == DB_OK;
     return rc;
 }
@@ -117,7 +128,7 @@ int DbCertsByIssuerAndSerial::Find(const DNAME& issuer, const char* serial, std:
     while (rc == DB_OK) {
         rc = stmt_.Fetch();
         if (rc == DB_OK && SameDName(stored_, issuer))
-            rows.push_back({thumb_, issuerThumb_, static_cast<unsigned char>(revoked_[0]), length_});
+            rows.push_back({thumb_, issuerThumb_, static_cast<unsigned char>(revoked_[0]), length_, key_});
     }
     stmt_.CloseCursor();
     return rc == DB_E_NO_ROW ? DB_OK : rc;

@@ -18,13 +18,24 @@ int DB_GetCaCertThumbsInMyCert(const char* time, std::vector<std::string>& thumb
 int DB_GetPCACertThumbsInMyCert(const char* time, std::vector<std::string>& thumbs, DB_CONN* conn);
 int DB_GetUCACertThumbsInMyCert(const char* time, std::vector<std::string>& thumbs, DB_CONN* conn);
 
+// The longest encoding of a stored certificate the store reads. A stored ENCODE_CERT_LENGTH is
+// never trusted for more: the buffer for a row's encoding is its stored length up to this, and
+// a row whose encoding is longer than its buffer does not read.
+constexpr int32_t kMostStoredCertificateLength = 1 << 20;
+// The buffer size for a row of the stored length: 0 for none (not positive).
+inline int32_t StoredReadSize(int32_t length) {
+    return length <= 0 ? 0 : length < kMostStoredCertificateLength ? length : kMostStoredCertificateLength;
+}
+
 // What a MYCERT row says of its certificate besides the encoding: CERT_THUMB, ISS_CERT_THUMB,
-// IS_REVOKE (the character) and ENCODE_CERT_LENGTH (0 for NULL).
+// IS_REVOKE (the character), ENCODE_CERT_LENGTH (0 for NULL) and, where the store files it, its
+// key's PkHash in hexadecimal (CERTKEY; empty when not filed).
 struct StoredCertRow {
     std::string thumb;
     std::string issuerThumb;
     int revoked = 0;
     int32_t length = 0;
+    std::string key;
 };
 
 // The lookup of stored certificates by issuer and serial: one statement, prepared at the first
@@ -35,13 +46,16 @@ public:
     DbCertsByIssuerAndSerial(const DbCertsByIssuerAndSerial&) = delete;
     DbCertsByIssuerAndSerial& operator=(const DbCertsByIssuerAndSerial&) = delete;
     // The rows (in thumb order) with the serial text whose issuer is the issuer to the store
-    // (SameDName: a certificate's issuer name is read in any letter case and spacing). DB_OK
-    // (possibly none), DB_E_NO_STMT or DB_E_ODBC.
+    // (SameDName: a certificate's issuer name is read in any letter case and spacing), each with
+    // its filed key. DB_OK (possibly none), DB_E_NO_STMT or DB_E_ODBC.
     int Find(const DNAME& issuer, const char* serial, std::vector<StoredCertRow>& rows);
+    // Whether the store files keys (CERTKEY), as asked once when the lookup was made.
+    bool keyed() const { return keyed_; }
 
 private:
     int Prepare();
 
+    bool keyed_;  // the statement reads CERTKEY
     DbStatement stmt_;
     bool prepared_ = false;
     char serial_[QLK_SERIAL_SIZE] = {};
@@ -50,6 +64,7 @@ private:
     char issuerThumb_[QLK_HEX_THUMB_SIZE] = {};
     char revoked_[2] = {};
     int32_t length_ = 0;
+    char key_[QLK_HEX_THUMB_SIZE] = {};
     DNAME stored_{};
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "keystore/asn1/log_format.h"
+#include "keystore/db_cert_keys.h"
 #include "keystore/db_entry_anchor.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_root_basis.h"
@@ -120,6 +121,7 @@ bool MakeWhatIsMissing(DB_CONN* conn, bool postgres, const std::string& schema, 
         LogMessage(DebugLevel(), (std::string("Index made on the store: ") + index.name).c_str(), "DbEnsureStoreIndexes",
                    LogPath());
     }
+    if (!DbEnsureCertKeys(conn, schema)) return false;
     // Done only once the catalog shows what was made.
     if (CatalogNames(conn, postgres, schema, "table", tables) != DB_OK ||
         CatalogNames(conn, postgres, schema, "index", indexes) != DB_OK)
@@ -138,6 +140,12 @@ const std::vector<DbStoreIndex>& DbStoreIndexes() {
         static const std::string subject = DbFoldedCommon("SUB") + ", SUB_COUNTRY, SUB_ORG, SUB_OUNIT, SUB_COMMON";
         static const std::string issuer = DbFoldedCommon("ISS") + ", ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON";
         static const std::string serial = "CERT_SER, " + DbFoldedCommon("ISS");
+        // The loose scans of a name's spellings among the rows not marked revoked seek past
+        // marked rows, not through them.
+        static const std::string subjectUnmarked =
+            DbFoldedCommon("SUB") + ", IS_REVOKE, SUB_COUNTRY, SUB_ORG, SUB_OUNIT, SUB_COMMON";
+        static const std::string issuerUnmarked =
+            DbFoldedCommon("ISS") + ", IS_REVOKE, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON";
         return std::vector<DbStoreIndex>{
             {"MYCERT_SUBJECT_FOLDED", "MYCERT", subject.c_str()},
             {"MYCERT_ISSUER_FOLDED", "MYCERT", issuer.c_str()},
@@ -146,6 +154,8 @@ const std::vector<DbStoreIndex>& DbStoreIndexes() {
             {"MYCERT_ISSUER_THUMB", "MYCERT", "ISS_CERT_THUMB"},
             {"MYCERT_CA", "MYCERT", "IS_CA, IS_REVOKE, NOT_AFTER"},
             {"MYCERT_REVOKED", "MYCERT", "IS_REVOKE"},
+            {"MYCERT_SUBJECT_FOLDED_MARK", "MYCERT", subjectUnmarked.c_str()},
+            {"MYCERT_ISSUER_FOLDED_MARK", "MYCERT", issuerUnmarked.c_str()},
             {"KCERTMAP_ISSUER_FOLDED", "KCERTMAP", issuer.c_str()},
         };
     }();

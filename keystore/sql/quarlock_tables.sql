@@ -89,6 +89,14 @@ CREATE INDEX MYCERT_NEXT_KEY ON MYCERT (NEXT_KEY_HASH);
 CREATE INDEX MYCERT_ISSUER_THUMB ON MYCERT (ISS_CERT_THUMB);
 CREATE INDEX MYCERT_CA ON MYCERT (IS_CA, IS_REVOKE, NOT_AFTER);
 CREATE INDEX MYCERT_REVOKED ON MYCERT (IS_REVOKE);
+CREATE INDEX MYCERT_SUBJECT_FOLDED_MARK ON MYCERT (UPPER(REPLACE(SUB_COMMON, ' ', '')), IS_REVOKE, SUB_COUNTRY, SUB_ORG, SUB_OUNIT, SUB_COMMON);
+CREATE INDEX MYCERT_ISSUER_FOLDED_MARK ON MYCERT (UPPER(REPLACE(ISS_COMMON, ' ', '')), IS_REVOKE, ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON);
+
+-- CERTKEY, the key of each stored certificate by its thumb (KEY_HASH: the SHA-1 of its
+-- SubjectPublicKeyInfo, hexadecimal; NULL: not filed yet), with its index CERTKEY_KEY on
+-- KEY_HASH and a trigger on MYCERT that files every row another writer inserts as not filed, is
+-- made by the store at its first use, not by this script (a trigger's text differs between the
+-- two databases).
 
 -- How the store took each stored root, one row for each way: BASIS_THUMB is forty '0's for the
 -- caller's own trust, else the CERT_THUMB of a stored root whose announcement of this root's key

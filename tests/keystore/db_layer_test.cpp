@@ -266,7 +266,8 @@ TEST_P(DbLayer, AStoreWithoutTheLookupIndexesGetsThemAtItsFirstUse) {
                                 : Query("SELECT UPPER(name) FROM " + std::string(GetParam().schema ? schema_ + "." : "") +
                                         "sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY 1");
         std::vector<std::string> names;
-        for (const auto& r : rows) names.push_back(r[0]);
+        for (const auto& r : rows)
+            if (r[0].rfind("CERTKEY", 0) != 0) names.push_back(r[0]);  // made with its table at the first use
         return names;
     };
     const std::vector<std::string> all = indexes();
@@ -340,9 +341,9 @@ TEST_P(DbLayer, TheSpellingAndRevokedKeyLookupsSeekTheirIndexes) {
         const char* condition;
         const char* index;
     } spellings[] = {
-        {"MYCERT", "SUB", "IS_REVOKE = '0'", "MYCERT_SUBJECT_FOLDED"},
-        {"MYCERT", "ISS", "IS_REVOKE = '0'", "MYCERT_ISSUER_FOLDED"},
-        {"KCERTMAP", "ISS", "STATUS = '2'", "KCERTMAP_ISSUER_FOLDED"},
+        {"MYCERT", "SUB", "IS_REVOKE = '0'", "MYCERT_SUBJECT_FOLDED_MARK (<expr>=? AND IS_REVOKE=?"},
+        {"MYCERT", "ISS", "IS_REVOKE = '0'", "MYCERT_ISSUER_FOLDED_MARK (<expr>=? AND IS_REVOKE=?"},
+        {"KCERTMAP", "ISS", "STATUS = '2'", "KCERTMAP_ISSUER_FOLDED (<expr>=?"},
     };
     // Each step of a loose scan is one statement of seeks that the index orders: none sorts.
     auto seeksWithoutSorting = [&](const std::vector<std::string>& texts, const std::string& seek) {
@@ -355,8 +356,7 @@ TEST_P(DbLayer, TheSpellingAndRevokedKeyLookupsSeekTheirIndexes) {
     };
     for (const auto& s : spellings) {
         SCOPED_TRACE(s.table);
-        seeksWithoutSorting(DbLooseScanTexts(conn(), s.table, s.prefix, s.condition, true),
-                            std::string(s.index) + " (<expr>=?");
+        seeksWithoutSorting(DbLooseScanTexts(conn(), s.table, s.prefix, s.condition, true), s.index);
     }
     seeksWithoutSorting(DbLooseScanTexts(conn(), "CRLENTRY", "ISS", nullptr, false),
                         "INDEX sqlite_autoindex_" + std::string("CRLENTRY") + "_1");
@@ -367,6 +367,16 @@ TEST_P(DbLayer, TheSpellingAndRevokedKeyLookupsSeekTheirIndexes) {
         for (const char* scan : {"SCAN M\n", "SCAN E\n", "SCAN M USING", "SCAN E USING"})
             EXPECT_EQ(lines.find(scan), std::string::npos) << text << "\n" << lines;
     }
+    // Where the store files keys, the rows of a key and those not filed yet are sought by the key's
+    // index, each row's mark and entry by theirs.
+    DbEnsureStoreIndexes(conn());
+    const std::string keyed = plan(DbChainLookup::RevokedThumbsTexts(conn(), 2).keyed);
+    const std::string byKey = "SEARCH K USING INDEX CERTKEY_KEY (KEY_HASH=?)";
+    const size_t first = keyed.find(byKey);
+    EXPECT_NE(first, std::string::npos) << keyed;
+    EXPECT_NE(keyed.rfind(byKey), first) << "the rows not filed yet by the index too\n" << keyed;
+    EXPECT_NE(keyed.find("SEARCH M USING INDEX sqlite_autoindex_MYCERT_1 (CERT_THUMB=?)"), std::string::npos) << keyed;
+    for (const char* scan : {"SCAN M", "SCAN E", "SCAN K"}) EXPECT_EQ(keyed.find(scan), std::string::npos) << keyed;
     // The few entries of a small store are read all, each one certificate sought.
     const std::string all = plan(revoked.fromAll);
     EXPECT_NE(all.find("SEARCH M USING INDEX"), std::string::npos) << all;
