@@ -155,6 +155,7 @@ const std::vector<DbStoreIndex>& DbStoreIndexes() {
 const std::vector<DbStoreTable>& DbStoreTables() {
     static const std::vector<DbStoreTable> tables{
         {kRootBasisTable, kRootBasisColumns},
+        {kSigningTable, kSigningColumns},
         {kEntryAnchorTable, kEntryAnchorColumns},
     };
     return tables;

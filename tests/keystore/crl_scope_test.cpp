@@ -69,7 +69,8 @@ protected:
     // The signings kept for the entry of serial: "anchor/signer key" rows, sorted.
     std::vector<std::string> Signings(int serial) {
         std::vector<std::string> rows;
-        for (const auto& r : Query("SELECT ANCHOR, SIGNER_KEY FROM " + Table("CRLENTRYANCHOR") + " WHERE CERT_SER = '" +
+        for (const auto& r : Query("SELECT S.ANCHOR, S.SIGNER_KEY FROM " + Table("CRLSIGNING") + " S, " +
+                                   Table("CRLENTRYANCHOR") + " E WHERE E.SIGNING_ID = S.SIGNING_ID AND E.CERT_SER = '" +
                                    std::to_string(serial) + "'"))
             rows.push_back(r[0] + "/" + r[1]);
         std::sort(rows.begin(), rows.end());
