@@ -45,8 +45,9 @@ int FindSigning(DB_CONN* conn, const DNAME& issuer, const std::string& anchor, c
 }  // namespace
 
 int DbHasEntryAnchors(DB_CONN* conn, bool* has) {
-    int rc = DbStoreHasTable(conn, kSigningTable, has);
-    if (rc == DB_OK && *has) rc = DbStoreHasTable(conn, kEntryAnchorTable, has);
+    // Asked at each list import, whose writes would fail on a table gone since the catalog showed it.
+    int rc = DbStoreHasTable(conn, kSigningTable, has, true);
+    if (rc == DB_OK && *has) rc = DbStoreHasTable(conn, kEntryAnchorTable, has, true);
     return rc;
 }
 

@@ -23,7 +23,8 @@ extern const char kNoAnchor[];
 extern const char kSigningColumns[];
 extern const char kEntryAnchorColumns[];
 
-// *has: whether the store has both tables (DbStoreHasTable). DB_OK, DB_E_NO_STMT or DB_E_ODBC.
+// *has: whether the store has both tables, asked of the catalog (DbStoreHasTable). DB_OK,
+// DB_E_NO_STMT or DB_E_ODBC.
 int DbHasEntryAnchors(DB_CONN* conn, bool* has);
 
 // The statement that reads the signings of one entry, an indexed probe for each signing of the

@@ -166,14 +166,14 @@ void DbForgetStoreIndexChecks() {
     for (auto& use : g_uses) use.second = FirstUse{};
 }
 
-int DbStoreHasTable(DB_CONN* conn, const char* table, bool* has) {
+int DbStoreHasTable(DB_CONN* conn, const char* table, bool* has, bool askCatalog) {
     *has = false;
     const bool postgres = DbIsPostgreSql(conn);
     if (!postgres && !DbIsSqlite(conn)) return DB_OK;
     const std::string schema = SchemaOf(conn);
     void* key = UseKey(conn, schema);
     const std::string name = Upper(table);
-    if (key && WithUse(key, [&](FirstUse& use) { return use.tables.count(name) != 0; })) {
+    if (key && !askCatalog && WithUse(key, [&](FirstUse& use) { return use.tables.count(name) != 0; })) {
         *has = true;
         return DB_OK;
     }
