@@ -2,12 +2,13 @@
 // hierarchy: an entry counts for a certificate of its issuer's name whose own path ends at an
 // anchor the signer's verified path ended at when the list was taken (or at a root that anchor
 // acts for, RootLineage::ActsFor), and for every certificate issued by the signer's own key.
-// Those facts are kept beside the entries (CRLENTRYANCHOR, one row per entry, anchor and signer's
-// key), and CRLENTRY's ISS_PK_THUMB says how an entry is bound:
+// Those facts are kept beside the entries (db_entry_anchor.h: a signing of the name, anchor and
+// signer's key, and one row of the signing's number for each entry), and CRLENTRY's ISS_PK_THUMB
+// says how an entry is bound:
 //   NULL (or no column): every CA of the name, as every entry of an earlier version's store;
 //   the PkHashes of CAs' keys, one space apart: the certificates those keys issued, as an earlier
 //     version bound them;
-//   '' (kAnchoredBinding): by its CRLENTRYANCHOR rows alone.
+//   '' (kAnchoredBinding): by its signings alone.
 // Rows of every list that named the entry count, each for its own anchors, so that no list of
 // another hierarchy widens or narrows what a list of this one revokes.
 #pragma once

@@ -503,8 +503,6 @@ int WriteSignings(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, 
                   const unsigned char* actions, const CrlEntryScope& scope, const StoredEntries& stored,
                   DB_CONN* conn) {
     if (!scope.anchored) return DB_OK;
-    DbNameTexts name;
-    name.Set(filing.filed);
     std::vector<const CRL_ENTRY_ELEMENT*> list;
     for (const CRL_ENTRY_ELEMENT* e = entries; e && int(list.size()) < count; e = e->Next) list.push_back(e);
     // The new rows and the stored ones the list names: a new row's signings are its list's alone,
@@ -533,28 +531,28 @@ int WriteSignings(const IssuerFiling& filing, const CRL_ENTRY_ELEMENT* entries, 
             if (end > at) writes.push_back({{"", rebound.second.substr(at, end - at)}, {list[rebound.first]}, false});
             at = end + 1;
         }
-    if (!inserted.empty()) {
-        CrlEntryBatch drop(conn, "DB_WriteCrlEntries", DbDropEntrySigningsText(conn),
-                           [&](DbStatement& stmt) { return DbBindNameBuffers(stmt, name); }, int(inserted.size()));
-        for (const CRL_ENTRY_ELEMENT* e : inserted)
-            if (drop.Add(*e) != DB_OK) return DB_E_ODBC;
-        if (drop.Flush() != DB_OK) return DB_E_ODBC;
-    }
-    for (const Write& w : writes) {
-        if (w.entries.empty()) continue;
-        CrlEntryBatch add(
-            conn, "DB_WriteCrlEntries", DbAddEntrySigningsText(conn, w.fresh),
-            [&](DbStatement& stmt) {
-                int rc = DbBindNameBuffers(stmt, name);
-                if (rc == DB_OK) rc = stmt.Text(w.signing.anchor.empty() ? kNoAnchor : w.signing.anchor.c_str());
-                if (rc == DB_OK) rc = stmt.Text(w.signing.signerKey);
-                return rc;
-            },
-            int(w.entries.size()));
-        for (const CRL_ENTRY_ELEMENT* e : w.entries)
-            if (add.Add(*e) != DB_OK) return DB_E_INSERT;
-        if (add.Flush() != DB_OK) return DB_E_INSERT;
-    }
+    // The signings kept before this list, whose rows an entry removed by hand may have left, and
+    // the numbers of the list's own (made where new, with no rows).
+    std::vector<int32_t> kept;
+    if (!inserted.empty() && DbSigningNumbers(conn, filing.filed, kept) != DB_OK) return DB_E_ODBC;
+    std::vector<int32_t> numbers(writes.size());
+    for (size_t i = 0; i < writes.size(); ++i)
+        if (!writes[i].entries.empty())
+            if (int rc = DbSigningNumber(conn, filing.filed, writes[i].signing, &numbers[i])) return rc;
+    // Runs text with the signing's number on each of entries.
+    auto onEntries = [&](const std::string& text, int32_t number, const std::vector<const CRL_ENTRY_ELEMENT*>& entries) {
+        CrlEntryBatch batch(conn, "DB_WriteCrlEntries", text, [&](DbStatement& stmt) { return stmt.Int(number); },
+                            int(entries.size()));
+        for (const CRL_ENTRY_ELEMENT* e : entries)
+            if (batch.Add(*e) != DB_OK) return false;
+        return batch.Flush() == DB_OK;
+    };
+    for (int32_t number : kept)
+        if (!onEntries(DbDropEntrySigningsText(conn), number, inserted)) return DB_E_ODBC;
+    for (size_t i = 0; i < writes.size(); ++i)
+        if (!writes[i].entries.empty() &&
+            !onEntries(DbAddEntrySigningsText(conn, writes[i].fresh), numbers[i], writes[i].entries))
+            return DB_E_INSERT;
     return DB_OK;
 }
 

@@ -165,6 +165,7 @@ const std::vector<DbStoreIndex>& DbStoreIndexes() {
 const std::vector<DbStoreTable>& DbStoreTables() {
     static const std::vector<DbStoreTable> tables{
         {kRootBasisTable, kRootBasisColumns},
+        {kSigningTable, kSigningColumns},
         {kEntryAnchorTable, kEntryAnchorColumns},
     };
     return tables;
@@ -175,14 +176,14 @@ void DbForgetStoreIndexChecks() {
     for (auto& use : g_uses) use.second = FirstUse{};
 }
 
-int DbStoreHasTable(DB_CONN* conn, const char* table, bool* has, bool remembered) {
+int DbStoreHasTable(DB_CONN* conn, const char* table, bool* has, bool askCatalog) {
     *has = false;
     const bool postgres = DbIsPostgreSql(conn);
     if (!postgres && !DbIsSqlite(conn)) return DB_OK;
     const std::string schema = SchemaOf(conn);
     void* key = UseKey(conn, schema);
     const std::string name = Upper(table);
-    if (remembered && key && WithUse(key, [&](FirstUse& use) { return use.tables.count(name) != 0; })) {
+    if (key && !askCatalog && WithUse(key, [&](FirstUse& use) { return use.tables.count(name) != 0; })) {
         *has = true;
         return DB_OK;
     }

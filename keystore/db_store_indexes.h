@@ -25,11 +25,10 @@ const std::vector<DbStoreTable>& DbStoreTables();
 
 // *has: whether the store of conn's schema has table (one of DbStoreTables). Asked of the
 // database's catalog, never by a statement on the table itself, so that a missing table fails no
-// statement of a transaction (PostgreSQL would abort the whole transaction); with remembered,
-// once the catalog showed it, not asked again on that connection (a table dropped by hand then
-// fails the statements that use it). Only SQLite and PostgreSQL stores have them. DB_OK,
-// DB_E_NO_STMT or DB_E_ODBC.
-int DbStoreHasTable(DB_CONN* conn, const char* table, bool* has, bool remembered = true);
+// statement of a transaction (PostgreSQL would abort the whole transaction); once the catalog
+// showed it, not asked again on that connection unless askCatalog. Only SQLite and PostgreSQL
+// stores have them. DB_OK, DB_E_NO_STMT or DB_E_ODBC.
+int DbStoreHasTable(DB_CONN* conn, const char* table, bool* has, bool askCatalog = false);
 
 // Before the first statement of a use of conn (null: the default connection) outside any
 // transaction: makes each table of DbStoreTables and each index of DbStoreIndexes that the store

@@ -1,17 +1,21 @@
 // Times importing one revocation list (100 000 entries unless argument 2 says otherwise) into a
-// fresh SQLite store the way Qlk_VerifyAndAddCRL does once the signature is checked (decoding the
-// DER with the codec, preparing the list's row and entries, writing both in one transaction) and
-// iterating its entries, against crlutil of the NSS tools importing the same DER list into a fresh
+// fresh SQLite store made by keystore/sql/quarlock_tables.sql, through Qlk_VerifyAndAddCRL: the
+// list's issuer is a CA stored under a stored root (both stored before the clock starts), so its
+// entries are bound by the anchors of its signer's path as every real import binds them. The same
+// list's entries written unbound (DB_WriteCrlEntries without a scope, as a store without the
+// anchors' tables takes them) are timed too, with the decode of the list, and the iteration of the
+// imported entries. Beside them crlutil of the NSS tools imports the same DER list into a fresh
 // NSS database without its signature check (-B), in one run, rounds interleaved (argument 3,
 // default 3); prints each best time and the ratios. crlutil's fixed cost (process start, NSS
 // start-up, opening its database) is measured by importing a list of one entry, and the ratios
 // are printed with and without it. When a PostgreSQL server is named (variable
-// QUARLOCK_TEST_POSTGRESQL, else build/services.env of scripts/services.sh), the same import into
-// a fresh schema there is timed in the same rounds. Then the ways of writing the entries and of
-// taking the list's thumbprint are timed side by side. The lists and their issuer certificate are
-// made with OpenSSL in the working folder (argument 1, default "crl_store_bench_work").
+// QUARLOCK_TEST_POSTGRESQL, else build/services.env of scripts/services.sh), the same imports into
+// a fresh schema there are timed in the same rounds. Then the ways of writing the entries and of
+// taking the list's thumbprint are timed side by side. The root, the CA, the lists are made with
+// OpenSSL in the working folder (argument 1, default "crl_store_bench_work").
 #include <openssl/evp.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,9 +27,11 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "keystore/asn1/der_steps.h"
@@ -46,6 +52,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using store_bench::Bytes;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
@@ -87,7 +94,7 @@ std::vector<unsigned char> SignedList(EVP_PKEY* key, X509_NAME* name, int entrie
         X509_CRL_add0_revoked(crl, r);
         ASN1_INTEGER_free(serial);
     }
-    X509_CRL_sign(crl, key, EVP_sha256());
+    X509_CRL_sign(crl, key, EVP_sha1());
     std::vector<unsigned char> der = Der(crl, i2d_X509_CRL);
     ASN1_TIME_free(now);
     ASN1_TIME_free(next);
@@ -95,29 +102,103 @@ std::vector<unsigned char> SignedList(EVP_PKEY* key, X509_NAME* name, int entrie
     return der;
 }
 
-// The issuer certificate (ca.der), its list of entries (crl.der) and its list of one entry
-// (crl1.der, for crlutil's fixed cost).
-bool MakeLists(const std::string& folder, int entries) {
-    EVP_PKEY* key = EVP_RSA_gen(2048);
-    X509_NAME* name = X509_NAME_new();  // PrintableString values: the store refuses UTF8String names
+// A PrintableString name of O Velmora (the store refuses UTF8String names) with common name cn.
+X509_NAME* BenchName(const char* cn) {
+    X509_NAME* name = X509_NAME_new();
     X509_NAME_add_entry_by_txt(name, "C", V_ASN1_PRINTABLESTRING, (const unsigned char*)"TW", -1, -1, 0);
     X509_NAME_add_entry_by_txt(name, "O", V_ASN1_PRINTABLESTRING, (const unsigned char*)"Velmora", -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", V_ASN1_PRINTABLESTRING, (const unsigned char*)"Bench CA", -1, -1, 0);
-    X509* ca = X509_new();
-    X509_set_version(ca, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(ca), 1);
-    X509_set_issuer_name(ca, name);
-    X509_set_subject_name(ca, name);
-    X509_gmtime_adj(X509_getm_notBefore(ca), 0);
-    X509_gmtime_adj(X509_getm_notAfter(ca), 3600L * 24 * 365);
-    X509_set_pubkey(ca, key);
-    X509_sign(ca, key, EVP_sha256());
-    bool ok = WriteFile(folder + "/ca.der", Der(ca, i2d_X509)) &&
+    X509_NAME_add_entry_by_txt(name, "CN", V_ASN1_PRINTABLESTRING, (const unsigned char*)cn, -1, -1, 0);
+    return name;
+}
+
+// One DER element of tag around content (shorter than 128 octets).
+Bytes Tlv(unsigned char tag, const Bytes& content) {
+    Bytes out{tag, (unsigned char)content.size()};
+    out.insert(out.end(), content.begin(), content.end());
+    return out;
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// The alternative name that carries the store's certificate type (1 a root, 2 a CA): three
+// BMPString texts and the type octet in an otherName.
+Bytes CertTypeName(unsigned char type) {
+    const Bytes strings = Tlv(0x30, Cat({Tlv(0xA0, Tlv(0x1E, {0x73, 0x8B})), Tlv(0xA1, Tlv(0x1E, {0x00, 0x41})),
+                                         Tlv(0xA2, Tlv(0x1E, {0x00, 0x42}))}));
+    const Bytes info = Tlv(0x30, Cat({strings, Tlv(0x03, {0x00, type})}));
+    const Bytes oid = Tlv(0x06, {0x60, 0x86, 0x48, 0x01, 0x86, 0xF8, 0x42, 0x01, 0x01});
+    return Tlv(0x30, Tlv(0xA0, Cat({oid, Tlv(0xA0, info)})));
+}
+
+// Adds the non-critical extension object of value der to cert.
+void AddDerExtension(X509* cert, ASN1_OBJECT* object, const Bytes& der) {
+    ASN1_OCTET_STRING* value = ASN1_OCTET_STRING_new();
+    ASN1_OCTET_STRING_set(value, der.data(), int(der.size()));
+    X509_EXTENSION* ext = X509_EXTENSION_create_by_OBJ(nullptr, object, 0, value);
+    X509_add_ext(cert, ext, -1);
+    X509_EXTENSION_free(ext);
+    ASN1_OCTET_STRING_free(value);
+}
+
+// A CA certificate of subject and key, issued by issuer (its certificate, or null for a root)
+// under issuerName with issuerKey.
+X509* CaCertificate(X509_NAME* subject, EVP_PKEY* key, X509* issuer, X509_NAME* issuerName, EVP_PKEY* issuerKey,
+                    long serial) {
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
+    X509_set_issuer_name(cert, issuerName);
+    X509_set_subject_name(cert, subject);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600L * 24 * 365);
+    X509_set_pubkey(cert, key);
+    X509V3_CTX ctx;
+    X509V3_set_ctx(&ctx, issuer ? issuer : cert, cert, nullptr, nullptr, 0);
+    const std::pair<int, const char*> extensions[] = {{NID_basic_constraints, "critical,CA:TRUE"},
+                                                      {NID_key_usage, "critical,keyCertSign,cRLSign"},
+                                                      {NID_authority_key_identifier, "issuer:always"}};
+    for (const auto& e : extensions) {
+        if (!issuer && e.first == NID_authority_key_identifier) continue;
+        X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, e.first, e.second);
+        if (ext) X509_add_ext(cert, ext, -1);
+        X509_EXTENSION_free(ext);
+    }
+    AddDerExtension(cert, OBJ_nid2obj(NID_subject_alt_name), CertTypeName(issuer ? 2 : 1));
+    if (!issuer) {
+        // The hashed root key a root carries: SHA-1 and the digest of a next key (here none's).
+        ASN1_OBJECT* hashedRootKey = OBJ_txt2obj("2.16.886.3.1.1.7.0", 1);
+        const Bytes sha1 = Tlv(0x30, Cat({Tlv(0x06, {0x2B, 0x0E, 0x03, 0x02, 0x1A}), {0x05, 0x00}}));
+        const Bytes oid = Tlv(0x06, {0x60, 0x86, 0x48, 0x01, 0x86, 0xF8, 0x42, 0x01, 0x01});
+        AddDerExtension(cert, hashedRootKey,
+                        Tlv(0x30, Tlv(0x30, Cat({{0x02, 0x01, 0x00}, sha1, oid, Tlv(0x04, Bytes(20, 0x5A))}))));
+        ASN1_OBJECT_free(hashedRootKey);
+    }
+    X509_sign(cert, issuerKey, EVP_sha1());
+    return cert;
+}
+
+// A root (root.der), the CA it issued (ca.der), the CA's list of entries (crl.der) and its list
+// of one entry (crl1.der, for crlutil's fixed cost).
+bool MakeLists(const std::string& folder, int entries) {
+    EVP_PKEY* rootKey = EVP_RSA_gen(2048);
+    EVP_PKEY* key = EVP_RSA_gen(2048);
+    X509_NAME* rootName = BenchName("Bench Root");
+    X509_NAME* name = BenchName("Bench CA");
+    X509* root = CaCertificate(rootName, rootKey, nullptr, rootName, rootKey, 1);
+    X509* ca = CaCertificate(name, key, root, rootName, rootKey, 2);
+    bool ok = WriteFile(folder + "/root.der", Der(root, i2d_X509)) && WriteFile(folder + "/ca.der", Der(ca, i2d_X509)) &&
               WriteFile(folder + "/crl.der", SignedList(key, name, entries)) &&
               WriteFile(folder + "/crl1.der", SignedList(key, name, 1));
     X509_free(ca);
+    X509_free(root);
     X509_NAME_free(name);
+    X509_NAME_free(rootName);
     EVP_PKEY_free(key);
+    EVP_PKEY_free(rootKey);
     return ok;
 }
 
@@ -147,56 +228,102 @@ using store_bench::Exec;
 using store_bench::PostgresConnection;
 
 using store_bench::FreshStore;
+using store_bench::Stream;
 
 struct StoreTimes {
-    double import = -1, decode = -1, iterate = -1;
+    double import = -1, unbound = -1, decode = -1, iterate = -1;
 };
 
-// One import of the DER list into a fresh store, then the iteration over its entries.
-StoreTimes StoreImport(CRYPTO_CONTEXT* crypto, const std::string& folder, const std::string& postgres, int round,
-                       const std::vector<unsigned char>& der) {
-    StoreTimes times;
-    FreshStore store(folder, postgres, "store" + std::to_string(round));
-    DB_CONN* conn = store.conn();
-    if (!conn) {
-        std::fprintf(stderr, "no fresh store (%s)\n", postgres.empty() ? "SQLite" : "PostgreSQL");
-        return times;
-    }
+// The store's part of the rounds: the root and the CA it issued, and the list they sign.
+struct BenchPki {
+    Bytes root, ca, list;
+};
 
+// Stores the root and then the CA under it on conn; false on a failure.
+bool StoreIssuers(CRYPTO_CONTEXT* crypto, const BenchPki& pki, DB_CONN* conn) {
+    for (const Bytes* cert : {&pki.root, &pki.ca}) {
+        Bytes stream = Stream({cert});
+        CERT_LIST_ELEMENT* list = nullptr;
+        int rc = Qlk_FormCertListFromCertificatesEncoding(crypto, stream.data(), int(stream.size()), &list);
+        if (rc == 0)
+            rc = cert == &pki.root ? Qlk_VerifyAndAddRootCertificate(crypto, list, conn)
+                                   : Qlk_VerifyAndAddCertChain(crypto, nullptr, list, list, 1, 0, conn);
+        Qlk_FreeCertList(list);
+        if (rc != 0) {
+            std::fprintf(stderr, "storing the list's %s gave %d\n", cert == &pki.root ? "root" : "CA", rc);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Seconds of writing the list's row and its entries unbound, as a store without the anchors'
+// tables takes them, into a fresh store (*decode: of which the decode and entry list); negative
+// on a failure.
+double WriteUnbound(CRYPTO_CONTEXT* crypto, const std::string& folder, const std::string& postgres,
+                    const std::string& name, const Bytes& der, double* decode) {
+    FreshStore store(folder, postgres, name);
+    DB_CONN* conn = store.conn();
+    if (!conn) return -1;
     auto start = Clock::now();
     CertificateList list(-1, 0);
     EXCEPTION_HANDLE failure;
     if (!DecodeDer(list, der.data(), int32_t(der.size()), failure)) {
         std::fprintf(stderr, "the codec refuses the list: %s at %s\n", failure.Message(), failure.Object());
-        return times;
+        return -1;
     }
     CRL_INFO info{};
     CRL_ENTRY_ELEMENT* entries = nullptr;
     if (PrepareCrlInfo(crypto, list.tbs, &info, &entries, list.toBeSigned.ValueData(), list.toBeSigned.ValueLength()) !=
-        QLK_OK) {
-        std::fprintf(stderr, "the store does not prepare the list\n");
-        return times;
-    }
+        QLK_OK)
+        return -1;
     struct ListGuard {
         CRL_ENTRY_ELEMENT* first;
         ~ListGuard() { FreeCrlEntryList(first); }
     } guard{entries};
     info.EncodedCrlLength = int32_t(der.size());
-    times.decode = Seconds(start);
-    {
-        DbTransaction transaction(conn, "crl_store_bench");
-        if (!transaction.started() || DB_WriteCRL('1', info, der.data(), int32_t(der.size()), conn) != DB_OK ||
-            DB_WriteCrlEntries(info.CrlCount, info.Issuer, entries, 0, conn) != DB_OK ||
-            transaction.Commit() != DB_OK) {
-            std::fprintf(stderr, "writing the list failed\n");
-            return times;
-        }
+    *decode = Seconds(start);
+    DbTransaction transaction(conn, "crl_store_bench");
+    if (!transaction.started() || DB_WriteCRL('1', info, der.data(), int32_t(der.size()), conn) != DB_OK ||
+        DB_WriteCrlEntries(info.CrlCount, info.Issuer, entries, 0, conn) != DB_OK || transaction.Commit() != DB_OK)
+        return -1;
+    return Seconds(start);
+}
+
+// One import of the DER list by Qlk_VerifyAndAddCRL into a fresh store holding its CA and root,
+// the iteration over its entries, and the same list written unbound into another fresh store.
+StoreTimes StoreImport(CRYPTO_CONTEXT* crypto, const std::string& folder, const std::string& postgres, int round,
+                       const BenchPki& pki) {
+    StoreTimes times;
+    const char* backend = postgres.empty() ? "SQLite" : "PostgreSQL";
+    FreshStore store(folder, postgres, "store" + std::to_string(round));
+    DB_CONN* conn = store.conn();
+    if (!conn || !StoreIssuers(crypto, pki, conn)) {
+        std::fprintf(stderr, "no fresh store holding the list's CA (%s)\n", backend);
+        return times;
+    }
+    auto start = Clock::now();
+    if (int rc = Qlk_VerifyAndAddCRL(crypto, pki.list.data(), int(pki.list.size()), 0, conn)) {
+        std::fprintf(stderr, "Qlk_VerifyAndAddCRL gave %d (%s)\n", rc, backend);
+        return times;
     }
     times.import = Seconds(start);
 
+    DNAME issuer{};
+    CRL_INFO info{};
+    {
+        CertificateList list(-1, 0);
+        EXCEPTION_HANDLE failure;
+        CRL_ENTRY_ELEMENT* none = nullptr;
+        if (!DecodeDer(list, pki.list.data(), int32_t(pki.list.size()), failure) ||
+            PrepareCrlInfo(crypto, list.tbs, &info, &none) != QLK_OK)
+            return StoreTimes{};
+        FreeCrlEntryList(none);
+        issuer = info.Issuer;
+    }
     start = Clock::now();
     int stored = 0;
-    if (Qlk_GetCrlEntryInit(&info.Issuer, &stored, conn) != QLK_OK || stored != info.CrlCount) {
+    if (Qlk_GetCrlEntryInit(&issuer, &stored, conn) != QLK_OK || stored != info.CrlCount) {
         std::fprintf(stderr, "the store holds %d entries of %d\n", stored, int(info.CrlCount));
         return StoreTimes{};
     }
@@ -205,11 +332,17 @@ StoreTimes StoreImport(CRYPTO_CONTEXT* crypto, const std::string& folder, const 
         if (Qlk_GetCrlEntryNext(&e, conn) != QLK_OK) return StoreTimes{};
     Qlk_GetCrlEntryEnd(conn);
     times.iterate = Seconds(start);
+    times.unbound = WriteUnbound(crypto, folder, postgres, "unbound" + std::to_string(round), pki.list, &times.decode);
+    if (times.unbound < 0) {
+        std::fprintf(stderr, "writing the list unbound failed (%s)\n", backend);
+        return StoreTimes{};
+    }
     return times;
 }
 
 void KeepBest(StoreTimes& best, const StoreTimes& round) {
     best.import = std::min(best.import, round.import);
+    best.unbound = std::min(best.unbound, round.unbound);
     best.decode = std::min(best.decode, round.decode);
     best.iterate = std::min(best.iterate, round.iterate);
 }
@@ -323,7 +456,7 @@ constexpr size_t kWriterCount = sizeof kEntryWriters / sizeof kEntryWriters[0];
 // the store does not then hold exactly count rows.
 double TimeEntryWriter(EntryWriter write, const std::string& folder, const std::string& postgres, int round,
                        const DNAME& issuer, const CRL_ENTRY_ELEMENT* entries, int count) {
-    FreshStore store(folder, postgres, "store" + std::to_string(round));
+    FreshStore store(folder, postgres, "writer" + std::to_string(round));
     DB_CONN* conn = store.conn();
     if (!conn) return -1;
     auto start = Clock::now();
@@ -423,17 +556,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the lists into %s\n", folder.c_str());
         return 1;
     }
-    const std::vector<unsigned char> der = ReadFile(folder + "/crl.der");
+    const BenchPki pki{ReadFile(folder + "/root.der"), ReadFile(folder + "/ca.der"), ReadFile(folder + "/crl.der")};
+    const Bytes& der = pki.list;
     const std::string postgres = PostgresConnection();
     CRYPTO_CONTEXT* crypto = nullptr;
     CRYPTO_CreateContext(&crypto);
     double nss = 1e9, nssFixed = 1e9;
-    StoreTimes sqlite{1e9, 1e9, 1e9}, server{1e9, 1e9, 1e9};
+    StoreTimes sqlite{1e9, 1e9, 1e9, 1e9}, server{1e9, 1e9, 1e9, 1e9};
     for (int round = 0; round < rounds; ++round) {  // interleaved, best of each
-        StoreTimes s = StoreImport(crypto, folder, "", round, der);
+        StoreTimes s = StoreImport(crypto, folder, "", round, pki);
         double n = NssImport(folder, "crl.der", round);
         double f = NssImport(folder, "crl1.der", round);
-        StoreTimes p = postgres.empty() ? StoreTimes{0, 0, 0} : StoreImport(crypto, folder, postgres, round, der);
+        StoreTimes p = postgres.empty() ? StoreTimes{0, 0, 0, 0} : StoreImport(crypto, folder, postgres, round, pki);
         if (s.import < 0 || n < 0 || f < 0 || p.import < 0) {
             std::fprintf(stderr, "round %d failed: SQLite %.3f, crlutil %.3f (one entry %.3f), PostgreSQL %.3f\n",
                          round, s.import, n, f, p.import);
@@ -452,7 +586,8 @@ int main(int argc, char** argv) {
         return std::string(text);
     };
     std::printf("revocation list: %d entries, %zu octets; best of %d interleaved rounds\n", entries, der.size(), rounds);
-    std::printf("store import into SQLite (decode and write):     %.3f s\n", sqlite.import);
+    std::printf("Qlk_VerifyAndAddCRL into SQLite, its CA stored:  %.3f s\n", sqlite.import);
+    std::printf("the entries unbound into SQLite (decode, write): %.3f s\n", sqlite.unbound);
     std::printf("  of which the decode and entry list:            %.3f s\n", sqlite.decode);
     std::printf("store iteration of the entries (SQLite):         %.3f s\n", sqlite.iterate);
     std::printf("crlutil -I -B into an NSS database:              %.3f s\n", nss);
@@ -462,7 +597,8 @@ int main(int argc, char** argv) {
     if (postgres.empty()) {
         std::printf("PostgreSQL: not running (scripts/services.sh start), not measured\n");
     } else {
-        std::printf("store import into PostgreSQL (decode and write): %.3f s\n", server.import);
+        std::printf("Qlk_VerifyAndAddCRL into PostgreSQL:             %.3f s\n", server.import);
+        std::printf("the entries unbound into PostgreSQL:             %.3f s\n", server.unbound);
         std::printf("store iteration of the entries (PostgreSQL):     %.3f s\n", server.iterate);
         std::printf("ratio store import (PostgreSQL) / crlutil:       %.2fx, without crlutil's fixed cost %s\n",
                     server.import / nss, withoutFixedCost(server.import).c_str());

@@ -39,21 +39,29 @@ CREATE TABLE CRLENTRY (
     PRIMARY KEY (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER)
 );
 
--- For each entry bound by its anchors, one row for each list that named it: ANCHOR, the key
+-- The signings of the entries bound by their anchors: for each issuer name, one row for each
+-- anchor and signer of its lists, under a number of its own (SIGNING_ID). ANCHOR is the key
 -- (hexadecimal SHA-1 of the SubjectPublicKeyInfo) of the root the list signer's stored path ended
--- at ('-' when none was known), and SIGNER_KEY, the signer's own key. The entry revokes the
+-- at ('-' when none was known), SIGNER_KEY the signer's own key. An entry revokes the
 -- certificates of its serial issued by a signer's key, and those of the name whose own path ends
--- at an anchor (or a root it acts for). The store creates this table on a store that lacks it
--- when it first uses it.
-CREATE TABLE CRLENTRYANCHOR (
+-- at an anchor (or a root it acts for).
+CREATE TABLE CRLSIGNING (
+    SIGNING_ID  INTEGER     NOT NULL PRIMARY KEY,
     ISS_COUNTRY VARCHAR(3)  NOT NULL,
     ISS_ORG     VARCHAR(64) NOT NULL,
     ISS_OUNIT   VARCHAR(64) NOT NULL,
     ISS_COMMON  VARCHAR(64) NOT NULL,
-    CERT_SER    VARCHAR(64) NOT NULL,
     ANCHOR      VARCHAR(40) NOT NULL,
     SIGNER_KEY  VARCHAR(40) NOT NULL,
-    PRIMARY KEY (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, CERT_SER, ANCHOR, SIGNER_KEY)
+    UNIQUE (ISS_COUNTRY, ISS_ORG, ISS_OUNIT, ISS_COMMON, ANCHOR, SIGNER_KEY)
+);
+
+-- For each entry bound by its anchors, one row for each signing of the lists that named it. The
+-- store creates this table and CRLSIGNING on a store that lacks them when it first uses it.
+CREATE TABLE CRLENTRYANCHOR (
+    SIGNING_ID  INTEGER     NOT NULL,
+    CERT_SER    VARCHAR(64) NOT NULL,
+    PRIMARY KEY (SIGNING_ID, CERT_SER)
 );
 
 CREATE TABLE MYCERT (

@@ -69,7 +69,8 @@ protected:
     // The signings kept for the entry of serial: "anchor/signer key" rows, sorted.
     std::vector<std::string> Signings(int serial) {
         std::vector<std::string> rows;
-        for (const auto& r : Query("SELECT ANCHOR, SIGNER_KEY FROM " + Table("CRLENTRYANCHOR") + " WHERE CERT_SER = '" +
+        for (const auto& r : Query("SELECT S.ANCHOR, S.SIGNER_KEY FROM " + Table("CRLSIGNING") + " S, " +
+                                   Table("CRLENTRYANCHOR") + " E WHERE E.SIGNING_ID = S.SIGNING_ID AND E.CERT_SER = '" +
                                    std::to_string(serial) + "'"))
             rows.push_back(r[0] + "/" + r[1]);
         std::sort(rows.begin(), rows.end());
@@ -552,6 +553,23 @@ TEST_P(CrlScope, EntriesOfEarlierVersionsKeepRevoking) {
     bool has = false;
     EXPECT_EQ(DbHasEntryAnchors(conn(), &has), DB_OK);
     EXPECT_TRUE(has);
+}
+
+// A signing's number taken again after its row was removed by hand brings none of the rows it left
+// to the new signing: caxb's entry of user1's serial does not become one of ca1's list (ca1's does
+// not name it), and, its signing gone, counts for every CA of the name.
+TEST_P(CrlScope, ASigningNumberTakenAgainKeepsNoRowsOfTheRemovedOne) {
+    Trust({"r1", "rxb"});
+    ASSERT_EQ(Store({"ca1", "r1"}), 0);
+    ASSERT_EQ(Store({"caxb", "rxb"}), 0);
+    EXPECT_EQ(ImportList("crl_caxb"), 0);
+    EXPECT_EQ(Signings(0x21), Sorted({KeyOf("rxb") + "/" + KeyOf("caxb")}));
+    ASSERT_TRUE(Exec("DELETE FROM " + Table("CRLSIGNING")));
+    ASSERT_TRUE(Exec("DELETE FROM " + Table("CRL")));
+    EXPECT_EQ(ImportList("crl_ca1"), 0);
+    EXPECT_EQ(Signings(0x21), std::vector<std::string>());
+    EXPECT_EQ(Verify({"user1", "ca1"}), QLK_E_ISSUER_REVOKED);
+    EXPECT_EQ(Verify({"user2", "ca1"}), QLK_E_ISSUER_REVOKED);
 }
 
 // The order of imports changes no verdict: a root issued again, trusted before the list or after
