@@ -28,6 +28,13 @@ protected:
         ASSERT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, List(names), conn()), 0) << names.front();
     }
     int Add(CERT_LIST_ELEMENT* list) { return Qlk_VerifyAndAddCertChain(ctx_, nullptr, list, list, 1, 0, conn()); }
+    // r1 and rx trusted, ca1 under r1 and caZ (ca1's name and serial) under rx's fakeR1.
+    void StoreCa1AndATwin() {
+        StoreTrusted({"r1"});
+        StoreTrusted({"rx"});
+        ASSERT_EQ(Add(List({"caZ", "fakeR1"})), 0);
+        ASSERT_EQ(Add(List({"ca1", "r1"})), 0);
+    }
     // A first use of the store's connection again, outside any transaction (what the next program
     // to open the store does): it files the keys of rows written by SQL.
     void UseAnew() {
@@ -103,10 +110,7 @@ protected:
 // ca1, each with a signature tried for one twin at most, whether ca1 is stored or offered.
 TEST_P(StoreScale, StoredTwinsOfAnIssuersNameAndSerialCostALookupEach) {
     constexpr int kTwins = 40;
-    StoreTrusted({"r1"});
-    StoreTrusted({"rx"});
-    ASSERT_EQ(Add(List({"caZ", "fakeR1"})), 0);
-    ASSERT_EQ(Add(List({"ca1", "r1"})), 0);
+    ASSERT_NO_FATAL_FAILURE(StoreCa1AndATwin());
     UseAnew();
     CopyRow(ThumbText(List({"caZ"})->CertThumb), kTwins, "00", -1);
     ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET ENCODE_CERT_LENGTH = 2000000000 WHERE CERT_THUMB = '" +
@@ -131,10 +135,7 @@ TEST_P(StoreScale, StoredTwinsOfAnIssuersNameAndSerialCostALookupEach) {
 // (an earlier version read, decoded and anchored every twin once it had found ca1).
 TEST_P(StoreScale, TwiceTheTwinsOfOneKeyAskTheKeyRuleAsOftenAndCostTheListImportAboutTheSame) {
     constexpr int kTwins = 300;
-    StoreTrusted({"r1"});
-    StoreTrusted({"rx"});
-    ASSERT_EQ(Add(List({"caZ", "fakeR1"})), 0);
-    ASSERT_EQ(Add(List({"ca1", "r1"})), 0);
+    ASSERT_NO_FATAL_FAILURE(StoreCa1AndATwin());
     const std::string caZ = ThumbText(List({"caZ"})->CertThumb);
     int base = 0, cas = 0;
     ASSERT_EQ(Qlk_GetCACertCount("20270101000000", &base, conn()), 0);
