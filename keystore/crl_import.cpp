@@ -122,7 +122,10 @@ void LogPassedOver(const char* why, const Candidate& candidate) {
 // Reads the candidate's stored encoding at its own stored length and decodes it: false, logged,
 // when either fails, and the candidate is passed over. A damaged length beyond the encoding is
 // one the read does not fill (its buffer no longer than StoredReadSize): passed over all the same.
+// Each read is logged above level 2.
 bool ReadCandidate(Candidate& candidate, DB_CONN* conn) {
+    // Above level 2 each candidate read is logged, as each signature check is.
+    if (DebugLevel() > 2) WriteLog(LogPath(), "%s >> Candidate signer read, thumb %s\n", kImportLabel, candidate.thumb);
     const int32_t size = StoredReadSize(candidate.length);
     int32_t length = 0;
     bool read = size > 0;

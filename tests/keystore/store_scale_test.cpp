@@ -62,6 +62,10 @@ protected:
         }
         return least;
     }
+    // The candidate signers a list import read while body runs, as the log at level 4 counts them.
+    int CandidatesRead(const std::function<void()>& body) {
+        return LinesLogged("Qlk_VerifyAndAddCRL >> Candidate signer read, thumb ", body);
+    }
     // The lines holding line that the log gains while body runs.
     int LinesLogged(const std::string& line, const std::function<void()>& body) {
         auto count = [&] {
@@ -131,9 +135,10 @@ TEST_P(StoreScale, StoredTwinsOfAnIssuersNameAndSerialCostALookupEach) {
 // Twice as many stored twins of ca1's name and serial (valid CAs of rx's fakeR1, all of one key,
 // written and filed by another program): the CA count counts each and asks whether their key is
 // revoked as often as before (an earlier version asked it for each twin, reading every row of the
-// key each time), and ca1's list import costs about what it did, with two signatures tried at most
-// (an earlier version read, decoded and anchored every twin once it had found ca1).
-TEST_P(StoreScale, TwiceTheTwinsOfOneKeyAskTheKeyRuleAsOftenAndCostTheListImportAboutTheSame) {
+// key each time), and ca1's list import reads as many stored certificates as before, with two
+// signatures tried at most (an earlier version read, decoded and anchored every twin once it had
+// found ca1).
+TEST_P(StoreScale, TwiceTheTwinsOfOneKeyAskTheKeyRuleAndTheListImportAsMuch) {
     constexpr int kTwins = 300;
     ASSERT_NO_FATAL_FAILURE(StoreCa1AndATwin());
     const std::string caZ = ThumbText(List({"caZ"})->CertThumb);
@@ -144,24 +149,18 @@ TEST_P(StoreScale, TwiceTheTwinsOfOneKeyAskTheKeyRuleAsOftenAndCostTheListImport
         ASSERT_TRUE(Exec("DELETE FROM " + Table("CRL")));
         EXPECT_EQ(ImportList("crl_ca1"), 0);
     };
-    double imports[2] = {};
-    int lookups[2] = {};
+    int lookups[2] = {}, reads[2] = {};
     for (int step = 0; step < 2; ++step) {
         CopyRow(caZ, kTwins, step ? "01" : "00", -1);
         UseAnew();
         lookups[step] = KeyLookupsMade([&] { EXPECT_EQ(Qlk_GetCACertCount("20270101000000", &cas, conn()), 0); });
         EXPECT_EQ(cas, base + kTwins * (step + 1));
-        EXPECT_LE(SignaturesChecked(listImport), 2);
-        ASSERT_TRUE(ORBDEX_SetDebug(0, "quiet.log"));  // the log writes would weigh more than the lookups
-        ForgetDebugLevel();
-        imports[step] = LeastMs(3, listImport);
-        ASSERT_TRUE(ORBDEX_SetDebug(4, "store.log"));
-        ForgetDebugLevel();
+        EXPECT_LE(SignaturesChecked([&] { reads[step] = CandidatesRead(listImport); }), 2);
     }
     EXPECT_GE(lookups[0], 1);
     EXPECT_EQ(lookups[1], lookups[0]) << kTwins << " twins, then twice as many";
-    EXPECT_LT(imports[1], 1.4 * imports[0] + 2) << imports[0] << " ms with " << kTwins << " twins, " << imports[1]
-                                                << " ms with twice as many";
+    EXPECT_GE(reads[0], 1);
+    EXPECT_EQ(reads[1], reads[0]) << kTwins << " twins, then twice as many";
     EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"user1"}), nullptr, 0, conn()), 0);
 }
 
