@@ -11,6 +11,7 @@
 #include "keystore/asn1/log_format.h"
 #include "keystore/chain_verify.h"
 #include "keystore/crypto32/crypto32.h"
+#include "keystore/db_chain_lookup.h"
 #include "keystore/db_layer.h"
 #include "keystore/db_mycert_query.h"
 #include "keystore/export_guard.h"
@@ -36,9 +37,14 @@ bool TimeGiven(const char* label, const char* time) {
 
 // The CAs valid at time: of the rows marked valid then (rows), those the chain walk takes as a
 // stored issuer at that time, so that no CA with a revoked or invalid certificate above it is
-// counted. 0, QLK_E_DB or QLK_E_MEMORY.
+// counted. The rows and their walks are read in one transaction, whose walks share their lookups
+// and the key rule's verdicts, so that many CAs of one key ask once whether it is revoked. 0,
+// QLK_E_DB or QLK_E_MEMORY.
 int ValidCas(ThumbsOperation rows, const char* time, std::vector<std::string>& out, DB_CONN* conn) {
     out.clear();
+    DbTransaction reading(conn, "ValidCas", DbTransaction::READS);
+    DbChainLookup lookup(conn);
+    lookup.KeepKeyVerdicts();
     std::vector<std::string> marked;
     if (rows(time, marked, conn) != DB_OK) return QLK_E_DB;
     if (marked.empty()) return 0;
@@ -46,7 +52,7 @@ int ValidCas(ThumbsOperation rows, const char* time, std::vector<std::string>& o
     if (CRYPTO_CreateContext(&ctx) != CRYPTO_OK) return QLK_E_MEMORY;
     int rc = 0;
     for (const std::string& thumb : marked) {
-        const int refused = CheckStoredIssuerAt(ctx, thumb.c_str(), time, conn);
+        const int refused = CheckStoredIssuerAt(ctx, thumb.c_str(), time, conn, &lookup);
         if (refused == 0) {
             out.push_back(thumb);
         } else if (refused == QLK_E_DB || refused == QLK_E_MEMORY) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <new>
 #include <set>
@@ -56,8 +57,14 @@ std::string NameText(const DNAME& name) {
 // (for the log line of the export), the first of the caller's elements it reached above a stored
 // certificate, and how it took its root when it took it anew.
 struct Walk {
-    Walk(CRYPTO_CONTEXT* context, bool trusted, std::string at, DB_CONN* connection)
-        : ctx(context), trustRoots(trusted), now(std::move(at)), lookup(connection), conn(connection) {}
+    // With shared, the walk's lookups are those of the caller's (one call's walks sharing them).
+    Walk(CRYPTO_CONTEXT* context, bool trusted, std::string at, DB_CONN* connection, DbChainLookup* shared = nullptr)
+        : ctx(context),
+          trustRoots(trusted),
+          now(std::move(at)),
+          own(shared ? nullptr : std::make_unique<DbChainLookup>(connection)),
+          lookup(shared ? *shared : *own),
+          conn(connection) {}
 
     // QLK_E_ISSUER_REVOKED, remembering the certificate.
     int Revoked(const CERT_LIST_ELEMENT& certificate) {
@@ -99,7 +106,8 @@ struct Walk {
     CRYPTO_CONTEXT* ctx;
     bool trustRoots;
     std::string now;
-    DbChainLookup lookup;
+    std::unique_ptr<DbChainLookup> own;
+    DbChainLookup& lookup;
     DB_CONN* conn;
     std::string revokedThumb;
     std::string missingIssuer;
@@ -550,12 +558,22 @@ int EntryRevokesStored(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& stored, con
 int CheckKeysNotRevoked(CRYPTO_CONTEXT* ctx, const std::vector<const CERT_LIST_ELEMENT*>& keys, DbChainLookup& lookup,
                         int* revoked, DB_CONN* conn) {
     *revoked = -1;
+    std::map<std::string, bool>* kept = lookup.KeptKeyVerdicts();
+    std::vector<std::string> hashes;  // of each key
+    std::vector<bool> keyRevoked(keys.size(), false);
     std::vector<DbChainLookup::KeyOctets> octets;
-    for (const CERT_LIST_ELEMENT* e : keys)
-        if (e->PublicKey.ModulusLength > 0)  // no key to find in another certificate otherwise
-            octets.push_back({e->PublicKey.Modulus, e->PublicKey.ModulusLength, e->PkHash});
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const CERT_LIST_ELEMENT& e = *keys[i];
+        hashes.push_back(ThumbText(e.PkHash));
+        if (e.PublicKey.ModulusLength <= 0) continue;  // no key to find in another certificate otherwise
+        const auto known = kept ? kept->find(hashes.back()) : std::map<std::string, bool>::iterator();
+        if (kept && known != kept->end())
+            keyRevoked[i] = known->second;
+        else
+            octets.push_back({e.PublicKey.Modulus, e.PublicKey.ModulusLength, e.PkHash});
+    }
     std::vector<std::string> thumbs;
-    if (lookup.RevokedThumbsHolding(octets, thumbs) != DB_OK) return QLK_E_DB;
+    if (!octets.empty() && lookup.RevokedThumbsHolding(octets, thumbs) != DB_OK) return QLK_E_DB;
     RootLineage lineage(ctx, conn);
     // The rows holding the moduli are few; each is compared by its whole key.
     for (const std::string& thumb : thumbs) {
@@ -566,16 +584,22 @@ int CheckKeysNotRevoked(CRYPTO_CONTEXT* ctx, const std::vector<const CERT_LIST_E
         // A row that no longer forms an element holds no key to compare.
         if (FormOneCertListElement(ctx, &marked, thumb.c_str(), *stored.element, conn) != 0) continue;
         const CERT_LIST_ELEMENT& e = *stored.element;
-        int at = -1;
-        for (size_t i = 0; at < 0 && i < keys.size(); ++i)
-            if (std::memcmp(e.PkHash, keys[i]->PkHash, QLK_THUMB_LENGTH) == 0) at = int(i);
-        if (at < 0) continue;
+        const std::string key = ThumbText(e.PkHash);
+        bool asked = false;
+        for (const DbChainLookup::KeyOctets& k : octets) asked = asked || std::memcmp(e.PkHash, k.hash, QLK_THUMB_LENGTH) == 0;
+        if (!asked) continue;
         bool listed = marked == '1';
         EntryFacts facts;
         if (!listed && lookup.Entry(e.Issuer, e.SerialNumber, &facts) != DB_OK) return QLK_E_DB;
         if (!listed)
             if (int rc = EntryRevokesStored(ctx, e, facts, lineage, &listed, conn)) return rc;
-        if (listed && (*revoked < 0 || at < *revoked)) *revoked = at;
+        if (!listed) continue;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (hashes[i] == key) keyRevoked[i] = true;
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (kept && keys[i]->PublicKey.ModulusLength > 0) (*kept)[hashes[i]] = keyRevoked[i];
+        if (keyRevoked[i] && *revoked < 0) *revoked = int(i);
     }
     return 0;
 }
@@ -608,8 +632,8 @@ namespace {
 // a CA that may sign certificates and counts as one below its own issuers. With label, a refusal
 // is logged under it as the chain exports log theirs.
 int WalkStored(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, bool asIssuer, const char* label,
-               DB_CONN* conn) {
-    Walk walk(ctx, false, time, conn);
+               DB_CONN* conn, DbChainLookup* lookup = nullptr) {
+    Walk walk(ctx, false, time, conn, lookup);
     StoredIssuer stored;
     stored.element = NewCertListElement("Cert List One element", "CheckStoredIssuerAt");
     if (!stored.element) return QLK_E_MEMORY;
@@ -632,8 +656,9 @@ int WalkStored(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, 
 
 }  // namespace
 
-int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, DB_CONN* conn) {
-    return WalkStored(ctx, thumb, time, true, nullptr, conn);
+int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, DB_CONN* conn,
+                        DbChainLookup* lookup) {
+    return WalkStored(ctx, thumb, time, true, nullptr, conn, lookup);
 }
 
 int CheckStoredCertificate(CRYPTO_CONTEXT* ctx, const char* thumb, const char* label, DB_CONN* conn) {

@@ -47,8 +47,9 @@ int CheckRootKeyNotRevoked(CRYPTO_CONTEXT* ctx, const CERT_LIST_ELEMENT& root, D
 // store took it on (RootBasisHolds), walked as the chain walk does (each certificate on it a CA,
 // valid then, not revoked, its path length kept; an issuer the store does not hold refuses it).
 // 0 or the refusal's code (QLK_E_CERT_NOT_STORED, QLK_E_NO_ISSUER, QLK_E_ROOT_UNKNOWN, QLK_E_DB,
-// ...).
-int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, DB_CONN* conn);
+// ...). With lookup, the walk uses its lookups (those of one call's walks, in one transaction).
+int CheckStoredIssuerAt(CRYPTO_CONTEXT* ctx, const char* thumb, const std::string& time, DB_CONN* conn,
+                        DbChainLookup* lookup = nullptr);
 
 // Whether the chain walk takes the stored certificate of the hexadecimal thumb as it stands now
 // (store time), up its stored path, read in one transaction: valid, not marked revoked, no list of

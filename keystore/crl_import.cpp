@@ -122,7 +122,10 @@ void LogPassedOver(const char* why, const Candidate& candidate) {
 // Reads the candidate's stored encoding at its own stored length and decodes it: false, logged,
 // when either fails, and the candidate is passed over. A damaged length beyond the encoding is
 // one the read does not fill (its buffer no longer than StoredReadSize): passed over all the same.
+// Each read is logged above level 2.
 bool ReadCandidate(Candidate& candidate, DB_CONN* conn) {
+    // Above level 2 each candidate read is logged, as each signature check is.
+    if (DebugLevel() > 2) WriteLog(LogPath(), "%s >> Candidate signer read, thumb %s\n", kImportLabel, candidate.thumb);
     const int32_t size = StoredReadSize(candidate.length);
     int32_t length = 0;
     bool read = size > 0;
@@ -176,6 +179,24 @@ bool VerifiesList(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const Candida
                          VerifyLog{DebugLevel(), LogPath(), kImportLabel}) == VM_OK;
 }
 
+// How the store keeps a list's entries: whether CRLENTRY has its key column, and whether the store
+// has the table CRLENTRYANCHOR (asked of the catalog at each import).
+struct EntryKeeping {
+    bool column = false, anchors = false;
+    bool Anchored() const { return column && anchors; }
+};
+int ReadEntryKeeping(DB_CONN* conn, EntryKeeping* keeping) {
+    if (int rc = DbTableHasColumn(conn, "CRLENTRY", kEntryKeyColumn, &keeping->column)) return rc;
+    return DbHasEntryAnchors(conn, &keeping->anchors);
+}
+
+// Whether ListScope needs candidate c read to decide for the signer: where entries are bound by
+// their anchors and the signer is a CA, only the anchors of the candidates of the signer's key
+// count, so a candidate CERTKEY files under another key is not read; otherwise every one is.
+bool ScopeReads(const EntryKeeping& keeping, const Candidate& signer, const Candidate& c) {
+    return !keeping.Anchored() || signer.isCa[0] != '1' || !c.filedKey[0] || signer.key == c.filedKey;
+}
+
 // The certificates the list of the verifying candidate v is for, into *scope: with its key, every
 // certificate of the name that is a CA is one CA, and v speaks for its own key when it is a CA and
 // for the CAs of the name whose anchors its own anchors act for (RootLineage::ActsFor). Where the
@@ -184,8 +205,8 @@ bool VerifiesList(CRYPTO_CONTEXT* ctx, const CertificateList& crl, const Candida
 // certificate, whenever its CA was stored. *allowed false (logged) when it speaks for no CA, or,
 // while CAs of anchors it does not act for bear the name, when the store cannot keep the anchors.
 // DB_OK or a database code.
-int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& lineage, CrlEntryScope* scope,
-              bool* allowed, DB_CONN* conn) {
+int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& lineage, const EntryKeeping& keeping,
+              CrlEntryScope* scope, bool* allowed) {
     const Candidate& signer = candidates[v];
     *allowed = false;
     *scope = CrlEntryScope();
@@ -208,10 +229,7 @@ int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& l
         LogPassedOver("The CRL is signed by a certificate not anchored where a CA of its issuer is, thumb ", signer);
         return DB_OK;
     }
-    bool column = false, anchors = false;
-    if (int rc = DbTableHasColumn(conn, "CRLENTRY", kEntryKeyColumn, &column)) return rc;
-    if (int rc = DbHasEntryAnchors(conn, &anchors)) return rc;
-    if (column && anchors) {
+    if (keeping.Anchored()) {
         scope->anchored = true;
         for (const std::string& a : signerAnchors) scope->signings.push_back({a, signer.key});
         if (signerAnchors.empty()) scope->signings.push_back({std::string(), signer.key});
@@ -224,10 +242,10 @@ int ListScope(const std::vector<Candidate>& candidates, size_t v, RootLineage& l
         return c.cert && c.isCa[0] == '1' && !keys.count(c.key);
     });
     if (othersBearTheName) {
-        LogPassedOver(column ? "CAs of other anchors bear the CRL's issuer name, and the store has no table "
-                               "CRLENTRYANCHOR to keep its entries apart (create it), thumb "
-                             : "CAs of other anchors bear the CRL's issuer name, and CRLENTRY has no ISS_PK_THUMB "
-                               "column to keep its entries apart (add it), thumb ",
+        LogPassedOver(keeping.column ? "CAs of other anchors bear the CRL's issuer name, and the store has no table "
+                                       "CRLENTRYANCHOR to keep its entries apart (create it), thumb "
+                                     : "CAs of other anchors bear the CRL's issuer name, and CRLENTRY has no "
+                                       "ISS_PK_THUMB column to keep its entries apart (add it), thumb ",
                       signer);
         return DB_OK;
     }
@@ -261,8 +279,8 @@ bool ReadCandidateFacts(CRYPTO_CONTEXT* ctx, const std::string& issuer, Candidat
 // none, verify it, else QLK_E_CRL_SIGNATURE; QLK_E_NO_CRL_ISSUER when no candidate's subject is
 // the list's issuer compared whole; QLK_E_DB. A candidate that cannot be read is passed over.
 // Each key's signature is tried once: a candidate of a key that did not verify the list, as
-// CERTKEY files it, is passed over unread; the others are read as they are tried, and all of
-// them before ListScope.
+// CERTKEY files it, is passed over unread; the others are read as they are tried, and before
+// ListScope those it needs (ScopeReads).
 int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, std::vector<Candidate>& candidates,
                  CrlEntryScope* scope, int* result, DB_CONN* conn) {
     const std::string issuer = crl.tbs.issuer.MatchKey();
@@ -274,6 +292,8 @@ int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, std::vector<Ca
         return ok;
     };
     std::set<std::string> failed;  // keys that did not verify the list
+    EntryKeeping keeping;
+    bool keepingRead = false;
     *result = QLK_E_NO_CRL_ISSUER;
     for (size_t i = 0; i < candidates.size(); ++i) {
         Candidate& c = candidates[i];
@@ -293,12 +313,17 @@ int FindVerifier(CRYPTO_CONTEXT* ctx, const CertificateList& crl, std::vector<Ca
             LogPassedOver("The CRL is signed by a certificate that may not sign CRLs, thumb ", c);
             continue;
         }
+        if (!keepingRead && ReadEntryKeeping(conn, &keeping) != DB_OK) {
+            *result = QLK_E_DB;
+            return -1;
+        }
+        keepingRead = true;
         const int before = *result;
         for (Candidate& other : candidates)
-            if (!read(other) && *result == QLK_E_DB) return -1;
+            if (ScopeReads(keeping, c, other) && !read(other) && *result == QLK_E_DB) return -1;
         *result = before;
         bool allowed = false;
-        if (ListScope(candidates, i, lineage, scope, &allowed, conn) != DB_OK) {
+        if (ListScope(candidates, i, lineage, keeping, scope, &allowed) != DB_OK) {
             *result = QLK_E_DB;
             return -1;
         }

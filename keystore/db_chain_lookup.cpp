@@ -9,6 +9,7 @@
 #include "keystore/db_cert_keys.h"
 #include "keystore/db_crl_scope.h"
 #include "keystore/db_entry_anchor.h"
+#include "keystore/log_file.h"
 #include "keystore/thumb_text.h"
 
 namespace {
@@ -189,6 +190,8 @@ DbChainLookup::RevokedTexts DbChainLookup::RevokedThumbsTexts(DB_CONN* conn, siz
 int DbChainLookup::RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std::vector<std::string>& thumbs) {
     thumbs.clear();
     if (keys.empty()) return DB_OK;
+    // Above level 2 each lookup is logged, as each signature check is.
+    if (DebugLevel() > 2) WriteLog(LogPath(), "DbChainLookup >> Revoked rows of %d keys looked up\n", int(keys.size()));
     DB_CONN* conn = stmt_.conn();
     char thumb[QLK_HEX_THUMB_SIZE] = {};
     // Runs text with the issuer (when given) and the keys bound, adding the thumbs it finds.

@@ -3,6 +3,7 @@
 // certificates an authority key identifier may name, and which stored certificates are revoked.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ public:
     // octets, each found by an index; in a store without the table, those whose encodings hold
     // the octets (whether the store files keys is asked once for the walk). DB_OK, DB_E_NO_STMT or
     // DB_E_ODBC.
+    // Each lookup is logged above level 2.
     int RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std::vector<std::string>& thumbs);
     // The same for one key of n octets.
     int RevokedThumbsHolding(const unsigned char* key, int32_t n, std::vector<std::string>& thumbs) {
@@ -61,6 +63,13 @@ public:
         std::string keyed, marked, fromAll, fromEntries, fromStored;
     };
     static RevokedTexts RevokedThumbsTexts(DB_CONN* conn, size_t keyCount = 1);
+
+    // The key rule's verdicts (CheckKeysNotRevoked) by key hash in hexadecimal: whether a revoked
+    // certificate holds the key. Kept only once KeepKeyVerdicts was called, for a lookup that
+    // lives within one call reading in one transaction (the store does not change under it);
+    // null otherwise, so that a lookup used between writes asks the store each time.
+    void KeepKeyVerdicts() { keepVerdicts_ = true; }
+    std::map<std::string, bool>* KeptKeyVerdicts() { return keepVerdicts_ ? &keyVerdicts_ : nullptr; }
 
 private:
     int Prepare();
@@ -81,4 +90,6 @@ private:
     int keyColumn_ = -1;  // the position of the entries' key binding; 0 in a store without it
     char entryKey_[kBoundKeysReadSize] = {};
     SQLLEN entryKeyIndicator_ = 0;
+    bool keepVerdicts_ = false;
+    std::map<std::string, bool> keyVerdicts_;
 };

@@ -356,8 +356,8 @@ TEST_P(PkiCrlImport, OnlyCertificatesThatMaySignListsSignTheirIssuersLists) {
 }
 
 // A stored certificate bearing the list issuer's name that is larger than the others, or whose
-// stored encoding cannot be read, does not stop the issuer's lists: each candidate is read at its
-// own length, and one that cannot be read is passed over with a log line.
+// stored encoding cannot be read, does not stop the issuer's lists: each candidate read is read at
+// its own length, and one that cannot be read is passed over with a log line.
 TEST_P(PkiCrlImport, ACandidateThatIsLargeOrCannotBeReadDoesNotStopTheList) {
     ASSERT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, lists_.Named(ctx_, {"rx"}), conn()), 0);
     const struct {
@@ -378,6 +378,9 @@ TEST_P(PkiCrlImport, ACandidateThatIsLargeOrCannotBeReadDoesNotStopTheList) {
         const bool damaged = c.damagedLength != nullptr;
         if (damaged) {
             ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET ENCODE_CERT_LENGTH = " + c.damagedLength + where));
+            // Filed without a key, as a row whose encoding did not decode is: the import cannot
+            // pass it over unread by its key.
+            ASSERT_TRUE(Exec("UPDATE " + Table("CERTKEY") + " SET KEY_HASH = ''" + where));
         }
         const size_t logStart = ReadTestText("store.log").size();
         EXPECT_EQ(Import("crl_ca1"), QLK_OK);

@@ -28,6 +28,13 @@ protected:
         ASSERT_EQ(Qlk_VerifyAndAddRootCertificate(ctx_, List(names), conn()), 0) << names.front();
     }
     int Add(CERT_LIST_ELEMENT* list) { return Qlk_VerifyAndAddCertChain(ctx_, nullptr, list, list, 1, 0, conn()); }
+    // r1 and rx trusted, ca1 under r1 and caZ (ca1's name and serial) under rx's fakeR1.
+    void StoreCa1AndATwin() {
+        StoreTrusted({"r1"});
+        StoreTrusted({"rx"});
+        ASSERT_EQ(Add(List({"caZ", "fakeR1"})), 0);
+        ASSERT_EQ(Add(List({"ca1", "r1"})), 0);
+    }
     // A first use of the store's connection again, outside any transaction (what the next program
     // to open the store does): it files the keys of rows written by SQL.
     void UseAnew() {
@@ -39,7 +46,28 @@ protected:
     }
     // The signatures checked while body runs, as the log at level 4 counts them.
     int SignaturesChecked(const std::function<void()>& body) {
-        const std::string line = ">> VerifyMessage >> CRYPTO_HashSha, Output is";
+        return LinesLogged(">> VerifyMessage >> CRYPTO_HashSha, Output is", body);
+    }
+    // The lookups of revoked rows by key made while body runs, as the log at level 4 counts them.
+    int KeyLookupsMade(const std::function<void()>& body) {
+        return LinesLogged("DbChainLookup >> Revoked rows of ", body);
+    }
+    // The least time in milliseconds of rounds runs of call.
+    static double LeastMs(int rounds, const std::function<void()>& call) {
+        double least = 1e18;
+        for (int round = 0; round < rounds; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            call();
+            least = std::min(least, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        return least;
+    }
+    // The candidate signers a list import read while body runs, as the log at level 4 counts them.
+    int CandidatesRead(const std::function<void()>& body) {
+        return LinesLogged("Qlk_VerifyAndAddCRL >> Candidate signer read, thumb ", body);
+    }
+    // The lines holding line that the log gains while body runs.
+    int LinesLogged(const std::string& line, const std::function<void()>& body) {
         auto count = [&] {
             const std::string log = ReadTestText("store.log");
             int n = 0;
@@ -86,10 +114,7 @@ protected:
 // ca1, each with a signature tried for one twin at most, whether ca1 is stored or offered.
 TEST_P(StoreScale, StoredTwinsOfAnIssuersNameAndSerialCostALookupEach) {
     constexpr int kTwins = 40;
-    StoreTrusted({"r1"});
-    StoreTrusted({"rx"});
-    ASSERT_EQ(Add(List({"caZ", "fakeR1"})), 0);
-    ASSERT_EQ(Add(List({"ca1", "r1"})), 0);
+    ASSERT_NO_FATAL_FAILURE(StoreCa1AndATwin());
     UseAnew();
     CopyRow(ThumbText(List({"caZ"})->CertThumb), kTwins, "00", -1);
     ASSERT_TRUE(Exec("UPDATE " + Table("MYCERT") + " SET ENCODE_CERT_LENGTH = 2000000000 WHERE CERT_THUMB = '" +
@@ -107,6 +132,38 @@ TEST_P(StoreScale, StoredTwinsOfAnIssuersNameAndSerialCostALookupEach) {
     EXPECT_EQ(Qlk_VerifyCertChain(ctx_, forged, nullptr, 0, conn()), QLK_E_CHAIN_VERIFY);
 }
 
+// Twice as many stored twins of ca1's name and serial (valid CAs of rx's fakeR1, all of one key,
+// written and filed by another program): the CA count counts each and asks whether their key is
+// revoked as often as before (an earlier version asked it for each twin, reading every row of the
+// key each time), and ca1's list import reads as many stored certificates as before, with two
+// signatures tried at most (an earlier version read, decoded and anchored every twin once it had
+// found ca1).
+TEST_P(StoreScale, TwiceTheTwinsOfOneKeyAskTheKeyRuleAndTheListImportAsMuch) {
+    constexpr int kTwins = 300;
+    ASSERT_NO_FATAL_FAILURE(StoreCa1AndATwin());
+    const std::string caZ = ThumbText(List({"caZ"})->CertThumb);
+    int base = 0, cas = 0;
+    ASSERT_EQ(Qlk_GetCACertCount("20270101000000", &base, conn()), 0);
+    auto listImport = [&] {
+        ASSERT_TRUE(Exec("DELETE FROM " + Table("CRLENTRY")));
+        ASSERT_TRUE(Exec("DELETE FROM " + Table("CRL")));
+        EXPECT_EQ(ImportList("crl_ca1"), 0);
+    };
+    int lookups[2] = {}, reads[2] = {};
+    for (int step = 0; step < 2; ++step) {
+        CopyRow(caZ, kTwins, step ? "01" : "00", -1);
+        UseAnew();
+        lookups[step] = KeyLookupsMade([&] { EXPECT_EQ(Qlk_GetCACertCount("20270101000000", &cas, conn()), 0); });
+        EXPECT_EQ(cas, base + kTwins * (step + 1));
+        EXPECT_LE(SignaturesChecked([&] { reads[step] = CandidatesRead(listImport); }), 2);
+    }
+    EXPECT_GE(lookups[0], 1);
+    EXPECT_EQ(lookups[1], lookups[0]) << kTwins << " twins, then twice as many";
+    EXPECT_GE(reads[0], 1);
+    EXPECT_EQ(reads[1], reads[0]) << kTwins << " twins, then twice as many";
+    EXPECT_EQ(Qlk_VerifyCertChain(ctx_, List({"user1"}), nullptr, 0, conn()), 0);
+}
+
 // A CA of many stored certificates, a long list of it and many rows marked revoked: a chain check
 // through it and the CA count cost about what they cost before (bounded by wide margins against a
 // loaded machine, 3x and 5x; an earlier version took 7x to 18x and 25x to 47x here, as its
@@ -116,15 +173,7 @@ TEST_P(StoreScale, ACaOfManyCertificatesWithALongListCostsAWalkWhatASmallStoreDo
     StoreTrusted({"r1"});
     ASSERT_EQ(Add(List({"user1", "ca1", "r1"})), 0);
     UseAnew();
-    auto best = [&](const std::function<int()>& call) {
-        double least = 1e18;
-        for (int round = 0; round < 5; ++round) {
-            const auto start = std::chrono::steady_clock::now();
-            EXPECT_EQ(call(), 0);
-            least = std::min(least, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        }
-        return least;
-    };
+    auto best = [&](const std::function<int()>& call) { return LeastMs(5, [&] { EXPECT_EQ(call(), 0); }); };
     auto walk = [&] { return Qlk_VerifyCertChain(ctx_, List({"user2", "ca1"}), List({"user2", "ca1"}), 0, conn()); };
     int cas = 0;
     auto count = [&] { return Qlk_GetCACertCount("20270101000000", &cas, conn()); };
