@@ -160,6 +160,20 @@ std::string KeyedText(DB_CONN* conn, size_t keyCount) {
                            {certkey, mycert, crlentry, certkey, mycert, crlentry});
 }
 
+// *any: whether a stored certificate's key is not filed (pending, or an encoding that does not
+// decode), found by the key's index.
+int AnyUnfiledRow(DB_CONN* conn, bool* any) {
+    *any = false;
+    DbStatement stmt(conn, "DbChainLookup",
+                     DbStatementText("SELECT COUNT(*) FROM (SELECT 1 FROM %s K CROSS JOIN %s M WHERE (K.KEY_HASH IS NULL "
+                                     "OR K.KEY_HASH = '') AND M.CERT_THUMB = K.CERT_THUMB LIMIT 1) UNFILED",
+                                     {DbTableName(conn, kCertKeyTable), DbTableName(conn, "MYCERT")}));
+    int32_t count = 0;
+    if (int rc = DbCountPrepared(stmt, &count)) return rc;
+    *any = count > 0;
+    return DB_OK;
+}
+
 }  // namespace
 
 DbChainLookup::RevokedTexts DbChainLookup::RevokedThumbsTexts(DB_CONN* conn, size_t keyCount) {
@@ -207,7 +221,11 @@ int DbChainLookup::RevokedThumbsHolding(const std::vector<KeyOctets>& keys, std:
         return rc == DB_E_NO_ROW ? int(DB_OK) : rc;
     };
     int rc = DB_OK;
-    if (stored_.keyed()) {
+    bool unfiled = false;
+    if (stored_.keyed()) rc = AnyUnfiledRow(conn, &unfiled);
+    // With rows whose keys are not filed, their encodings are searched as a store without the
+    // table searches them, from the few revoked rows, not from every unfiled row.
+    if (rc == DB_OK && stored_.keyed() && !unfiled) {
         DbStatement stmt(conn, "DbChainLookup", KeyedText(conn, keys.size()));
         if (!stmt.allocated()) return DB_E_NO_STMT;
         rc = stmt.TextColumn(thumb, sizeof thumb);
